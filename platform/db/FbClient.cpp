@@ -1,0 +1,81 @@
+#include "platform/db/FbClient.h"
+
+#include <ibase.h>
+
+#include <QVector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/FieldType.h"
+#include "platform/sys/Cp1250.h"
+
+namespace db::fb {
+
+Firebird::IMaster* master() {
+  static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+  return m;
+}
+
+Firebird::IUtil* util() { return master()->getUtilInterface(); }
+
+Firebird::IProvider* provider() {
+  static Firebird::IProvider* p = master()->getDispatcher();
+  return p;
+}
+
+DbError toError(const Firebird::IStatus* status) {
+  QVector<long> codes;
+  const intptr_t* v = status->getErrors();
+  // vector: isc_arg_gds code, then arguments until isc_arg_end
+  for (const intptr_t* p = v; *p != isc_arg_end;) {
+    const intptr_t kind = *p++;
+    if (kind == isc_arg_gds) {
+      codes << long(*p++);
+    } else if (kind == isc_arg_cstring) {
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  const int sqlCode = isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(v));
+  char state[FB_SQLSTATE_SIZE] = {};
+  fb_sqlstate(state, reinterpret_cast<const ISC_STATUS*>(v));
+  char buf[2048];
+  const unsigned len = util()->formatStatus(buf, sizeof buf, const_cast<Firebird::IStatus*>(status));
+  return DbError(codes, sqlCode, QString::fromLatin1(state), Cp1250::decode(buf, qstrnlen(buf, len)).trimmed());
+}
+
+QByteArray encodeText(const QString& text) { return Cp1250::encode(text); }
+
+}  // namespace db::fb
+
+namespace db {
+
+QString fieldTypeName(FieldType t) {
+  switch (t) {
+    case FieldType::Unknown: return QStringLiteral("Unknown");
+    case FieldType::String: return QStringLiteral("String");
+    case FieldType::SmallInt: return QStringLiteral("SmallInt");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::BigInt: return QStringLiteral("BigInt");
+    case FieldType::Float: return QStringLiteral("Float");
+    case FieldType::Currency: return QStringLiteral("Currency");
+    case FieldType::Boolean: return QStringLiteral("Boolean");
+    case FieldType::Date: return QStringLiteral("Date");
+    case FieldType::Time: return QStringLiteral("Time");
+    case FieldType::DateTime: return QStringLiteral("DateTime");
+    case FieldType::Memo: return QStringLiteral("Memo");
+    case FieldType::Blob: return QStringLiteral("Blob");
+    case FieldType::Bytes: return QStringLiteral("Bytes");
+  }
+  return {};
+}
+
+void shutdownClient() {
+  Firebird::IProvider* p = fb::provider();
+  try {
+    fb::call([&](auto* st) { p->shutdown(st, 0, fb_shutrsn_app_stopped); });
+  } catch (const DbError&) {
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,44 @@
+#pragma once
+// Internal to platform/db: access to the Firebird client's master interface and errors.
+#include <firebird/Interface.h>
+
+#include <QString>
+
+#include "platform/db/DbError.h"
+
+namespace db::fb {
+
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+Firebird::IProvider* provider();
+
+// Turns a Firebird status into our DbError.
+DbError toError(const Firebird::IStatus* status);
+
+// Runs fn with a throwing status wrapper; Firebird exceptions come out as DbError.
+template <typename Fn>
+auto call(Fn&& fn) {
+  Firebird::ThrowStatusWrapper st(master()->getStatus());
+  struct Dispose {
+    Firebird::ThrowStatusWrapper& s;
+    ~Dispose() { s.dispose(); }
+  } guard{st};
+  try {
+    return fn(&st);
+  } catch (const Firebird::FbException& e) {
+    throw toError(e.getStatus());
+  }
+}
+
+// Releases a reference-counted interface and nulls the pointer.
+template <typename T>
+void release(T*& p) {
+  if (p) {
+    p->release();
+    p = nullptr;
+  }
+}
+
+QByteArray encodeText(const QString& text);  // SQL text, names: CP1250
+
+}  // namespace db::fb

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Starts or stops a Firebird server on 127.0.0.1:3050 for the tests of the client/server mode.
+#   scripts/fbserver.sh start <folder>   prints the variables the tests read (KX_FB_SERVER...)
+#   scripts/fbserver.sh stop <folder>
+set -euo pipefail
+cmd=${1:?start|stop}
+dir=${2:?folder}
+port=${KX_FB_PORT:-3050}
+
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+
+case $cmd in
+start)
+  mkdir -p "$dir/lock" "$dir/data"
+  chown -R firebird:firebird "$dir"
+  if ! port_open; then
+    # own lock folder: the embedded engine of the tests runs as another user
+    runuser -u firebird -- env FIREBIRD_LOCK="$dir/lock" /usr/sbin/fbguard -daemon -forever -pidfile "$dir/server.pid"
+    for _ in $(seq 1 50); do port_open && break; sleep 0.1; done
+    port_open || { echo "Firebird server did not start" >&2; exit 1; }
+    touch "$dir/started-here"
+  fi
+  # shellcheck disable=SC1091
+  . /etc/firebird/3.0/SYSDBA.password
+  echo "export KX_FB_SERVER=127.0.0.1/$port"
+  echo "export KX_FB_SERVER_USER=SYSDBA"
+  echo "export KX_FB_SERVER_PASSWORD='$ISC_PASSWORD'"
+  echo "export KX_FB_SERVER_DIR='$dir/data'"
+  ;;
+stop)
+  if [ -f "$dir/started-here" ] && [ -f "$dir/server.pid" ]; then
+    pid=$(cat "$dir/server.pid")
+    guard=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ' || true)
+    [ -n "$guard" ] && [ "$guard" != 1 ] && kill "$guard" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    rm -f "$dir/started-here" "$dir/server.pid"
+  fi
+  ;;
+*) echo "usage: $0 start|stop <folder>" >&2; exit 2 ;;
+esac
