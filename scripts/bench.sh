@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks with optimisation (build-bench/) and runs them all, or those named.
+#   scripts/bench.sh [BenchName...]
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+kx_setup
+KX_BUILD_DIR=$KX_ROOT/build-bench
+if [ ! -f "$KX_BUILD_DIR/build.ninja" ]; then
+  cmake -S "$KX_ROOT" -B "$KX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$KX_BUILD_DIR" -j "$KX_JOBS"
+cd "$KX_BUILD_DIR/bench"
+names=("$@")
+[ ${#names[@]} -gt 0 ] || mapfile -t names < <(find . -maxdepth 1 -type f -executable -printf '%f\n' | sort)
+for b in "${names[@]}"; do
+  kx_log "$b"
+  "./$b"
+done
