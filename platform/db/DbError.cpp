@@ -5,13 +5,13 @@
 namespace db {
 
 DbError::DbError(QVector<long> gdsCodes, int sqlCode, QString sqlState, QString text)
-    : std::runtime_error(text.toStdString()),
+    : AppError(text, QStringLiteral("EDatabaseError")),
       gds_(std::move(gdsCodes)),
       sqlCode_(sqlCode),
       sqlState_(std::move(sqlState)),
       text_(std::move(text)) {}
 
-DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+DbError::DbError(const QString& text) : AppError(text, QStringLiteral("EDatabaseError")), text_(text) {}
 
 bool DbError::isUniqueViolation() const { return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup); }
 

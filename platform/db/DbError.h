@@ -3,10 +3,12 @@
 #include <QVector>
 #include <stdexcept>
 
+#include "platform/sys/AppError.h"
+
 namespace db {
 
 // A failure reported by the database. Callers classify it by its codes, never by its text.
-class DbError : public std::runtime_error {
+class DbError : public AppError {
  public:
   DbError(QVector<long> gdsCodes, int sqlCode, QString sqlState, QString text);
   // An error of this layer itself (bad parameter name, closed connection...).
@@ -17,6 +19,7 @@ class DbError : public std::runtime_error {
   bool hasCode(long code) const { return gds_.contains(code); }
   int sqlCode() const { return sqlCode_; }
   const QString& sqlState() const { return sqlState_; }
+  // The database's own text, without place tags added on the way up.
   const QString& text() const { return text_; }
 
   // Duplicate value of a primary key, unique constraint or unique index.

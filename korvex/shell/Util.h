@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+
+#include "platform/sys/AppError.h"
+#include "platform/sys/Currency.h"
+
+// The toolbox of Korvex: place tags on errors, switches of the command line, rounding,
+// text-list helpers for statements rewritten at run time.
+namespace Util {
+
+// ---- errors
+
+// The message with the place appended: the first tag adds a line with a no-break space and
+// the class name, every further tag one line with its place.
+QString TrescBleduZZnacznikiem(const QString& message, const QString& className, const QString& miejsce);
+QString TrescBleduZZnacznikiem(const std::exception& e, const QString& miejsce);
+// Call inside a catch block: tags the exception being handled with the place and rethrows it
+// (an AppError keeps its dynamic type; other exceptions become AppError). A SilentAbort passes
+// untouched.
+[[noreturn]] void OznaczBlad(const QString& miejsce);
+// Raises an AppError with the text (and closes one message of the wait window).
+[[noreturn]] void ZglosBlad(const QString& tekst);
+
+// ---- command line
+
+QString BezZnakuPrzelacznika(const QString& slowo);
+// The value after ':' of the first argument naming the switch, true for the bare switch,
+// an invalid QVariant when no argument names it.
+QVariant WartoscPrzelacznika(const QString& nazwa, const QStringList& argumenty);
+QVariant WartoscPrzelacznika(const QString& nazwa);
+bool JestPrzelacznik(const QString& nazwa);
+// The hidden administrator mode: the first argument is the administrator word, or an
+// argument names it as a switch. The word is a setting; its default is kept here.
+bool TrybAdministratora();
+bool TrybAdministratora(const QStringList& argumenty);
+inline const QString DomyslneSlowoAdministratora = QStringLiteral("RaderOz");
+void UstawSlowoAdministratora(const QString& slowo);
+
+// ---- numbers and amounts
+
+inline bool LiczbaNaLogiczna(int n) { return n == 1; }
+inline int LogicznaNaLiczbe(bool b) { return b ? 1 : 0; }
+// Halves away from zero.
+qint64 ZaokraglijDoCalosci(double x);
+// Rounded to the given decimals (0..4), halves away from zero.
+Currency ZaokraglijKwote(Currency kwota, int miejsca);
+// The value as an amount rounded to 2 decimals; the value unchanged when it is no amount.
+QVariant WariantZaokraglony(const QVariant& v);
+QVariant WariantJakoKwota(const QVariant& v);
+Currency ZaokraglijDoZlotych(const QString& flaga, Currency kwota);
+bool JestLiczbaNieMniejsza(const QString& tekst, qint64 n);
+
+// ---- texts and lists
+
+// The text in apostrophes for SQL literals built from trusted codes; inner apostrophes doubled.
+QString WApostrofach(const QString& tekst);
+QString ObetnijKoniec(const QString& tekst, int n, bool najpierwPrzytnij);
+QString PowtorzTekst(const QString& tekst, int n);
+QString TekstDoNul(const QString& tekst);
+int IndeksLiniiZawierajacej(const QStringList& linie, const QString& tekst);
+void UsunLinieZawierajace(QStringList& linie, const QString& tekst);
+void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy);
+void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia);
+
+}  // namespace Util
