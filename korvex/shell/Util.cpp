@@ -43,6 +43,32 @@ void OznaczBlad(const QString& miejsce) {
   }
 }
 
+void PokazBlad(const std::exception* e, const QString& miejsce, const QString& prefiks, bool tylkoPrefiks,
+               bool pominAbort, QWidget* okno, const QString& tytul) {
+  Q_UNUSED(okno);  // the service places the box over the active window
+  QString tekst;
+  if (e) {
+    if (pominAbort && dynamic_cast<const SilentAbort*>(e)) return;
+    tekst = prefiks;
+    if (!prefiks.isEmpty()) tekst += QStringLiteral("\r\n\r\n");
+    if (!tylkoPrefiks) {
+      if (!miejsce.isEmpty())
+        tekst += TrescBleduZZnacznikiem(*e, miejsce);
+      else if (const auto* a = dynamic_cast<const AppError*>(e))
+        tekst += a->message();
+      else
+        tekst += QString::fromUtf8(e->what());
+    }
+  } else {
+    tekst = (!miejsce.isEmpty() && !prefiks.isEmpty()) ? prefiks + QStringLiteral("\r\n\r\n") + miejsce : prefiks;
+  }
+  gui::messageBox().show(tekst, tytul, gui::MsgIcon::Error);
+}
+
+gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul, gui::MsgButtons przyciski, int domyslny) {
+  return gui::messageBox().show(tekst, tytul, przyciski, domyslny);
+}
+
 void ZglosBlad(const QString& tekst) { throw AppError(tekst, QStringLiteral("EAbstractError")); }
 
 QString BezZnakuPrzelacznika(const QString& slowo) {

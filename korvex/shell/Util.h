@@ -4,6 +4,9 @@
 #include <QVariant>
 #include <exception>
 
+class QWidget;
+
+#include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/Currency.h"
 
@@ -21,6 +24,15 @@ QString TrescBleduZZnacznikiem(const std::exception& e, const QString& miejsce);
 // (an AppError keeps its dynamic type; other exceptions become AppError). A SilentAbort passes
 // untouched.
 [[noreturn]] void OznaczBlad(const QString& miejsce);
+// The error box: prefix, then (unless prefix only) the error's text, tagged with the place when
+// one is given. With skip abort a SilentAbort shows nothing. Without an error: the prefix, and the
+// place after it when both are given.
+void PokazBlad(const std::exception* e, const QString& miejsce, const QString& prefiks, bool tylkoPrefiks,
+              bool pominAbort, QWidget* okno, const QString& tytul);
+// A message box whose icon follows the title keyword; returns the pressed button.
+gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul,
+                                 gui::MsgButtons przyciski = gui::MsgButtons::Ok, int domyslny = 1);
+
 // Raises an AppError with the text (and closes one message of the wait window).
 [[noreturn]] void ZglosBlad(const QString& tekst);
 

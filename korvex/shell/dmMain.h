@@ -2,9 +2,26 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 
 // Routines of the core data module's unit that every feature of Korvex uses.
 namespace dmMain {
+
+// ---- single values and statements on the core connection (none of them commits)
+// Failures: a unique-key violation shows "Wartosc musi byc unikalna!", a lock conflict
+// "Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!" (also when quiet); other
+// errors show the error box when showError; then quiet gives false, else the error is raised
+// tagged with the routine's place.
+
+// value := column "wartosc" of the first row (null when there is none). Returns false when quiet
+// and the select failed (value then unassigned, or false for the two known conflicts).
+bool WartoscSQL(const QString& sql, bool quiet, bool showError, QVariant& value, const QVariantMap& params = {});
+// Strict form: the value, or the error raised.
+QVariant WartoscSQL(const QString& sql, const QVariantMap& params = {});
+bool WykonajSQL(const QString& sql, bool quiet, bool showError, const QVariantMap& params = {});
+// A script with the SET TERM convention, no parameters.
+bool WykonajSkrypt(const QString& skrypt, bool quiet, bool showError);
 
 // Every occurrence replaced left to right, case-sensitive, without rescanning the inserted text.
 QString ZamienWszystko(const QString& tekst, const QString& szukany, const QString& nowy);

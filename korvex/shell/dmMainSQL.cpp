@@ -1,0 +1,103 @@
+#include "korvex/shell/Util.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/dtmMain.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/Statement.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/SilentAbort.h"
+
+namespace dmMain {
+
+namespace {
+
+const QString kUnikalna = QStringLiteral("Wartosc musi byc unikalna!");
+const QString kZablokowany = QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!");
+
+db::Connection& polaczenie() {
+  TdtmMain* dm = dtmMain();
+  if (!dm) Util::ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
+  return dm->DB;
+}
+
+// The common failure rule; returns normally only when quiet.
+enum class Konflikt { Brak, Unikalny, Blokada };
+
+Konflikt obsluzBlad(const QString& miejsce, bool quiet, bool showError, bool tagPlace) {
+  try {
+    if (tagPlace)
+      Util::OznaczBlad(miejsce);
+    else
+      throw;
+  } catch (const SilentAbort&) {
+    if (!quiet) throw;
+    return Konflikt::Brak;
+  } catch (const std::exception& e) {
+    const auto* de = dynamic_cast<const db::DbError*>(&e);
+    Konflikt k = Konflikt::Brak;
+    if (de && de->isUniqueViolation()) {
+      gui::messageBox().show(kUnikalna, QStringLiteral("OSTRZEŻENIE"));
+      k = Konflikt::Unikalny;
+    } else if (de && de->isLockConflict()) {
+      gui::messageBox().show(kZablokowany, QStringLiteral("OSTRZEŻENIE"));
+      k = Konflikt::Blokada;
+    } else if (showError) {
+      Util::PokazBlad(&e, QString(), QString(), false, true, nullptr, QStringLiteral("BŁĄD"));
+    }
+    if (!quiet) throw;
+    return k;
+  }
+  return Konflikt::Brak;
+}
+
+}  // namespace
+
+bool WartoscSQL(const QString& sql, bool quiet, bool showError, QVariant& value, const QVariantMap& params) {
+  value = QVariant();
+  try {
+    db::Statement s(polaczenie(), sql);
+    s.setParams(params);
+    s.execute();
+    QVariant v;
+    if (s.next()) v = s.value(QStringLiteral("wartosc"));
+    if (!v.isValid()) v = QVariant(QMetaType::fromType<QString>());  // null, not unassigned
+    value = v;
+    return true;
+  } catch (...) {
+    const Konflikt k = obsluzBlad(QStringLiteral("dmMain-WartoscSQL-K4T1"), quiet, showError, true);
+    if (k != Konflikt::Brak) value = false;
+    return false;
+  }
+}
+
+QVariant WartoscSQL(const QString& sql, const QVariantMap& params) {
+  QVariant v;
+  WartoscSQL(sql, false, false, v, params);
+  return v;
+}
+
+bool WykonajSQL(const QString& sql, bool quiet, bool showError, const QVariantMap& params) {
+  try {
+    db::Statement s(polaczenie(), sql);
+    s.setParams(params);
+    s.execute();
+    return true;
+  } catch (...) {
+    obsluzBlad(QStringLiteral("dmMain-WykonajSQL-R8M2"), quiet, showError, true);
+    return false;
+  }
+}
+
+bool WykonajSkrypt(const QString& skrypt, bool quiet, bool showError) {
+  try {
+    db::ScriptRunner runner(polaczenie());
+    runner.setAutoDdl(false);
+    runner.run(skrypt);
+    return true;
+  } catch (...) {
+    obsluzBlad(QString(), quiet, showError, false);
+    return false;
+  }
+}
+
+}  // namespace dmMain
