@@ -13,9 +13,10 @@ function(kx_use_pch target)
   target_precompile_headers(${target} REUSE_FROM kx_pch)
 endfunction()
 
-# kx_library(<target> [DEPS <libs>...]) for the folder of the calling CMakeLists.txt.
+# kx_library(<target> [DEPS <libs>...] [TEST_DEPS <libs>...]) for the folder of the calling
+# CMakeLists.txt; TEST_DEPS are linked into the folder's test program only.
 function(kx_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;SOURCES_EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(ex ${ARG_SOURCES_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
@@ -26,7 +27,7 @@ function(kx_library target)
   target_compile_options(${target} PRIVATE ${KX_WARNINGS})
   kx_use_pch(${target})
   if(KX_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    kx_tests(${target}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests DEPS ${target})
+    kx_tests(${target}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests DEPS ${target} ${ARG_TEST_DEPS})
   endif()
 endfunction()
 
