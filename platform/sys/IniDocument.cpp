@@ -98,14 +98,14 @@ std::optional<std::size_t> IniDocument::findEntry(QStringView section, QStringVi
   return std::nullopt;
 }
 
-std::optional<QString> IniDocument::value(QStringView section, QStringView key) const {
+std::optional<QString> IniDocument::value(const QString& section, const QString& key) const {
   const auto i = findEntry(section, key);
   if (!i) return std::nullopt;
   const QString& text = lines_[*i].text;
   return readValue(QStringView(text).sliced(text.indexOf(u'=') + 1));
 }
 
-bool IniDocument::hasSection(QStringView section) const { return !sectionRanges(section).empty(); }
+bool IniDocument::hasSection(const QString& section) const { return !sectionRanges(section).empty(); }
 
 QStringList IniDocument::sections() const {
   QStringList names;
@@ -114,7 +114,7 @@ QStringList IniDocument::sections() const {
   return names;
 }
 
-QStringList IniDocument::keys(QStringView section) const {
+QStringList IniDocument::keys(const QString& section) const {
   QStringList names;
   for (const Range& r : sectionRanges(section)) {
     for (std::size_t i = r.header + 1; i < r.end; ++i)
@@ -161,12 +161,12 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
   return true;
 }
 
-void IniDocument::removeKey(QStringView section, QStringView key) {
+void IniDocument::removeKey(const QString& section, const QString& key) {
   while (const auto i = findEntry(section, key))
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
 }
 
-void IniDocument::removeSection(QStringView section) {
+void IniDocument::removeSection(const QString& section) {
   const auto ranges = sectionRanges(section);
   for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
     // Blank and comment lines at the end belong to whatever follows; they stay.

@@ -17,17 +17,17 @@ class IniDocument {
   // Every line ended by the line end the text had (CR LF for a new document).
   QString toText() const;
 
-  std::optional<QString> value(QStringView section, QStringView key) const;
-  bool hasSection(QStringView section) const;
+  std::optional<QString> value(const QString& section, const QString& key) const;
+  bool hasSection(const QString& section) const;
   QStringList sections() const;
-  QStringList keys(QStringView section) const;
+  QStringList keys(const QString& section) const;
 
   // Writes "key=value" into the first section of that name, appending the section when missing.
   // False (nothing changed) when a name or the value cannot be stored in an ini line.
   bool setValue(const QString& section, const QString& key, const QString& value);
   // Remove every occurrence, so that the key or section reads as missing afterwards.
-  void removeKey(QStringView section, QStringView key);
-  void removeSection(QStringView section);
+  void removeKey(const QString& section, const QString& key);
+  void removeSection(const QString& section);
 
   static bool isValidSectionName(QStringView name);
   static bool isValidKeyName(QStringView name);

@@ -44,7 +44,7 @@ std::optional<QByteArray> run(const QByteArray& in, const TripleDesKey& key, boo
 
 }  // namespace
 
-std::optional<TripleDesKey> TripleDesKey::fromHex(QStringView hex) {
+std::optional<TripleDesKey> TripleDesKey::fromHex(const QString& hex) {
   if (hex.size() != 32 && hex.size() != 48) return std::nullopt;
   const auto isHex = [](QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');

@@ -10,7 +10,7 @@ namespace sys {
 class TripleDesKey {
  public:
   // The key as 32 or 48 hexadecimal digits (the form a setting keeps); none for anything else.
-  static std::optional<TripleDesKey> fromHex(QStringView hex);
+  static std::optional<TripleDesKey> fromHex(const QString& hex);
   const QByteArray& bytes() const { return bytes_; }
 
  private:
