@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace Util {
@@ -69,7 +70,10 @@ gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul, gui
   return gui::messageBox().show(tekst, tytul, przyciski, domyslny);
 }
 
-void ZglosBlad(const QString& tekst) { throw AppError(tekst, QStringLiteral("EAbstractError")); }
+void ZglosBlad(const QString& tekst) {
+  fmCzekajObliczenia::CofnijCzekaj();
+  throw AppError(tekst, QStringLiteral("EAbstractError"));
+}
 
 QString BezZnakuPrzelacznika(const QString& slowo) {
   if (slowo.startsWith(u'/') || slowo.startsWith(u'-')) return slowo.mid(1);

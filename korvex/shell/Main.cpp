@@ -1,0 +1,209 @@
+#include "korvex/shell/Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include "korvex/shell/Util.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/HostInfo.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/Process.h"
+#include "platform/sys/SilentAbort.h"
+#include "platform/sys/TripleDes.h"
+#include "platform/sys/WinIni.h"
+#include "platform/sys/WinPath.h"
+
+#ifndef KX_VERSION
+#define KX_VERSION "1.2.8"
+#endif
+#ifndef KX_VERSION_DATE
+#define KX_VERSION_DATE ""
+#endif
+
+namespace {
+
+TMainForm* gMainForm = nullptr;
+
+// The server's published default password and the cipher's default key are settings of
+// [Config] (read, never written back); these are only their defaults.
+const QString kDomyslneHaslo = QStringLiteral("plumvaxer");
+const QString kKluczHaslo = QStringLiteral("KluczLogowania");
+const QString kDomyslneHasloKlucz = QStringLiteral("HasloDomyslne");
+
+QString zUkosnikiem(QString folder) {
+  if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+  return folder;
+}
+
+}  // namespace
+
+TMainForm* MainForm() { return gMainForm; }
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Korvex - planowanie i wykonanie budżetu"));
+  if (!gMainForm) gMainForm = this;
+}
+
+TMainForm::~TMainForm() {
+  if (gMainForm == this) gMainForm = nullptr;
+}
+
+QString TMainForm::SciezkaKonfiguracji() {
+  const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  const QString klucz = exe.section(u'.', 0, 0);
+  const QString zWinIni =
+      sys::IniFile(sys::WinIni::path()).value(QStringLiteral("TALVENA"), klucz, QString()).trimmed();
+  if (!zWinIni.isEmpty()) return sys::WinPath::toLocal(zWinIni);
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Korvex.ini"));
+}
+
+QString TMainForm::czytajIni(const QString& klucz, const QString& domyslna, bool zapiszPuste) {
+  Ini.setSection(QStringLiteral("Config"));
+  Ini.setEntry(klucz);
+  QString v = Ini.Text();
+  if (v.isEmpty() && zapiszPuste) {
+    v = domyslna;
+    Ini.setText(v);
+  }
+  return v;
+}
+
+void TMainForm::CzytajKonfiguracje() {
+  const QString sciezka = SciezkaKonfiguracji();
+  if (!QFileInfo::exists(sciezka)) {
+    const QString tekst = QStringLiteral("Brak pliku konfiguracyjnego\r") + sciezka;
+    gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error);
+    throw AppError(tekst, QStringLiteral("EIniNotExists"));
+  }
+  Ini.setFileName(sciezka);
+  const QString folderProgramu = zUkosnikiem(QCoreApplication::applicationDirPath());
+  MainPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("MainPath"), folderProgramu));
+  RootPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("RootPath"), MainPath));
+  DataPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("DataPath"), MainPath));
+  DBType = czytajIni(QStringLiteral("DBType"), QStringLiteral("firebird-1.5"));
+  DBPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("DBPath"), MainPath));
+  DBHost = czytajIni(QStringLiteral("DBHost"), QString(), false);
+  Ini.setText(DBHost);  // written back as read
+  DBBase = czytajIni(QStringLiteral("DBBase"), QStringLiteral("daduvivor.uzu"));
+  DBPort = czytajIni(QStringLiteral("DBPort"), QStringLiteral("0"));
+  FrmPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("FrmPath"), MainPath));
+  FrmUsrPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("FrmUsrPath"), RootPath + QStringLiteral("usr/frm/")));
+  czytajLogowanie();
+  VerHarm = czytajIni(QStringLiteral("VerHarm"), QStringLiteral("9"));
+  SQLMonitor = czytajIni(QStringLiteral("SQLMonitor"), QString(), false);
+  if (SQLMonitor.isEmpty()) Ini.setText(QString());
+  const QString slowo = czytajIni(QStringLiteral("SlowoAdministratora"), QString(), false);
+  Util::UstawSlowoAdministratora(slowo.isEmpty() ? Util::DomyslneSlowoAdministratora : slowo);
+}
+
+void TMainForm::czytajLogowanie() {
+  const QString haslo = czytajIni(kDomyslneHasloKlucz, QString(), false);
+  const QString domyslneHaslo = haslo.isEmpty() ? kDomyslneHaslo : haslo;
+  const QString kluczHex = czytajIni(kKluczHaslo, QString(), false);
+  const auto klucz = sys::TripleDesKey::fromHex(kluczHex.isEmpty() ? QString::fromLatin1(sys::TripleDes::kDefaultKeyHex)
+                                                                   : kluczHex);
+  DBUser = QStringLiteral("SYSDBA");
+  DBPassword = domyslneHaslo;
+  const QString typ = czytajIni(QStringLiteral("PassType"), QString(), false);
+  if (typ == QLatin1String("9")) {
+    DBPassword = czytajIni(QStringLiteral("Prosta"), QString(), false);
+    return;
+  }
+  QString rodzaj = typ;
+  if (rodzaj == QLatin1String("-1")) {
+    const QString usr = czytajIni(QStringLiteral("Usr0"), QString(), false);
+    const QString pass = czytajIni(QStringLiteral("Pass0"), QString(), false);
+    const QString u = usr.isEmpty() ? QStringLiteral("SYSDBA") : usr;
+    const QString p = pass.isEmpty() ? domyslneHaslo : pass;
+    const auto su = klucz ? sys::TripleDes::encipher(u, *klucz) : std::nullopt;
+    const auto sp = klucz ? sys::TripleDes::encipher(p, *klucz) : std::nullopt;
+    if (!su || !sp) throw AppError(QStringLiteral("Nie można zaszyfrować danych logowania do bazy."));
+    czytajIni(QStringLiteral("Usr0"), QString(), false);
+    Ini.setText(*su);
+    czytajIni(QStringLiteral("Pass0"), QString(), false);
+    Ini.setText(*sp);
+    czytajIni(QStringLiteral("PassType"), QString(), false);
+    Ini.setText(QStringLiteral("2"));
+    rodzaj = QStringLiteral("2");
+  }
+  if (rodzaj == QLatin1String("2")) {
+    const auto u = klucz ? sys::TripleDes::decipher(czytajIni(QStringLiteral("Usr0"), QString(), false), *klucz)
+                         : std::nullopt;
+    const auto p = klucz ? sys::TripleDes::decipher(czytajIni(QStringLiteral("Pass0"), QString(), false), *klucz)
+                         : std::nullopt;
+    if (!u || !p) throw AppError(QStringLiteral("Niepoprawne zaszyfrowane dane logowania do bazy."));
+    DBUser = *u;
+    DBPassword = *p;
+  }
+}
+
+void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
+  ExitReason = powod;
+  // reason 2 (login abandoned) closes the session record; the session record comes with the login
+  if (Stopped == 1) return;
+  gui::messageBox().show(tekst + QStringLiteral(" Program zakończy teraz pracę!"), QString(), gui::MsgIcon::Warning);
+  Stopped = 1;
+  if (zwolnijModulGlowny) zwolnijModulGlowny();
+  throw SilentAbort();
+}
+
+void TMainForm::UruchomAktualizacje() {
+  Ini.setSection(QStringLiteral("Settings"));
+  Ini.setEntry(QStringLiteral("Morvane"));
+  QString przelacznik = Ini.Text();
+  if (przelacznik.isEmpty()) {
+    przelacznik = QStringLiteral("OFF");
+    Ini.setText(przelacznik);
+  }
+  Ini.setSection(QStringLiteral("Morvane"));
+  Ini.setEntry(QStringLiteral("Morvane path"));
+  const QString folder = sys::WinPath::toLocal(Ini.Text());
+  if (folder.isEmpty()) return;  // the updater is off for this run
+  Ini.setEntry(QStringLiteral("Morvane path temp"));
+  QString temp = sys::WinPath::toLocal(Ini.Text());
+  if (temp.isEmpty()) temp = RootPath + QStringLiteral("temp/");
+  Ini.setSection(QStringLiteral("VerInfo"));
+  Ini.setEntry(QStringLiteral("VerNo"));
+  const QString wersja = Ini.Text();
+  if (przelacznik != QLatin1String("ON")) return;
+  // the updater is told the program's key and installed version; its answer and failures are ignored
+  const QString program = QDir(folder).filePath(QStringLiteral("Nuvrel"));
+  if (!QFileInfo(program).isExecutable()) return;
+  Main::UruchomProgram(program, {QStringLiteral("PLANOWANIE"), wersja}, temp);
+  QThread::msleep(200);
+}
+
+namespace Main {
+
+QVariant WartoscIni(const QString& sekcja, const QString& klucz, const QString& nowaWartosc) {
+  TMainForm* f = MainForm();
+  if (!f) return {};
+  f->Ini.setSection(sekcja);
+  f->Ini.setEntry(klucz);
+  if (!nowaWartosc.isEmpty()) f->Ini.setText(nowaWartosc);
+  return f->Ini.Text();
+}
+
+QString WersjaProgramu() {
+  if (!MainForm()) return QStringLiteral("?.?.?");
+  QStringList v = QString::fromLatin1(KX_VERSION).split(u'.');
+  if (v.size() >= 3 && v[2] == QLatin1String("0")) v.removeLast();
+  return v.mid(0, 3).join(u'.');
+}
+
+QString DataWersji() {
+  const QString d = QString::fromLatin1(KX_VERSION_DATE);
+  if (!MainForm() || d.isEmpty()) return QStringLiteral("??.??.????");
+  return d;
+}
+
+QStringList WersjaIDataProgramu() { return {WersjaProgramu(), DataWersji()}; }
+
+int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& folderRoboczy) {
+  return sys::Process::startDetached(program, argumenty, folderRoboczy) ? 0 : -1;
+}
+
+}  // namespace Main

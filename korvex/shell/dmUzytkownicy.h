@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Routines of the users unit on rights bit strings. A string is read as a sequence of bits:
+// bit n lies in byte n div 8, and bit 0 of a byte is its most significant bit (mask 0x80).
+// The database carries the strings as WIN1250 text; the QString forms map every character to
+// its byte through the lossless CP1250 table, so nothing is trimmed or re-encoded on the way.
+namespace dmUzytkownicy {
+
+// Byte by byte over the shorter length of the two.
+QByteArray BityXor(const QByteArray& a, const QByteArray& b);
+QByteArray BityOr(const QByteArray& a, const QByteArray& b);
+QByteArray BityAnd(const QByteArray& a, const QByteArray& b);
+// Every bit of every byte complemented.
+QByteArray BityNot(const QByteArray& a);
+// False for a position beyond the end of the string.
+bool CzytajBit(const QByteArray& s, int bit);
+// Sets or clears one bit in place; a position beyond the end changes nothing.
+void UstawBit(QByteArray& s, int bit, bool wartosc);
+
+// The bytes of a rights string read from the database, and back.
+QByteArray BajtyPraw(const QString& tekst);
+QString TekstPraw(const QByteArray& bajty);
+
+}  // namespace dmUzytkownicy

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "korvex/shell/PleaseWait2Frm.h"
+#include "korvex/shell/fmCzekajObliczenia.h"
+#include "platform/gui/MessageBox.h"
+
+using namespace fmCzekajObliczenia;
+
+TEST(WaitWindow, MessagesFormAStack) {
+  EXPECT_FALSE(KrokCzekaj());  // no window yet
+  EXPECT_FALSE(ZmienTekstCzekaj(QStringLiteral("x")));
+  ASSERT_TRUE(PokazCzekaj(QString()));
+  EXPECT_EQ(frmCzekajObliczenia()->lblKomunikat->text(), DomyslnyTekst);
+  ASSERT_TRUE(PokazCzekaj(QStringLiteral("A")));
+  ASSERT_TRUE(PokazCzekaj(QStringLiteral("B"), true));
+  EXPECT_TRUE(frmCzekajObliczenia()->pbPostep->isVisibleTo(frmCzekajObliczenia()));
+  ASSERT_TRUE(CofnijCzekaj());
+  EXPECT_EQ(frmCzekajObliczenia()->lblKomunikat->text(), QStringLiteral("A"));
+  ASSERT_TRUE(CofnijCzekaj());
+  EXPECT_EQ(frmCzekajObliczenia()->lblKomunikat->text(), QString());  // the empty message comes back as it was
+  EXPECT_TRUE(frmCzekajObliczenia()->isVisible());
+  ASSERT_TRUE(CofnijCzekaj());
+  EXPECT_FALSE(frmCzekajObliczenia()->isVisible());  // hidden, not freed
+  EXPECT_TRUE(UstawKrokiCzekaj(3));
+  EXPECT_TRUE(KrokCzekaj());
+  EXPECT_EQ(frmCzekajObliczenia()->pbPostep->value(), 1);
+  {
+    Czekaj c(QStringLiteral("C"));
+    EXPECT_TRUE(frmCzekajObliczenia()->isVisible());
+  }
+  EXPECT_FALSE(frmCzekajObliczenia()->isVisible());
+  ZamknijCzekaj();
+  EXPECT_EQ(frmCzekajObliczenia(), nullptr);
+}
+
+TEST(ProgressWindow, Percentages) {
+  struct Case {
+    int pos, max;
+    const char* text;
+  } cases[] = {{1, 3, "33%"}, {1, 8, "12%"}, {3, 8, "38%"}, {0, 0, "100%"}, {2, 4, "50%"}, {100, 100, "100%"}};
+  for (const auto& c : cases) EXPECT_EQ(TPleaseWait2Frm::Procent(c.pos, c.max), QString::fromLatin1(c.text));
+}
+
+TEST(ProgressWindow, CommentStatusBarAndTheCallersControls) {
+  QMainWindow okno;
+  auto* a = new QLineEdit(&okno);
+  auto* b = new QPushButton(&okno);
+  b->setEnabled(false);
+  okno.statusBar()->showMessage(QStringLiteral("Gotowy"));
+  {
+    TPleaseWait2Frm w(nullptr, okno.statusBar(), &okno);
+    EXPECT_FALSE(a->isEnabled());
+    w.Pokaz();
+    w.UstawKomentarz(QStringLiteral("  Przeliczanie planu  "));
+    EXPECT_EQ(w.lblKomentarz->text(), QStringLiteral(" Przeliczanie planu"));
+    EXPECT_EQ(okno.statusBar()->currentMessage(), QStringLiteral("Proszę czekać -  Przeliczanie planu"));
+    w.PokazPasekPostepu();
+    w.PokazProcenty();
+    w.UstawMaksimum(8);
+    EXPECT_TRUE(w.Krok(false));
+    EXPECT_EQ(w.lblProcent1->text(), QStringLiteral("12%"));
+  }
+  EXPECT_TRUE(a->isEnabled());
+  EXPECT_FALSE(b->isEnabled());  // disabled before, disabled after
+  EXPECT_EQ(okno.statusBar()->currentMessage(), QStringLiteral("Gotowy"));
+}
+
+TEST(ProgressWindow, AbortIsAskedOnceAndThenHolds) {
+  gui::ScriptedMessageBoxes boxes;
+  TPleaseWait2Frm w(nullptr);
+  w.PokazPrzerwanie();
+  w.UstawKomentarz(QStringLiteral("Import"));
+  boxes.answer(gui::MsgButton::No);
+  w.btnAnuluj->click();
+  EXPECT_TRUE(w.Krok(false));
+  boxes.answer(gui::MsgButton::Yes);
+  w.btnAnuluj->click();
+  EXPECT_FALSE(w.Krok(false));
+  w.btnAnuluj->click();  // no further question
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("Import\r\n\r\nCzy przerwać?"));
+  EXPECT_EQ(boxes.shown()[1].icon, gui::MsgIcon::Question);
+  EXPECT_EQ(boxes.shown()[1].defaultButton, gui::MsgButton::No);
+  EXPECT_TRUE(w.btnAnuluj->isChecked());
+}
