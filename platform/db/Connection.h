@@ -81,6 +81,8 @@ class Connection {
   bool isLost() const { return lost_; }
   // Called once when the connection is found lost.
   std::function<void()> onConnectionLost;
+  // Called before every statement runs, with its text and parameter values (an SQL trace).
+  std::function<void(const QString& sql, const QVariantMap& params)> onTrace;
 
   // Internal: used by Transaction, Statement and BlobIO.
   Firebird::IAttachment* attachment() const;

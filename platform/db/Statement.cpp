@@ -325,6 +325,11 @@ void Statement::execute() {
   }
   close();
   Impl& d = *d_;
+  if (conn_.onTrace) {
+    QVariantMap params;
+    for (const QString& n : d.names) params.insert(n, d.values[size_t(d.positions.value(n).first())]);
+    conn_.onTrace(sql_, params);
+  }
   Transaction& tra = transaction();
   try {
     ITransaction* th = tra.handle();
