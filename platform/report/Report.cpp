@@ -1,0 +1,106 @@
+#include "platform/report/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/Render.h"
+
+namespace report {
+
+Report::Report() = default;
+Report::~Report() = default;
+
+QString Report::templatePath(const QString& reportsDir, const QString& nameIn) {
+  QString name = nameIn.trimmed();
+  name.replace(u'\\', u'/');
+  if (name.isEmpty()) throw ReportError(QStringLiteral("Nie podano nazwy szablonu wydruku."));
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  if (suffix == QLatin1String("fr3"))
+    name = name.chopped(4) + QStringLiteral(".xml");
+  else if (suffix != QLatin1String("xml"))
+    name += QStringLiteral(".xml");
+  const QString root = QDir(reportsDir).canonicalPath();
+  if (root.isEmpty())
+    throw ReportError(QStringLiteral("Brak folderu szablonów wydruku „%1”.").arg(QDir::toNativeSeparators(reportsDir)));
+  const QString full = QDir::cleanPath(root + u'/' + name);
+  if (QDir::isAbsolutePath(name) || !full.startsWith(root + u'/'))
+    throw ReportError(QStringLiteral("Nieprawidłowa nazwa szablonu wydruku „%1”.").arg(nameIn));
+  const QString real = QFileInfo(full).canonicalFilePath();
+  if (real.isEmpty() || !QFileInfo(real).isFile())
+    throw ReportError(QStringLiteral("Brak szablonu wydruku „%1” (plik %2).").arg(nameIn, QDir::toNativeSeparators(full)));
+  if (!real.startsWith(root + u'/'))
+    throw ReportError(QStringLiteral("Nieprawidłowa nazwa szablonu wydruku „%1”.").arg(nameIn));
+  return real;
+}
+
+void Report::load(const QString& reportsDir, const QString& name) { loadFile(templatePath(reportsDir, name)); }
+
+void Report::loadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    throw ReportError(QStringLiteral("Brak szablonu wydruku „%1”: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+  const QString xml = QString::fromUtf8(f.readAll());
+  loadXml(xml, QFileInfo(path).completeBaseName());
+  path_ = path;
+}
+
+void Report::loadXml(const QString& xml, const QString& name) {
+  auto t = std::make_unique<Template>(Template::fromXml(xml, name));
+  templ_ = std::move(t);
+  name_ = name;
+  xml_ = xml;
+  path_.clear();
+  isPrepared_ = false;
+  prepared_ = PreparedReport();
+}
+
+Template& Report::layout() {
+  if (!templ_) throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
+  return *templ_;
+}
+
+void Report::setDataset(const QString& name, DataSource& source) { datasets_.insert(name.toUpper(), {name, &source}); }
+void Report::removeDataset(const QString& name) { datasets_.remove(name.toUpper()); }
+void Report::setVariable(const QString& name, const QVariant& value) { variables_.insert(name.toUpper(), value); }
+void Report::clearVariables() { variables_.clear(); }
+void Report::setVariableHandler(VariableHandler handler) { variableHandler_ = std::move(handler); }
+void Report::setFunction(const QString& name, Function fn) { functions_.insert(name.toUpper(), std::move(fn)); }
+
+EngineInput Report::engineInput() const {
+  EngineInput in;
+  in.templ = templ_.get();
+  in.datasets = datasets_;
+  in.variables = variables_;
+  in.variableHandler = variableHandler_;
+  in.functions = functions_;
+  in.settings = settings_;
+  return in;
+}
+
+const PreparedReport& Report::prepare() {
+  if (!templ_) throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
+  prepared_ = prepareReport(engineInput());
+  isPrepared_ = true;
+  return prepared_;
+}
+
+void Report::showPreview(QWidget* parent) {
+  prepare();
+  ReportPreview preview(prepared_, templ_->scaleToPage, parent);
+  preview.exec();
+}
+
+void Report::print(QPrinter& printer) {
+  if (!isPrepared_) prepare();
+  printReport(prepared_, printer, templ_->scaleToPage);
+}
+
+QStringList Report::exportTo(ExportFormat format, const QString& path) {
+  if (!isPrepared_) prepare();
+  return exportReport(prepared_, format, path);
+}
+
+}  // namespace report

@@ -1,0 +1,83 @@
+#include "platform/report/TextMeasure.h"
+
+#include <QTextLayout>
+
+namespace report {
+
+QFont makeFont(const FontSpec& spec) {
+  QFont f(spec.family);
+  f.setPointSizeF(spec.size);
+  f.setBold(spec.bold);
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setKerning(false);
+  return f;
+}
+
+TextMeasure& TextMeasure::instance() {
+  static TextMeasure m;
+  return m;
+}
+
+TextMeasure::TextMeasure() : device_(1, 1, QImage::Format_RGB32) {
+  const int dpm = qRound(kDpi / 0.0254);
+  device_.setDotsPerMeterX(dpm);
+  device_.setDotsPerMeterY(dpm);
+}
+
+TextMeasure::Entry& TextMeasure::entry(const FontSpec& s) {
+  const std::string key = QStringLiteral("%1|%2|%3%4%5")
+                              .arg(s.family)
+                              .arg(s.size)
+                              .arg(int(s.bold))
+                              .arg(int(s.italic))
+                              .arg(int(s.underline))
+                              .toStdString();
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  Entry e;
+  e.font = QFont(makeFont(s), &device_);
+  e.metrics = std::make_unique<QFontMetricsF>(e.font, &device_);
+  return cache_.emplace(key, std::move(e)).first->second;
+}
+
+QFont TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }
+
+double TextMeasure::lineHeight(const FontSpec& spec) { return entry(spec).metrics->lineSpacing() / pxPerMm(); }
+double TextMeasure::ascent(const FontSpec& spec) { return entry(spec).metrics->ascent() / pxPerMm(); }
+double TextMeasure::width(const FontSpec& spec, const QString& text) {
+  return entry(spec).metrics->horizontalAdvance(text) / pxPerMm();
+}
+
+QStringList TextMeasure::wrap(const FontSpec& spec, const QString& textIn, double widthMm, bool wordWrap) {
+  QString text = textIn;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  const QStringList paragraphs = text.split(u'\n');
+  QStringList lines;
+  Entry& e = entry(spec);
+  const double avail = widthMm * pxPerMm();
+  for (const QString& para : paragraphs) {
+    if (!wordWrap || para.isEmpty() || e.metrics->horizontalAdvance(para) <= avail) {
+      lines << para;
+      continue;
+    }
+    QTextLayout layout(para, e.font, &device_);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(avail);
+      QString part = para.mid(line.textStart(), line.textLength());
+      while (part.endsWith(u' ')) part.chop(1);
+      lines << part;
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+}  // namespace report

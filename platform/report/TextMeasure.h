@@ -1,0 +1,45 @@
+#pragma once
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/report/Style.h"
+
+namespace report {
+
+// Text metrics in millimetres, measured on one fixed high-resolution device without hinting,
+// so that the lines laid out once wrap the same on screen, paper and PDF.
+class TextMeasure {
+ public:
+  static TextMeasure& instance();
+
+  QFont font(const FontSpec& spec);
+  double lineHeight(const FontSpec& spec);
+  double ascent(const FontSpec& spec);
+  double width(const FontSpec& spec, const QString& text);
+  // Lines of the text within the width; '\n' always breaks. Without wrapping only '\n' breaks.
+  QStringList wrap(const FontSpec& spec, const QString& text, double width, bool wordWrap);
+  // Millimetres per pixel of the reference device and the device itself (for rich text).
+  static constexpr double kDpi = 1200;
+  static double pxPerMm() { return kDpi / 25.4; }
+  QPaintDevice* device() { return &device_; }
+
+ private:
+  TextMeasure();
+  struct Entry {
+    QFont font;
+    std::unique_ptr<QFontMetricsF> metrics;
+  };
+  Entry& entry(const FontSpec& spec);
+
+  QImage device_;
+  std::unordered_map<std::string, Entry> cache_;
+};
+
+// A QFont of the spec for painting on any device (point size, no hinting).
+QFont makeFont(const FontSpec& spec);
+
+}  // namespace report
