@@ -185,6 +185,7 @@ const std::vector<Field*>& Dataset::cachedFieldList(const QString& names) {
 }
 
 void Dataset::renumberFields() {
+  ++fieldsVersion_;
   byName_.clear();
   for (size_t i = 0; i < fields_.size(); ++i) {
     fields_[i]->index_ = int(i);

@@ -130,6 +130,8 @@ class Dataset : public DatasetEvents {
   Field* findField(const QString& name) const;
   // DbError "Nie znaleziono pola" when absent.
   Field& fieldByName(const QString& name) const;
+  // Changes whenever fields are added or removed (followers holding Field pointers look again).
+  quint64 fieldsVersion() const { return fieldsVersion_; }
   // Fields of a list "A;B" (also ',' separated), each must exist.
   std::vector<Field*> fieldList(const QString& names) const;
   // While closed. A calculated field is set by onCalcFields; a lookup field reads another
@@ -347,6 +349,7 @@ class Dataset : public DatasetEvents {
   QString name_;
   std::vector<std::unique_ptr<Field>> fields_;
   QHash<QString, Field*> byName_;
+  quint64 fieldsVersion_ = 1;
   QString keyFields_;
   detail::RowLayout layout_;
   int calcCount_ = 0;
