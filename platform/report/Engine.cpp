@@ -193,8 +193,6 @@ class Engine final : public EvalContext {
     return (*it)(args);
   }
 
-  const FormatSettings& formatSettings() const override { return in_.settings; }
-
  private:
   // ---------------------------------------------------------------- compile
   [[noreturn]] void fail(const QString& text) const { throw ReportError(text); }
@@ -217,10 +215,11 @@ class Engine final : public EvalContext {
     return *it->second;
   }
 
-  QString fieldName(Binding& b, const QString& field) {
+  // The dataset is named as the template writes it.
+  QString fieldName(Binding& b, const QString& field, const QString& dataset) {
     auto it = b.byUpper.constFind(field.toUpper());
     if (it == b.byUpper.constEnd())
-      fail(QStringLiteral("Zbiór danych „%1” nie ma pola „%2” (wydruk „%3”).").arg(b.name, field, t_.name));
+      fail(QStringLiteral("Zbiór danych „%1” nie ma pola „%2” (wydruk „%3”).").arg(dataset, field, t_.name));
     return *it;
   }
 
@@ -236,7 +235,7 @@ class Engine final : public EvalContext {
       for (int i = 0; i < d.masterFields.size(); ++i) {
         Binding& mb = binding(parent->dataset);
         Binding& db = binding(d.dataset);
-        links_[&d].push_back({fieldName(mb, d.masterFields[i]), fieldName(db, d.detailFields[i])});
+        links_[&d].push_back({fieldName(mb, d.masterFields[i], parent->dataset), fieldName(db, d.detailFields[i], d.dataset)});
       }
     }
     for (const DataDef& dd : d.details) registerData(dd, &d);
@@ -299,7 +298,7 @@ class Engine final : public EvalContext {
       switch (n.kind) {
         case ExprNode::Kind::Field: {
           Binding& b = binding(n.name);
-          fieldRefs_[&n] = {&b, fieldName(b, n.field)};
+          fieldRefs_[&n] = {&b, fieldName(b, n.field, n.name)};
           break;
         }
         case ExprNode::Kind::Variable:
@@ -703,7 +702,7 @@ class Engine final : public EvalContext {
       const QVariant v = p.expr->evaluate(*this);
       if (single) *single = v;
       if (o.hideZeros && value::isNumber(v) && value::compare(v, 0) == 0) continue;
-      out += o.kind == ReportObject::Kind::Rich ? plainText(v, in_.settings) : o.format.format(v, in_.settings);
+      out += o.kind == ReportObject::Kind::Rich ? plainText(v) : o.format.format(v);
     }
     return out;
   }
@@ -884,7 +883,7 @@ class Engine final : public EvalContext {
       for (size_t c = start; c < end; ++c) {
         const double x = ct.rowHeaderWidth + double(c - start) * ct.columnWidth;
         const bool total = c >= cols.size();
-        const QString text = total ? ct.totalCaption : ct.columnFormat.format(colKeys[size_t(cols[c])], in_.settings);
+        const QString text = total ? ct.totalCaption : ct.columnFormat.format(colKeys[size_t(cols[c])]);
         head.cells.push_back(cell(QStringLiteral("column"), text, x, ct.columnWidth, true, Qt::AlignHCenter,
                                   total ? QVariant(ct.totalCaption) : colKeys[size_t(cols[c])], headFont));
       }
@@ -906,7 +905,7 @@ class Engine final : public EvalContext {
           const double x = ct.rowHeaderWidth + double(c - start) * ct.columnWidth;
           const QVariant v = valueAt(c);
           PageObject po = cell(totalRow || c >= cols.size() ? QStringLiteral("total") : QStringLiteral("cell"),
-                               ct.cellFormat.format(v, in_.settings), x, ct.columnWidth, false, Qt::AlignRight, v,
+                               ct.cellFormat.format(v), x, ct.columnWidth, false, Qt::AlignRight, v,
                                totalRow ? headFont : ct.font);
           po.rect.setHeight(row.height);
           row.cells.push_back(std::move(po));
@@ -914,7 +913,7 @@ class Engine final : public EvalContext {
         g.rows.push_back(std::move(row));
       };
       for (int r : rows) {
-        bodyRow(plainText(rowKeys[size_t(r)], in_.settings), rowKeys[size_t(r)], false, [&](size_t c) -> QVariant {
+        bodyRow(plainText(rowKeys[size_t(r)]), rowKeys[size_t(r)], false, [&](size_t c) -> QVariant {
           if (c >= cols.size()) return cellValue(rowTotals[size_t(r)]);
           auto it = cells.find({r, cols[c]});
           return it == cells.end() ? QVariant() : cellValue(it->second);

@@ -23,7 +23,6 @@ struct EngineInput {
   QHash<QString, QVariant> variables;
   VariableHandler variableHandler;
   QHash<QString, Function> functions;
-  FormatSettings settings;
 };
 
 // Lays the template out over the data into pages. Two passes when the template shows

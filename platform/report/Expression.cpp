@@ -405,8 +405,8 @@ QVariant compareOp(ExprNode::Op op, const QVariant& a, const QVariant& b) {
   }
 }
 
-QString argText(const QVariantList& a, int i, const FormatSettings& s) {
-  return i < a.size() ? plainText(a[i], s) : QString();
+QString argText(const QVariantList& a, int i) {
+  return i < a.size() ? plainText(a[i]) : QString();
 }
 
 [[noreturn]] void badArgs(const QString& name) {
@@ -428,18 +428,18 @@ QDate dateOf(const QVariant& v) {
   return {};
 }
 
-std::optional<QVariant> builtin(const QString& name, const QVariantList& a, const FormatSettings& s) {
+std::optional<QVariant> builtin(const QString& name, const QVariantList& a) {
   const QString up = name.toUpper();
   const auto need = [&](int n) {
     if (a.size() != n) badArgs(name);
   };
   if (up == QLatin1String("FORMATFLOAT")) {
     need(2);
-    return formatNumber(a[1], plainText(a[0], s), s);
+    return formatNumber(a[1], plainText(a[0]));
   }
   if (up == QLatin1String("FORMATDATETIME")) {
     need(2);
-    return formatDateTime(plainText(a[0], s), a[1]);
+    return formatDateTime(plainText(a[0]), a[1]);
   }
   if (up == QLatin1String("DATETOSTR")) {
     need(1);
@@ -448,51 +448,51 @@ std::optional<QVariant> builtin(const QString& name, const QVariantList& a, cons
   }
   if (up == QLatin1String("INTTOSTR")) {
     need(1);
-    return plainText(roundHalfAway(a[0]), s);
+    return plainText(roundHalfAway(a[0]));
   }
   if (up == QLatin1String("FLOATTOSTR")) {
     need(1);
-    return plainText(a[0], s);
+    return plainText(a[0]);
   }
   if (up == QLatin1String("STRTOINT")) {
     need(1);
     bool ok = false;
-    const qlonglong v = plainText(a[0], s).trimmed().toLongLong(&ok);
-    if (!ok) throw ReportError(QStringLiteral("„%1” nie jest liczbą całkowitą.").arg(plainText(a[0], s)));
+    const qlonglong v = plainText(a[0]).trimmed().toLongLong(&ok);
+    if (!ok) throw ReportError(QStringLiteral("„%1” nie jest liczbą całkowitą.").arg(plainText(a[0])));
     return v;
   }
   if (up == QLatin1String("STRTOFLOAT")) {
     need(1);
-    const auto c = Currency::parse(plainText(a[0], s));
-    if (!c) throw ReportError(QStringLiteral("„%1” nie jest liczbą.").arg(plainText(a[0], s)));
+    const auto c = Currency::parse(plainText(a[0]));
+    if (!c) throw ReportError(QStringLiteral("„%1” nie jest liczbą.").arg(plainText(a[0])));
     return c->toDouble();
   }
   if (up == QLatin1String("COPY")) {
     need(3);
-    const QString t = argText(a, 0, s);
+    const QString t = argText(a, 0);
     const qlonglong from = std::max<qlonglong>(1, a[1].toLongLong());
     const qlonglong count = std::max<qlonglong>(0, a[2].toLongLong());
     return t.mid(from - 1, count);
   }
   if (up == QLatin1String("LENGTH")) {
     need(1);
-    return qlonglong(argText(a, 0, s).size());
+    return qlonglong(argText(a, 0).size());
   }
   if (up == QLatin1String("POS")) {
     need(2);
-    return qlonglong(argText(a, 1, s).indexOf(argText(a, 0, s)) + 1);
+    return qlonglong(argText(a, 1).indexOf(argText(a, 0)) + 1);
   }
   if (up == QLatin1String("TRIM")) {
     need(1);
-    return argText(a, 0, s).trimmed();
+    return argText(a, 0).trimmed();
   }
   if (up == QLatin1String("UPPERCASE")) {
     need(1);
-    return argText(a, 0, s).toUpper();
+    return argText(a, 0).toUpper();
   }
   if (up == QLatin1String("LOWERCASE")) {
     need(1);
-    return argText(a, 0, s).toLower();
+    return argText(a, 0).toLower();
   }
   if (up == QLatin1String("ROUND")) {
     need(1);
@@ -600,7 +600,7 @@ QVariant evaluateNode(const ExprNode& n, EvalContext& ctx) {
       args.reserve(qsizetype(n.args.size()));
       for (const auto& a : n.args) args << evaluateNode(*a, ctx);
       if (auto v = ctx.userFunction(n.name, args)) return *v;
-      if (auto v = builtin(n.name, args, ctx.formatSettings())) return *v;
+      if (auto v = builtin(n.name, args)) return *v;
       throw ReportError(QStringLiteral("Nieznana funkcja %1.").arg(n.name));
     }
   }

@@ -41,7 +41,6 @@ class EvalContext {
   virtual QVariant aggregate(const ExprNode& node) = 0;
   // A function of the program; none when there is no function of that name.
   virtual std::optional<QVariant> userFunction(const QString& name, const QVariantList& args) = 0;
-  virtual const FormatSettings& formatSettings() const = 0;
 };
 
 // An expression of the template language: numbers, 'texts', dataset."FIELD" (also written

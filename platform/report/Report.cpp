@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/report/DatasetSource.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Render.h"
@@ -63,7 +64,16 @@ Template& Report::layout() {
 }
 
 void Report::setDataset(const QString& name, DataSource& source) { datasets_.insert(name.toUpper(), {name, &source}); }
-void Report::removeDataset(const QString& name) { datasets_.remove(name.toUpper()); }
+void Report::setDataset(const QString& name, db::Dataset& dataset) {
+  auto& adapter = adapters_[name.toUpper()];
+  adapter = std::make_unique<DatasetSource>(dataset);
+  setDataset(name, *adapter);
+}
+
+void Report::removeDataset(const QString& name) {
+  datasets_.remove(name.toUpper());
+  adapters_.erase(name.toUpper());
+}
 void Report::setVariable(const QString& name, const QVariant& value) { variables_.insert(name.toUpper(), value); }
 void Report::clearVariables() { variables_.clear(); }
 void Report::setVariableHandler(VariableHandler handler) { variableHandler_ = std::move(handler); }
@@ -76,7 +86,6 @@ EngineInput Report::engineInput() const {
   in.variables = variables_;
   in.variableHandler = variableHandler_;
   in.functions = functions_;
-  in.settings = settings_;
   return in;
 }
 

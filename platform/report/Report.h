@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,10 @@
 
 class QPrinter;
 class QWidget;
+
+namespace db {
+class Dataset;
+}
 
 namespace report {
 
@@ -53,6 +58,8 @@ class Report {
 
   // The source stays owned by the caller and must outlive the preparation.
   void setDataset(const QString& name, DataSource& source);
+  // A query or memory table (read through a DatasetSource the report keeps).
+  void setDataset(const QString& name, db::Dataset& dataset);
   void removeDataset(const QString& name);
   // Values the template reads by name; names are compared ignoring case.
   void setVariable(const QString& name, const QVariant& value);
@@ -60,7 +67,6 @@ class Report {
   // Asked for every variable that was not set; none leaves it to the template's own default.
   void setVariableHandler(VariableHandler handler);
   void setFunction(const QString& name, Function fn);
-  void setFormatSettings(const FormatSettings& settings) { settings_ = settings; }
 
   // Lays the report out anew. Throws ReportError (missing template, dataset, field, variable).
   const PreparedReport& prepare();
@@ -79,10 +85,10 @@ class Report {
   std::unique_ptr<Template> templ_;
   QString name_, path_, xml_;
   QHash<QString, std::pair<QString, DataSource*>> datasets_;
+  std::map<QString, std::unique_ptr<DataSource>> adapters_;
   QHash<QString, QVariant> variables_;
   VariableHandler variableHandler_;
   QHash<QString, Function> functions_;
-  FormatSettings settings_;
   PreparedReport prepared_;
   bool isPrepared_ = false;
 };
