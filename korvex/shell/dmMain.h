@@ -6,7 +6,20 @@
 #include <QVariantMap>
 
 // Routines of the core data module's unit that every feature of Korvex uses.
+namespace db {
+class Dataset;
+}
+
 namespace dmMain {
+
+// PARAMS.TYPJST of the installation: the kind of local government.
+extern QString TypJST;
+// CONF "TypB": 0 the acts are resolutions, 1 decisions.
+extern int TrybDokumentow;
+
+// Posts a pending edit, reopens the dataset and goes back to the row it was on (the first row
+// when that one is gone).
+void OtworzPonownie(db::Dataset& ds);
 
 // ---- single values and statements on the core connection (none of them commits)
 // Failures: a unique-key violation shows "Wartosc musi byc unikalna!", a lock conflict

@@ -37,3 +37,26 @@ QDate DataGraniczna(int rodzaj, int rokBudzetowy) {
 }
 
 }  // namespace dmMain
+
+#include "platform/db/Dataset.h"
+
+namespace dmMain {
+
+QString TypJST;
+int TrybDokumentow = 0;
+
+void OtworzPonownie(db::Dataset& ds) {
+  if (ds.isEditing()) ds.post();
+  const db::Bookmark b = ds.bookmark();
+  {
+    db::ControlsDisabled off(ds);
+    ds.close();
+    ds.open();
+  }
+  if (ds.bookmarkValid(b))
+    ds.gotoBookmark(b);
+  else
+    ds.first();
+}
+
+}  // namespace dmMain

@@ -1,10 +1,29 @@
 #pragma once
+#include <QSet>
 #include <QString>
+#include <functional>
 
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/SqlQuery.h"
+
+// Where to connect, as the main window read it from the configuration file.
+struct TUstawieniaPolaczenia {
+  QString DBUser, DBPassword, DBHost, DBPath, DBBase, DBPort;
+  QString ROKB;  // [Settings] ROKB of the configuration file; empty: the highest year
+};
+
+// The resolution filter of the main window (its "Filtruj" item, type boxes and statuses).
+struct TFiltrUchwal {
+  bool Wlaczony = false;
+  bool Uchwaly = true;
+  bool Zarzadzenia = true;
+  QSet<int> Statusy = {0, 1, 2, 9};
+};
 
 // The core data module of Korvex: it lives from start-up to exit and owns the one connection
-// through which every query of the program runs.
+// through which every query of the program runs, the budget years, the current budget year,
+// the resolutions and the configuration rows.
 class TdtmMain {
  public:
   TdtmMain();
@@ -14,9 +33,35 @@ class TdtmMain {
 
   db::Connection DB;
 
+  db::SqlQuery TblUser{DB};
+  db::SqlQuery DBRights{DB};
+  db::SqlQuery qryLata{DB};
+  db::UpdateSql updLata;
+  db::MemTable memMain;
+  db::SqlQuery qryUchwaly{DB};
+  db::UpdateSql updUchwaly;
+  db::SqlQuery qryUchwalyWPF{DB};
+  db::SqlQuery tblConf{DB};
+  db::SqlQuery tblDecyd{DB};
+  db::ReadOnlySqlQuery ParamsQry{DB};
+
+  TFiltrUchwal FiltrUchwal;
+  // Told whenever the current resolution changes (the resolutions register refreshes its buttons).
+  std::function<void()> poZmianieUchwaly;
+  // The logged user's key for the audit columns (the main window keeps it).
+  std::function<int()> IdUzytkownika;
+
   // Set by the version check when the program must end before the main window is used
   // (the user declined the upgrade, the version row is broken, a late step failed).
   bool ZadanieZakonczenia = false;
+
+  // The connect routine: connection, version check and upgrade, basic datasets, current year.
+  // The year read from or written to [Settings] ROKB goes through wartoscRokIni.
+  void Polacz(const TUstawieniaPolaczenia& ustawienia, const std::function<void(const QString&)>& zapiszRokIni);
+  // The current budget year (memMain ROKB).
+  QString RokBiezacy() const;
+  // Chooses the budget year: positions qryLata on it; the resolutions follow.
+  void UstawRok(const QString& rokb);
 
   // ---- configuration rows (CONF)
   // PARSTR of the code; empty when there is no such row.
@@ -35,6 +80,17 @@ class TdtmMain {
   void AktualizujFunkcjeMenu(int pierwsza, int ostatnia);
   void UstawDomyslnePrawa(int pierwsza, int ostatnia);
   void KopiujPrawo(int docelowa, int zrodlowa);
+
+  // Handlers of the resolution queries (public for tests).
+  void qryUchwalyCalcFields(db::Dataset& ds);
+  void qryUchwalyFilterRecord(db::Dataset& ds, bool& accept);
+  void qryUchwalyAfterInsert(db::Dataset& ds);
+  void qryUchwalyBeforePost(db::Dataset& ds);
+  void qryUchwalyAfterPost(db::Dataset& ds);
+  void qryUchwalyBeforeDelete(db::Dataset& ds);
+
+ private:
+  void przygotujZbiory();
 };
 
 // The live core data module, or nullptr before start-up created it and after exit freed it.
