@@ -283,4 +283,15 @@ TEST_F(Queries, LockConflictOfAnotherWorkstationReachesThePostErrorHandler) {
   q.post();
   conn_->commit();
   EXPECT_EQ(stored(QStringLiteral("SELECT NAZWA FROM JB WHERE ID_JB = 1")).toString(), QStringLiteral("moje"));
+
+  // deleting a row held by the other workstation: the delete-error handler decides
+  other->execute(QStringLiteral("UPDATE JB SET NAZWA = 'znowu' WHERE ID_JB = 2"));
+  conflict = false;
+  q.onDeleteError = q.onPostError;
+  answer = db::ErrorAction::Abort;
+  q.next();
+  EXPECT_THROW(q.remove(), SilentAbort);
+  EXPECT_TRUE(conflict);
+  EXPECT_EQ(q.recordCount(), 3);
+  EXPECT_EQ(q.fieldByName(QStringLiteral("ID_JB")).asInteger(), 2);
 }
