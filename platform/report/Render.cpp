@@ -16,7 +16,14 @@
 namespace report {
 namespace {
 
-void paintText(QPainter& p, const PageObject& o, double k) {
+// Font and pen of the text painted last, so that runs of like objects do not switch them.
+struct TextState {
+  std::optional<FontSpec> font;
+  QColor color;
+};
+
+void paintText(QPainter& p, const PageObject& o, double k, TextState& state) {
+  if (o.text.isEmpty()) return;
   TextMeasure& tm = TextMeasure::instance();
   const QRectF inner(o.rect.left() + o.padX, o.rect.top() + o.padY, o.rect.width() - 2 * o.padX,
                      o.rect.height() - 2 * o.padY);
@@ -29,16 +36,38 @@ void paintText(QPainter& p, const PageObject& o, double k) {
     y += (inner.height() - total) / 2;
   else if (o.align & Qt::AlignBottom)
     y += inner.height() - total;
-  p.setFont(makeFont(o.font));
-  p.setPen(o.color);
+  if (state.font != o.font) {
+    p.setFont(makeFont(o.font));
+    state.font = o.font;
+  }
+  if (state.color != o.color) {
+    p.setPen(o.color);
+    state.color = o.color;
+  }
+  // clip only what would spill out of its box
+  bool spills = total > inner.height() + o.padY + 1e-6;
+  std::vector<double> widths;
+  widths.reserve(size_t(lines.size()));
   for (const QString& line : lines) {
+    widths.push_back(tm.width(o.font, line));
+    if (widths.back() > o.rect.width() + 1e-6) spills = true;
+  }
+  if (spills) {
+    p.save();
+    p.setClipRect(QRectF(o.rect.left() * k, o.rect.top() * k, o.rect.width() * k, o.rect.height() * k));
+  }
+  for (qsizetype i = 0; i < lines.size(); ++i) {
     double x = inner.left();
-    if (o.align & (Qt::AlignRight | Qt::AlignHCenter)) {
-      const double w = tm.width(o.font, line);
-      x += (o.align & Qt::AlignRight) ? inner.width() - w : (inner.width() - w) / 2;
-    }
-    p.drawText(QPointF(x * k, (y + asc) * k), line);
+    if (o.align & Qt::AlignRight)
+      x += inner.width() - widths[size_t(i)];
+    else if (o.align & Qt::AlignHCenter)
+      x += (inner.width() - widths[size_t(i)]) / 2;
+    p.drawText(QPointF(x * k, (y + asc) * k), lines[i]);
     y += lh;
+  }
+  if (spills) {
+    p.restore();
+    state = TextState();
   }
 }
 
@@ -90,6 +119,7 @@ void paintPicture(QPainter& p, const PageObject& o, double k) {
 
 void paintPage(QPainter& p, const Page& page, double k) {
   p.save();
+  TextState state;
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   for (const PageObject& o : page.objects) {
@@ -98,16 +128,20 @@ void paintPage(QPainter& p, const Page& page, double k) {
       case PageObject::Type::Text:
       case PageObject::Type::Rich:
         if (o.fill.isValid()) p.fillRect(r, o.fill);
-        p.save();
-        p.setClipRect(r.adjusted(-0.5, -0.5, 0.5, 0.5));
-        if (o.type == PageObject::Type::Text)
-          paintText(p, o, k);
-        else
+        if (o.type == PageObject::Type::Text) {
+          paintText(p, o, k, state);
+        } else {
+          p.save();
+          p.setClipRect(r);
           paintRich(p, o, k);
-        p.restore();
+          p.restore();
+          state = TextState();
+        }
         paintFrame(p, o, k);
+        state.color = QColor();  // the frame changed the pen
         break;
       case PageObject::Type::Line: {
+        state.color = QColor();
         QPen pen(o.color);
         pen.setWidthF(std::max(0.5, o.weight * k));
         p.setPen(pen);
@@ -115,6 +149,7 @@ void paintPage(QPainter& p, const Page& page, double k) {
         break;
       }
       case PageObject::Type::Rect: {
+        state.color = QColor();
         QPen pen(o.color);
         pen.setWidthF(std::max(0.5, o.weight * k));
         p.setPen(o.weight > 0 ? pen : QPen(Qt::NoPen));
