@@ -56,6 +56,12 @@ void dropDatabase() {
   QFile::remove(gPath);
 }
 
+// A query over the first n rows.
+void prepare(db::SqlQuery& q, int n) {
+  q.setSql(kSelect);
+  q.setParam(QStringLiteral("N"), n);
+}
+
 // The same rows read through the access layer alone, every column of every row taken.
 void BM_RawRead(benchmark::State& state) {
   db::Statement st(*gConn, kSelect);
@@ -79,8 +85,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenQuery(benchmark::State& state) {
   db::SqlQuery q(*gConn);
-  q.setSql(kSelect);
-  q.setParam(QStringLiteral("N"), kRows);
+  prepare(q, kRows);
   for (auto _ : state) {
     const auto t0 = Clock::now();
     q.open();
@@ -98,8 +103,7 @@ BENCHMARK(BM_OpenQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Locate2Fields(benchmark::State& state) {
   const int n = int(state.range(0));
   db::SqlQuery q(*gConn);
-  q.setSql(kSelect);
-  q.setParam(QStringLiteral("N"), n);
+  prepare(q, n);
   q.open();
   q.locate(QStringLiteral("GRUPA;NR"), {0, 0});
   quint32 seed = 12345;
@@ -117,8 +121,7 @@ BENCHMARK(BM_Locate2Fields)->RangeMultiplier(2)->Range(kRows / 8, kRows)->Unit(b
 // What the user waits for before a grid shows: open, attach the model, read the first screen.
 void BM_OpenIntoModel(benchmark::State& state) {
   db::SqlQuery q(*gConn);
-  q.setSql(kSelect);
-  q.setParam(QStringLiteral("N"), kRows);
+  prepare(q, kRows);
   for (auto _ : state) {
     const auto t0 = Clock::now();
     q.open();
@@ -141,8 +144,7 @@ BENCHMARK(BM_OpenIntoModel)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Every cell's display text once (scrolling through all rows, copying the grid).
 void BM_ModelEveryCell(benchmark::State& state) {
   db::SqlQuery q(*gConn);
-  q.setSql(kSelect);
-  q.setParam(QStringLiteral("N"), kRows);
+  prepare(q, kRows);
   q.open();
   gui::DatasetModel model;
   model.setDataset(&q);

@@ -410,20 +410,7 @@ bool Dataset::passesRange(Row* r) const {
 bool Dataset::passes(Row* r) {
   if (!passesRange(r)) return false;
   if (!filtered_ || (!filterExpr_ && !onFilterRecord)) return true;
-  struct Restore {
-    Dataset& d;
-    Row* row;
-    bool set;
-    DatasetState st;
-    ~Restore() {
-      d.ctxRow_ = row;
-      d.ctxSet_ = set;
-      d.tempState_ = st;
-    }
-  } restore{*this, ctxRow_, ctxSet_, tempState_};
-  ctxRow_ = r;
-  ctxSet_ = true;
-  tempState_ = DatasetState::Filter;
+  RowContext ctx(*this, r, DatasetState::Filter);
   if (filterExpr_ && !filterExpr_->evaluate()) return false;
   if (onFilterRecord) {
     bool accept = true;
@@ -442,19 +429,11 @@ int Dataset::compareForView(Row* a, Row* b) {
       } else {
         QVariant va, vb;
         {
-          struct Ctx {
-            Dataset& d;
-            Row* row;
-            bool set;
-            ~Ctx() {
-              d.ctxRow_ = row;
-              d.ctxSet_ = set;
-            }
-          } ctx{*this, ctxRow_, ctxSet_};
-          ctxSet_ = true;
-          ctxRow_ = a;
+          RowContext ca(*this, a, tempState_);
           va = readField(*p.field);
-          ctxRow_ = b;
+        }
+        {
+          RowContext cb(*this, b, tempState_);
           vb = readField(*p.field);
         }
         c = compareValues(p.field->type(), va, vb, false);
@@ -484,17 +463,7 @@ void Dataset::rebuildView(const Row* keep, int fallbackPos) {
     keyed.reserve(view_.size());
     for (Row* r : view_) {
       QVariantList k;
-      struct Ctx {
-        Dataset& d;
-        Row* row;
-        bool set;
-        ~Ctx() {
-          d.ctxRow_ = row;
-          d.ctxSet_ = set;
-        }
-      } ctx{*this, ctxRow_, ctxSet_};
-      ctxSet_ = true;
-      ctxRow_ = r;
+      RowContext ctx(*this, r, tempState_);
       for (const SortPart& p : sort_) k << (p.slot < 0 ? readField(*p.field) : QVariant());
       keyed.emplace_back(r, std::move(k));
     }
@@ -930,14 +899,20 @@ QVariant Dataset::lookup(const QString& keyField, const QVariant& keyValue, cons
 
 // ---------------------------------------------------------------- reading
 
-Dataset::RowContext::RowContext(Dataset& ds, int row) : ds_(ds), saved_(ds.ctxRow_), savedSet_(ds.ctxSet_) {
-  ds.ctxRow_ = row >= 0 && row < int(ds.view_.size()) ? ds.view_[size_t(row)] : nullptr;
+Dataset::RowContext::RowContext(Dataset& ds, int row)
+    : RowContext(ds, row >= 0 && row < int(ds.view_.size()) ? ds.view_[size_t(row)] : nullptr, ds.tempState_) {}
+
+Dataset::RowContext::RowContext(Dataset& ds, Row* row, DatasetState temp)
+    : ds_(ds), saved_(ds.ctxRow_), savedSet_(ds.ctxSet_), savedState_(ds.tempState_) {
+  ds.ctxRow_ = row;
   ds.ctxSet_ = true;
+  ds.tempState_ = temp;
 }
 
 Dataset::RowContext::~RowContext() {
   ds_.ctxRow_ = saved_;
   ds_.ctxSet_ = savedSet_;
+  ds_.tempState_ = savedState_;
 }
 
 QVariant Dataset::valueAt(int row, const Field& f) {
@@ -954,20 +929,7 @@ void Dataset::ensureCalc(Row* r, bool useEdit) {
   calcEdit_ = useEdit;
   calcGen_ = dataGen_;
   if (!onCalcFields) return;
-  struct Restore {
-    Dataset& d;
-    Row* row;
-    bool set;
-    DatasetState st;
-    ~Restore() {
-      d.ctxRow_ = row;
-      d.ctxSet_ = set;
-      d.tempState_ = st;
-    }
-  } restore{*this, ctxRow_, ctxSet_, tempState_};
-  ctxRow_ = r;
-  ctxSet_ = true;
-  tempState_ = DatasetState::CalcFields;
+  RowContext ctx(*this, r, DatasetState::CalcFields);
   try {
     onCalcFields(*this);
   } catch (...) {

@@ -242,9 +242,13 @@ class Dataset : public DatasetEvents {
     RowContext& operator=(const RowContext&) = delete;
 
    private:
+    friend class Dataset;
+    // Internal: a stored row and, optionally, a temporary state (filter, calculation).
+    RowContext(Dataset& ds, detail::Row* row, DatasetState temp);
     Dataset& ds_;
     detail::Row* saved_;
     bool savedSet_;
+    DatasetState savedState_;
   };
 
   void addLink(DataLink* link);

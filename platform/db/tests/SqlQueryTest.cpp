@@ -124,7 +124,7 @@ TEST_F(Queries, UpdateSqlStoresWithOldValuesReturningAndRefresh) {
 
 TEST_F(Queries, GeneratedStatementsWriteTheTableAndTakeBackItsKeys) {
   SqlQuery q(*conn_);
-  q.setSql(QStringLiteral("SELECT J.ID_JB, J.KOD_JB, J.NAZWA, J.TYP, J.LASTMODIFY, T.OPIS FROM JB J "
+  q.setSql(QStringLiteral("SELECT J.ID_JB, J.KOD_JB, J.NAZWA, J.TYP, J.LASTMODIFY, J.UWAGI, T.OPIS FROM JB J "
                           "LEFT JOIN TYPY T ON T.TYP = J.TYP ORDER BY J.ID_JB"));
   q.setUpdateTable(QStringLiteral("jb"), QStringLiteral("ID_JB"));
   q.open();
@@ -133,6 +133,7 @@ TEST_F(Queries, GeneratedStatementsWriteTheTableAndTakeBackItsKeys) {
   q.fieldByName(QStringLiteral("ID_JB")).setAsInteger(0);
   q.fieldByName(QStringLiteral("KOD_JB")).setAsString(QStringLiteral("750"));
   q.fieldByName(QStringLiteral("OPIS")).setAsString(QStringLiteral("not written: another table"));
+  q.fieldByName(QStringLiteral("UWAGI")).setAsString(QStringLiteral("memo zapisane"));
   q.post();
   EXPECT_EQ(q.fieldByName(QStringLiteral("ID_JB")).asInteger(), 101);
   EXPECT_EQ(q.fieldByName(QStringLiteral("LASTMODIFY")).asDateTime().date(), QDate(2025, 1, 2));
@@ -141,6 +142,8 @@ TEST_F(Queries, GeneratedStatementsWriteTheTableAndTakeBackItsKeys) {
   q.post();
   conn_->commit();
   EXPECT_EQ(stored(QStringLiteral("SELECT NAZWA FROM JB WHERE ID_JB = 101")).toString(), QStringLiteral("Kultura"));
+  EXPECT_EQ(stored(QStringLiteral("SELECT UWAGI FROM JB WHERE ID_JB = 101")).toString(), QStringLiteral("memo zapisane"));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("UWAGI")).asString(), QStringLiteral("memo zapisane"));
 
   // a row another workstation deleted: the change is not reported as saved
   auto other = db_->connect();
