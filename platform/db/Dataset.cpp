@@ -44,6 +44,25 @@ void DataLink::setDataset(Dataset* ds) {
   if (ds) ds->addLink(this);
 }
 
+void DataChangeLink::dataEvent(DataEvent event, Field* field) {
+  switch (event) {
+    case DataEvent::ActiveChanged:
+    case DataEvent::DataSetChanged:
+    case DataEvent::Scrolled:
+    case DataEvent::RecordChanged:
+      if (onDataChange) onDataChange(nullptr);
+      break;
+    case DataEvent::FieldChanged:
+      if (onDataChange) onDataChange(field);
+      break;
+    case DataEvent::StateChanged:
+      if (onStateChange) onStateChange();
+      break;
+    case DataEvent::UpdateRecord:
+    case DataEvent::CheckBrowseMode: break;
+  }
+}
+
 class Dataset::MasterLink : public DataLink {
  public:
   explicit MasterLink(Dataset& detail) : detail_(detail) {}
@@ -652,8 +671,10 @@ void Dataset::setMasterSource(Dataset* master, const QString& masterFields, cons
     masterLink_->setDataset(master_);
   }
   if (isActive()) {
-    if (master_ && !masterFieldsText_.isEmpty() && !usesMasterParams()) updateRange(true);
-    refilter();
+    if (master_)
+      masterChanged();
+    else
+      refilter();
   }
 }
 

@@ -88,6 +88,17 @@ class DataLink {
   Dataset* dataset_ = nullptr;
 };
 
+// What a window's data source reports: the current row or its values changed (field given when
+// one field changed, nullptr for the whole row), or the edit state changed.
+class DataChangeLink : public DataLink {
+ public:
+  std::function<void(Field* field)> onDataChange;
+  std::function<void()> onStateChange;
+
+ protected:
+  void dataEvent(DataEvent event, Field* field) override;
+};
+
 // A remembered row. Valid while the row exists and is visible; after the dataset reloaded its
 // rows (close and open, refresh of a query) the same row is found again by the dataset's key
 // fields, or by its record number when the dataset has no key.

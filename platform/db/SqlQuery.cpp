@@ -123,8 +123,9 @@ void SqlQuery::bindParams(Statement& st) {
 
 void SqlQuery::doOpen() {
   if (workingSql_.trimmed().isEmpty()) throw DbError(errorPrefix() + QStringLiteral("Brak treści zapytania."));
-  if (!select_ || select_->sql() != workingSql_) {
-    select_ = std::make_unique<Statement>(*conn_, tra_);
+  if (!select_ || select_->sql() != workingSql_ || !select_->isPrepared()) {
+    // also after a new attachment: the columns may have changed with the schema
+    if (!select_) select_ = std::make_unique<Statement>(*conn_, tra_);
     select_->prepare(workingSql_);
     generated_.reset();
   }

@@ -31,7 +31,8 @@ class UpdateSql {
 // A select on a connection whose rows are all read into memory when it opens, so that a commit
 // never closes it. Rows are stored through an UpdateSql, or through statements generated for
 // one table (setUpdateTable, or the select's only table and its primary key when neither is
-// given). Text columns of type CHAR come without their trailing blanks.
+// given). Text columns of type CHAR come without their trailing blanks. Like a Statement, a
+// query must not outlive its connection; after a new attachment it prepares its text again.
 class SqlQuery : public Dataset {
  public:
   // tra: nullptr = the connection's default transaction.

@@ -505,6 +505,19 @@ TEST_F(Units, HandlerSetsAreDetachedAndRestored) {
   EXPECT_EQ(scrolls, 2);
 }
 
+TEST_F(Units, DataChangeLinkReportsRowFieldAndStateChanges) {
+  db::DataChangeLink src;
+  QStringList seen;
+  src.onDataChange = [&](Field* f) { seen << (f ? f->name() : QStringLiteral("*")); };
+  src.onStateChange = [&] { seen << QStringLiteral("state"); };
+  src.setDataset(&t);
+  t.next();
+  t.edit();
+  t.fieldByName(QStringLiteral("NAZWA")).setAsString(QStringLiteral("x"));
+  t.cancel();
+  EXPECT_EQ(seen, (QStringList{"*", "state", "*", "NAZWA", "state", "*"}));
+}
+
 TEST(MasterDetail, ByFieldListsTheDetailFollowsAndPostsFirst) {
   MemTable master, detail;
   master.addField(QStringLiteral("ID_JB"), FieldType::Integer);

@@ -75,6 +75,17 @@ TEST_F(Queries, OpenReadsEveryRowAndACommitDoesNotCloseIt) {
   q.close();
   q.open();
   EXPECT_EQ(q.fieldByName(QStringLiteral("KWOTA")).displayText(), QStringLiteral("1234,56"));
+
+  // a new attachment after a schema change: the query sees the new column
+  q.close();
+  conn_->execute(QStringLiteral("ALTER TABLE JB ADD NOWA INTEGER"));
+  conn_->commit();
+  conn_->close();
+  conn_->open(db_->params());
+  q.open();
+  ASSERT_TRUE(q.findField(QStringLiteral("NOWA")));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("NAZWA")).asString(), QStringLiteral("Szkoła"));
+  EXPECT_EQ(q.fieldByName(QStringLiteral("KWOTA")).displayText(), QStringLiteral("1234,56"));
 }
 
 TEST_F(Queries, UpdateSqlStoresWithOldValuesReturningAndRefresh) {
