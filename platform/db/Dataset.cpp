@@ -797,17 +797,18 @@ int Dataset::moveBy(int distance) {
   return target - from;
 }
 
-Bookmark Dataset::bookmark() const {
+Bookmark Dataset::bookmark() { return bookmarkAt(cur_); }
+
+Bookmark Dataset::bookmarkAt(int row) {
   Bookmark b;
-  Row* r = currentRowPtr();
-  if (!r) return b;
+  if (row < 0 || row >= int(view_.size())) return b;
+  RowContext ctx(*this, row);
   b.owner_ = this;
-  b.row_ = r;
+  b.row_ = view_[size_t(row)];
   b.generation_ = generation_;
-  b.recNo_ = recNo();
-  if (!keyFields_.isEmpty()) {
-    for (Field* f : fieldList(keyFields_)) b.key_ << f->value();
-  }
+  b.recNo_ = row + 1;
+  if (!keyFields_.isEmpty())
+    for (Field* f : cachedFieldList(keyFields_)) b.key_ << readField(*f);
   return b;
 }
 

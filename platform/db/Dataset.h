@@ -182,7 +182,9 @@ class Dataset : public DatasetEvents {
   virtual void setRecNo(int recNo);
   // Visible stored rows (a row being inserted is not counted).
   virtual int recordCount() const;
-  Bookmark bookmark() const;
+  Bookmark bookmark();
+  // The row shown at a position (0-based), for going to it after a pending edit is posted.
+  Bookmark bookmarkAt(int row);
   bool bookmarkValid(const Bookmark& b);
   // DbError when the bookmark is no longer valid.
   void gotoBookmark(const Bookmark& b);

@@ -226,8 +226,9 @@ bool DatasetModel::moveTo(int row) {
   db::Dataset* ds = dataset();
   if (!ds || !ds->isActive()) return false;
   if (ds->currentRow() == row) return true;
-  runGuarded([&] { ds->setRecNo(row + 1); });
-  return ds->currentRow() == row;
+  // by the row itself: posting or dropping the current row may shift the positions
+  const db::Bookmark target = ds->bookmarkAt(row);
+  return runGuarded([&] { ds->gotoBookmark(target); });
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {

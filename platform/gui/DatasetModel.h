@@ -70,7 +70,8 @@ class DatasetModel : public QAbstractTableModel {
   // Sorts the dataset on the column's field (client-side).
   void sort(int column, Qt::SortOrder order) override;
 
-  // Makes the row current in the dataset (posting a pending edit); false when refused.
+  // Makes the row shown at that position current in the dataset (posting a pending edit first,
+  // which may move it); false when refused.
   bool moveTo(int row);
 
  signals:

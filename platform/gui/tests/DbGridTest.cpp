@@ -65,8 +65,11 @@ TEST_F(Grid, CurrentRowFollowsTheDatasetAndTheOtherWay) {
   t.insert();
   EXPECT_EQ(grid.model()->rowCount(), 4);
   EXPECT_EQ(grid.currentIndex().row(), 1);
-  t.cancel();
+  // leaving the untouched new row drops it: the grid lands on the row that was clicked
+  grid.setCurrentIndex(cell(3, 1));
   EXPECT_EQ(grid.model()->rowCount(), 3);
+  EXPECT_EQ(t.fieldByName(QStringLiteral("KOD")).asString(), QStringLiteral("600"));
+  EXPECT_EQ(grid.currentIndex().row(), 2);
   t.close();
   EXPECT_EQ(grid.model()->rowCount(), 0);
   t.open();
