@@ -1,17 +1,23 @@
-#include <QApplication>
-#include <QMainWindow>
-
+// The program block of Korvex: the main window's start-up does the work; the event loop runs
+// only when it did not stop the program.
+#include "korvex/shell/Main.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/AppInit.h"
+#include "platform/gui/Application.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  gui::Application app(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Korvex"));
   gui::installPolishTranslation(app);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Korvex"));
-  w.resize(835, 760);
-  w.show();
-  const int rc = app.exec();
+  int rc = 0;
+  {
+    TMainForm okno;
+    okno.FormCreate();
+    if (okno.Stopped != 1) {
+      okno.show();
+      rc = QApplication::exec();
+    }
+  }
   db::shutdownClient();
   return rc;
 }

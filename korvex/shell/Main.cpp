@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "korvex/shell/Util.h"
+#include "korvex/shell/dtmMain.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/sys/IniFile.h"
@@ -45,6 +46,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Korvex - planowanie i wykonanie budżetu"));
   if (!gMainForm) gMainForm = this;
+  budujWidok();
 }
 
 TMainForm::~TMainForm() {
@@ -146,7 +148,10 @@ void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
   if (Stopped == 1) return;
   gui::messageBox().show(tekst + QStringLiteral(" Program zakończy teraz pracę!"), QString(), gui::MsgIcon::Warning);
   Stopped = 1;
-  if (zwolnijModulGlowny) zwolnijModulGlowny();
+  try {
+    dtmMain_.reset();
+  } catch (...) {
+  }
   throw SilentAbort();
 }
 

@@ -5,9 +5,21 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "korvex/shell/AppException.h"
 #include "korvex/shell/Profile.h"
+#include "korvex/shell/SQLMonitor.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QStackedWidget;
+class QFrame;
+class TdtmMain;
+namespace gui {
+class DbGrid;
+}
 
 // The main window of Korvex: its start-up reads the configuration, connects the core data
 // module and logs the user in; afterwards it is the hub that dispatches every command.
@@ -31,6 +43,42 @@ class TMainForm : public QMainWindow {
   // The configuration file found through WIN.INI [TALVENA] or beside the executable.
   static QString SciezkaKonfiguracji();
 
+  // Lays the window out by [Settings] Interface: "0" full page, "1" unit page, "2" the
+  // descriptive-reports panel.
+  void UstawInterfejs();
+  // Applies the rights of a logged user, or of nobody, to the commands.
+  void UstawUzytkownika(const QString& login);
+  void UsunUzytkownika();
+  // The budget year chosen in the year box.
+  void rlcRokChange();
+
+  // The start-up's login step; set by the login feature. Returns false when the user gave up.
+  std::function<bool(TMainForm&)> Zaloguj;
+
+  // The core data module, created by the start-up and freed at exit.
+  TdtmMain* dm() const { return dtmMain_.get(); }
+
+  // ---- components
+  QStackedWidget* pcMenu = nullptr;  // pages: full menu, unit
+  QFrame* pnlPelny = nullptr;
+  QFrame* pnlJednostka = nullptr;
+  QFrame* pnlOpisowki = nullptr;     // the descriptive-reports layout
+  QFrame* pnlNawigacja = nullptr;    // navigation bars of the full page
+  QLabel* lblTytul = nullptr;
+  QLabel* lblWersja = nullptr;
+  QLabel* lblBaza = nullptr;
+  QComboBox* rlcRok = nullptr;
+  gui::DbGrid* gridU = nullptr;
+  QGroupBox* bandUchwWPF = nullptr;
+  gui::DbGrid* gridWPF = nullptr;
+  TSQLMonitor ZSQLMonitor1;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ public:
+
   // ---- configuration and session (read by every part of the program)
   QString MainPath, RootPath, DataPath, DBType, DBPath, DBHost, DBBase, DBPort, FrmPath, FrmUsrPath;
   QString VerHarm, SQLMonitor, DBUser, DBPassword;
@@ -45,13 +93,18 @@ class TMainForm : public QMainWindow {
 
   TProfile Ini;
   TAppException AppException1;
-
-  // Frees the core data module at a fatal stop (set by the start-up).
-  std::function<void()> zwolnijModulGlowny;
+  std::unique_ptr<TdtmMain> dtmMain_;
 
  private:
   QString czytajIni(const QString& klucz, const QString& domyslna, bool zapiszPuste = true);
   void czytajLogowanie();
+  void budujWidok();
+  void OtworzDtmMain();
+  void wypelnijLata();
+  void wyborHarmonogramow();
+  QString ustawienie(const QString& klucz);
+  void zapiszUstawienie(const QString& klucz, const QString& wartosc);
+  bool pokazanoRaz_ = false;
 };
 
 // The live main window, or nullptr.

@@ -17,6 +17,11 @@ extern QString TypJST;
 // CONF "TypB": 0 the acts are resolutions, 1 decisions.
 extern int TrybDokumentow;
 
+// Fills uConstSlw::NazwyPoziomowZadan with the task-level captions of CONF "ZPoz".
+void WczytajPoziomyZadan();
+// Today in the session's date format between apostrophes, for SQL text.
+QString DzisiajSQL();
+
 // Posts a pending edit, reopens the dataset and goes back to the row it was on (the first row
 // when that one is gone).
 void OtworzPonownie(db::Dataset& ds);

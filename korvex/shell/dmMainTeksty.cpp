@@ -38,6 +38,8 @@ QDate DataGraniczna(int rodzaj, int rokBudzetowy) {
 
 }  // namespace dmMain
 
+#include "korvex/shell/dtmMain.h"
+#include "korvex/shell/uConstSlw.h"
 #include "platform/db/Dataset.h"
 
 namespace dmMain {
@@ -58,5 +60,24 @@ void OtworzPonownie(db::Dataset& ds) {
   else
     ds.first();
 }
+
+}  // namespace dmMain
+
+namespace dmMain {
+
+void WczytajPoziomyZadan() {
+  uConstSlw::NazwyPoziomowZadan.clear();
+  TdtmMain* dm = dtmMain();
+  if (!dm) return;
+  const int n = dm->ConfLiczba(QStringLiteral("ZPoz"));
+  if (n < 0) {
+    uConstSlw::NazwyPoziomowZadan << QString();
+    return;
+  }
+  for (int i = 0; i < n + 2; ++i)
+    uConstSlw::NazwyPoziomowZadan << dm->ConfTekst(QStringLiteral("ZPoz%1%2").arg(n).arg(i));
+}
+
+QString DzisiajSQL() { return u'\'' + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\''; }
 
 }  // namespace dmMain

@@ -216,7 +216,9 @@ void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(c
   memMain.fieldByName(QStringLiteral("ROKB")).setValue(rok);
   memMain.post();
   UstawRok(rok);
-  qryUchwalyWPF.open();
+  // the forecast resolutions come with the forecast's schema steps
+  if (DB.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KX_UCHWALY_N'")).toInt() > 0)
+    qryUchwalyWPF.open();
   DBRights.open();
   tblConf.open();
 }
@@ -253,5 +255,18 @@ void TdtmMain::ZapewnijWersjeBazy() {
   dmMain::WykonajSQL(QStringLiteral("insert into CONF (KOD, IDPAR, OPIS, PARSTR) values ('VerDB', 0, 'Wersja bazy "
                                     "Korvex', '0.1') "),
                      true, false);
+  DB.commit();
+}
+
+void TdtmMain::JednorazoweCzyszczenie(const std::function<QString(const QString&)>& czytaj,
+                                      const std::function<void(const QString&, const QString&)>& zapisz) {
+  const std::pair<QString, QString> czyszczenia[] = {
+      {QStringLiteral("CleanZadUE"), QStringLiteral("DELETE FROM KX_ZADANIA_UE")},
+      {QStringLiteral("CleanPrgWPI"), QStringLiteral("DELETE FROM KX_S_PROGRAMY_WPI")}};
+  for (const auto& [klucz, sql] : czyszczenia) {
+    if (czytaj(klucz) != QLatin1String("T")) continue;
+    dmMain::WykonajSQL(sql, true, false);
+    zapisz(klucz, QStringLiteral("DONE"));
+  }
   DB.commit();
 }

@@ -63,6 +63,11 @@ class TdtmMain {
   // Chooses the budget year: positions qryLata on it; the resolutions follow.
   void UstawRok(const QString& rokb);
 
+  // The one-time clean-ups that [Settings] CleanZadUE and CleanPrgWPI switch on ("T"), each
+  // marked "DONE" afterwards; reading and writing the settings goes through the two functions.
+  void JednorazoweCzyszczenie(const std::function<QString(const QString&)>& czytaj,
+                              const std::function<void(const QString&, const QString&)>& zapisz);
+
   // ---- configuration rows (CONF)
   // PARSTR of the code; empty when there is no such row.
   QString ConfTekst(const QString& kod);

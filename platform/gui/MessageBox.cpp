@@ -81,6 +81,7 @@ std::vector<MsgButton> buttonsOf(MsgButtons buttons) {
     case MsgButtons::YesNoCancel: return {MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
     case MsgButtons::YesNo: return {MsgButton::Yes, MsgButton::No};
     case MsgButtons::RetryCancel: return {MsgButton::Retry, MsgButton::Cancel};
+    case MsgButtons::YesNoIgnore: return {MsgButton::Yes, MsgButton::No, MsgButton::Ignore};
   }
   return {MsgButton::Ok};
 }

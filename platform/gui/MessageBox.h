@@ -8,7 +8,7 @@ namespace gui {
 enum class MsgIcon { None, Information, Warning, Error, Question };
 
 // The button sets of the Windows message box, in its order.
-enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, YesNoIgnore };
 
 // The pressed button; the numbers are those the Windows programs compared with.
 enum class MsgButton { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
