@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "korvex/shell/dtmMain.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/testing/TestDatabase.h"
+
+// Korvex databases for tests: the base schema of sql/base.sql, and the same brought to the
+// version the build requires by the program's own version check. Each template is built once
+// per test run (./test starts every run without templates); tests work on private copies.
+namespace kxtest {
+
+// The checkout: $KX_SOURCE_DIR, else the one this library was built from.
+QString korvexSourceDir();
+
+// Runs sql/base.sql of the checkout on the connection and commits (version "0.1").
+void loadKorvexBaseSchema(db::Connection& conn);
+
+// Template of the base schema alone.
+QString korvexBaseTemplate();
+// Template upgraded to WersjaWymagana().
+QString korvexTemplate();
+
+// Ensures the version row and runs the version check of the core data module, which must be
+// the live one and connected, answering Yes to its question and the first button to any other
+// box. Returns the texts of the boxes shown besides the question (empty when all went well).
+QStringList upgradeKorvexDatabase(TdtmMain& dm);
+
+// A private copy of a Korvex template and the live core data module connected to it.
+class KorvexDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The template the fixture copies: the upgraded one unless a test says otherwise.
+  virtual QString templatePath() { return korvexTemplate(); }
+
+  TdtmMain& dm() { return *dm_; }
+  db::Connection& DB() { return dm_->DB; }
+
+  gui::ScriptedMessageBoxes boxes;
+  std::unique_ptr<TestDatabase> db_;
+  std::unique_ptr<TdtmMain> dm_;
+};
+
+// The same on the base schema (version "0.1"), for tests of the upgrade itself.
+class KorvexBaseDbTest : public KorvexDbTest {
+ protected:
+  QString templatePath() override { return korvexBaseTemplate(); }
+};
+
+}  // namespace kxtest
