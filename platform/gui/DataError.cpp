@@ -1,7 +1,9 @@
 #include "platform/gui/DataError.h"
 
-#include <QtGlobal>
+#include <QApplication>
 
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace gui {
@@ -17,10 +19,14 @@ void setDataErrorHandler(DataErrorHandler h) { handler() = std::move(h); }
 
 void reportDataError(const std::exception& error) {
   if (dynamic_cast<const SilentAbort*>(&error)) return;
-  if (handler())
+  if (handler()) {
     handler()(error);
-  else
-    qWarning("%s", error.what());
+    return;
+  }
+  // without a program's own handler the user still sees what went wrong
+  const auto* app = dynamic_cast<const AppError*>(&error);
+  messageBox().show(app ? app->message() : QString::fromUtf8(error.what()), QApplication::applicationDisplayName(),
+                    MsgIcon::Error);
 }
 
 bool runGuarded(const std::function<void()>& action) {

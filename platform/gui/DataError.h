@@ -6,7 +6,7 @@ namespace gui {
 
 // Grids and data-aware editors are where a user's action on a dataset ends: an error there is
 // reported through this handler (the programs install their message box); SilentAbort is
-// never reported. Without a handler the error goes to the Qt warning log.
+// never reported. Without a handler the error is shown in an error box.
 using DataErrorHandler = std::function<void(const std::exception& error)>;
 void setDataErrorHandler(DataErrorHandler handler);
 void reportDataError(const std::exception& error);
