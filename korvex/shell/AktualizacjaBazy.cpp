@@ -47,6 +47,12 @@ QString WersjaWymagana() {
   return wersja;
 }
 
+QVariantMap Parametry(std::initializer_list<std::pair<const char*, QVariant>> lista) {
+  QVariantMap m;
+  for (const auto& [k, v] : lista) m.insert(QString::fromLatin1(k), v);
+  return m;
+}
+
 // ---------------------------------------------------------------- upgrade lock
 
 const QString TBlokadaAktualizacji::KodBlokady = QStringLiteral("VerUpd");
@@ -273,6 +279,11 @@ QVariant TAktualizacjaBazy::Wartosc(const QString& sql, const QVariantMap& param
   return DB().value(sql, parametry);
 }
 
+bool TAktualizacjaBazy::JestWiersz(const QString& sql, const QVariantMap& parametry) {
+  const QVariant v = Wartosc(sql, parametry);
+  return v.isValid() && !v.isNull();
+}
+
 void TAktualizacjaBazy::Zatwierdz() { DB().commit(); }
 
 void TAktualizacjaBazy::PolaczPonownie() {
@@ -315,6 +326,23 @@ void TAktualizacjaBazy::UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QS
               .arg(wyzwalacz, tabela,
                    zawsze ? przypisanie : QStringLiteral("IF (NEW.%1 IS NULL) THEN %2").arg(kolumna, przypisanie)));
   Zatwierdz();
+}
+
+void TAktualizacjaBazy::UtworzTabeleZKluczem(const QString& tabela, const QString& ddl, const QString& wyzwalacz,
+                                             const QString& klucz) {
+  UtworzTabele(tabela, ddl);
+  UtworzWyzwalaczKlucza(wyzwalacz, tabela, klucz);
+}
+
+void TAktualizacjaBazy::WierszKonfiguracji(const QString& kod, const QString& opis, const QVariant& parnum,
+                                           const QVariant& parstr) {
+  if (JestWiersz(QStringLiteral("SELECT 1 FROM CONF WHERE KOD = :KOD"), Parametry({{"KOD", kod}}))) return;
+  Wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) VALUES (:KOD, 0, :OPIS, :PARNUM, "
+                         ":PARSTR)"),
+          Parametry({{"KOD", kod},
+                     {"OPIS", opis},
+                     {"PARNUM", parnum.isValid() ? parnum : QVariant(QMetaType::fromType<int>())},
+                     {"PARSTR", parstr.isValid() ? parstr : QVariant(QMetaType::fromType<QString>())}}));
 }
 
 void TAktualizacjaBazy::UtworzTabeleMapowania(const QString& tabela, const QString& klucz, const QString& kluczGlowny,

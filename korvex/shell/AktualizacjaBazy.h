@@ -32,6 +32,9 @@ struct KrokAktualizacji {
 };
 using KrokiAktualizacji = std::vector<KrokAktualizacji>;
 
+// Named parameters written briefly: Parametry({{"KOD", kod}, {"OPIS", opis}}).
+QVariantMap Parametry(std::initializer_list<std::pair<const char*, QVariant>> lista);
+
 // The four groups of the ladder, in ascending order of version; each group lives in a file of
 // its own (AktualizacjaBazy052.cpp, ...080.cpp, ...129.cpp, ...168.cpp).
 const KrokiAktualizacji& KrokiDo052();
@@ -98,6 +101,8 @@ class TAktualizacjaBazy {
   // A direct statement: errors propagate.
   void Wykonaj(const QString& sql, const QVariantMap& parametry = {});
   QVariant Wartosc(const QString& sql, const QVariantMap& parametry = {});
+  // Whether the select returns a row with a non-null first column.
+  bool JestWiersz(const QString& sql, const QVariantMap& parametry = {});
   void Zatwierdz();
   // Closes and opens the core connection again (no statement keeps a table in use).
   void PolaczPonownie();
@@ -122,6 +127,12 @@ class TAktualizacjaBazy {
   // always (zawsze) or only when it is null.
   void UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QString& tabela, const QString& kolumna,
                              bool zawsze = true, const QString& generator = QStringLiteral("GEN_KX"));
+  // A table (when missing) and its key trigger, the key always from GEN_KX.
+  void UtworzTabeleZKluczem(const QString& tabela, const QString& ddl, const QString& wyzwalacz,
+                            const QString& klucz);
+  // A CONF row (IDPAR 0) inserted when its code is missing; an invalid value stays null.
+  void WierszKonfiguracji(const QString& kod, const QString& opis, const QVariant& parnum,
+                          const QVariant& parstr = QVariant());
   // One of the id-mapping tables of the exchange import, with its key trigger.
   void UtworzTabeleMapowania(const QString& tabela, const QString& klucz, const QString& kluczGlowny,
                              const QString& wyzwalacz);

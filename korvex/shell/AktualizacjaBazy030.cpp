@@ -9,29 +9,6 @@ namespace AktualizacjaBazy052 {
 
 namespace {
 
-QVariantMap p(std::initializer_list<std::pair<const char*, QVariant>> lista) {
-  QVariantMap m;
-  for (const auto& [k, v] : lista) m.insert(QString::fromLatin1(k), v);
-  return m;
-}
-
-bool jestWiersz(TAktualizacjaBazy& a, const QString& sql, const QVariantMap& parametry) {
-  const QVariant v = a.Wartosc(sql, parametry);
-  return v.isValid() && !v.isNull();
-}
-
-// A CONF row, inserted when its code is missing.
-void wierszKonfiguracji(TAktualizacjaBazy& a, const QString& kod, const QString& opis, const QVariant& parnum,
-                        const QVariant& parstr) {
-  if (jestWiersz(a, QStringLiteral("SELECT 1 FROM CONF WHERE KOD = :KOD"), p({{"KOD", kod}}))) return;
-  a.Wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) VALUES (:KOD, 0, :OPIS, :PARNUM, "
-                           ":PARSTR)"),
-            p({{"KOD", kod},
-               {"OPIS", opis},
-               {"PARNUM", parnum.isValid() ? parnum : QVariant(QMetaType::fromType<int>())},
-               {"PARSTR", parstr.isValid() ? parstr : QVariant(QMetaType::fromType<QString>())}}));
-}
-
 // The columns of the accounts table as 0.22 builds it; nullable for the holding table.
 QString kolumnyKont(bool zWiezami) {
   const QString nn = zWiezami ? QStringLiteral(" NOT NULL") : QString();
@@ -108,7 +85,7 @@ void Prolog(TAktualizacjaBazy& a) {
     // plan resolutions apply from the first day of their year
     a.Wykonaj(QStringLiteral("UPDATE KX_UCHWALY SET DATA_UOD=:DATA0 WHERE ROKB=:ROKB "
                              "AND (DATA_UOD IS NULL OR DATA_UOD = DATA_U) AND TYPSPR='KX' "),
-              p({{"DATA0", QDate(rok, 1, 1)}, {"ROKB", rokb}}));
+              Parametry({{"DATA0", QDate(rok, 1, 1)}, {"ROKB", rokb}}));
   }
   a.Wykonaj(QStringLiteral("UPDATE KX_UCHWALY SET DATA_UOD=DATA_U WHERE DATA_UOD IS NULL "));
   a.Zatwierdz();
@@ -151,7 +128,7 @@ void Krok0220(TAktualizacjaBazy& a) {
   const bool nowyUklad = a.JestTabela(uzytkownicy) && a.JestPole(uzytkownicy, QStringLiteral("PASS_HASH"));
   if (!nowyUklad) {
     if (a.JestTabela(uzytkownicy) && !a.JestTabela(kPrzechowalniaKont) &&
-        jestWiersz(a, QStringLiteral("SELECT FIRST 1 1 FROM USER_"), {})) {
+        a.JestWiersz(QStringLiteral("SELECT FIRST 1 1 FROM USER_"))) {
       QStringList wspolne;
       if (!a.Katalog().OtworzStruktureTabeli(uzytkownicy))
         throw AppError(QStringLiteral("Nie można odczytać kolumn tabeli USER_."));
@@ -188,7 +165,7 @@ void Krok0220(TAktualizacjaBazy& a) {
                   "H.NAZWISKO, H.TEL1, H.TEL2, H.CONTACT, H.POSITION_, H.ID_JEDN, H.NOTE "
                   "FROM %1 H WHERE H.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM USER_ U WHERE U.ID = H.ID)")
                   .arg(kPrzechowalniaKont),
-              p({{"DZIS", dzis}}));
+              Parametry({{"DZIS", dzis}}));
     a.Zatwierdz();
     a.Wykonaj(QStringLiteral("DROP TABLE %1").arg(kPrzechowalniaKont));
     a.Zatwierdz();
@@ -210,14 +187,14 @@ void Krok0220(TAktualizacjaBazy& a) {
                                  {u"SKAR", u"Skarbnik"}};
   for (const Konto& k : kKonta) {
     const QString login = QString::fromUtf16(k.login);
-    if (jestWiersz(a, QStringLiteral("SELECT 1 FROM USER_ WHERE USERID = :L"), p({{"L", login}}))) continue;
+    if (a.JestWiersz(QStringLiteral("SELECT 1 FROM USER_ WHERE USERID = :L"), Parametry({{"L", login}}))) continue;
     a.Wykonaj(QStringLiteral("INSERT INTO USER_ (ID, USERID, PAS, PTYPE, PASS_HASH, LAST_PASS_CH, NEXT_PASS_CH, "
                              "FAIL_CNT, FAIL_MAX, FAIL_LAST, ISACTIVE, CREATOR, CR_DATE, OPERATOR_, OP_DATE, POSITION_) "
                              "VALUES (0, :L, '', 0, 0, :DZIS, :DZIS, 0, 0, :DZIS, -1, 0, :DZIS, 0, :DZIS, :STANOWISKO)"),
-              p({{"L", login}, {"DZIS", dzis}, {"STANOWISKO", QString::fromUtf16(k.stanowisko)}}));
+              Parametry({{"L", login}, {"DZIS", dzis}, {"STANOWISKO", QString::fromUtf16(k.stanowisko)}}));
   }
   a.Zatwierdz();
-  wierszKonfiguracji(a, QStringLiteral("UsrCap"), QStringLiteral("Caps ID użytkownika"), 1, QVariant());
+  a.WierszKonfiguracji(QStringLiteral("UsrCap"), QStringLiteral("Caps ID użytkownika"), 1);
 }
 
 void Krok0230(TAktualizacjaBazy& a) {
@@ -236,9 +213,9 @@ void Krok0240(TAktualizacjaBazy& a) {
                                 "KOLEJ1 INTEGER NOT NULL, CONSTRAINT KX_S_PRZEPLYWY_PRIMARY PRIMARY KEY (KOLEJ1))"));
   static const std::pair<const char*, int> kPrzeplywy[] = {{"S", 10}, {"D", 20}, {"P", 30}, {"W", 40}, {"R", 50}};
   for (const auto& [przeplyw, kolej] : kPrzeplywy) {
-    if (jestWiersz(a, QStringLiteral("SELECT 1 FROM KX_S_PRZEPLYWY WHERE KOLEJ1 = :K"), p({{"K", kolej}}))) continue;
+    if (a.JestWiersz(QStringLiteral("SELECT 1 FROM KX_S_PRZEPLYWY WHERE KOLEJ1 = :K"), Parametry({{"K", kolej}}))) continue;
     a.Wykonaj(QStringLiteral("INSERT INTO KX_S_PRZEPLYWY (PRZEPLYW, KOLEJ1) VALUES (:P, :K)"),
-              p({{"P", QString::fromLatin1(przeplyw)}, {"K", kolej}}));
+              Parametry({{"P", QString::fromLatin1(przeplyw)}, {"K", kolej}}));
   }
 }
 
@@ -280,15 +257,15 @@ void Blok0270(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_ZADANIA"), QStringLiteral("ID_INWESTOR"), QStringLiteral("ID_INWESTOR INTEGER"));
   a.Wykonaj(QStringLiteral("UPDATE KX_ZADANIA SET ID_INWESTOR=0 WHERE ID_INWESTOR IS NULL"));
   a.Zatwierdz();
-  wierszKonfiguracji(a, QStringLiteral("pzB"), QStringLiteral("prefix dla bieżących zadań standardowych"), QVariant(),
+  a.WierszKonfiguracji(QStringLiteral("pzB"), QStringLiteral("prefix dla bieżących zadań standardowych"), QVariant(),
                      QStringLiteral("SB_"));
-  wierszKonfiguracji(a, QStringLiteral("pzM"), QStringLiteral("prefix dla majątkowych zadań standardowych"),
+  a.WierszKonfiguracji(QStringLiteral("pzM"), QStringLiteral("prefix dla majątkowych zadań standardowych"),
                      QVariant(), QStringLiteral("SM_"));
-  wierszKonfiguracji(a, QStringLiteral("ZadStd"), QStringLiteral("lista zadań standardowych"), QVariant(),
+  a.WierszKonfiguracji(QStringLiteral("ZadStd"), QStringLiteral("lista zadań standardowych"), QVariant(),
                      QStringLiteral("100, 200"));
-  wierszKonfiguracji(a, QStringLiteral("ZadS_G"), QStringLiteral("nazwa zadania standardowego w części gminnej"),
+  a.WierszKonfiguracji(QStringLiteral("ZadS_G"), QStringLiteral("nazwa zadania standardowego w części gminnej"),
                      QVariant(), QStringLiteral("(część gminna)"));
-  wierszKonfiguracji(a, QStringLiteral("ZadS_P"), QStringLiteral("nazwa zadania standardowego w części powiatowej"),
+  a.WierszKonfiguracji(QStringLiteral("ZadS_P"), QStringLiteral("nazwa zadania standardowego w części powiatowej"),
                      QVariant(), QStringLiteral("(część powiatowa)"));
   a.Zatwierdz();
   a.DodajPole(QStringLiteral("KX_S_JB_TYPY"), QStringLiteral("BUDZET"), QStringLiteral("BUDZET INTEGER"));
@@ -319,7 +296,7 @@ void Krok0270(TAktualizacjaBazy& a) {
   for (const auto& [par, nazwa] : kParagrafy)
     a.Wykonaj(QStringLiteral("INSERT INTO S_PARD (PAR, HIST, NAZWA, GPW, DPOCZ, DKON, PRZEPLYW) "
                              "VALUES (:PAR, 0, :NAZWA, 'GPWZM', :DPOCZ, :DKON, 'S')"),
-              p({{"PAR", QString::fromUtf16(par)},
+              Parametry({{"PAR", QString::fromUtf16(par)},
                  {"NAZWA", QString::fromUtf16(nazwa)},
                  {"DPOCZ", QDate(2005, 1, 1)},
                  {"DKON", QDate(2080, 12, 31)}}));

@@ -164,17 +164,13 @@ int wstawRodzajPoziomu(TAktualizacjaBazy& a, const char16_t* nazwa) {
 }  // namespace
 
 void Krok0410(TAktualizacjaBazy& a) {
-  auto tabela = [&a](const QString& nazwa, const QString& ddl, const QString& wyzwalacz, const QString& klucz) {
-    a.UtworzTabele(nazwa, ddl);
-    a.UtworzWyzwalaczKlucza(wyzwalacz, nazwa, klucz);
-  };
-  tabela(QStringLiteral("KX_ZADANIA_UE"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_ZADANIA_UE"),
          QStringLiteral("CREATE TABLE KX_ZADANIA_UE (ID_UE INTEGER NOT NULL, KOD CHAR(15) CHARACTER SET WIN1250 NOT "
                         "NULL, NAZWA CHAR(150) CHARACTER SET WIN1250, ID_KLAS_UE INTEGER NOT NULL, ID_KAT INTEGER, OPIS "
                         "BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET WIN1250, DATA_OD DATE NOT NULL, DATA_DO DATE "
                         "NOT NULL, CONSTRAINT KX_ZADANIA_UE_PRIMARY PRIMARY KEY (ID_UE))"),
          QStringLiteral("TRIG_KX_ZADANIA_UE"), QStringLiteral("ID_UE"));
-  tabela(QStringLiteral("KX_S_KLAS_UE"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_S_KLAS_UE"),
          QStringLiteral("CREATE TABLE KX_S_KLAS_UE (ID_KLAS_UE INTEGER NOT NULL, POZIOM INTEGER NOT NULL, KOD "
                         "VARCHAR(20) CHARACTER SET WIN1250 NOT NULL, NAZWA VARCHAR(200) CHARACTER SET WIN1250, "
                         "ID_PARENT INTEGER NOT NULL, OPIS BLOB SUB_TYPE TEXT CHARACTER SET WIN1250, DATA_OD DATE NOT "
@@ -182,18 +178,18 @@ void Krok0410(TAktualizacjaBazy& a) {
                         "WIN1250, LASTMODIFY TIMESTAMP NOT NULL, LASTOPERMOD INTEGER NOT NULL, "
                         "CONSTRAINT KX_S_KLAS_UE_PRIMARY PRIMARY KEY (ID_KLAS_UE))"),
          QStringLiteral("TRIG_KX_S_KLAS_UE"), QStringLiteral("ID_KLAS_UE"));
-  tabela(QStringLiteral("KX_S_POZ_KLAS_UE"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_S_POZ_KLAS_UE"),
          QStringLiteral("CREATE TABLE KX_S_POZ_KLAS_UE (ID_POZIOM INTEGER NOT NULL, KOD CHAR(15) CHARACTER SET WIN1250 "
                         "NOT NULL, NAZWA CHAR(150) CHARACTER SET WIN1250, "
                         "CONSTRAINT KX_S_POZ_KLAS_UE_PRIMARY PRIMARY KEY (ID_POZIOM))"),
          QStringLiteral("TRIG_KX_S_POZ_KLAS_UE"), QStringLiteral("ID_POZIOM"));
-  tabela(QStringLiteral("KX_S_KATEGORIE_UE"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_S_KATEGORIE_UE"),
          QStringLiteral("CREATE TABLE KX_S_KATEGORIE_UE (ID_KAT INTEGER NOT NULL, KOD CHAR(15) CHARACTER SET WIN1250 "
                         "NOT NULL, NAZWA CHAR(150) CHARACTER SET WIN1250, OPIS BLOB SUB_TYPE TEXT CHARACTER SET "
                         "WIN1250, DATA_OD DATE NOT NULL, DATA_DO DATE NOT NULL, "
                         "CONSTRAINT KX_S_KATEGORIE_UE_PRIMARY PRIMARY KEY (ID_KAT))"),
          QStringLiteral("TRIG_KX_S_KATEGORIE_UE"), QStringLiteral("ID_KAT"));
-  tabela(QStringLiteral("KX_S_TYPY_ZRFIN"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_S_TYPY_ZRFIN"),
          QStringLiteral("CREATE TABLE KX_S_TYPY_ZRFIN (ID_TYP INTEGER NOT NULL, KOD CHAR(20) CHARACTER SET WIN1250 NOT "
                         "NULL, NAZWA CHAR(150) CHARACTER SET WIN1250, OPIS BLOB SUB_TYPE TEXT CHARACTER SET WIN1250, "
                         "CONSTRAINT KX_S_TYPY_ZRFIN_PRIMARY PRIMARY KEY (ID_TYP))"),

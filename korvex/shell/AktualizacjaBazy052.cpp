@@ -13,30 +13,12 @@ namespace AktualizacjaBazy052 {
 
 namespace {
 
-QVariantMap p(std::initializer_list<std::pair<const char*, QVariant>> lista) {
-  QVariantMap m;
-  for (const auto& [k, v] : lista) m.insert(QString::fromLatin1(k), v);
-  return m;
-}
-
-bool jestWiersz(TAktualizacjaBazy& a, const QString& sql, const QVariantMap& parametry = {}) {
-  const QVariant v = a.Wartosc(sql, parametry);
-  return v.isValid() && !v.isNull();
-}
-
 QList<int> liczby(TAktualizacjaBazy& a, const QString& sql) {
   QList<int> wynik;
   db::Statement s(a.DB(), sql);
   s.execute();
   while (s.next()) wynik << s.value(0).toInt();
   return wynik;
-}
-
-// A table with its key trigger (before insert, position 0, the key always from GEN_KX).
-void tabelaZKluczem(TAktualizacjaBazy& a, const QString& tabela, const QString& ddl, const QString& wyzwalacz,
-                    const QString& klucz) {
-  a.UtworzTabele(tabela, ddl);
-  a.UtworzWyzwalaczKlucza(wyzwalacz, tabela, klucz);
 }
 
 // Entries of the built-in catalogue inserted with their default rights.
@@ -81,24 +63,24 @@ const GrupaDomyslna GrupyDomyslne[9] = {
 
 // Demands for funds and transfers.
 void Krok0310(TAktualizacjaBazy& a) {
-  tabelaZKluczem(a, QStringLiteral("KX_ZAPOTRZEB"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_ZAPOTRZEB"),
                  QStringLiteral("CREATE TABLE KX_ZAPOTRZEB (ID_ZAPOTRZEB INTEGER NOT NULL PRIMARY KEY, PREFIX CHAR(15) "
                                 "NOT NULL, NUMER CHAR(15) NOT NULL, POSTFIX CHAR(15) NOT NULL, ID_JB INTEGER NOT NULL, "
                                 "ROK CHAR(4) NOT NULL, OKRES INTEGER, DATA_OD DATE, DATA_DO DATE, STATUS INTEGER, DATA "
                                 "DATE, OPER INTEGER, WYSLANE DATE, UWAGI BLOB SUB_TYPE TEXT)"),
                  QStringLiteral("TRIG_ZAPOTRZEB_ID"), QStringLiteral("ID_ZAPOTRZEB"));
-  tabelaZKluczem(a, QStringLiteral("KX_ZAPOTRZEB_POZ"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_ZAPOTRZEB_POZ"),
                  QStringLiteral("CREATE TABLE KX_ZAPOTRZEB_POZ (ID_ZAPOTRZEB_POZ INTEGER NOT NULL PRIMARY KEY, "
                                 "ID_ZAPOTRZEB INTEGER NOT NULL, DZIAL CHAR(3) NOT NULL, ROZDZIAL CHAR(5) NOT NULL, "
                                 "DZIEN DATE, PRZEPLYW CHAR(1) NOT NULL, WARTOSC FLOAT)"),
                  QStringLiteral("TRIG_ZAPOTRZEB_POZ_ID"), QStringLiteral("ID_ZAPOTRZEB_POZ"));
-  tabelaZKluczem(a, QStringLiteral("KX_PRZELEWY"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_PRZELEWY"),
                  QStringLiteral("CREATE TABLE KX_PRZELEWY (ID_PRZELEW INTEGER NOT NULL PRIMARY KEY, ID_OD INTEGER NOT "
                                 "NULL, ID_DO INTEGER NOT NULL, TYP_OD CHAR(1) NOT NULL, TYP_DO CHAR(1) NOT NULL, ROK "
                                 "CHAR(4) NOT NULL, STATUS INTEGER, DATA DATE, OPER INTEGER, WYSLANE DATE, UWAGI BLOB "
                                 "SUB_TYPE TEXT)"),
                  QStringLiteral("TRIG_PRZELEWY_ID"), QStringLiteral("ID_PRZELEW"));
-  tabelaZKluczem(a, QStringLiteral("KX_PRZELEWY_ZAPOTRZEB"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_PRZELEWY_ZAPOTRZEB"),
                  QStringLiteral("CREATE TABLE KX_PRZELEWY_ZAPOTRZEB (ID_PRZELEW_POZ INTEGER NOT NULL PRIMARY KEY, "
                                 "ID_PRZELEW INTEGER NOT NULL, ID_ZAPOTRZEB_POZ INTEGER, WARTOSC FLOAT)"),
                  QStringLiteral("TRIG_PRZELEWY_POZ_ID"), QStringLiteral("ID_PRZELEW_POZ"));
@@ -115,9 +97,7 @@ void Blok0330(TAktualizacjaBazy& a) {
 }
 
 void Krok0330(TAktualizacjaBazy& a) {
-  if (jestWiersz(a, QStringLiteral("SELECT 1 FROM CONF WHERE KOD = 'ZapHVO'"))) return;
-  a.Wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('ZapHVO', 0, :OPIS, 0)"),
-            p({{"OPIS", QStringLiteral("Harm. Ostateczny dla Zapotrzebowań")}}));
+  a.WierszKonfiguracji(QStringLiteral("ZapHVO"), QStringLiteral("Harm. Ostateczny dla Zapotrzebowań"), 0);
 }
 
 // Operators stored as account keys instead of logins.
@@ -142,14 +122,13 @@ void Krok0340(TAktualizacjaBazy& a) {
 
 // Standard tasks of both kinds. Runs once, before 0.35.
 void Blok0350(TAktualizacjaBazy& a) {
-  if (jestWiersz(a, QStringLiteral("SELECT 1 FROM CONF WHERE KOD = 'ZStdT'"))) return;
-  a.Wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARSTR) VALUES ('ZStdT', 0, :OPIS, 'BM')"),
-            p({{"OPIS", QStringLiteral("zadania standardowe dla B/M")}}));
+  a.WierszKonfiguracji(QStringLiteral("ZStdT"), QStringLiteral("zadania standardowe dla B/M"), QVariant(),
+                       QStringLiteral("BM"));
 }
 
 void Krok0350(TAktualizacjaBazy& a) {
   a.Wykonaj(QStringLiteral("UPDATE KX_S_JB SET DPOCZ = :DPOCZ, DKON = :DKON"),
-            p({{"DPOCZ", QDate(2001, 1, 1)}, {"DKON", QDate(2080, 12, 31)}}));
+            Parametry({{"DPOCZ", QDate(2001, 1, 1)}, {"DKON", QDate(2080, 12, 31)}}));
 }
 
 // Rights tables (first form) and full rights for the existing accounts.
@@ -168,13 +147,13 @@ void Krok0360(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("USER_"), QStringLiteral("GRUPA"), QStringLiteral("GRUPA INTEGER"));
   const QString wszystkie = dmUzytkownicy::TekstPraw(QByteArray(10, char(0xFF)));
   for (const int id : liczby(a, QStringLiteral("SELECT ID FROM USER_ ORDER BY ID"))) {
-    if (jestWiersz(a, QStringLiteral("SELECT 1 FROM S_SEC_R WHERE ID_SYS = 1 AND USERID = :U AND HIST = 0 AND TYP = 0 "
+    if (a.JestWiersz(QStringLiteral("SELECT 1 FROM S_SEC_R WHERE ID_SYS = 1 AND USERID = :U AND HIST = 0 AND TYP = 0 "
                                      "AND ID_POZ = 0"),
-                   p({{"U", id}})))
+                   Parametry({{"U", id}})))
       continue;
     a.Wykonaj(QStringLiteral("INSERT INTO S_SEC_R (ID_SYS, USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, "
                              "RIGHTS_R, RIGHTS_W) VALUES (1, :U, 0, :LM, 0, 0, 0, :R, :W)"),
-              p({{"U", id}, {"LM", QDateTime(QDate(2007, 8, 1), QTime(0, 0))}, {"R", wszystkie}, {"W", wszystkie}}));
+              Parametry({{"U", id}, {"LM", QDateTime(QDate(2007, 8, 1), QTime(0, 0))}, {"R", wszystkie}, {"W", wszystkie}}));
   }
   a.Zatwierdz();
   a.dm.UstawDomyslnePrawa(1, 26);
@@ -203,7 +182,7 @@ void Krok0380(TAktualizacjaBazy& a) {
 
 // Investment programmes.
 void Krok0390(TAktualizacjaBazy& a) {
-  tabelaZKluczem(a, QStringLiteral("KX_S_PROGRAMY_WPI"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_S_PROGRAMY_WPI"),
                  QStringLiteral("CREATE TABLE KX_S_PROGRAMY_WPI (ID_PROG INTEGER NOT NULL, KOD VARCHAR(6), NAZWA "
                                 "VARCHAR(150), DATA_OD DATE, DATA_DO DATE, OPIS BLOB SUB_TYPE TEXT SEGMENT SIZE 80, "
                                 "UWAGI BLOB SUB_TYPE TEXT SEGMENT SIZE 80, "
@@ -231,7 +210,7 @@ void Krok0400(TAktualizacjaBazy& a) {
                                            "FAIL_CNT, FAIL_MAX, FAIL_LAST, ISACTIVE, CREATOR, CR_DATE, OPERATOR_, "
                                            "OP_DATE, POSITION_) VALUES (0, :U, 0, 1, :D, :D, 0, 0, :D, -10, 0, :D, 0, "
                                            ":D, :P) RETURNING ID"));
-    s.setParams(p({{"U", QString::fromUtf16(g.USERID)}, {"D", dzis}, {"P", QString::fromUtf16(g.POSITION_)}}));
+    s.setParams(Parametry({{"U", QString::fromUtf16(g.USERID)}, {"D", dzis}, {"P", QString::fromUtf16(g.POSITION_)}}));
     s.execute();
     klucze << s.value(0).toInt();
   }
@@ -239,7 +218,7 @@ void Krok0400(TAktualizacjaBazy& a) {
   for (int i = 0; i < 9; ++i)
     a.Wykonaj(QStringLiteral("INSERT INTO S_SEC_R (ID_SYS, USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, "
                              "RIGHTS_R, RIGHTS_W) VALUES (1, :U, 0, :LM, 0, 0, 0, :R, :W)"),
-              p({{"U", klucze[i]},
+              Parametry({{"U", klucze[i]},
                  {"LM", teraz},
                  {"R", dmUzytkownicy::TekstPraw(zHex(GrupyDomyslne[i].RIGHTS_R))},
                  {"W", dmUzytkownicy::TekstPraw(zHex(GrupyDomyslne[i].RIGHTS_W))}}));
@@ -247,19 +226,19 @@ void Krok0400(TAktualizacjaBazy& a) {
 
 // Execution documents (expected execution).
 void Krok0420(TAktualizacjaBazy& a) {
-  tabelaZKluczem(a, QStringLiteral("KX_PWYK"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_PWYK"),
                  QStringLiteral("CREATE TABLE KX_PWYK (ID_PWYK INTEGER NOT NULL, ROKB CHAR(4), DATA_PWYK DATE, STATUS "
                                 "INTEGER, DATAROZP DATE, STARTOPER INTEGER, DATAZATW DATE, ZATWOPER INTEGER, "
                                 "LASTMODIFY TIMESTAMP, LASTOPERMOD INTEGER, UWAGI BLOB SUB_TYPE TEXT, "
                                 "CONSTRAINT KX_PWYK_PRIMARY PRIMARY KEY (ID_PWYK))"),
                  QStringLiteral("TRIG_KX_PWYK"), QStringLiteral("ID_PWYK"));
-  tabelaZKluczem(a, QStringLiteral("KX_PWYK_J"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_PWYK_J"),
                  QStringLiteral("CREATE TABLE KX_PWYK_J (ID_PWYK_J INTEGER NOT NULL, ID_JB INTEGER, ROK CHAR(4), "
                                 "ID_PWYK INTEGER NOT NULL, STATUS INTEGER, DATAROZP DATE, STARTOPER INTEGER, DATAZATW "
                                 "DATE, ZATWOPER INTEGER, LASTMODIFY TIMESTAMP, LASTOPERMOD INTEGER, UWAGI BLOB "
                                 "SUB_TYPE TEXT, CONSTRAINT KX_PWYK_J_PRIMARY PRIMARY KEY (ID_PWYK_J))"),
                  QStringLiteral("TRIG_KX_PWYK_J"), QStringLiteral("ID_PWYK_J"));
-  tabelaZKluczem(a, QStringLiteral("KX_PWYK_J_POZ"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_PWYK_J_POZ"),
                  QStringLiteral("CREATE TABLE KX_PWYK_J_POZ (ID_PWYK_J_POZ INTEGER NOT NULL, ID_PWYK_J INTEGER NOT "
                                 "NULL, PRZEPLYW CHAR(1), DZIAL CHAR(3), ROZDZIAL CHAR(5), PAR CHAR(3), PAR4 CHAR(1), "
                                 "ID_ZADANIA INTEGER, WARTOSC DOUBLE PRECISION, "
@@ -293,7 +272,7 @@ void Krok0450(TAktualizacjaBazy& a) {
 // Requests for plan changes.
 void Krok0460(TAktualizacjaBazy& a) {
   const QString tekst = QStringLiteral("BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET WIN1250");
-  tabelaZKluczem(a, QStringLiteral("KX_WNIOSKI"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_WNIOSKI"),
                  QStringLiteral("CREATE TABLE KX_WNIOSKI (ID_WNIOSKU INTEGER NOT NULL, ID_JB INTEGER, ROKB CHAR(4), "
                                 "STATUS INTEGER, PODTYP INTEGER, UWAGI %1, UWAGIJST %1, DATA_W DATE, NR_W CHAR(25), "
                                 "TRESC_W %1, ID_DECYD INTEGER, ID_UCHWALY INTEGER, DATAROZP DATE, STARTOPER INTEGER, "
@@ -303,7 +282,7 @@ void Krok0460(TAktualizacjaBazy& a) {
                      .arg(tekst),
                  QStringLiteral("TRIG_KX_WNIOSKI"), QStringLiteral("ID_WNIOSKU"));
   // the key's name has a blank after the prefix
-  tabelaZKluczem(a, QStringLiteral("KX_WNIOSEK_J"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_WNIOSEK_J"),
                  QStringLiteral("CREATE TABLE KX_WNIOSEK_J (IDSPRAW INTEGER NOT NULL, ID_JB INTEGER, ROK CHAR(4), "
                                 "STATUS INTEGER, WERSJA INTEGER, DATAROZP DATE, DATAZATW DATE, DATAWYS DATE, LASTMODIFY "
                                 "TIMESTAMP, UWAGI %1, PRZEPLYW CHAR(1), ID_UCHWALY INTEGER NOT NULL, ID_COMPARE "
@@ -313,7 +292,7 @@ void Krok0460(TAktualizacjaBazy& a) {
                                 "CONSTRAINT \"KX_ WNIOSEK_J_PRIMARY\" PRIMARY KEY (IDSPRAW))")
                      .arg(tekst),
                  QStringLiteral("TRIG_KX_WNIOSEK_J"), QStringLiteral("IDSPRAW"));
-  tabelaZKluczem(a, QStringLiteral("KX_WNIOSEK_J_POZ"),
+  a.UtworzTabeleZKluczem(QStringLiteral("KX_WNIOSEK_J_POZ"),
                  QStringLiteral("CREATE TABLE KX_WNIOSEK_J_POZ (IDD INTEGER NOT NULL, IDSPRAW INTEGER, ID_ZADANIA "
                                 "INTEGER, DZIAL CHAR(3), ROZDZIAL CHAR(5), PAR CHAR(3), PAR4 CHAR(1), WARTOSC DOUBLE "
                                 "PRECISION, PRZEPLYW CHAR(1), UWAGI %1, ID_ZRFIN INTEGER NOT NULL, ID_KONTR INTEGER NOT "
@@ -368,7 +347,7 @@ void Krok0520(TAktualizacjaBazy& a) {
   if (a.JestPole(prawa, QStringLiteral("BUF_R"))) {
     a.Wykonaj(QStringLiteral("UPDATE S_SEC_R SET RIGHTS_R = BUF_R || CAST(:DOPELNIENIE AS CHAR(10)), "
                              "RIGHTS_W = BUF_W || CAST(:DOPELNIENIE AS CHAR(10)) WHERE RIGHTS_R IS NULL"),
-              p({{"DOPELNIENIE", dmUzytkownicy::TekstPraw(QByteArray(10, char(0x80)))}}));
+              Parametry({{"DOPELNIENIE", dmUzytkownicy::TekstPraw(QByteArray(10, char(0x80)))}}));
     a.Zatwierdz();
     a.Wykonaj(QStringLiteral("alter table S_SEC_R drop BUF_R"));
     a.Wykonaj(QStringLiteral("alter table S_SEC_R drop BUF_W"));

@@ -53,11 +53,10 @@ TEST(WersjeBazy, TheLadderAscendsAndEndsAtTheRequiredVersion) {
   for (const KrokiAktualizacji* grupa : {&KrokiDo052(), &KrokiDo080(), &KrokiDo129(), &KrokiDo168()})
     for (const KrokAktualizacji& k : *grupa) {
       EXPECT_GE(PorownajWersje(k.wersja, poprzednia), 0) << qPrintable(k.wersja);
-      // a block without a stamp must be followed by a stamped entry of its version
       poprzednia = k.wersja;
     }
   EXPECT_EQ(poprzednia, WersjaWymagana());
-  EXPECT_EQ(WersjaWymagana(), QStringLiteral("0.52"));
+  EXPECT_EQ(WersjaWymagana(), QStringLiteral("0.52"));  // the last step built so far
 }
 
 // ------------------------------------------------------------------ outcomes of the check
@@ -160,6 +159,61 @@ TEST_F(SprawdzenieWersji, ASecondWorkstationIsToldToWait) {
   dm().SprawdzWersjeBazy();
   EXPECT_FALSE(dm().ZadanieZakonczenia);
   EXPECT_EQ(wersja(), WersjaWymagana());
+}
+
+// Blocks that once ran at every upgrade run and rewrote data run once, at their place in the
+// ladder: a later upgrade leaves start dates chosen by users and working unit plans alone.
+TEST_F(SprawdzenieWersji, ALaterUpgradeRewritesNoDataOfTheEarlyBlocks) {
+  for (const char* sql :
+       {"INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, DATA_U, DATA_UOD) VALUES (901, '2025', 9, 'KX', "
+        "'2024-12-20', '2024-12-20')",
+        "INSERT INTO KX_BUDZET_O (IDSPRAW, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (902, '2025', 9, 1, 901)",
+        "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (903, 1, '2025', 1, 1, 901)",
+        "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_JB, KOD_Z, PRZEPLYW, TYP_RF) VALUES (904, 1, 'F9', 'D', 'F')"})
+    DB().execute(QString::fromLatin1(sql));
+  ustawWersje(QStringLiteral("0.30"));
+  boxes.answer(MsgButton::Yes);
+  dm().SprawdzWersjeBazy();
+  ASSERT_EQ(boxes.shown().size(), 1u) << qPrintable(boxes.shown().back().text);
+  EXPECT_EQ(wersja(), WersjaWymagana());
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT DATA_UOD FROM KX_UCHWALY WHERE ID_UCHWALY = 901")).toDate(),
+            QDate(2024, 12, 20));
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT STATUS FROM KX_BUDZET_J WHERE IDSPRAW = 903")), 1);
+  EXPECT_EQ(tekst(DB(), QStringLiteral("SELECT PRZEPLYW FROM KX_ZADANIA WHERE ID_ZADANIA = 904")), QStringLiteral("D"));
+  // and the steps from 0.31 on, run again on their own result, leave it as it was
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM USER_ WHERE ISACTIVE = -10")), 9);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_MENU")), 73);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE")), 111);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE OCTET_LENGTH(RIGHTS_R) = 20")),
+            liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R")));
+}
+
+// The classification of 0.41: the listed tree, keyed in the order of insertion from the value
+// the generator had before the step.
+TEST_F(SprawdzenieWersji, StructuralFundsTreeAsListed) {
+  const int b = liczba(DB(), QStringLiteral("SELECT MIN(ID_POZIOM) FROM KX_S_POZ_KLAS_UE")) - 1;
+  auto id = [&](const QString& sql) { return liczba(DB(), sql) - b; };
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_POZ_KLAS_UE")), 9);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE")), 111);
+  EXPECT_EQ(id(QStringLiteral("SELECT ID_KLAS_UE FROM KX_S_KLAS_UE WHERE KOD = '20042006'")), 7);
+  EXPECT_EQ(id(QStringLiteral("SELECT ID_PARENT FROM KX_S_KLAS_UE WHERE KOD = 'PT'")), 7);
+  EXPECT_EQ(id(QStringLiteral("SELECT ID_KLAS_UE FROM KX_S_KLAS_UE WHERE KOD = 'EWT' AND POZIOM = 2")), 105);
+  EXPECT_EQ(id(QStringLiteral("SELECT MIN(ID_TYP) FROM KX_S_TYPY_ZRFIN")), 118);
+  EXPECT_EQ(tekst(DB(), QStringLiteral("SELECT TRIM(P.NAZWA) FROM KX_S_KLAS_UE K JOIN KX_S_POZ_KLAS_UE P ON "
+                                       "P.ID_POZIOM = K.ID_POZIOM WHERE K.KOD = 'EWT' AND K.POZIOM = 2")),
+            QStringLiteral("Grupa programów"));
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE K JOIN KX_S_POZ_KLAS_UE P ON "
+                                        "P.ID_POZIOM = K.ID_POZIOM WHERE TRIM(P.NAZWA) = 'Oś priorytetowa'")),
+            4);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE WHERE ID_PARENT = 0")), 2);
+  EXPECT_EQ(tekst(DB(), QStringLiteral("SELECT NAZWA FROM KX_S_KLAS_UE WHERE TRIM(WOJEWODZTWA) = '28'")),
+            QStringLiteral("Regionalny Program Operacyjny Warmia i Mazury na lata 2007-2013"));
+  // every row but the roots hangs under a row one level up
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE K JOIN KX_S_KLAS_UE R ON "
+                                        "R.ID_KLAS_UE = K.ID_PARENT AND R.POZIOM = K.POZIOM - 1")),
+            109);
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT DATA_OD FROM KX_S_KLAS_UE WHERE KOD = 'POIG'")).toDate(),
+            QDate(2007, 1, 1));
 }
 
 // ------------------------------------------------------------------ a whole upgrade
