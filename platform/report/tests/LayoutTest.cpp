@@ -1,9 +1,12 @@
 // Banded layout: groups, details, aggregates, page breaks and repeated headers.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <map>
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/tests/ReportTestUtil.h"
@@ -315,6 +318,41 @@ TEST(Layout, EmptyDatasetPrintsNeitherHeaderNorFooter) {
   EXPECT_TRUE(r.texts(QStringLiteral("h")).isEmpty());
   EXPECT_TRUE(r.texts(QStringLiteral("f")).isEmpty());
   EXPECT_EQ(r.texts(QStringLiteral("s")), QStringList{QStringLiteral("razem 0")});
+}
+
+TEST(Layout, RichTextAndPicturesComeFromTheData) {
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  red.save(&buf, "PNG");
+  QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250 {\\b Uzasadnienie:} ");
+  for (int i = 0; i < 30; ++i) rtf += QStringLiteral("zwi\\'eakszenie planu wydatk\\'f3w ");
+  rtf += u'}';
+  TestSource src({"OPIS", "LOGO"});
+  src.add({rtf, png});
+  const auto r = prepare(QStringLiteral(R"(<report><page width="150" height="200" margins="5">
+      <data dataset="D"><row height="5">
+        <rich name="opis" width="60" height="5" stretch="grow">[D."OPIS"]</rich>
+        <picture name="logo" left="70" width="20" height="10" source='D."LOGO"'/>
+        <picture name="herb" left="100" width="10" height="10">%1</picture>
+        <text name="pod" left="0" top="5" width="60" height="5">dalej</text>
+      </row></data></page></report>)")
+                             .arg(QString::fromLatin1(png.toBase64())),
+                         {{"D", &src}});
+  const auto& page = r.pages[0];
+  const auto opis = page.find(QStringLiteral("opis"));
+  ASSERT_EQ(opis.size(), 1u);
+  EXPECT_TRUE(opis[0]->text.startsWith(QStringLiteral("Uzasadnienie: zwiększenie planu wydatków")));
+  EXPECT_TRUE(opis[0]->html.contains(QStringLiteral("font-weight:bold")));
+  EXPECT_GT(opis[0]->rect.height(), 20);
+  EXPECT_EQ(page.find(QStringLiteral("logo"))[0]->image.size(), QSize(40, 20));
+  EXPECT_EQ(page.find(QStringLiteral("herb"))[0]->image.size(), QSize(40, 20));
+  // painted: the picture from the data shows in its box
+  const QImage img = report::renderPage(page, 100);
+  const double k = 100 / 25.4;
+  EXPECT_EQ(img.pixelColor(int((5 + 80) * k), int((5 + 5) * k)), QColor(Qt::red));
 }
 
 }  // namespace
