@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -12,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/gui/MessageBox.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -44,7 +44,7 @@ ReportEditor::ReportEditor(Report& report, QWidget* parent) : QDialog(parent), r
   saveButton_->setEnabled(!report.path().isEmpty());
   buttons->addButton(QStringLiteral("Zamknij"), QDialogButtonBox::RejectRole);
   connect(saveButton_, &QPushButton::clicked, this, [this] {
-    if (auto error = save()) QMessageBox::warning(this, QStringLiteral("Uwaga"), *error);
+    if (auto error = save()) gui::messageBox().show(*error, QStringLiteral("OSTRZEŻENIE"));
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -99,12 +99,12 @@ std::optional<QString> ReportEditor::save() {
 
 bool ReportEditor::confirmClose() {
   if (!isModified()) return true;
-  const auto answer = QMessageBox::question(this, QStringLiteral("Pytanie"), QStringLiteral("Zapisać zmiany w szablonie?"),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::No) return true;
+  const gui::MsgButton answer = gui::messageBox().show(QStringLiteral("Zapisać zmiany w szablonie?"),
+                                                        QStringLiteral("PYTANIE"), gui::MsgButtons::YesNoCancel);
+  if (answer == gui::MsgButton::Cancel) return false;
+  if (answer == gui::MsgButton::No) return true;
   if (auto error = save()) {
-    QMessageBox::warning(this, QStringLiteral("Uwaga"), *error);
+    gui::messageBox().show(*error, QStringLiteral("OSTRZEŻENIE"));
     return false;
   }
   return true;

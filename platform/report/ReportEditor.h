@@ -36,9 +36,12 @@ class ReportEditor : public QDialog {
   // A text that does not load is not written.
   std::optional<QString> save();
 
+ public slots:
+  // Closes; with unsaved changes asks first (save, leave them, or stay).
+  void reject() override;
+
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void reject() override;
 
  private:
   bool confirmClose();

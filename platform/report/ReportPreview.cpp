@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/gui/MessageBox.h"
 #include "platform/report/Render.h"
 #include "platform/report/ReportError.h"
 
@@ -231,7 +231,7 @@ void ReportPreview::printReport() {
   try {
     report::printReport(report_, printer, scaleToPage_);
   } catch (const ReportError& e) {
-    QMessageBox::critical(this, QStringLiteral("Błąd"), e.message());
+    gui::messageBox().show(e.message(), QStringLiteral("BŁĄD"));
   }
 }
 
@@ -257,7 +257,7 @@ void ReportPreview::exportAs(ExportFormat format) {
                                                 name + u'.' + QLatin1String(k.suffix), QString::fromUtf8(k.filter));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += u'.' + QLatin1String(k.suffix);
-    if (auto error = exportTo(format, path)) QMessageBox::critical(this, QStringLiteral("Błąd"), *error);
+    if (auto error = exportTo(format, path)) gui::messageBox().show(*error, QStringLiteral("BŁĄD"));
     return;
   }
 }

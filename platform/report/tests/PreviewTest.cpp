@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/gui/MessageBox.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportEditor.h"
 #include "platform/report/ReportPreview.h"
@@ -157,6 +158,26 @@ TEST_F(Preview, EditorPreviewsWhileTypingAndSavesOnlyATemplateThatLoads) {
   EXPECT_EQ(QString::fromUtf8(file.readAll()), edited);
   EXPECT_EQ(report.prepare().texts(QStringLiteral("tytul")), QStringList{QStringLiteral("Plan jednostki na rok 2024")});
   editor.close();
+}
+
+TEST_F(Preview, EditorAsksBeforeClosingOnUnsavedChanges) {
+  gui::ScriptedMessageBoxes boxes;
+  report::ReportEditor editor(report);
+  editor.show();
+  const QString original = editor.editor()->toPlainText();
+  type(editor.editor(), QString(original).replace(QStringLiteral("Kwota</text>"), QStringLiteral("Plan</text>")));
+  boxes.answer(gui::MsgButton::Cancel);
+  editor.reject();
+  EXPECT_TRUE(editor.isVisible());
+  boxes.answer(gui::MsgButton::No);
+  editor.reject();
+  EXPECT_FALSE(editor.isVisible());
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Zapisać zmiany w szablonie?"));
+  EXPECT_EQ(boxes.shown()[0].icon, gui::MsgIcon::Question);
+  QFile file(report.path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), original);  // "No" leaves the file as it was
 }
 
 }  // namespace
