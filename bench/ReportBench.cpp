@@ -34,7 +34,7 @@ const char* kTemplate = R"(<report title="Plan wydatków">
       </group>
       <row height="6.2">
         <text width="20" height="6.2" frame="all" stretch="max">[Plan."PAR"]</text>
-        <text left="20" width="120" height="6.2" frame="all" stretch="grow">[Plan."NAZWA"]</text>
+        <text left="20" width="120" height="6.2" frame="all" stretch="max">[Plan."NAZWA"]</text>
         <text left="140" width="50" height="6.2" frame="all" stretch="max" align="right" format="amount">[Plan."KWOTA"]</text>
       </row>
     </data>

@@ -743,7 +743,7 @@ class Engine final : public EvalContext {
             po.value = single;
             po.decimals = o.format.decimals();
           }
-          if (o.stretch == StretchMode::Grow) {
+          if (o.stretch != StretchMode::None) {
             const QStringList lines = tm.wrap(o.font, po.text, o.rect.width() - 2 * o.padX, o.wrap);
             const double h = int(lines.size()) * tm.lineHeight(o.font) + 2 * o.padY;
             po.rect.setHeight(std::max(o.rect.height(), h));
@@ -755,7 +755,7 @@ class Engine final : public EvalContext {
           const RichText rt = rtfToHtml(textOf(o, nullptr));
           po.html = rt.html;
           po.text = rt.plain;
-          if (o.stretch == StretchMode::Grow) {
+          if (o.stretch != StretchMode::None) {
             QTextDocument doc;
             doc.documentLayout()->setPaintDevice(tm.device());
             doc.setDefaultFont(tm.font(o.font));
@@ -791,7 +791,7 @@ class Engine final : public EvalContext {
         case ReportObject::Kind::CrossTab:
           break;
       }
-      if (o.stretch == StretchMode::Grow) inst.height = std::max(inst.height, po.rect.bottom());
+      if (o.stretch != StretchMode::None) inst.height = std::max(inst.height, po.rect.bottom());
       if (o.stretch == StretchMode::Max) maxStretch.push_back(inst.objects.size());
       inst.objects.push_back(std::move(po));
     }

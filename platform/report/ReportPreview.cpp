@@ -28,26 +28,32 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   toolBar_ = new QToolBar(this);
   layout->addWidget(toolBar_);
-  first_ = toolBar_->addAction(QStringLiteral("Pierwsza strona"), this, &PreviewPane::firstPage);
-  prev_ = toolBar_->addAction(QStringLiteral("Poprzednia strona"), this, &PreviewPane::previousPage);
+  first_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("Pierwsza strona"),
+                               this, &PreviewPane::firstPage);
+  prev_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Poprzednia strona"),
+                              this, &PreviewPane::previousPage);
   pageBox_ = new QSpinBox(this);
   pageBox_->setMinimum(0);
   pageBox_->setToolTip(QStringLiteral("Numer strony"));
   toolBar_->addWidget(pageBox_);
   pageOf_ = new QLabel(this);
   toolBar_->addWidget(pageOf_);
-  next_ = toolBar_->addAction(QStringLiteral("Następna strona"), this, &PreviewPane::nextPage);
-  last_ = toolBar_->addAction(QStringLiteral("Ostatnia strona"), this, &PreviewPane::lastPage);
+  next_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Następna strona"),
+                              this, &PreviewPane::nextPage);
+  last_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Ostatnia strona"),
+                              this, &PreviewPane::lastPage);
   first_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
   last_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
   toolBar_->addSeparator();
-  toolBar_->addAction(QStringLiteral("Pomniejsz"), this, &PreviewPane::zoomOut);
+  QAction* out = toolBar_->addAction(QStringLiteral("Pomniejsz"), this, &PreviewPane::zoomOut);
+  out->setIconText(QStringLiteral("−"));
   zoomBox_ = new QComboBox(this);
   zoomBox_->addItem(QStringLiteral("Szerokość strony"));
   zoomBox_->addItem(QStringLiteral("Cała strona"));
   for (int z : {50, 75, 100, 125, 150, 200, 300}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
   toolBar_->addWidget(zoomBox_);
-  toolBar_->addAction(QStringLiteral("Powiększ"), this, &PreviewPane::zoomIn);
+  QAction* in = toolBar_->addAction(QStringLiteral("Powiększ"), this, &PreviewPane::zoomIn);
+  in->setIconText(QStringLiteral("+"));
 
   scroll_ = new QScrollArea(this);
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -56,6 +62,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   canvas_->setAlignment(Qt::AlignCenter);
   scroll_->setWidget(canvas_);
   scroll_->setWidgetResizable(false);
+  scroll_->viewport()->installEventFilter(this);
   layout->addWidget(scroll_, 1);
 
   connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) {
@@ -125,7 +132,8 @@ void PreviewPane::refresh() {
     updateControls();
     return;
   }
-  const double dpi = logicalDpiX() * effectiveZoom();
+  shownZoom_ = effectiveZoom();
+  const double dpi = logicalDpiX() * shownZoom_;
   image_ = renderPage(report_->pages[size_t(page_ - 1)], dpi);
   canvas_->setPixmap(QPixmap::fromImage(image_));
   canvas_->resize(image_.size());
@@ -160,9 +168,12 @@ void PreviewPane::updateControls() {
   zoomBox_->blockSignals(false);
 }
 
-void PreviewPane::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (fit_ != Fit::None) refresh();
+bool PreviewPane::eventFilter(QObject* watched, QEvent* e) {
+  // the fitted zoom follows the visible area (scroll bars coming and going change it a little)
+  if (watched == scroll_->viewport() && e->type() == QEvent::Resize && fit_ != Fit::None && page_ > 0 &&
+      std::abs(effectiveZoom() - shownZoom_) > 0.01 * shownZoom_)
+    refresh();
+  return QWidget::eventFilter(watched, e);
 }
 
 void PreviewPane::keyPressEvent(QKeyEvent* e) {

@@ -49,7 +49,7 @@ class PreviewPane : public QWidget {
   void pageChanged(int page);
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -60,6 +60,7 @@ class PreviewPane : public QWidget {
   const PreparedReport* report_ = nullptr;
   int page_ = 0;
   double zoom_ = 1.0;
+  double shownZoom_ = 0;
   Fit fit_ = Fit::PageWidth;
   QImage image_;
   QToolBar* toolBar_;

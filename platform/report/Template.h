@@ -17,6 +17,9 @@ namespace report {
 // A report template: pages of bands holding objects. Lengths are millimetres. The XML form is
 // described in TEMPLATES.md beside this file; Template::fromXml reads it.
 
+// Grow: a text object takes the height its text needs and the band grows with it. Max: the
+// same, and then the object (or a vertical line) reaches down to the band's final height, so
+// that the cells of a table row share one height.
 enum class StretchMode { None, Grow, Max };
 enum class SortOrder { None, Ascending, Descending };
 

@@ -272,6 +272,7 @@ TEST(Layout, StretchedTextGrowsItsRowAndMaxObjectsFollow) {
       <data dataset="D"><row height="5">
         <text name="opis" width="40" height="5" stretch="grow">[D."T"]</text>
         <text name="ramka" left="40" width="20" height="5" frame="all" stretch="max">x</text>
+        <text name="uwagi" left="70" width="25" height="5" frame="all" stretch="max">[IIF(D."T" = 'znowu krótki', 'uwaga, która sama zajmuje kilka wierszy komórki', '')]</text>
         <line name="kreska" left="60" width="0" height="5" stretch="max"/>
       </row></data></page></report>)"),
                          {{"D", &src}});
@@ -284,6 +285,11 @@ TEST(Layout, StretchedTextGrowsItsRowAndMaxObjectsFollow) {
   EXPECT_DOUBLE_EQ(ramka[1]->rect.height(), opis[1]->rect.height());
   EXPECT_DOUBLE_EQ(kreska[1]->line.length(), opis[1]->rect.height());
   EXPECT_DOUBLE_EQ(opis[2]->rect.top(), opis[1]->rect.bottom());
+  // a "max" cell with text of its own grows the row too, and the others follow it
+  const auto uwagi = r.pages[0].find(QStringLiteral("uwagi"));
+  EXPECT_GT(uwagi[2]->rect.height(), 10);
+  EXPECT_DOUBLE_EQ(opis[2]->rect.height(), 5);
+  EXPECT_DOUBLE_EQ(ramka[2]->rect.height(), uwagi[2]->rect.height());
 }
 
 TEST(Layout, PagesShownByConditionOrByTheProgram) {
