@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "korvex/shell/Main.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/IniFile.h"
+
+namespace {
+
+class Start : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("KX_WININI", QFile::encodeName(dir.filePath(QStringLiteral("win.ini"))));
+    ini = dir.filePath(QStringLiteral("Korvex.ini"));
+    const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
+    sys::IniFile(dir.filePath(QStringLiteral("win.ini"))).setValue(QStringLiteral("TALVENA"), klucz, ini);
+  }
+  void TearDown() override { qunsetenv("KX_WININI"); }
+  QTemporaryDir dir;
+  QString ini;
+  gui::ScriptedMessageBoxes boxes;
+};
+
+}  // namespace
+
+TEST_F(Start, MissingConfigurationStopsBeforeTheEventLoop) {
+  TMainForm f;
+  boxes.answer(gui::MsgButton::Ok);
+  boxes.answer(gui::MsgButton::Ok);
+  f.FormCreate();
+  EXPECT_EQ(f.Stopped, 1);
+  EXPECT_EQ(f.ExitReason, 1);
+  EXPECT_EQ(f.dm(), nullptr);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Brak pliku konfiguracyjnego\r") + ini);
+  EXPECT_EQ(boxes.shown()[1].text,
+            QStringLiteral("Błąd w odczycie konfiguracji systemu. Program zakończy teraz pracę!"));
+  EXPECT_EQ(boxes.shown()[1].icon, gui::MsgIcon::Warning);
+}
+
+TEST_F(Start, DatabaseThatCannotBeOpenedStopsOnceAndIsLogged) {
+  sys::IniFile k(ini);
+  k.setValue(QStringLiteral("Config"), QStringLiteral("DataPath"), dir.path() + u'/');
+  k.setValue(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + QStringLiteral("/brak/"));
+  k.setValue(QStringLiteral("Config"), QStringLiteral("DBBase"), QStringLiteral("nie-ma.fdb"));
+  TMainForm f;
+  boxes.answer(gui::MsgButton::Ok);
+  f.FormCreate();
+  EXPECT_EQ(f.Stopped, 1);
+  EXPECT_EQ(f.dm(), nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text,
+            QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu. Program zakończy teraz pracę!"));
+  // the cause is in the log of the data folder
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("except.log"))));
+}
