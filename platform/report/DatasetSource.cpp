@@ -29,4 +29,22 @@ QVariant DatasetSource::value(const QString& field) const { return ds_.fieldByNa
 
 int DatasetSource::recordCount() const { return ds_.isActive() ? ds_.recordCount() : 0; }
 
+void DatasetSource::hold(bool quietControls) {
+  if (held_) return;
+  quiet_ = quietControls;
+  if (quiet_) ds_.disableControls();
+  held_ = true;
+  if (ds_.isActive() && !ds_.isEmpty()) mark_ = std::make_unique<db::Bookmark>(ds_.bookmark());
+}
+
+void DatasetSource::release() {
+  if (!held_) return;
+  held_ = false;
+  if (mark_ && ds_.isActive() && ds_.bookmarkValid(*mark_)) ds_.gotoBookmark(*mark_);
+  mark_.reset();
+  if (quiet_) ds_.enableControls();
+}
+
+DatasetSource::~DatasetSource() { release(); }
+
 }  // namespace report

@@ -1,9 +1,8 @@
 #pragma once
-#include "platform/report/DataSource.h"
+#include <memory>
 
-namespace db {
-class Dataset;
-}
+#include "platform/db/Dataset.h"
+#include "platform/report/DataSource.h"
 
 namespace report {
 
@@ -13,6 +12,9 @@ namespace report {
 class DatasetSource : public DataSource {
  public:
   explicit DatasetSource(db::Dataset& dataset) : ds_(dataset) {}
+  ~DatasetSource() override;
+  DatasetSource(const DatasetSource&) = delete;
+  DatasetSource& operator=(const DatasetSource&) = delete;
 
   void first() override;
   void next() override;
@@ -21,9 +23,20 @@ class DatasetSource : public DataSource {
   QVariant value(const QString& field) const override;
   int recordCount() const override;
 
+  db::Dataset& dataset() const { return ds_; }
+
+  // While the report reads it the dataset's controls (grids) are not told of each row, unless
+  // quietControls is false (a master: its details follow it through the same links);
+  // afterwards it is back on the row it was on.
+  void hold(bool quietControls);
+  void release();
+
  private:
   void ensureOpen() const;
   db::Dataset& ds_;
+  std::unique_ptr<db::Bookmark> mark_;
+  bool held_ = false;
+  bool quiet_ = false;
 };
 
 }  // namespace report

@@ -379,7 +379,9 @@ class Engine final : public EvalContext {
   }
 
   void startPage(bool templateStart, size_t repeatLimit) {
+    const size_t lastCount = out_.pages.empty() ? 0 : out_.pages.back().objects.size();
     out_.pages.emplace_back();
+    page().objects.reserve(lastCount + 16);
     page().size = pdef_->size;
     ++pageNo_;
     placed_.clear();

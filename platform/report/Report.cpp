@@ -79,19 +79,37 @@ void Report::clearVariables() { variables_.clear(); }
 void Report::setVariableHandler(VariableHandler handler) { variableHandler_ = std::move(handler); }
 void Report::setFunction(const QString& name, Function fn) { functions_.insert(name.toUpper(), std::move(fn)); }
 
-EngineInput Report::engineInput() const {
+PreparedReport Report::run(const Template& t) {
   EngineInput in;
-  in.templ = templ_.get();
+  in.templ = &t;
   in.datasets = datasets_;
   in.variables = variables_;
   in.variableHandler = variableHandler_;
   in.functions = functions_;
-  return in;
+  // the program's datasets go back to their rows, also when the preparation fails
+  struct Hold {
+    explicit Hold(std::map<QString, std::unique_ptr<DataSource>>& adapters) : adapters_(adapters) {
+      for (auto& [name, a] : adapters_) {
+        auto& source = static_cast<DatasetSource&>(*a);
+        bool master = false;
+        for (auto& [other, b] : adapters_)
+          if (static_cast<DatasetSource&>(*b).dataset().masterSource() == &source.dataset()) master = true;
+        source.hold(!master);
+      }
+    }
+    ~Hold() {
+      for (auto& [name, a] : adapters_) static_cast<DatasetSource&>(*a).release();
+    }
+    std::map<QString, std::unique_ptr<DataSource>>& adapters_;
+  } hold(adapters_);
+  return prepareReport(in);
 }
+
+PreparedReport Report::prepareDraft(const Template& draft) { return run(draft); }
 
 const PreparedReport& Report::prepare() {
   if (!templ_) throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
-  prepared_ = prepareReport(engineInput());
+  prepared_ = run(*templ_);
   isPrepared_ = true;
   return prepared_;
 }

@@ -79,13 +79,17 @@ class Report {
   // Prepares when nothing is prepared yet and writes the file(s); returns the files written.
   QStringList exportTo(ExportFormat format, const QString& path);
 
-  EngineInput engineInput() const;
+  // Lays out another template over this report's data, leaving the prepared report as it is
+  // (the template editor's live preview).
+  PreparedReport prepareDraft(const Template& draft);
 
  private:
+  PreparedReport run(const Template& t);
+
   std::unique_ptr<Template> templ_;
   QString name_, path_, xml_;
   QHash<QString, std::pair<QString, DataSource*>> datasets_;
-  std::map<QString, std::unique_ptr<DataSource>> adapters_;
+  std::map<QString, std::unique_ptr<DataSource>> adapters_;  // DatasetSource each
   QHash<QString, QVariant> variables_;
   VariableHandler variableHandler_;
   QHash<QString, Function> functions_;

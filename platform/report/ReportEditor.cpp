@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "platform/gui/MessageBox.h"
-#include "platform/report/Engine.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
@@ -63,9 +62,7 @@ void ReportEditor::refreshPreview() {
   timer_->stop();
   try {
     const Template t = Template::fromXml(edit_->toPlainText(), report_.name());
-    EngineInput in = report_.engineInput();
-    in.templ = &t;
-    PreparedReport fresh = prepareReport(in);
+    PreparedReport fresh = report_.prepareDraft(t);
     pane_->setReport(nullptr);
     prepared_ = std::move(fresh);
     pane_->setReport(&prepared_);

@@ -27,6 +27,8 @@ TextMeasure::TextMeasure() : device_(1, 1, QImage::Format_RGB32) {
 }
 
 TextMeasure::Entry& TextMeasure::entry(const FontSpec& s) {
+  // runs of texts in one font are the rule
+  if (last_ && lastSpec_ == s) return *last_;
   const std::string key = QStringLiteral("%1|%2|%3%4%5")
                               .arg(s.family)
                               .arg(s.size)
@@ -35,11 +37,15 @@ TextMeasure::Entry& TextMeasure::entry(const FontSpec& s) {
                               .arg(int(s.underline))
                               .toStdString();
   auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
-  Entry e;
-  e.font = QFont(makeFont(s), &device_);
-  e.metrics = std::make_unique<QFontMetricsF>(e.font, &device_);
-  return cache_.emplace(key, std::move(e)).first->second;
+  if (it == cache_.end()) {
+    Entry e;
+    e.font = QFont(makeFont(s), &device_);
+    e.metrics = std::make_unique<QFontMetricsF>(e.font, &device_);
+    it = cache_.emplace(key, std::move(e)).first;
+  }
+  lastSpec_ = s;
+  last_ = &it->second;
+  return it->second;
 }
 
 QFont TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }

@@ -36,7 +36,9 @@ class TextMeasure {
   Entry& entry(const FontSpec& spec);
 
   QImage device_;
-  std::unordered_map<std::string, Entry> cache_;
+  std::unordered_map<std::string, Entry> cache_;  // nodes stay put, so last_ stays valid
+  FontSpec lastSpec_;
+  Entry* last_ = nullptr;
 };
 
 // A QFont of the spec for painting on any device (point size, no hinting).

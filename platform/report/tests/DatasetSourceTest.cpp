@@ -42,6 +42,33 @@ TEST(DatasetSource, MasterAndLinkedDetailMemoryTablesPrintTogether) {
                                 "Ośrodek Pomocy Społecznej", "3110", "50 000,00", "4010", "0,05", "50 000,05",
                                 "Jednostka bez planu", "50 100,35"}));
   EXPECT_EQ(kxtest::amountOf(*p.pages[0].find(QStringLiteral("razem"))[0]), Currency::fromRaw(501003500));
+  EXPECT_EQ(units.recNo(), 1);
+  EXPECT_EQ(plan.recordCount(), 2);  // the detail follows its master back
+}
+
+TEST(DatasetSource, PrintingLeavesTheDatasetOnItsRowAndSparesItsGrids) {
+  db::MemTable t;
+  t.addField(QStringLiteral("N"), db::FieldType::Integer);
+  t.open();
+  for (int i = 1; i <= 50; ++i) t.appendRecord({i});
+  t.setRecNo(7);
+  struct Counting : db::DataLink {
+    int events = 0;
+    void dataEvent(db::DataEvent e, db::Field*) override {
+      if (e != db::DataEvent::UpdateRecord && e != db::DataEvent::CheckBrowseMode) ++events;
+    }
+  } grid;
+  t.addLink(&grid);
+  report::Report r;
+  r.loadXml(QStringLiteral(R"(<report><page><data dataset="T"><row height="5"><text name="n" width="20" height="5">[T."N"]</text></row>
+      </data></page></report>)"),
+            QStringLiteral("T"));
+  r.setDataset(QStringLiteral("T"), t);
+  EXPECT_EQ(r.prepare().texts(QStringLiteral("n")).size(), 50);
+  EXPECT_EQ(t.recNo(), 7);
+  EXPECT_FALSE(t.controlsDisabled());
+  EXPECT_LE(grid.events, 2);  // told once that the rows were moved through, not fifty times
+  t.removeLink(&grid);
 }
 
 }  // namespace
