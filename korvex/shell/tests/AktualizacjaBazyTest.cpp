@@ -461,21 +461,36 @@ INSTANTIATE_TEST_SUITE_P(Kroki, PowtorzonyKrok,
 
 // ------------------------------------------------------------------ the set-up command
 
-TEST(NowaBaza, TheSetUpCommandMakesADatabaseTheCheckUpgrades) {
-  const QString plik = kxtest::testDir() + QStringLiteral("/nowa-%1.fdb").arg(QCoreApplication::applicationPid());
-  QFile::remove(plik);
+// The set-up command's database, opened by the program's connect routine: upgraded after the
+// question, then the basic tables open.
+TEST(NowaBaza, TheSetUpCommandMakesADatabaseTheConnectRoutineUpgrades) {
+  const QString folder = kxtest::testDir() + QLatin1Char('/');
+  const QString plik = QStringLiteral("nowa-%1.fdb").arg(QCoreApplication::applicationPid());
+  QFile::remove(folder + plik);
   QProcess proces;
-  proces.start(kxtest::korvexSourceDir() + QStringLiteral("/scripts/newdb.sh"), {plik});
+  proces.start(kxtest::korvexSourceDir() + QStringLiteral("/scripts/newdb.sh"), {folder + plik});
   ASSERT_TRUE(proces.waitForFinished(120000));
   ASSERT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
   {
+    gui::ScriptedMessageBoxes boxes;
+    boxes.answer(MsgButton::Yes);
     TdtmMain dm;
-    dm.DB.open(kxtest::embeddedParams(plik));
-    EXPECT_EQ(dm.ConfTekst(QStringLiteral("VerDB")), QStringLiteral("0.1"));
-    const QStringList bledy = kxtest::upgradeKorvexDatabase(dm);
-    EXPECT_TRUE(bledy.isEmpty()) << qPrintable(bledy.join(QStringLiteral(" | ")));
+    TUstawieniaPolaczenia u;
+    u.DBUser = QStringLiteral("SYSDBA");
+    u.DBPath = folder;
+    u.DBBase = plik;
+    u.DBPort = QStringLiteral("0");
+    dm.Polacz(u, nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u) << qPrintable(boxes.shown().back().text);
+    EXPECT_EQ(boxes.shown()[0].text, pytanie(QStringLiteral("0.1")));
+    EXPECT_FALSE(dm.ZadanieZakonczenia);
     EXPECT_EQ(dm.ConfTekst(QStringLiteral("VerDB")), WersjaWymagana());
+    EXPECT_TRUE(dm.TblUser.isActive());
+    EXPECT_TRUE(dm.tblDecyd.isActive());
+    EXPECT_TRUE(dm.qryUchwaly.isActive());
+    EXPECT_TRUE(dm.DBRights.isActive());
+    EXPECT_TRUE(dm.tblConf.isActive());
     dm.DB.close();
   }
-  QFile::remove(plik);
+  QFile::remove(folder + plik);
 }
