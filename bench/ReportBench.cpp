@@ -64,12 +64,16 @@ void fill(db::MemTable& t) {
   t.first();
 }
 
-void prepareOnly(benchmark::State& state) {
-  db::MemTable t;
+void load(report::Report& r, db::MemTable& t) {
   fill(t);
-  report::Report r;
   r.loadXml(QString::fromUtf8(kTemplate), QStringLiteral("ReportBench"));
   r.setDataset(QStringLiteral("Plan"), t);
+}
+
+void prepareOnly(benchmark::State& state) {
+  db::MemTable t;
+  report::Report r;
+  load(r, t);
   int pages = 0;
   for (auto _ : state) pages = r.prepare().pageCount();
   state.counters["pages"] = pages;
@@ -78,10 +82,8 @@ void prepareOnly(benchmark::State& state) {
 
 void prepareAndPdf(benchmark::State& state) {
   db::MemTable t;
-  fill(t);
   report::Report r;
-  r.loadXml(QString::fromUtf8(kTemplate), QStringLiteral("ReportBench"));
-  r.setDataset(QStringLiteral("Plan"), t);
+  load(r, t);
   const QString pdf = QDir::tempPath() + QStringLiteral("/kx-report-bench.pdf");
   int pages = 0;
   for (auto _ : state) {
