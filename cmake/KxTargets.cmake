@@ -45,8 +45,7 @@ function(kx_tests target dir)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               TIMEOUT 600)
+    PROPERTIES TIMEOUT 600)
 endfunction()
 
 function(kx_program target)

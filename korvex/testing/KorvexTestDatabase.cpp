@@ -11,10 +11,7 @@
 
 namespace kxtest {
 
-QString korvexSourceDir() {
-  const QString dir = qEnvironmentVariable("KX_SOURCE_DIR");
-  return dir.isEmpty() ? QStringLiteral(KX_CHECKOUT_DIR) : dir;
-}
+QString korvexSourceDir() { return sourceDir(); }
 
 namespace {
 

@@ -20,7 +20,7 @@ QString testDir() {
 
 QString sourceDir() {
   const QString dir = qEnvironmentVariable("KX_SOURCE_DIR");
-  return dir.isEmpty() ? QDir::currentPath() : dir;
+  return dir.isEmpty() ? QStringLiteral(KX_SOURCE_DIR_DEFAULT) : dir;
 }
 
 db::ConnectParams embeddedParams(const QString& path) {

@@ -11,7 +11,7 @@ namespace kxtest {
 
 // Scratch folder of this test run ($KX_TEST_DIR, else /tmp/kx-tests-<uid>).
 QString testDir();
-// The checkout ($KX_SOURCE_DIR, set by CTest).
+// The checkout: $KX_SOURCE_DIR, else the one the tests were built from.
 QString sourceDir();
 
 // Path of a template database built once per test run: the first process that asks builds
