@@ -56,3 +56,13 @@ function(kx_program target)
   kx_use_pch(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt (the feature folders).
+macro(kx_add_subfolders)
+  file(GLOB _kx_subdirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_kx_sub ${_kx_subdirs})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_kx_sub} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_kx_sub}/CMakeLists.txt)
+      add_subdirectory(${_kx_sub})
+    endif()
+  endforeach()
+endmacro()
