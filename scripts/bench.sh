@@ -8,10 +8,10 @@ KX_BUILD_DIR=$KX_ROOT/build-bench
 if [ ! -f "$KX_BUILD_DIR/build.ninja" ]; then
   cmake -S "$KX_ROOT" -B "$KX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$KX_BUILD_DIR" -j "$KX_JOBS"
-cd "$KX_BUILD_DIR/bench"
 names=("$@")
-[ ${#names[@]} -gt 0 ] || mapfile -t names < <(find . -maxdepth 1 -type f -executable -printf '%f\n' | sort)
+[ ${#names[@]} -gt 0 ] || mapfile -t names < <(cd "$KX_ROOT/bench" && ls *.cpp | sed 's/\.cpp$//')
+cmake --build "$KX_BUILD_DIR" -j "$KX_JOBS" --target "${names[@]}"
+cd "$KX_BUILD_DIR/bench"
 for b in "${names[@]}"; do
   kx_log "$b"
   "./$b"
