@@ -1,0 +1,79 @@
+#include "korvex/dictionaries/Wejscia.h"
+
+#include "korvex/shell/Util.h"
+
+// Windows of later versions: each entry tells the user and changes nothing.
+
+namespace fmSprM {
+void PokazMierniki(int) {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmSprM
+
+namespace fmUE {
+void PokazProjektyUE() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmUE
+
+namespace fmFundStrukt {
+void PokazFunduszeStrukturalne() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmFundStrukt
+
+namespace KlasyfB {
+void PokazKlasyfikacjeBudzetowa(int) {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace KlasyfB
+
+namespace fmLataB {
+void PokazLataBudzetowe() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmLataB
+
+namespace fmWybJed {
+int WybierzJednostke(int) {
+  Util::FunkcjaNiedostepna();
+  return 0;
+}
+}  // namespace fmWybJed
+
+namespace fmDecydenci {
+void PokazSlownikDecydentow() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmDecydenci
+
+namespace fmKontr {
+int WybierzKontrahenta(int) {
+  Util::FunkcjaNiedostepna();
+  return 0;
+}
+}  // namespace fmKontr
+
+namespace fmGrupyP {
+void PokazGrupyParagrafow() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmGrupyP
+
+namespace fmZadania {
+void PokazZadania(int, int) {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmZadania
+
+namespace fmGrupyZ {
+void PokazGrupyZadan() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmGrupyZ
+
+namespace fmZrFin {
+void PokazZrodlaFinansowania() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmZrFin
