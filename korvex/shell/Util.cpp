@@ -70,6 +70,10 @@ gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul, gui
   return gui::messageBox().show(tekst, tytul, przyciski, domyslny);
 }
 
+void FunkcjaNiedostepna() {
+  gui::messageBox().show(QStringLiteral("Funkcja niedostępna w tej wersji programu."), QStringLiteral("INFORMACJA"));
+}
+
 void ZglosBlad(const QString& tekst) {
   fmCzekajObliczenia::CofnijCzekaj();
   throw AppError(tekst, QStringLiteral("EAbstractError"));

@@ -44,6 +44,10 @@ void PokazBlad(const std::exception* e, const QString& miejsce, const QString& p
 gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul,
                                  gui::MsgButtons przyciski = gui::MsgButtons::Ok, int domyslny = 1);
 
+// The answer of a command whose window is not in this version: "Funkcja niedostępna w tej wersji
+// programu." in an information box; nothing else happens.
+void FunkcjaNiedostepna();
+
 // Raises an AppError with the text (and closes one message of the wait window).
 [[noreturn]] void ZglosBlad(const QString& tekst);
 

@@ -1,0 +1,30 @@
+#pragma once
+
+// Entry routines of this folder that the main menu calls.
+// Unit plans, requests, expected execution (subsystem 3) and the overall budget and resolutions (subsystem 4).
+// Each shows its window modally and frees what it created, also when an exception passes.
+
+namespace fmBudzetJ {
+// mode 0 plans, 1 requests for changes
+void PokazBudzetJednostki(int tryb, void* parametr = nullptr);
+}  // namespace fmBudzetJ
+
+namespace fmPrzewidWykon {
+// expected execution, execution and commitment
+void PokazWykonanie(int tryb = 0);
+}  // namespace fmPrzewidWykon
+
+namespace fmUchwaly {
+// the resolutions register: 0 budget, 1 forecast resolutions
+void PokazUchwaly(int tryb);
+}  // namespace fmUchwaly
+
+namespace fmBudzetO {
+// the overall budget of the organ
+void PokazBudzetOrganu();
+}  // namespace fmBudzetO
+
+namespace fmKontrolaB {
+// the formal check of the overall budget
+void PokazWeryfikacjeFormalna(int idWersji = 0, int idUchwaly = 0);
+}  // namespace fmKontrolaB

@@ -1,0 +1,11 @@
+#include "korvex/credits/Wejscia.h"
+
+#include "korvex/shell/Util.h"
+
+// Windows of later versions: each entry tells the user and changes nothing.
+
+namespace fmKredyt {
+void PokazRejestrZobowiazan() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmKredyt

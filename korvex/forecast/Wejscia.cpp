@@ -1,0 +1,41 @@
+#include "korvex/forecast/Wejscia.h"
+
+#include "korvex/shell/Util.h"
+
+// Windows of later versions: each entry tells the user and changes nothing.
+
+namespace fmWPF {
+void PokazWPF() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmWPF
+
+namespace fmProgWPI {
+void PokazProgramyWPI() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmProgWPI
+
+namespace fmSlownikWPF {
+void PokazSlownikWPF() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmSlownikWPF
+
+namespace fmWPFEksport {
+void EksportPrognozyWPF() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmWPFEksport
+
+namespace fmWPFImport {
+void ImportWPF() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmWPFImport
+
+namespace fmWPFWnioskiEksport {
+void EksportWnioskowWPF() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmWPFWnioskiEksport

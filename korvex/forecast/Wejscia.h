@@ -1,0 +1,29 @@
+#pragma once
+
+// Entry routines of this folder that the main menu calls.
+// The multi-year financial forecast (subsystem 5).
+// Each shows its window modally and frees what it created, also when an exception passes.
+
+namespace fmWPF {
+void PokazWPF();
+}  // namespace fmWPF
+
+namespace fmProgWPI {
+void PokazProgramyWPI();
+}  // namespace fmProgWPI
+
+namespace fmSlownikWPF {
+void PokazSlownikWPF();
+}  // namespace fmSlownikWPF
+
+namespace fmWPFEksport {
+void EksportPrognozyWPF();
+}  // namespace fmWPFEksport
+
+namespace fmWPFImport {
+void ImportWPF();
+}  // namespace fmWPFImport
+
+namespace fmWPFWnioskiEksport {
+void EksportWnioskowWPF();
+}  // namespace fmWPFWnioskiEksport
