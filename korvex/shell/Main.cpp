@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "korvex/shell/PassDlg.h"
 #include "korvex/shell/Util.h"
+#include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/sys/IniFile.h"
@@ -46,6 +49,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Korvex - planowanie i wykonanie budżetu"));
   if (!gMainForm) gMainForm = this;
+  Zaloguj = [](TMainForm& f) { return PassDlg::Zaloguj(f.UserLogin); };
   budujWidok();
 }
 
@@ -144,7 +148,15 @@ void TMainForm::czytajLogowanie() {
 
 void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
   ExitReason = powod;
-  // reason 2 (login abandoned) closes the session record; the session record comes with the login
+  if (powod == 2 && dtmMain_) {
+    // the login was abandoned after the session record was opened
+    try {
+      dmMain::ZapiszZdarzenie(QStringLiteral("V_STOP2"));
+      dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
+    } catch (...) {
+      AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+    }
+  }
   if (Stopped == 1) return;
   gui::messageBox().show(tekst + QStringLiteral(" Program zakończy teraz pracę!"), QString(), gui::MsgIcon::Warning);
   Stopped = 1;

@@ -14,6 +14,10 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
 class QStackedWidget;
 class QFrame;
 class TdtmMain;
@@ -49,6 +53,12 @@ class TMainForm : public QMainWindow {
   // Applies the rights of a logged user, or of nobody, to the commands.
   void UstawUzytkownika(const QString& login);
   void UsunUzytkownika();
+  // The operator button pressed: down logs a user in, up logs him out.
+  void SetUserClick();
+  // "Wyloguj" / "Zaloguj": toggles the operator button and runs its handler.
+  void bMb_logoutClick();
+  // Shows the login in the user boxes.
+  void PokazUzytkownika(const QString& login);
   // The budget year chosen in the year box.
   void rlcRokChange();
 
@@ -71,6 +81,10 @@ class TMainForm : public QMainWindow {
   gui::DbGrid* gridU = nullptr;
   QGroupBox* bandUchwWPF = nullptr;
   gui::DbGrid* gridWPF = nullptr;
+  QToolButton* SetUser = nullptr;      // "Aktualny użytkownik": down while a user is logged in
+  QLineEdit* ActiveUser = nullptr;     // the login of the logged user
+  QLabel* ActiveUserScroll = nullptr;  // the same under the year box
+  QPushButton* bMb_logout = nullptr;   // "Wyloguj <login>" / "Zaloguj"
   TSQLMonitor ZSQLMonitor1;
 
  protected:
@@ -99,6 +113,8 @@ class TMainForm : public QMainWindow {
   QString czytajIni(const QString& klucz, const QString& domyslna, bool zapiszPuste = true);
   void czytajLogowanie();
   void budujWidok();
+  void budujUzytkownika(QVBoxLayout* nawigacja);
+  void wlaczPolecenia(bool zalogowany);
   void OtworzDtmMain();
   void wypelnijLata();
   void wyborHarmonogramow();

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QStackedWidget>
 
+#include "korvex/shell/Brennik.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
@@ -21,6 +22,13 @@ struct Klepsydra {
   Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~Klepsydra() { QApplication::restoreOverrideCursor(); }
 };
+
+// [Settings] PingDoBazyOdstepMinut: a whole number of minutes, 0 for anything else.
+int minutyPodtrzymania(const QString& tekst) {
+  bool liczba = false;
+  const int minuty = tekst.trimmed().toInt(&liczba);
+  return liczba && minuty > 0 ? minuty : 0;
+}
 
 }  // namespace
 
@@ -70,6 +78,7 @@ void TMainForm::FormCreate() {
     if (Zaloguj) {
       if (!Zaloguj(*this)) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
       UstawUzytkownika(UserLogin);
+      dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
     } else {
       UsunUzytkownika();
     }
@@ -78,6 +87,8 @@ void TMainForm::FormCreate() {
     bandUchwWPF->setChecked(ustawienie(QStringLiteral("GridU")) == QLatin1String("1"));
     wyborHarmonogramow();
     dmMain::WczytajPoziomyZadan();
+    if (const int ping = minutyPodtrzymania(ustawienie(QStringLiteral("PingDoBazyOdstepMinut"))); ping > 0)
+      Brennik::UruchomPodtrzymanie(ping);
     dtmMain_->JednorazoweCzyszczenie(
         [this](const QString& k) { return ustawienie(k); },
         [this](const QString& k, const QString& v) { zapiszUstawienie(k, v); });
@@ -91,6 +102,7 @@ void TMainForm::OtworzDtmMain() {
     dtmMain_ = std::make_unique<TdtmMain>();
     dtmMain_->IdUzytkownika = [this] { return UserID; };
     TUstawieniaPolaczenia u{DBUser, DBPassword, DBHost, DBPath, DBBase, DBPort, ustawienie(QStringLiteral("ROKB"))};
+    u.PingDoBazyOdstepMinut = minutyPodtrzymania(ustawienie(QStringLiteral("PingDoBazyOdstepMinut")));
     dtmMain_->Polacz(u, [this](const QString& rok) { zapiszUstawienie(QStringLiteral("ROKB"), rok); });
     if (dtmMain_->ZadanieZakonczenia) {
       // the version check has said why; the program ends without the main window
@@ -128,15 +140,16 @@ void TMainForm::wyborHarmonogramow() {
   Ini.setText(VerHarm);
 }
 
-void TMainForm::UstawUzytkownika(const QString& login) {
-  AppException1.setUserName(login.isEmpty() ? QStringLiteral("Not Defined") : login);
-  if (login.isEmpty()) UsunUzytkownika();
-}
-
-void TMainForm::UsunUzytkownika() { AppException1.setUserName(QStringLiteral("Not Defined")); }
-
 void TMainForm::closeEvent(QCloseEvent* e) {
   if (dtmMain_) {
+    try {
+      static const char* const kZdarzenia[] = {"V_STOP0", "V_STOP1", "V_STOP2"};
+      if (ExitReason >= 0 && ExitReason <= 2) dmMain::ZapiszZdarzenie(QLatin1String(kZdarzenia[ExitReason]));
+      dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
+    } catch (...) {
+      // the window still closes and keeps its settings; the cause goes to the log
+      AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+    }
     zapiszUstawienie(QStringLiteral("ROKB"), dtmMain_->RokBiezacy());
     QString interfejs = pcMenu->currentWidget() == pnlJednostka ? QStringLiteral("1") : QStringLiteral("0");
     if (pnlOpisowki->isVisible()) interfejs = QStringLiteral("2");

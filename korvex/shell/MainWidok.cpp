@@ -52,6 +52,7 @@ void TMainForm::budujWidok() {
   rlcRok = new QComboBox(pnlNawigacja);
   rlcRok->setObjectName(QStringLiteral("rlcRok"));
   nav->addWidget(rlcRok);
+  budujUzytkownika(nav);
   nav->addStretch(1);
   pelny->addWidget(pnlNawigacja);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,52 @@ QStringList ZamienWLiscie(const QStringList& lista, const QString& szukany, cons
 // numbers ending in 2, 3, 4, forma3 otherwise ("uchwała", "uchwał", "uchwał", "uchwały").
 QString FormaLiczebnika(qint64 liczba, const QString& forma1, const QString& forma2, const QString& forma3,
                         const QString& forma4);
+
+// ---- rights checks (account 0 = the logged user)
+
+// Access levels of the checks.
+enum TPoziomDostepu {
+  DostepGrupa = 0,     // the code names a grouping entry of the catalogue
+  DostepBrak = 1,      // no access
+  DostepTak = 2,       // a yes/no right that is granted, or a code that is always allowed
+  DostepOdczyt = 3,    // read
+  DostepZapis = 4,     // write without read
+  DostepPelny = 5,     // read and write
+};
+// Codes outside the catalogue that every logged user may use ("Hasło", "O programie ...").
+bool KodZawszeDozwolony(const QString& kod);
+// The access level to a function code of the rights catalogue. A code the catalogue does not
+// know gives no access, unless it is one of the codes that are always allowed.
+int Uprawnienie(const QString& kod, int konto = 0);
+// The access level to a budget unit: the better of the right to all units ("I_JB") and the
+// account's own right to that unit.
+int UprawnienieDoJednostki(int idJb, int konto = 0);
+// The level that the four bits at a catalogue position give for a kind of right (TYP_U):
+// effective read = own read XOR group read, effective write likewise.
+int PoziomDostepu(int typU, int bit, const QByteArray& wlasneR, const QByteArray& wlasneW,
+                  const QByteArray& grupaR, const QByteArray& grupaW);
+// Loads the account's unit rights into the cache of the core data module.
+void WczytajUprawnieniaJednostek(int konto);
+// The account's rights strings (current function row; unit row when idJb is given), as the bytes
+// stored; empty when there is no such row or the string is null.
+void PrawaKonta(int konto, QByteArray& r, QByteArray& w, int idJb = -1);
+
+// ---- session record and event log
+
+// Writes the event of the code when the code is logged (its SEC_LOG_TRYB is 1); commits.
+// Returns 1 when a row was written.
+int ZapiszZdarzenie(const QString& kod);
+// Mode 1 with "SESSION_START" or "SESSION_STOP" opens or closes the session record; mode 0
+// writes the event of that code. Every statement is committed at once.
+int ZapiszDziennik(const QString& nazwa, int tryb);
+// Inserts the S_SEC_LOG_S row of one of the main window's seven event codes and commits; false
+// for any other code or when the insert fails.
+bool UzupelnijKodyZdarzen(const QString& kod);
+// True when the session and event tables are in the schema (the upgrade creates them).
+bool JestDziennikZdarzen();
+
+// ---- dates
+
 // Boundary dates: 0 open end 2080-12-31, 1 open start 2001-01-01, 2 first and 3 last day of the
 // budget year; other kinds give an invalid date.
 QDate DataGraniczna(int rodzaj, int rokBudzetowy);

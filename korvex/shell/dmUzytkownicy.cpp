@@ -51,4 +51,12 @@ QByteArray BajtyPraw(const QString& tekst) { return Cp1250::encode(tekst); }
 
 QString TekstPraw(const QByteArray& bajty) { return Cp1250::decode(bajty); }
 
+QByteArray PrawaDoZapisu(const QByteArray& prawa, int szerokosc, bool biezace) {
+  QByteArray s = prawa.left(szerokosc);
+  if (s.size() < szerokosc) s.append(QByteArray(szerokosc - s.size(), biezace ? char(0x80) : char(0x00)));
+  if (biezace)
+    for (char& b : s) b = char(uchar(b) | 0x80);
+  return s;
+}
+
 }  // namespace dmUzytkownicy

@@ -23,4 +23,9 @@ void UstawBit(QByteArray& s, int bit, bool wartosc);
 QByteArray BajtyPraw(const QString& tekst);
 QString TekstPraw(const QByteArray& bajty);
 
+// A string as it is written into a rights column of that width: cut to the width or filled up
+// with bytes that grant nothing. A current row keeps the most significant bit of every byte set
+// (that bit carries no right), so none of its bytes is zero or an apostrophe.
+QByteArray PrawaDoZapisu(const QByteArray& prawa, int szerokosc, bool biezace);
+
 }  // namespace dmUzytkownicy

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "korvex/shell/Brennik.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/uConstSlw.h"
@@ -38,13 +39,16 @@ TdtmMain* dtmMain() { return gDtmMain; }
 TdtmMain::TdtmMain() {
   if (!gDtmMain) gDtmMain = this;
   przygotujZbiory();
+  przygotujZbioryUzytkownikow();
 }
 
 TdtmMain::~TdtmMain() {
+  BrennikDataModule.reset();
   try {
     if (TblUser.isActive()) DB.commit();
-    for (db::Dataset* ds : std::initializer_list<db::Dataset*>{&TblUser, &qryLata, &qryUchwaly, &qryUchwalyWPF,
-                                                               &memMain, &tblConf, &tblDecyd, &DBRights, &ParamsQry})
+    for (db::Dataset* ds : std::initializer_list<db::Dataset*>{
+             &TblUser, &qryLata, &qryUchwaly, &qryUchwalyWPF, &memMain, &tblConf, &tblDecyd, &DBRights, &ParamsQry,
+             &qryUserRights, &qryS_Sec_Menu, &qryS_Sec_LOG_S, &memSecJBUsr})
       ds->close();
   } catch (...) {
   }
@@ -221,6 +225,7 @@ void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(c
     qryUchwalyWPF.open();
   DBRights.open();
   tblConf.open();
+  OtworzSesje(u.PingDoBazyOdstepMinut);
 }
 
 QString TdtmMain::RokBiezacy() const {

@@ -2,15 +2,19 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
+class TBrennikDataModule;
+
 // Where to connect, as the main window read it from the configuration file.
 struct TUstawieniaPolaczenia {
   QString DBUser, DBPassword, DBHost, DBPath, DBBase, DBPort;
   QString ROKB;  // [Settings] ROKB of the configuration file; empty: the highest year
+  int PingDoBazyOdstepMinut = 0;  // [Settings] PingDoBazyOdstepMinut; 0: no keep-alive
 };
 
 // The resolution filter of the main window (its "Filtruj" item, type boxes and statuses).
@@ -45,6 +49,16 @@ class TdtmMain {
   db::SqlQuery tblDecyd{DB};
   db::ReadOnlySqlQuery ParamsQry{DB};
 
+  // ---- users and rights
+  // The logged user's account with his own (RIGHTS_R, RIGHTS_W) and his group's (RIGHTS_R_1,
+  // RIGHTS_W_1) current function rights as raw bytes; opened by the login.
+  db::ReadOnlySqlQuery qryUserRights{DB};
+  db::ReadOnlySqlQuery qryS_Sec_Menu{DB};  // the rights catalogue
+  db::SqlQuery qryS_Sec_LOG_S{DB};         // the event codes of this program
+  db::MemTable memSecJBUsr;                // one account's unit rights
+  // The keep-alive, created by its first start.
+  std::unique_ptr<TBrennikDataModule> BrennikDataModule;
+
   TFiltrUchwal FiltrUchwal;
   // Told whenever the current resolution changes (the resolutions register refreshes its buttons).
   std::function<void()> poZmianieUchwaly;
@@ -58,6 +72,9 @@ class TdtmMain {
   // The connect routine: connection, version check and upgrade, basic datasets, current year.
   // The year read from or written to [Settings] ROKB goes through wartoscRokIni.
   void Polacz(const TUstawieniaPolaczenia& ustawienia, const std::function<void(const QString&)>& zapiszRokIni);
+  // Connect step 9: the event codes, then (with the version row) the session record, the start
+  // event and the keep-alive.
+  void OtworzSesje(int pingMinut);
   // The current budget year (memMain ROKB).
   QString RokBiezacy() const;
   // Chooses the budget year: positions qryLata on it; the resolutions follow.
@@ -96,6 +113,7 @@ class TdtmMain {
 
  private:
   void przygotujZbiory();
+  void przygotujZbioryUzytkownikow();
 };
 
 // The live core data module, or nullptr before start-up created it and after exit freed it.
