@@ -4,11 +4,24 @@
 #include <memory>
 
 #include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/shell/dtmMain.h"
 #include "platform/gui/MessageBox.h"
 
 namespace {
 
-std::unique_ptr<TdtmSlwB> gInstancja;
+// The module and the core module it was built on. A module still held when the program ends is
+// freed here, unless the core module went first: its datasets then lie on a closed attachment
+// and are left to the end of the process.
+struct Instancja {
+  std::unique_ptr<TdtmSlwB> modul;
+  TdtmMain* rdzen = nullptr;
+  ~Instancja() {
+    if (modul && dtmMain() != rdzen) (void)modul.release();
+  }
+  TdtmSlwB* get() const { return modul.get(); }
+  explicit operator bool() const { return bool(modul); }
+};
+Instancja gInstancja;
 int gLicznik = 0;
 
 // The hourglass for the lifetime of the object.
@@ -39,7 +52,8 @@ bool OtworzDtmSlwB() {
   gLicznik = 0;
   try {
     Klepsydra k;
-    gInstancja = std::make_unique<TdtmSlwB>();
+    gInstancja.modul = std::make_unique<TdtmSlwB>();
+    gInstancja.rdzen = dtmMain();
   } catch (const std::exception& e) {
     bladModulu(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych."), e);
     return false;
@@ -49,16 +63,16 @@ bool OtworzDtmSlwB() {
 }
 
 bool ZwolnijDtmSlwB() {
-  --gLicznik;
-  if (gLicznik > 0) return true;
+  if (--gLicznik > 0) return true;
+  gLicznik = 0;
   if (!gInstancja) return true;
   try {
-    gInstancja->Zwolnij();
+    gInstancja.modul->Zwolnij();
   } catch (const std::exception& e) {
     bladModulu(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu."), e);
     return false;
   }
-  gInstancja.reset();
+  gInstancja.modul.reset();
   return true;
 }
 

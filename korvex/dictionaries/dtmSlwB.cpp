@@ -24,6 +24,16 @@ db::Connection& polaczenieGlowne() {
 
 void ostrzezenie(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("OSTRZEŻENIE")); }
 
+// The component's name, its statement, the key fields and, for a dataset that writes, its table
+// (the statements are generated from the table and the key).
+void zbior(db::SqlQuery& q, const QString& nazwa, const QString& sql, const QString& klucze = {},
+           const QString& tabela = {}) {
+  q.setName(nazwa);
+  q.setSql(sql);
+  if (!klucze.isEmpty()) q.setKeyFields(klucze);
+  if (!tabela.isEmpty()) q.setUpdateTable(tabela, klucze);
+}
+
 bool jestIdentyfikatorem(const QString& nazwa) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
   return re.match(nazwa).hasMatch();
@@ -60,34 +70,25 @@ void TdtmSlwB::Zwolnij() {
 // ------------------------------------------------------------------ datasets
 
 void TdtmSlwB::przygotujZbiory() {
-  qryLataB.setName(QStringLiteral("qryLataB"));
-  qryLataB.setSql(QStringLiteral("select * from kx_lata order by ROKB"));
-  qryLataB.setKeyFields(QStringLiteral("ROKB"));
-  qryLataB.setUpdateTable(QStringLiteral("KX_LATA"), QStringLiteral("ROKB"));
+  zbior(qryLataB, QStringLiteral("qryLataB"), QStringLiteral("select * from kx_lata order by ROKB"),
+        QStringLiteral("ROKB"), QStringLiteral("KX_LATA"));
 
-  qryParams.setName(QStringLiteral("qryParams"));
-  qryParams.setSql(QStringLiteral("select * from params"));
-  qryParams.setKeyFields(QStringLiteral("IDJST;TYPJST"));
-  qryParams.setUpdateTable(QStringLiteral("PARAMS"), QStringLiteral("IDJST;TYPJST"));
+  zbior(qryParams, QStringLiteral("qryParams"), QStringLiteral("select * from params"), QStringLiteral("IDJST;TYPJST"),
+        QStringLiteral("PARAMS"));
 
-  qryS_JSTWyk.setName(QStringLiteral("qryS_JSTWyk"));
-  qryS_JSTWyk.setSql(QStringLiteral("select * from s_jstwyk where data_zak > '2005-01-01' order by NAZWA"));
-  qryS_JSTWyk.setKeyFields(QStringLiteral("ID_JST"));
+  zbior(qryS_JSTWyk, QStringLiteral("qryS_JSTWyk"),
+        QStringLiteral("select * from s_jstwyk where data_zak > '2005-01-01' order by NAZWA"),
+        QStringLiteral("ID_JST"));
 
-  qryJB.setName(QStringLiteral("qryJB"));
-  qryJB.setSql(QStringLiteral("select * from kx_s_jb order by KOD_JB"));
-  qryJB.setKeyFields(QStringLiteral("ID_JB"));
-  qryJB.setUpdateTable(QStringLiteral("KX_S_JB"), QStringLiteral("ID_JB"));
+  zbior(qryJB, QStringLiteral("qryJB"), QStringLiteral("select * from kx_s_jb order by KOD_JB"),
+        QStringLiteral("ID_JB"), QStringLiteral("KX_S_JB"));
   qryJB.setFiltered(true);
 
-  tblJB.setName(QStringLiteral("tblJB"));
-  tblJB.setSql(QStringLiteral("select * from KX_S_JB order by KOD_JB"));
-  tblJB.setKeyFields(QStringLiteral("ID_JB"));
+  zbior(tblJB, QStringLiteral("tblJB"), QStringLiteral("select * from KX_S_JB order by KOD_JB"),
+        QStringLiteral("ID_JB"));
 
-  tblTypyJB.setName(QStringLiteral("tblTypyJB"));
-  tblTypyJB.setSql(QStringLiteral("select * from KX_S_JB_TYPY order by TYP_JB"));
-  tblTypyJB.setKeyFields(QStringLiteral("TYP_JB"));
-  tblTypyJB.setUpdateTable(QStringLiteral("KX_S_JB_TYPY"), QStringLiteral("TYP_JB"));
+  zbior(tblTypyJB, QStringLiteral("tblTypyJB"), QStringLiteral("select * from KX_S_JB_TYPY order by TYP_JB"),
+        QStringLiteral("TYP_JB"), QStringLiteral("KX_S_JB_TYPY"));
   tblTypyJB.addCalcField(QStringLiteral("t_RODZAJ"), db::FieldType::String, 30);
   tblTypyJB.addCalcField(QStringLiteral("t_BUDZET"), db::FieldType::String, 15);
   tblTypyJB.addCalcField(QStringLiteral("IsB"), db::FieldType::String, 1);
@@ -99,25 +100,17 @@ void TdtmSlwB::przygotujZbiory() {
   memTypyJ.setName(QStringLiteral("memTypyJ"));
   memKatJ.setName(QStringLiteral("memKatJ"));
 
-  qryJO.setName(QStringLiteral("qryJO"));
-  qryJO.setSql(QStringLiteral("select * from kx_s_jo order by ID_JB"));
-  qryJO.setKeyFields(QStringLiteral("ID_JB"));
-  qryJO.setUpdateTable(QStringLiteral("KX_S_JO"), QStringLiteral("ID_JB"));
+  zbior(qryJO, QStringLiteral("qryJO"), QStringLiteral("select * from kx_s_jo order by ID_JB"), QStringLiteral("ID_JB"),
+        QStringLiteral("KX_S_JO"));
 
-  qryDecyd.setName(QStringLiteral("qryDecyd"));
-  qryDecyd.setSql(QStringLiteral("SELECT * FROM KX_DECYDENCI order by KOD"));
-  qryDecyd.setKeyFields(QStringLiteral("ID_DECYD"));
-  qryDecyd.setUpdateTable(QStringLiteral("KX_DECYDENCI"), QStringLiteral("ID_DECYD"));
+  zbior(qryDecyd, QStringLiteral("qryDecyd"), QStringLiteral("SELECT * FROM KX_DECYDENCI order by KOD"),
+        QStringLiteral("ID_DECYD"), QStringLiteral("KX_DECYDENCI"));
 
-  qryTypyZrFin.setName(QStringLiteral("qryTypyZrFin"));
-  qryTypyZrFin.setSql(QStringLiteral("SELECT * FROM KX_S_TYPY_ZRFIN order by KOD"));
-  qryTypyZrFin.setKeyFields(QStringLiteral("ID_TYP"));
-  qryTypyZrFin.setUpdateTable(QStringLiteral("KX_S_TYPY_ZRFIN"), QStringLiteral("ID_TYP"));
+  zbior(qryTypyZrFin, QStringLiteral("qryTypyZrFin"), QStringLiteral("SELECT * FROM KX_S_TYPY_ZRFIN order by KOD"),
+        QStringLiteral("ID_TYP"), QStringLiteral("KX_S_TYPY_ZRFIN"));
 
-  qryZrFin.setName(QStringLiteral("qryZrFin"));
-  qryZrFin.setSql(QStringLiteral("SELECT * FROM KX_S_ZRFIN order by KOD_ZRFIN"));
-  qryZrFin.setKeyFields(QStringLiteral("ID_ZRFIN"));
-  qryZrFin.setUpdateTable(QStringLiteral("KX_S_ZRFIN"), QStringLiteral("ID_ZRFIN"));
+  zbior(qryZrFin, QStringLiteral("qryZrFin"), QStringLiteral("SELECT * FROM KX_S_ZRFIN order by KOD_ZRFIN"),
+        QStringLiteral("ID_ZRFIN"), QStringLiteral("KX_S_ZRFIN"));
   qryZrFin.addLookupField(QStringLiteral("LU_TYP"), db::FieldType::String, 20, QStringLiteral("ID_TYP"), &qryTypyZrFin,
                           QStringLiteral("ID_TYP"), QStringLiteral("KOD"));
   // the qualification flag is maintained elsewhere; the dictionary never writes it
@@ -125,66 +118,57 @@ void TdtmSlwB::przygotujZbiory() {
     if (db::Field* f = ds.findField(QStringLiteral("KWALIFIKOWANE"))) f->setReadOnly(true);
   };
 
-  qryKontr.setName(QStringLiteral("qryKontr"));
-  qryKontr.setSql(QStringLiteral("select * from kx_s_kontr order by %Sorted_Fields%"));
-  qryKontr.setKeyFields(QStringLiteral("ID_KONTR"));
-  qryKontr.setUpdateTable(QStringLiteral("KX_S_KONTR"), QStringLiteral("ID_KONTR"));
+  zbior(qryKontr, QStringLiteral("qryKontr"), QStringLiteral("select * from kx_s_kontr order by %Sorted_Fields%"),
+        QStringLiteral("ID_KONTR"), QStringLiteral("KX_S_KONTR"));
 
-  tblTypyKontr.setName(QStringLiteral("tblTypyKontr"));
-  tblTypyKontr.setSql(QStringLiteral("select * from KX_S_KONTR_TYPY order by TYP_KONTR"));
-  tblTypyKontr.setKeyFields(QStringLiteral("TYP_KONTR"));
-  tblTypyKontr.setUpdateTable(QStringLiteral("KX_S_KONTR_TYPY"), QStringLiteral("TYP_KONTR"));
+  zbior(tblTypyKontr, QStringLiteral("tblTypyKontr"),
+        QStringLiteral("select * from KX_S_KONTR_TYPY order by TYP_KONTR"), QStringLiteral("TYP_KONTR"),
+        QStringLiteral("KX_S_KONTR_TYPY"));
 
   TestQuery.setName(QStringLiteral("TestQuery"));
   qryRob.setName(QStringLiteral("qryRob"));
 }
 
 void TdtmSlwB::przygotujZadania() {
-  qryKX_ZADANIA_GL.setName(QStringLiteral("qryKX_ZADANIA_GL"));
-  qryKX_ZADANIA_GL.setSql(QStringLiteral(
-      "select zad.*, jb.KOD_JB, jb.ID_JB from KX_ZADANIA zad join KX_S_JB jb on(zad.ID_JB=jb.ID_JB) order by "
-      "jb.KOD_JB, zad.KOD_Z"));
-  qryKX_ZADANIA_GL.setKeyFields(QStringLiteral("ID_ZADANIA;ID_ZHIST"));
-  qryKX_ZADANIA_GL.setUpdateTable(QStringLiteral("KX_ZADANIA"), QStringLiteral("ID_ZADANIA;ID_ZHIST"));
+  zbior(qryKX_ZADANIA_GL, QStringLiteral("qryKX_ZADANIA_GL"),
+        QStringLiteral(
+            "select zad.*, jb.KOD_JB, jb.ID_JB from KX_ZADANIA zad join KX_S_JB jb on(zad.ID_JB=jb.ID_JB) order by "
+            "jb.KOD_JB, zad.KOD_Z"),
+        QStringLiteral("ID_ZADANIA;ID_ZHIST"), QStringLiteral("KX_ZADANIA"));
 
-  qryKX_ZADANIA.setName(QStringLiteral("qryKX_ZADANIA"));
-  qryKX_ZADANIA.setSql(QStringLiteral("select * from KX_ZADANIA_R WHERE ID_ZADANIA=:ID_ZADANIA AND ROK=:ROK"));
-  qryKX_ZADANIA.setKeyFields(QStringLiteral("ID_ZADANIA;ROK"));
-  qryKX_ZADANIA.setUpdateTable(QStringLiteral("KX_ZADANIA_R"), QStringLiteral("ID_ZADANIA;ROK"));
+  zbior(qryKX_ZADANIA, QStringLiteral("qryKX_ZADANIA"),
+        QStringLiteral("select * from KX_ZADANIA_R WHERE ID_ZADANIA=:ID_ZADANIA AND ROK=:ROK"),
+        QStringLiteral("ID_ZADANIA;ROK"), QStringLiteral("KX_ZADANIA_R"));
 
-  qryKX_ZADANIA_K.setName(QStringLiteral("qryKX_ZADANIA_K"));
-  qryKX_ZADANIA_K.setSql(
-      QStringLiteral("select * from KX_ZADANIA_K WHERE ROKB=:ROKB AND RODZAJ='O' AND ID_ZADANIA = :ID_ZADANIA"));
+  zbior(qryKX_ZADANIA_K, QStringLiteral("qryKX_ZADANIA_K"),
+        QStringLiteral("select * from KX_ZADANIA_K WHERE ROKB=:ROKB AND RODZAJ='O' AND ID_ZADANIA = :ID_ZADANIA"));
   qryKX_ZADANIA_K.setMasterSource(&qryKX_ZADANIA_GL);
 
-  qryZ0.setName(QStringLiteral("qryZ0"));
-  qryZ0.setSql(QStringLiteral(
-      "SELECT ID_ZADANIA, COUNT(*) ZAPISY FROM KX_BUDZET_J_POZ WHERE ID_ZADANIA > 0 GROUP BY ID_ZADANIA"));
-  qryZ0.setKeyFields(QStringLiteral("ID_ZADANIA"));
+  zbior(qryZ0, QStringLiteral("qryZ0"),
+        QStringLiteral(
+            "SELECT ID_ZADANIA, COUNT(*) ZAPISY FROM KX_BUDZET_J_POZ WHERE ID_ZADANIA > 0 GROUP BY ID_ZADANIA"),
+        QStringLiteral("ID_ZADANIA"));
 
-  qryKX_SL_ZADANIA.setName(QStringLiteral("qryKX_SL_ZADANIA"));
-  qryKX_SL_ZADANIA.setSql(QStringLiteral(
-      "select * from KX_ZADANIA where (:DATA_U between DATAH_OD and DATAH_DO) and (ID_UCHWALY>=0) order by "
-      "%Sorted_Fields%"));
-  qryKX_SL_ZADANIA.setKeyFields(QStringLiteral("ID_ZADANIA;ID_ZHIST"));
+  zbior(qryKX_SL_ZADANIA, QStringLiteral("qryKX_SL_ZADANIA"),
+        QStringLiteral(
+            "select * from KX_ZADANIA where (:DATA_U between DATAH_OD and DATAH_DO) and (ID_UCHWALY>=0) order by "
+            "%Sorted_Fields%"),
+        QStringLiteral("ID_ZADANIA;ID_ZHIST"));
   // the list follows the current resolution of the core module
   if (TdtmMain* m = dtmMain()) qryKX_SL_ZADANIA.setMasterSource(&m->qryUchwaly);
 
-  qryKX_PROGRAMY_WPI.setName(QStringLiteral("qryKX_PROGRAMY_WPI"));
-  qryKX_PROGRAMY_WPI.setSql(QStringLiteral("select * from KX_S_PROGRAMY_WPI"));
-  qryKX_PROGRAMY_WPI.setKeyFields(QStringLiteral("ID_PROG"));
-  qryKX_PROGRAMY_WPI.setUpdateTable(QStringLiteral("KX_S_PROGRAMY_WPI"), QStringLiteral("ID_PROG"));
+  zbior(qryKX_PROGRAMY_WPI, QStringLiteral("qryKX_PROGRAMY_WPI"), QStringLiteral("select * from KX_S_PROGRAMY_WPI"),
+        QStringLiteral("ID_PROG"), QStringLiteral("KX_S_PROGRAMY_WPI"));
   qryKX_PROGRAMY_WPI.setFiltered(true);
 
-  qryKX_ZADANIA_LUK.setName(QStringLiteral("qryKX_ZADANIA_LUK"));
-  qryKX_ZADANIA_LUK.setSql(
-      QStringLiteral("select * from KX_ZADANIA where ID_ZADANIA=:ID_ZADANIA and ID_ZHIST=:ID_ZHIST"));
+  zbior(qryKX_ZADANIA_LUK, QStringLiteral("qryKX_ZADANIA_LUK"),
+        QStringLiteral("select * from KX_ZADANIA where ID_ZADANIA=:ID_ZADANIA and ID_ZHIST=:ID_ZHIST"));
   qryKX_ZADANIA_LUK.setMasterSource(&qryKX_ZADANIA_GL);
   qryKX_ZADANIA_LUK.addLookupField(QStringLiteral("SymbZadParent"), db::FieldType::String, 30,
                                    QStringLiteral("KOD_SUBZ"), &qryKX_SL_ZADANIA, QStringLiteral("KOD_SUBZ"),
                                    QStringLiteral("KOD_Z"));
-  qryKX_ZADANIA_LUK.addLookupField(QStringLiteral("JednRealizTxt"), db::FieldType::String, 200,
-                                   QStringLiteral("ID_JB"), &tblJB, QStringLiteral("ID_JB"), QStringLiteral("SKROT"));
+  qryKX_ZADANIA_LUK.addLookupField(QStringLiteral("JednRealizTxt"), db::FieldType::String, 200, QStringLiteral("ID_JB"),
+                                   &tblJB, QStringLiteral("ID_JB"), QStringLiteral("SKROT"));
   qryKX_ZADANIA_LUK.addLookupField(QStringLiteral("LU_PROG"), db::FieldType::String, 255, QStringLiteral("ID_PROG"),
                                    &qryKX_PROGRAMY_WPI, QStringLiteral("ID_PROG"), QStringLiteral("NAZWA"));
   qryKX_ZADANIA_LUK.addLookupField(QStringLiteral("ZAPISY"), db::FieldType::Integer, 0, QStringLiteral("ID_ZADANIA"),
@@ -201,10 +185,10 @@ void TdtmSlwB::przygotujZadania() {
 
   // the memberships of a task: the group's own columns come first, the membership's after them
   // (its ID_GRZ, DATA_OD, DATA_DO under the names ID_GRZ_1, DATA_OD_1, DATA_DO_1)
-  qryKX_GRZ.setName(QStringLiteral("qryKX_GRZ"));
-  qryKX_GRZ.setSql(QStringLiteral(
-      "select * from KX_S_GRUPYZ slg join KX_GRUPY_Z grz on (slg.ID_GRZ=grz.ID_GRZ) WHERE ID_ZADANIA=:ID_ZADANIA "
-      "ORDER BY KOD"));
+  zbior(qryKX_GRZ, QStringLiteral("qryKX_GRZ"),
+        QStringLiteral(
+            "select * from KX_S_GRUPYZ slg join KX_GRUPY_Z grz on (slg.ID_GRZ=grz.ID_GRZ) WHERE ID_ZADANIA=:ID_ZADANIA "
+            "ORDER BY KOD"));
   updKX_GRZ.insertSql = QStringLiteral(
       "insert into KX_GRUPY_Z (ID_ZADANIA, ID_GRZ, DATA_OD, DATA_DO) values (:ID_ZADANIA, :ID_GRZ_1, :DATA_OD_1, "
       ":DATA_DO_1)");
@@ -215,47 +199,40 @@ void TdtmSlwB::przygotujZadania() {
       QStringLiteral("delete from KX_GRUPY_Z where ID_ZADANIA = :OLD_ID_ZADANIA and ID_GRZ = :OLD_ID_GRZ_1");
   qryKX_GRZ.setUpdateObject(&updKX_GRZ);
 
-  qryKX_S_TYPY_WPF.setName(QStringLiteral("qryKX_S_TYPY_WPF"));
-  qryKX_S_TYPY_WPF.setSql(QStringLiteral(
-      "select Id, kod as nazwa, nazwa as kod, data_od, data_do from KX_S_TYPY_WPF where (:NOW between DATA_OD and "
-      "DATA_DO)"));
+  zbior(
+      qryKX_S_TYPY_WPF, QStringLiteral("qryKX_S_TYPY_WPF"),
+      QStringLiteral(
+          "select Id, kod as nazwa, nazwa as kod, data_od, data_do from KX_S_TYPY_WPF where (:NOW between DATA_OD and "
+          "DATA_DO)"));
 
-  qryProjektyUE.setName(QStringLiteral("qryProjektyUE"));
-  qryProjektyUE.setSql(QStringLiteral("SELECT * FROM KX_ZADANIA_UE order by KOD"));
-  qryProjektyUE.setKeyFields(QStringLiteral("ID_UE"));
+  zbior(qryProjektyUE, QStringLiteral("qryProjektyUE"), QStringLiteral("SELECT * FROM KX_ZADANIA_UE order by KOD"),
+        QStringLiteral("ID_UE"));
 
-  qryKX_CELE.setName(QStringLiteral("qryKX_CELE"));
-  qryKX_CELE.setSql(QStringLiteral("select * from KX_CELE WHERE ID_ZADANIA=:ID_ZADANIA"));
-  qryKX_CELE.setKeyFields(QStringLiteral("ID_CEL;ID_CHIST"));
-  qryKX_CELE.setUpdateTable(QStringLiteral("KX_CELE"), QStringLiteral("ID_CEL;ID_CHIST"));
+  zbior(qryKX_CELE, QStringLiteral("qryKX_CELE"), QStringLiteral("select * from KX_CELE WHERE ID_ZADANIA=:ID_ZADANIA"),
+        QStringLiteral("ID_CEL;ID_CHIST"), QStringLiteral("KX_CELE"));
 
-  qryKX_MIERNIKI.setName(QStringLiteral("qryKX_MIERNIKI"));
-  qryKX_MIERNIKI.setSql(QStringLiteral(
-      "select kxmier.*, smier.KOD, smier.NAZWA, smier.TYP from KX_MIERNIKI kxmier join S_MIERNIKI smier on "
-      "kxmier.ID_MIERNIK= smier.ID_MIERNIK WHERE ID_CEL=:ID_CEL and :DATAH BETWEEN smier.DATA_OD AND "
-      "smier.DATA_DO"));
-  qryKX_MIERNIKI.setKeyFields(QStringLiteral("ID_MIERNIKI"));
-  qryKX_MIERNIKI.setUpdateTable(QStringLiteral("KX_MIERNIKI"), QStringLiteral("ID_MIERNIKI"));
+  zbior(qryKX_MIERNIKI, QStringLiteral("qryKX_MIERNIKI"),
+        QStringLiteral(
+            "select kxmier.*, smier.KOD, smier.NAZWA, smier.TYP from KX_MIERNIKI kxmier join S_MIERNIKI smier on "
+            "kxmier.ID_MIERNIK= smier.ID_MIERNIK WHERE ID_CEL=:ID_CEL and :DATAH BETWEEN smier.DATA_OD AND "
+            "smier.DATA_DO"),
+        QStringLiteral("ID_MIERNIKI"), QStringLiteral("KX_MIERNIKI"));
 
-  qryKX_MIERNIKI_W.setName(QStringLiteral("qryKX_MIERNIKI_W"));
-  qryKX_MIERNIKI_W.setSql(QStringLiteral("select * from KX_MIERNIKI_W pw WHERE ID_MIERNIKI=:ID_MIERNIKI"));
-  qryKX_MIERNIKI_W.setKeyFields(QStringLiteral("ID_MIERNIK_W"));
-  qryKX_MIERNIKI_W.setUpdateTable(QStringLiteral("KX_MIERNIKI_W"), QStringLiteral("ID_MIERNIK_W"));
+  zbior(qryKX_MIERNIKI_W, QStringLiteral("qryKX_MIERNIKI_W"),
+        QStringLiteral("select * from KX_MIERNIKI_W pw WHERE ID_MIERNIKI=:ID_MIERNIKI"), QStringLiteral("ID_MIERNIK_W"),
+        QStringLiteral("KX_MIERNIKI_W"));
   qryKX_MIERNIKI_W.setMasterSource(&qryKX_MIERNIKI);
   qryKX_MIERNIKI_W.addCalcField(QStringLiteral("Nazwa"), db::FieldType::String, 250);
   qryKX_MIERNIKI_W.addCalcField(QStringLiteral("WARTOSC"), db::FieldType::String, 250);
 
-  qryS_MIERNIKI.setName(QStringLiteral("qryS_MIERNIKI"));
-  qryS_MIERNIKI.setSql(QStringLiteral(
-      "select * from S_MIERNIKI sm join KX_MIERNIKI pm on sm.ID_MIERNIK=pm.ID_MIERNIK WHERE pm.ID_CEL=:ID_CEL"));
-  qryS_MIERNIKI.setKeyFields(QStringLiteral("ID_MIERNIK;ID_MHIST"));
-  qryS_MIERNIKI.setUpdateTable(QStringLiteral("S_MIERNIKI"), QStringLiteral("ID_MIERNIK;ID_MHIST"));
+  zbior(qryS_MIERNIKI, QStringLiteral("qryS_MIERNIKI"),
+        QStringLiteral(
+            "select * from S_MIERNIKI sm join KX_MIERNIKI pm on sm.ID_MIERNIK=pm.ID_MIERNIK WHERE pm.ID_CEL=:ID_CEL"),
+        QStringLiteral("ID_MIERNIK;ID_MHIST"), QStringLiteral("S_MIERNIKI"));
 
-  S_CELSTRAT.setName(QStringLiteral("S_CELSTRAT"));
-  S_CELSTRAT.setSql(
-      QStringLiteral("select SCelStrat.* from S_CELSTRAT SCelStrat order by SCelStrat.KOD, SCelStrat.NAZWA"));
-  S_CELSTRAT.setKeyFields(QStringLiteral("ID_CELSTRAT;ID_HIST"));
-  S_CELSTRAT.setUpdateTable(QStringLiteral("S_CELSTRAT"), QStringLiteral("ID_CELSTRAT;ID_HIST"));
+  zbior(S_CELSTRAT, QStringLiteral("S_CELSTRAT"),
+        QStringLiteral("select SCelStrat.* from S_CELSTRAT SCelStrat order by SCelStrat.KOD, SCelStrat.NAZWA"),
+        QStringLiteral("ID_CELSTRAT;ID_HIST"), QStringLiteral("S_CELSTRAT"));
 
   // the task-goal print chain: statements written by the print, links fixed here
   const std::pair<db::ReadOnlySqlQuery*, const char*> bz[] = {
@@ -274,21 +251,20 @@ void TdtmSlwB::przygotujZadania() {
 }
 
 void TdtmSlwB::przygotujGrupy() {
-  qryKX_S_GRUPYP.setName(QStringLiteral("qryKX_S_GRUPYP"));
-  qryKX_S_GRUPYP.setSql(QStringLiteral(
-      "select * from KX_S_GRUPY_PAR_X order by KX_S_GRUPY_PAR_X.KOD_R, KX_S_GRUPY_PAR_X.KOD_GRPAR"));
-  qryKX_S_GRUPYP.setKeyFields(QStringLiteral("ID_GRPAR"));
-  qryKX_S_GRUPYP.setUpdateTable(QStringLiteral("KX_S_GRUPY_PAR_X"), QStringLiteral("ID_GRPAR"));
+  zbior(qryKX_S_GRUPYP, QStringLiteral("qryKX_S_GRUPYP"),
+        QStringLiteral("select * from KX_S_GRUPY_PAR_X order by KX_S_GRUPY_PAR_X.KOD_R, KX_S_GRUPY_PAR_X.KOD_GRPAR"),
+        QStringLiteral("ID_GRPAR"), QStringLiteral("KX_S_GRUPY_PAR_X"));
   qryKX_S_GRUPYP.setFilter(QStringLiteral("RODZAJ=0"));
   qryKX_S_GRUPYP.setFiltered(true);
   qryKX_S_GRUPYP.addCalcField(QStringLiteral("Kod_X"), db::FieldType::String, 12);
 
-  qryKX_GRUPY_P.setName(QStringLiteral("qryKX_GRUPY_P"));
-  qryKX_GRUPY_P.setSql(QStringLiteral(
-      "select KX_GRUPY_PAR.par,KX_GRUPY_PAR.ID_GRPAR,KX_GRUPY_PAR.DATA_OD,KX_GRUPY_PAR.DATA_DO,KX_GRUPY_PAR.HIST, "
-      "SL.Nazwa from KX_GRUPY_PAR INNER JOIN S_PARW SL on (SL.par=KX_GRUPY_PAR.par)and(SL.HIST=KX_GRUPY_PAR.HIST) "
-      "order by KX_GRUPY_PAR.par"));
-  qryKX_GRUPY_P.setKeyFields(QStringLiteral("PAR;ID_GRPAR;HIST"));
+  zbior(
+      qryKX_GRUPY_P, QStringLiteral("qryKX_GRUPY_P"),
+      QStringLiteral(
+          "select KX_GRUPY_PAR.par,KX_GRUPY_PAR.ID_GRPAR,KX_GRUPY_PAR.DATA_OD,KX_GRUPY_PAR.DATA_DO,KX_GRUPY_PAR.HIST, "
+          "SL.Nazwa from KX_GRUPY_PAR INNER JOIN S_PARW SL on (SL.par=KX_GRUPY_PAR.par)and(SL.HIST=KX_GRUPY_PAR.HIST) "
+          "order by KX_GRUPY_PAR.par"),
+      QStringLiteral("PAR;ID_GRPAR;HIST"));
   updKX_GRUPY_P.insertSql = QStringLiteral(
       "insert into KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) values (:PAR, :ID_GRPAR, :DATA_OD, :DATA_DO, "
       ":HIST)");
@@ -299,26 +275,25 @@ void TdtmSlwB::przygotujGrupy() {
       QStringLiteral("delete from KX_GRUPY_PAR where PAR = :OLD_PAR and ID_GRPAR = :OLD_ID_GRPAR and HIST = :OLD_HIST");
   qryKX_GRUPY_P.setUpdateObject(&updKX_GRUPY_P);
 
-  qryKX_SL_PARAGRAFY.setName(QStringLiteral("qryKX_SL_PARAGRAFY"));
-  qryKX_SL_PARAGRAFY.setSql(QStringLiteral("select PAR,NAZWA,DPOCZ,DKON,HIST from S_PARD order by PAR"));
+  zbior(qryKX_SL_PARAGRAFY, QStringLiteral("qryKX_SL_PARAGRAFY"),
+        QStringLiteral("select PAR,NAZWA,DPOCZ,DKON,HIST from S_PARD order by PAR"));
 
-  tblS_GrupyP.setName(QStringLiteral("tblS_GrupyP"));
-  tblS_GrupyP.setSql(QStringLiteral("select * from KX_S_GRUPY_PAR_X order by KOD_R, LEVEL_GRP, KOD_GRPAR"));
-  tblS_GrupyP.setKeyFields(QStringLiteral("ID_GRPAR"));
+  zbior(tblS_GrupyP, QStringLiteral("tblS_GrupyP"),
+        QStringLiteral("select * from KX_S_GRUPY_PAR_X order by KOD_R, LEVEL_GRP, KOD_GRPAR"),
+        QStringLiteral("ID_GRPAR"));
   tblS_GrupyP.setFilter(QStringLiteral("RODZAJ=0"));
   tblS_GrupyP.setFiltered(true);
   tblS_GrupyP.addCalcField(QStringLiteral("Kod_X"), db::FieldType::String, 12);
 
-  qryKX_S_GRUPYZ.setName(QStringLiteral("qryKX_S_GRUPYZ"));
-  qryKX_S_GRUPYZ.setSql(QStringLiteral("select * from KX_S_GRUPYZ WHERE TYP_GR<>:TYP_GR order by KOD"));
-  qryKX_S_GRUPYZ.setKeyFields(QStringLiteral("ID_GRZ"));
-  qryKX_S_GRUPYZ.setUpdateTable(QStringLiteral("KX_S_GRUPYZ"), QStringLiteral("ID_GRZ"));
+  zbior(qryKX_S_GRUPYZ, QStringLiteral("qryKX_S_GRUPYZ"),
+        QStringLiteral("select * from KX_S_GRUPYZ WHERE TYP_GR<>:TYP_GR order by KOD"), QStringLiteral("ID_GRZ"),
+        QStringLiteral("KX_S_GRUPYZ"));
 
-  qryKX_GRUPYZ.setName(QStringLiteral("qryKX_GRUPYZ"));
-  qryKX_GRUPYZ.setSql(QStringLiteral(
-      "select * from KX_GRUPY_Z grz join KX_ZADANIA zad on (grz.ID_ZADANIA=zad.ID_ZADANIA) WHERE grz.ID_GRZ=:ID_GRZ "
-      "order by KOD_Z"));
-  qryKX_GRUPYZ.setKeyFields(QStringLiteral("ID_ZADANIA;ID_GRZ"));
+  zbior(qryKX_GRUPYZ, QStringLiteral("qryKX_GRUPYZ"),
+        QStringLiteral("select * from KX_GRUPY_Z grz join KX_ZADANIA zad on (grz.ID_ZADANIA=zad.ID_ZADANIA) WHERE "
+                       "grz.ID_GRZ=:ID_GRZ "
+                       "order by KOD_Z"),
+        QStringLiteral("ID_ZADANIA;ID_GRZ"));
   updKX_GRUPYZ.insertSql = QStringLiteral(
       "insert into KX_GRUPY_Z (ID_ZADANIA, ID_GRZ, DATA_OD, DATA_DO) values (:ID_ZADANIA, :ID_GRZ, :DATA_OD, "
       ":DATA_DO)");
@@ -330,22 +305,18 @@ void TdtmSlwB::przygotujGrupy() {
   qryKX_GRUPYZ.setUpdateObject(&updKX_GRUPYZ);
   qryKX_GRUPYZ.setMasterSource(&qryKX_S_GRUPYZ);
 
-  qryKX_SL_GRZ.setName(QStringLiteral("qryKX_SL_GRZ"));
-  qryKX_SL_GRZ.setSql(QStringLiteral("select * from KX_S_GRUPYZ WHERE TYP_GR <> 1 order by kod"));
-  qryKX_SL_GRZ.setKeyFields(QStringLiteral("ID_GRZ"));
+  zbior(qryKX_SL_GRZ, QStringLiteral("qryKX_SL_GRZ"),
+        QStringLiteral("select * from KX_S_GRUPYZ WHERE TYP_GR <> 1 order by kod"), QStringLiteral("ID_GRZ"));
   qryKX_SL_GRZ.setFiltered(true);
 
-  tblS_GrupyZ.setName(QStringLiteral("tblS_GrupyZ"));
-  tblS_GrupyZ.setSql(QStringLiteral("select * from KX_S_GRUPYZ order by KOD"));
-  tblS_GrupyZ.setKeyFields(QStringLiteral("ID_GRZ"));
+  zbior(tblS_GrupyZ, QStringLiteral("tblS_GrupyZ"), QStringLiteral("select * from KX_S_GRUPYZ order by KOD"),
+        QStringLiteral("ID_GRZ"));
   tblS_GrupyZ.setFiltered(true);
 
-  qryKX_S_GRUPY_PAR.setName(QStringLiteral("qryKX_S_GRUPY_PAR"));
-  qryKX_S_GRUPY_PAR.setSql(QStringLiteral("select * from KX_S_GRUPY_PAR order by KOD_R"));
-  qryKX_GRUPY_PAR.setName(QStringLiteral("qryKX_GRUPY_PAR"));
-  qryKX_GRUPY_PAR.setSql(QStringLiteral("select * from KX_GRUPY_PAR"));
-  qryPar.setName(QStringLiteral("qryPar"));
-  qryPar.setSql(QStringLiteral("select * from S_PARW order by PAR"));
+  zbior(qryKX_S_GRUPY_PAR, QStringLiteral("qryKX_S_GRUPY_PAR"),
+        QStringLiteral("select * from KX_S_GRUPY_PAR order by KOD_R"));
+  zbior(qryKX_GRUPY_PAR, QStringLiteral("qryKX_GRUPY_PAR"), QStringLiteral("select * from KX_GRUPY_PAR"));
+  zbior(qryPar, QStringLiteral("qryPar"), QStringLiteral("select * from S_PARW order by PAR"));
 }
 
 void TdtmSlwB::podlaczZdarzenia() {
@@ -369,17 +340,60 @@ void TdtmSlwB::podlaczZdarzenia() {
 
 std::vector<db::SqlQuery*> TdtmSlwB::zapytania() {
   // in the order of the components; the destruction closes them from the last
-  return {&qryLataB,          &qryParams,         &qryS_JSTWyk,      &qryJB,          &tblJB,
-          &tblTypyJB,         &qryJO,             &qryKX_ZADANIA_GL, &qryKX_ZADANIA,  &qryKX_ZADANIA_K,
-          &qryKX_ZADANIA_LUK, &qryZ0,             &qryKX_SL_ZADANIA, &qryZADANIA_PARENT, &qryZADANIA_POD,
-          &qryKX_GRZ,         &qryKX_S_TYPY_WPF,  &qryKX_PROGRAMY_WPI, &qryProjektyUE, &qryKX_CELE,
-          &qryKX_MIERNIKI,    &qryKX_MIERNIKI_W,  &qryS_MIERNIKI,    &S_CELSTRAT,     &qryBZ,
-          &qryBZlvl0,         &qryBZlvl1,         &qryBZlvl2,        &qryBZlvl3,      &qryBZPoz,
-          &qryBZPozW,         &qryBZPozWb,        &qryBZCel0,        &qryBZCel1,      &qryBZCel2,
-          &qryBZCel3,         &qryKX_S_GRUPYP,    &qryKX_GRUPY_P,    &qryKX_SL_PARAGRAFY, &tblS_GrupyP,
-          &qryKX_S_GRUPYZ,    &qryKX_GRUPYZ,      &qryKX_SL_GRZ,     &tblS_GrupyZ,    &qryKX_S_GRUPY_PAR,
-          &qryKX_GRUPY_PAR,   &qryPar,            &qryDecyd,         &qryZrFin,       &qryTypyZrFin,
-          &qryKontr,          &tblTypyKontr,      &TestQuery,        &qryRob};
+  return {&qryLataB,
+          &qryParams,
+          &qryS_JSTWyk,
+          &qryJB,
+          &tblJB,
+          &tblTypyJB,
+          &qryJO,
+          &qryKX_ZADANIA_GL,
+          &qryKX_ZADANIA,
+          &qryKX_ZADANIA_K,
+          &qryKX_ZADANIA_LUK,
+          &qryZ0,
+          &qryKX_SL_ZADANIA,
+          &qryZADANIA_PARENT,
+          &qryZADANIA_POD,
+          &qryKX_GRZ,
+          &qryKX_S_TYPY_WPF,
+          &qryKX_PROGRAMY_WPI,
+          &qryProjektyUE,
+          &qryKX_CELE,
+          &qryKX_MIERNIKI,
+          &qryKX_MIERNIKI_W,
+          &qryS_MIERNIKI,
+          &S_CELSTRAT,
+          &qryBZ,
+          &qryBZlvl0,
+          &qryBZlvl1,
+          &qryBZlvl2,
+          &qryBZlvl3,
+          &qryBZPoz,
+          &qryBZPozW,
+          &qryBZPozWb,
+          &qryBZCel0,
+          &qryBZCel1,
+          &qryBZCel2,
+          &qryBZCel3,
+          &qryKX_S_GRUPYP,
+          &qryKX_GRUPY_P,
+          &qryKX_SL_PARAGRAFY,
+          &tblS_GrupyP,
+          &qryKX_S_GRUPYZ,
+          &qryKX_GRUPYZ,
+          &qryKX_SL_GRZ,
+          &tblS_GrupyZ,
+          &qryKX_S_GRUPY_PAR,
+          &qryKX_GRUPY_PAR,
+          &qryPar,
+          &qryDecyd,
+          &qryZrFin,
+          &qryTypyZrFin,
+          &qryKontr,
+          &tblTypyKontr,
+          &TestQuery,
+          &qryRob};
 }
 
 // ------------------------------------------------------------------ creation and destruction
@@ -458,8 +472,8 @@ void TdtmSlwB::dtmSlwBDestroy() {
 
 // ------------------------------------------------------------------ service methods
 
-TdtmSlwB::Konflikt TdtmSlwB::wykonajTest(const QString& sql, const QVariantMap& parametry, bool select,
-                                         QVariant* wynik, std::exception_ptr* blad) {
+TdtmSlwB::Konflikt TdtmSlwB::wykonajTest(const QString& sql, const QVariantMap& parametry, bool select, QVariant* wynik,
+                                         std::exception_ptr* blad) {
   try {
     TestQuery.close();
     TestQuery.setSql(sql);
@@ -499,9 +513,12 @@ TdtmSlwB::Konflikt TdtmSlwB::wykonajTest(const QString& sql, const QVariantMap& 
 QVariant TdtmSlwB::Wartosc(const QString& sql, const QVariantMap& parametry) {
   QVariant wynik = true;
   switch (wykonajTest(sql, parametry, true, &wynik, nullptr)) {
-    case Konflikt::Brak: return wynik;
-    case Konflikt::Inny: return true;
-    default: return false;
+    case Konflikt::Brak:
+      return wynik;
+    case Konflikt::Inny:
+      return true;
+    default:
+      return false;
   }
 }
 

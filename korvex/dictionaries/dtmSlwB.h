@@ -19,7 +19,7 @@ class TZQueryMakra;
 // instance, held by counted holds (dmSlwB.h); every query runs on the core connection.
 class TdtmSlwB {
  public:
-  TdtmSlwB();  // the creation steps; raises when a dataset cannot be opened
+  TdtmSlwB();   // the creation steps; raises when a dataset cannot be opened
   ~TdtmSlwB();  // the destruction steps (errors are swallowed; see Zwolnij)
   TdtmSlwB(const TdtmSlwB&) = delete;
   TdtmSlwB& operator=(const TdtmSlwB&) = delete;
@@ -28,7 +28,6 @@ class TdtmSlwB {
   db::Connection& db_;  // the core connection; first, the datasets are made on it
 
  public:
-
   // The destruction steps that may fail; the destructor runs them when nobody did.
   void Zwolnij();
 
@@ -38,7 +37,7 @@ class TdtmSlwB {
   db::ReadOnlySqlQuery qryS_JSTWyk{db_};
 
   // ---- units
-  db::SqlQuery qryJB{db_};  // units valid for the whole budget year, within the user's rights
+  db::SqlQuery qryJB{db_};          // units valid for the whole budget year, within the user's rights
   db::ReadOnlySqlQuery tblJB{db_};  // every unit
   db::SqlQuery tblTypyJB{db_};
   db::MemTable memTypyJ;

@@ -87,12 +87,14 @@ void TdtmSlwB::qryJBAfterInsert(db::Dataset& ds) {
 }
 
 void TdtmSlwB::qryJBBeforePost(db::Dataset& ds) {
-  if (tekst(ds, QStringLiteral("KOD_JB")).trimmed().isEmpty()) bladIPrzerwij(QStringLiteral("Kod jednostki nie może być pusty!"));
+  if (tekst(ds, QStringLiteral("KOD_JB")).trimmed().isEmpty())
+    bladIPrzerwij(QStringLiteral("Kod jednostki nie może być pusty!"));
   if (!KodUnikalny(ds, QStringLiteral("KX_S_JB"), QStringLiteral("KOD_JB"))) {
     if (const auto& fokus = dmSlwB::Powiazania().FokusKoduJednostki) fokus();
     throw SilentAbort();
   }
-  if (tekst(ds, QStringLiteral("TYP_JB")).trimmed().isEmpty()) bladIPrzerwij(QStringLiteral("Należy wybrać typ jednostki!"));
+  if (tekst(ds, QStringLiteral("TYP_JB")).trimmed().isEmpty())
+    bladIPrzerwij(QStringLiteral("Należy wybrać typ jednostki!"));
   db::Field& uwagi = ds.fieldByName(QStringLiteral("UWAGI"));
   if (!uwagi.isNull()) {
     const QString uciete = Util::TekstPolaDoNul(uwagi);
@@ -128,9 +130,14 @@ void TdtmSlwB::qryParamsAfterPost(db::Dataset&) { db_.commit(); }
 void TdtmSlwB::tblTypyJBCalcFields(db::Dataset& ds) {
   QString rodzaj;
   switch (ds.fieldByName(QStringLiteral("RODZAJ")).asInteger()) {
-    case 0: rodzaj = QStringLiteral("wewnętrzna/organizacyjna"); break;
-    case 1: rodzaj = QStringLiteral("zewnętrzna"); break;
-    default: break;
+    case 0:
+      rodzaj = QStringLiteral("wewnętrzna/organizacyjna");
+      break;
+    case 1:
+      rodzaj = QStringLiteral("zewnętrzna");
+      break;
+    default:
+      break;
   }
   ds.fieldByName(QStringLiteral("t_RODZAJ")).setValue(rodzaj);
   const db::Field* budzet = ds.findField(QStringLiteral("BUDZET"));
@@ -164,15 +171,18 @@ void TdtmSlwB::tblS_GrupyPFilterRecord(db::Dataset& ds, bool& accept) {
     const int rok = m ? rokBiezacegoWiersza(m->qryUchwaly) : 0;
     const QString rokU = rok > 0 ? QString::number(rok) : QString();
     return przeplywWsrod(przeplyw, litery) && ds.fieldByName(QStringLiteral("RODZAJ")).asInteger() == 0 &&
-           tekst(ds, QStringLiteral("ROK_OD")).trimmed() <= rokU && tekst(ds, QStringLiteral("ROK_DO")).trimmed() >= rokU;
+           tekst(ds, QStringLiteral("ROK_OD")).trimmed() <= rokU &&
+           tekst(ds, QStringLiteral("ROK_DO")).trimmed() >= rokU;
   };
   // each later window overrides the verdict of the earlier ones
   if (p.PrzeplywyBudzetuO) accept = wgOkna(p.PrzeplywyBudzetuO());
   if (p.PrzeplywyBudzetuJDruk) accept = wgOkna(p.PrzeplywyBudzetuJDruk());
   if (p.PrzeplywGrupParagrafow) {
     const int wybor = p.PrzeplywGrupParagrafow();
-    if (wybor == 0) accept = przeplyw == QLatin1String("D");
-    else if (wybor == 1) accept = przeplyw == QLatin1String("W");
+    if (wybor == 0)
+      accept = przeplyw == QLatin1String("D");
+    else if (wybor == 1)
+      accept = przeplyw == QLatin1String("W");
   }
 }
 

@@ -31,7 +31,8 @@ namespace Param {
 std::function<TZbioryJST()> ZbioryJST;
 
 const std::array<TPodzialka, 7> Podzialki = {{
-    {u"dział, rozdział, paragraf, zadanie", u";DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA", u";DZIAL;ROZDZ;PAR;PAR4;ID_ZADANIA"},
+    {u"dział, rozdział, paragraf, zadanie", u";DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA",
+     u";DZIAL;ROZDZ;PAR;PAR4;ID_ZADANIA"},
     {u"dział, rozdział, paragraf", u";DZIAL;ROZDZIAL;PAR;PAR4", u";DZIAL;ROZDZ;PAR;PAR4"},
     {u"dział, rozdział", u";DZIAL;ROZDZIAL", u";DZIAL;ROZDZ"},
     {u"dział", u";DZIAL", u";DZIAL"},
@@ -142,8 +143,9 @@ void TfrmParams::budujWidok() {
   auto* tsGlobalne = new QWidget;
   auto* g = new QVBoxLayout(tsGlobalne);
   cbUsrCap = pole(tsGlobalne, g, QStringLiteral("Identyfikator użytkownika WIELKIMI literami"));
-  cbZapHVO = pole(tsGlobalne, g,
-                  QStringLiteral("Dodanie wersji ostatecznej harmonogramu do informacji w zapotrzebowaniach i przelewach"));
+  cbZapHVO =
+      pole(tsGlobalne, g,
+           QStringLiteral("Dodanie wersji ostatecznej harmonogramu do informacji w zapotrzebowaniach i przelewach"));
   rgHKlB = new QGroupBox(QStringLiteral("Podziałka klasyfikacyjna w harmonogramach: "), tsGlobalne);
   auto* h = new QVBoxLayout(rgHKlB);
   bgHKlB = new QButtonGroup(this);
@@ -158,7 +160,8 @@ void TfrmParams::budujWidok() {
   rgZPoz = new QGroupBox(QStringLiteral("Układ zadań:"), tsGlobalne);
   auto* z = new QVBoxLayout(rgZPoz);
   bgZPoz = new QButtonGroup(this);
-  const QStringList uklady = {QStringLiteral("Zadanie nadrzędne, Zadanie"), QStringLiteral("Zadanie, Podzadanie, Działanie"),
+  const QStringList uklady = {QStringLiteral("Zadanie nadrzędne, Zadanie"),
+                              QStringLiteral("Zadanie, Podzadanie, Działanie"),
                               QStringLiteral("Zadanie, Podzadanie, Działanie, Poddziałanie")};
   for (int i = 0; i < uklady.size(); ++i) {
     auto* r = new QRadioButton(uklady[i], rgZPoz);
@@ -176,8 +179,9 @@ void TfrmParams::budujWidok() {
   cbPlanGy = pole(tsGlobalne, g,
                   QStringLiteral("Podziałka klasyfikacyjna planowania ze specjalnymi paragrafami grupującymi "
                                  "(tzw. ''grupoparagrafami'')"));
-  cbPlanGy->setToolTip(QStringLiteral("Decyduje, czy eksport grup paragrafów o kodach od 1100 do 1810 jest "
-                                      "dostępny i jak rejestr zaangażowania sprawdza wolne środki grup paragrafów."));
+  cbPlanGy->setToolTip(
+      QStringLiteral("Decyduje, czy eksport grup paragrafów o kodach od 1100 do 1810 jest "
+                     "dostępny i jak rejestr zaangażowania sprawdza wolne środki grup paragrafów."));
   connect(cbPlanGy, &QCheckBox::clicked, this, [this] { cbPlanGyClick(); });
   g->addStretch();
   auto* przewijanie = new QScrollArea;
@@ -455,7 +459,8 @@ void TfrmParams::pokazJST() {
   const bool jest = !p.isEmpty();
   cbJST->setCurrentIndex(jest ? cbJST->findData(p.fieldByName(QStringLiteral("IDJST")).value()) : -1);
   QStringList kody;
-  for (const char* k : {"WK", "PK", "GK", "GT", "PT"}) kody << (jest ? p.fieldByName(QString::fromLatin1(k)).asString() : QString());
+  for (const char* k : {"WK", "PK", "GK", "GT", "PT"})
+    kody << (jest ? p.fieldByName(QString::fromLatin1(k)).asString() : QString());
   lblKodGUS->setText(kody.join(u' ').trimmed());
   lblJednostka->setText(jest ? p.fieldByName(QStringLiteral("NAZWA")).asString() : QString());
 }
@@ -489,8 +494,9 @@ void TfrmParams::zapiszConf(const QString& kod, int parnum, const QString& opis)
     db.execute(QStringLiteral("UPDATE CONF SET PARNUM = :PARNUM WHERE KOD = :KOD"),
                {{QStringLiteral("KOD"), kod}, {QStringLiteral("PARNUM"), parnum}});
   else
-    db.execute(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES (:KOD, 0, :OPIS, :PARNUM)"),
-               {{QStringLiteral("KOD"), kod}, {QStringLiteral("OPIS"), opis.left(50)}, {QStringLiteral("PARNUM"), parnum}});
+    db.execute(
+        QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES (:KOD, 0, :OPIS, :PARNUM)"),
+        {{QStringLiteral("KOD"), kod}, {QStringLiteral("OPIS"), opis.left(50)}, {QStringLiteral("PARNUM"), parnum}});
 }
 
 void TfrmParams::btnZapiszClick() {
@@ -602,7 +608,7 @@ void TfrmParams::wybierzFolder(QLineEdit* ed, QString TParamsKX::*pole) {
 
 void TfrmParams::ustawPoziomyFTP() {
   for (size_t i = 0; i < 4; ++i) {
-    const bool wlasny = cbPoziomFTP[i]->currentText() == QLatin1String("Własny");
+    const bool wlasny = cbPoziomFTP[i]->currentText() == QStringLiteral("Własny");
     edWlasnyFTP[i]->setVisible(wlasny);
     lblWlasnyFTP[i]->setVisible(wlasny);
   }

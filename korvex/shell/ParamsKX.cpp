@@ -74,8 +74,8 @@ TParamsKX::TParamsKX(const QString& plikIni, TProfile* profil) : PlikIni(plikIni
     Profil = wlasnyProfil_.get();
   }
   const TMainForm* f = MainForm();
-  FolderProgramu = f && !f->MainPath.isEmpty() ? zUkosnikiem(f->MainPath)
-                                               : zUkosnikiem(QCoreApplication::applicationDirPath());
+  FolderProgramu =
+      f && !f->MainPath.isEmpty() ? zUkosnikiem(f->MainPath) : zUkosnikiem(QCoreApplication::applicationDirPath());
   if (PlikIni.isEmpty()) {
     // the key is the executable's name up to its first dot
     const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
@@ -174,8 +174,9 @@ void TParamsKX::Wczytaj() {
     const QString zadCtr = m->ConfTekst(QStringLiteral("ZadCtr"));
     ZadanieWymaganeD = zadCtr.contains(u'D');
     ZadanieWymaganeW = zadCtr.contains(u'W');
-    EWHARM = zapewnijConf(QStringLiteral("EWHARM"), QStringLiteral("Edycja harmonogramu dla poprzednich miesięcy"), 1) ||
-             m->ConfLiczba(QStringLiteral("EWHARM")) == 1;
+    EWHARM =
+        zapewnijConf(QStringLiteral("EWHARM"), QStringLiteral("Edycja harmonogramu dla poprzednich miesięcy"), 1) ||
+        m->ConfLiczba(QStringLiteral("EWHARM")) == 1;
     WGroszach = zapewnijConf(QStringLiteral("InpGr"), QStringLiteral("Wnioski i budżet w groszach (dokładność)"), 2) ||
                 m->ConfLiczba(QStringLiteral("InpGr")) == 2;
   } catch (...) {

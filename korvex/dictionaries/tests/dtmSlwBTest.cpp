@@ -40,11 +40,15 @@ class Slowniki : public kxtest::KorvexDbTest {
     DB().execute(s, p);
     DB().commit();
   }
-  int jednostka(const QString& kod, const QVariant& pocz, const QVariant& kon, const QString& typ = QStringLiteral("U")) {
+  int jednostka(const QString& kod, const QVariant& pocz, const QVariant& kon,
+                const QString& typ = QStringLiteral("U")) {
     return DB()
-        .value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, DPOCZ, DKON, ID_PARENT) VALUES (0, :K, :T, :P, :D, 0) "
-                              "RETURNING ID_JB"),
-               {{QStringLiteral("K"), kod}, {QStringLiteral("T"), typ}, {QStringLiteral("P"), pocz},
+        .value(QStringLiteral(
+                   "INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, DPOCZ, DKON, ID_PARENT) VALUES (0, :K, :T, :P, :D, 0) "
+                   "RETURNING ID_JB"),
+               {{QStringLiteral("K"), kod},
+                {QStringLiteral("T"), typ},
+                {QStringLiteral("P"), pocz},
                 {QStringLiteral("D"), kon}})
         .toInt();
   }
@@ -109,8 +113,8 @@ TEST_F(Slowniki, AFailedOpeningIsReportedHoldsNothingAndReleasesNothing) {
   }
   EXPECT_EQ(dmSlwB::LicznikUzyc(), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_TRUE(boxes.shown()[0].text.startsWith(
-      QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych. [dtmSlwB]")))
+  EXPECT_TRUE(
+      boxes.shown()[0].text.startsWith(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych. [dtmSlwB]")))
       << qPrintable(boxes.shown()[0].text);
   EXPECT_EQ(boxes.shown()[0].icon, gui::MsgIcon::Error);
 }
@@ -157,8 +161,7 @@ TEST_F(Slowniki, UnitsListsOnlyUnitsOfTheWholeBudgetYearWithinTheUsersRights) {
   s.qryJB.open();
   s.tblJB.open();
   const QStringList widoczne = kody(s.qryJB, QStringLiteral("KOD_JB"));
-  for (const Przypadek& p : przypadki)
-    EXPECT_EQ(widoczne.contains(QString::fromLatin1(p.kod)), p.widoczna) << p.kod;
+  for (const Przypadek& p : przypadki) EXPECT_EQ(widoczne.contains(QString::fromLatin1(p.kod)), p.widoczna) << p.kod;
   EXPECT_TRUE(kody(s.tblJB, QStringLiteral("KOD_JB")).contains(QStringLiteral("BEZPRAW")));
 
   // the filter reads the year each time the list is refreshed
@@ -236,7 +239,8 @@ TEST_F(Slowniki, UnitTypesShowTheirKindAndCategory) {
 TEST_F(Slowniki, DeleteGuardsRefuseWhileRowsReferToTheEntry) {
   sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('SZ', 'szkoły', 0)"));
   sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('XX', 'wolny', 0)"));
-  for (const char* k : {"S1", "S2", "S3"}) jednostka(QString::fromLatin1(k), QDate(2001, 1, 1), QDate(2080, 12, 31), QStringLiteral("SZ"));
+  for (const char* k : {"S1", "S2", "S3"})
+    jednostka(QString::fromLatin1(k), QDate(2001, 1, 1), QDate(2080, 12, 31), QStringLiteral("SZ"));
   const int zPlanem = jednostka(QStringLiteral("P1"), QDate(2001, 1, 1), QDate(2080, 12, 31), QStringLiteral("XX"));
   sql(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ID_UCHWALY) VALUES (0, :J, 0)"),
       {{QStringLiteral("J"), zPlanem}});
@@ -382,7 +386,8 @@ TEST_F(Slowniki, TaskGroupListsFollowTheOverallBudgetsFlows) {
   };
   for (const Grupa& g : {Grupa{"G1", 0, "D"}, Grupa{"G2", 0, "W"}, Grupa{"G3", 2, ""}, Grupa{"U1", 1, "W"}})
     DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, TYP_GR, PRZEPLYW) VALUES (0, :K, :T, :P)"),
-                 {{QStringLiteral("K"), QString::fromLatin1(g.kod)}, {QStringLiteral("T"), g.typ},
+                 {{QStringLiteral("K"), QString::fromLatin1(g.kod)},
+                  {QStringLiteral("T"), g.typ},
                   {QStringLiteral("P"), QString::fromLatin1(g.przeplyw)}});
   DB().commit();
   TdtmSlwB& s = otworz();
@@ -401,9 +406,11 @@ TEST_F(Slowniki, TaskGroupListsFollowTheOverallBudgetsFlows) {
 
 TEST_F(Slowniki, WpiProgrammesAreListedInTheYearsTheyRun) {
   for (const char* rok : {"2018", "2019", "2020", "2021", "2022"})
-    DB().execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES (:R)"), {{QStringLiteral("R"), QString::fromLatin1(rok)}});
-  DB().execute(QStringLiteral("INSERT INTO KX_S_PROGRAMY_WPI (ID_PROG, KOD, NAZWA, DATA_OD, DATA_DO) VALUES (0, 'P1', "
-                              "'Program', '2019-07-01', '2021-03-31')"));
+    DB().execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES (:R)"),
+                 {{QStringLiteral("R"), QString::fromLatin1(rok)}});
+  DB().execute(
+      QStringLiteral("INSERT INTO KX_S_PROGRAMY_WPI (ID_PROG, KOD, NAZWA, DATA_OD, DATA_DO) VALUES (0, 'P1', "
+                     "'Program', '2019-07-01', '2021-03-31')"));
   DB().commit();
   dm().qryLata.open();
   TdtmSlwB& s = otworz();
