@@ -1,5 +1,7 @@
 // The program block of Korvex: the main window's start-up does the work; the event loop runs
 // only when it did not stop the program.
+#include "korvex/forecast/WPFwykonanieKonwer_DM.h"
+#include "korvex/schedules/uHarmonogramyDruk.h"
 #include "korvex/shell/Main.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/AppInit.h"
@@ -9,6 +11,9 @@ int main(int argc, char* argv[]) {
   gui::Application app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Korvex"));
   gui::installPolishTranslation(app);
+  // the upgrade at start runs routines of these folders
+  WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
+  uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
   int rc = 0;
   {
     TMainForm okno;

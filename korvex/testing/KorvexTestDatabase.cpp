@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "korvex/forecast/WPFwykonanieKonwer_DM.h"
+#include "korvex/schedules/uHarmonogramyDruk.h"
 #include "korvex/shell/AktualizacjaBazy.h"
 #include "platform/db/ScriptRunner.h"
 
@@ -28,11 +30,20 @@ QString templateKey() {
   QCryptographicHash h(QCryptographicHash::Sha1);
   h.addData(readFile(baseSchemaPath()));
   const QDir shell(korvexSourceDir() + QStringLiteral("/korvex/shell"));
-  for (const QString& f : shell.entryList({QStringLiteral("Aktualizacja*.cpp"), QStringLiteral("dtmMainPrawa.cpp")},
+  for (const QString& f : shell.entryList({QStringLiteral("Aktualizacja*.cpp"), QStringLiteral("dtmMainPrawa.cpp"),
+                                           QStringLiteral("dmMainAktualizacja.cpp")},
                                           QDir::Files, QDir::Name))
     h.addData(readFile(shell.filePath(f)));
+  // the steps of the feature folders
+  for (const char* folder : {"/korvex/forecast", "/korvex/schedules"}) {
+    const QDir d(korvexSourceDir() + QLatin1String(folder));
+    for (const QString& f : d.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) h.addData(readFile(d.filePath(f)));
+  }
   return QString::fromLatin1(h.result().toHex()) + WersjaWymagana();
 }
+
+// Test programs that upgrade a database without the fixtures below register at start as well.
+const bool registeredAtStart = (registerKorvexUpgradeRoutines(), true);
 
 // Yes where the box offers it, else its first button; every box recorded.
 class AnswerYes : public gui::MessageBox {
@@ -50,6 +61,11 @@ class AnswerYes : public gui::MessageBox {
 
 }  // namespace
 
+void registerKorvexUpgradeRoutines() {
+  WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
+  uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
+}
+
 void loadKorvexBaseSchema(db::Connection& conn) {
   db::ScriptRunner(conn).runFile(baseSchemaPath());
   conn.commit();
@@ -61,6 +77,7 @@ QString korvexBaseTemplate() {
 
 QStringList upgradeKorvexDatabase(TdtmMain& dm) {
   if (dtmMain() != &dm) throw std::runtime_error("the core data module of the upgrade is not the live one");
+  registerKorvexUpgradeRoutines();
   AnswerYes answers;
   gui::MessageBoxScope scope(answers);
   dm.ZapewnijWersjeBazy();
@@ -91,6 +108,7 @@ QString korvexTemplate() {
 }
 
 void KorvexDbTest::SetUp() {
+  registerKorvexUpgradeRoutines();
   const QString path = templatePath();  // built before the module below exists
   db_ = std::make_unique<TestDatabase>(path);
   dm_ = std::make_unique<TdtmMain>();

@@ -17,6 +17,10 @@ namespace kxtest {
 // The checkout: $KX_SOURCE_DIR, else the one this library was built from.
 QString korvexSourceDir();
 
+// Registers the routines of the feature folders that the upgrade runs (the program's main()
+// does the same); every path here that upgrades a database calls it first.
+void registerKorvexUpgradeRoutines();
+
 // Runs sql/base.sql of the checkout on the connection and commits (version "0.1").
 void loadKorvexBaseSchema(db::Connection& conn);
 

@@ -56,7 +56,7 @@ TEST(WersjeBazy, TheLadderAscendsAndEndsAtTheRequiredVersion) {
       poprzednia = k.wersja;
     }
   EXPECT_EQ(poprzednia, WersjaWymagana());
-  EXPECT_EQ(WersjaWymagana(), QStringLiteral("0.52"));  // the last step built so far
+  EXPECT_EQ(WersjaWymagana(), QStringLiteral("1.29"));  // the last step built so far
 }
 
 // ------------------------------------------------------------------ outcomes of the check
@@ -182,7 +182,7 @@ TEST_F(SprawdzenieWersji, ALaterUpgradeRewritesNoDataOfTheEarlyBlocks) {
   EXPECT_EQ(tekst(DB(), QStringLiteral("SELECT PRZEPLYW FROM KX_ZADANIA WHERE ID_ZADANIA = 904")), QStringLiteral("D"));
   // and the steps from 0.31 on, run again on their own result, leave it as it was
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM USER_ WHERE ISACTIVE = -10")), 9);
-  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_MENU")), 73);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_MENU")), 88);  // entries 1 to 88
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE")), 111);
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE OCTET_LENGTH(RIGHTS_R) = 20")),
             liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R")));
