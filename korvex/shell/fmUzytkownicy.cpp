@@ -146,6 +146,7 @@ TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent) : QDia
 }
 
 TfrmUzytkownicy::~TfrmUzytkownicy() {
+  dm.memSSecMenuUser.afterPost = nullptr;
   dm.UkryjStan = nullptr;
   dm.PoWczytaniuPraw = nullptr;
   dm.PoZmianieKonta = nullptr;
@@ -619,6 +620,8 @@ void TfrmUzytkownicy::otworz() {
   };
   dm.PoWczytaniuPraw = [this] { DostosujJednostki(); };
   dm.PoZmianieKonta = [this] { UstawKontrolkiKonta(); };
+  // every edit of the account's rights may show or hide the units page
+  dm.memSSecMenuUser.afterPost = [this](db::Dataset&) { DostosujJednostki(); };
   if (!Administrator) {
     navUsersEdycja->setVisible(false);
     btnUsun->setVisible(false);

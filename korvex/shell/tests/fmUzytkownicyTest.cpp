@@ -99,6 +99,14 @@ class OknoUzytkownikow : public kxtest::KorvexDbTest {
     return id;
   }
   int liczba(const QString& sql, const QVariantMap& p = {}) { return DB().value(sql, p).toInt(); }
+  // The group's rights in the edit mode, after the question is answered.
+  void edytujPrawaGrupy(int grupa) {
+    frm->pcMain->setCurrentWidget(frm->tsProfile);
+    ASSERT_TRUE(modul->qryUserGrp.locate(QStringLiteral("ID"), grupa));
+    boxes.answer(MsgButton::Yes);
+    frm->btnEdytujUprawnieniaClick();
+    ASSERT_TRUE(frm->TrybPraw());
+  }
 
   std::unique_ptr<uzyt::OknoGlowne> okno;
   std::unique_ptr<TdtmUzytkownicy> modul;
@@ -188,35 +196,31 @@ TEST_F(OknoUzytkownikow, AnAdministratorCreatesAUserWhoThenLogsIn) {
 
 TEST_F(OknoUzytkownikow, ChangingAGroupsRightsFlipsNoMembersRight) {
   const QString bj = QStringLiteral("P_BJ");
-  const QString uchw = QStringLiteral("S_Lata");
+  const QString lata = QStringLiteral("S_Lata");
   // the group reads the budget years; it will read the unit budget and stop reading the years
-  const int grupa = nowaGrupa(QStringLiteral("Zmienna"), bity({uchw}), bity({}));
+  const int grupa = nowaGrupa(QStringLiteral("Zmienna"), bity({lata}), bity({}));
   // follows the group everywhere
   const int zwykly = noweKonto(QStringLiteral("ZWYKLY"), grupa, bity({}), bity({}));
   // reads the unit budget although the group does not, and does not read the budget years
-  const int wyjatek = noweKonto(QStringLiteral("WYJATEK"), grupa, bity({bj, uchw}), bity({}));
+  const int wyjatek = noweKonto(QStringLiteral("WYJATEK"), grupa, bity({bj, lata}), bity({}));
   ASSERT_EQ(Uprawnienie(bj, wyjatek), DostepOdczyt);
-  ASSERT_EQ(Uprawnienie(uchw, wyjatek), DostepBrak);
+  ASSERT_EQ(Uprawnienie(lata, wyjatek), DostepBrak);
 
   otworzOkno();
   TdtmUzytkownicy& d = *modul;
-  frm->pcMain->setCurrentWidget(frm->tsProfile);
-  ASSERT_TRUE(d.qryUserGrp.locate(QStringLiteral("ID"), grupa));
-  boxes.answer(MsgButton::Yes);
-  frm->btnEdytujUprawnieniaClick();
-  ASSERT_TRUE(frm->TrybPraw());
+  edytujPrawaGrupy(grupa);
   ustawFlage(d.memSSecMenuGrp, bj, "READ", true);
-  ustawFlage(d.memSSecMenuGrp, uchw, "READ", false);
+  ustawFlage(d.memSSecMenuGrp, lata, "READ", false);
   frm->btnZapiszGrupeClick();
   EXPECT_FALSE(frm->TrybPraw());
   ASSERT_EQ(komunikaty().size(), 1);  // the question only
 
   // the member who followed the group follows its change
   EXPECT_EQ(Uprawnienie(bj, zwykly), DostepOdczyt);
-  EXPECT_EQ(Uprawnienie(uchw, zwykly), DostepBrak);
+  EXPECT_EQ(Uprawnienie(lata, zwykly), DostepBrak);
   // the member whose right differed keeps it: it does not turn into the opposite of the group's
   EXPECT_EQ(Uprawnienie(bj, wyjatek), DostepOdczyt);
-  EXPECT_EQ(Uprawnienie(uchw, wyjatek), DostepBrak);
+  EXPECT_EQ(Uprawnienie(lata, wyjatek), DostepBrak);
   // his archived row holds his effective rights before the change
   QByteArray r;
   db::Statement s(DB(), QStringLiteral("SELECT RIGHTS_R FROM S_SEC_R WHERE USERID = :U AND HIST > 0 AND TYP = 0"));
@@ -225,7 +229,7 @@ TEST_F(OknoUzytkownikow, ChangingAGroupsRightsFlipsNoMembersRight) {
   ASSERT_TRUE(s.next());
   r = dmUzytkownicy::BajtyPraw(s.value(0).toString());
   EXPECT_TRUE(dmUzytkownicy::CzytajBit(r, uzyt::BitFunkcji(bj)));
-  EXPECT_FALSE(dmUzytkownicy::CzytajBit(r, uzyt::BitFunkcji(uchw)));
+  EXPECT_FALSE(dmUzytkownicy::CzytajBit(r, uzyt::BitFunkcji(lata)));
   EXPECT_FALSE(s.next());
   s.close();
   // nothing changed for the member who had no own difference
@@ -240,10 +244,7 @@ TEST_F(OknoUzytkownikow, AFailedGroupSaveChangesNothing) {
   const int wyjatek = noweKonto(QStringLiteral("WYJATEK"), grupa, bity({bj}), bity({}));
   otworzOkno();
   TdtmUzytkownicy& d = *modul;
-  frm->pcMain->setCurrentWidget(frm->tsProfile);
-  ASSERT_TRUE(d.qryUserGrp.locate(QStringLiteral("ID"), grupa));
-  boxes.answer(MsgButton::Yes);
-  frm->btnEdytujUprawnieniaClick();
+  edytujPrawaGrupy(grupa);
   ustawFlage(d.memSSecMenuGrp, bj, "READ", true);
   // another workstation holds the member's rights row
   auto inne = db_->connect();
