@@ -42,7 +42,7 @@ class Trzymanie {
 // window lives (or, for services, once at start-up) and clears it afterwards; an empty entry
 // means the window is not open.
 struct TPowiazania {
-  // Access level of the logged user to a unit (0..5; 1 = none). Empty: no restriction.
+  // Access level of the logged user to a unit (0..5; 1 = none). Empty: the core module's check.
   std::function<int(int idJB)> UprawnienieDoJednostki;
   // Flow letters chosen in the overall budget window, while it exists.
   std::function<QString()> PrzeplywyBudzetuO;

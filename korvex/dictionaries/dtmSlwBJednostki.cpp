@@ -54,8 +54,9 @@ void TdtmSlwB::qryJBFilterRecord(db::Dataset& ds, bool& accept) {
     accept = false;
     return;
   }
+  const int idJB = ds.fieldByName(QStringLiteral("ID_JB")).asInteger();
   const auto& prawa = dmSlwB::Powiazania().UprawnienieDoJednostki;
-  if (prawa && prawa(ds.fieldByName(QStringLiteral("ID_JB")).asInteger()) == 1) {
+  if ((prawa ? prawa(idJB) : dmMain::UprawnienieDoJednostki(idJB)) == dmMain::DostepBrak) {
     accept = false;
     return;
   }

@@ -26,6 +26,8 @@ class Slowniki : public kxtest::KorvexDbTest {
     dm().memMain.append();
     dm().memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
     dm().memMain.post();
+    // full rights to every unit unless a test says otherwise
+    dmSlwB::Powiazania().UprawnienieDoJednostki = [](int) { return 5; };
   }
   void TearDown() override {
     while (dtmSlwB()) dmSlwB::ZwolnijDtmSlwB();
@@ -291,8 +293,8 @@ class WzorceSlownika : public Slowniki {
  protected:
   void SetUp() override {
     Slowniki::SetUp();
-    sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('U', 'urząd', 0)"));
-    sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('S', 'szkoła', 0)"));
+    sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('Q1', 'urząd', 0)"));
+    sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('Q2', 'szkoła', 0)"));
     s = &otworz();
     db::Dataset& t = s->tblTypyJB;
     t.beforeEdit = [this](db::Dataset& ds) {
@@ -312,24 +314,24 @@ class WzorceSlownika : public Slowniki {
 TEST_F(WzorceSlownika, ADuplicateKeyWarnsAndKeepsTheRowInEdit) {
   boxes.answer(MsgButton::Ok);
   s->tblTypyJB.append();
-  s->tblTypyJB.fieldByName(QStringLiteral("TYP_JB")).setValue(QStringLiteral("S"));
+  s->tblTypyJB.fieldByName(QStringLiteral("TYP_JB")).setValue(QStringLiteral("Q2"));
   s->tblTypyJB.fieldByName(QStringLiteral("RODZAJ")).setValue(0);
   EXPECT_THROW(s->tblTypyJB.post(), SilentAbort);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Wartosc musi byc unikalna!"));
   EXPECT_EQ(s->tblTypyJB.state(), db::DatasetState::Insert);
 
-  s->tblTypyJB.fieldByName(QStringLiteral("TYP_JB")).setValue(QStringLiteral("K"));
+  s->tblTypyJB.fieldByName(QStringLiteral("TYP_JB")).setValue(QStringLiteral("Q3"));
   s->tblTypyJB.post();
-  EXPECT_EQ(drugie->value(QStringLiteral("SELECT COUNT(*) FROM KX_S_JB_TYPY WHERE TYP_JB = 'K'")).toInt(), 1);
+  EXPECT_EQ(drugie->value(QStringLiteral("SELECT COUNT(*) FROM KX_S_JB_TYPY WHERE TYP_JB = 'Q3'")).toInt(), 1);
 }
 
 TEST_F(WzorceSlownika, TheLockProbeKeepsTwoWorkstationsFromEditingTheSameRow) {
   // our edit holds the row until its post commits
-  ASSERT_TRUE(s->tblTypyJB.locate(QStringLiteral("TYP_JB"), QStringLiteral("U")));
+  ASSERT_TRUE(s->tblTypyJB.locate(QStringLiteral("TYP_JB"), QStringLiteral("Q1")));
   s->tblTypyJB.edit();
   try {
-    drugie->execute(QStringLiteral("UPDATE KX_S_JB_TYPY SET TYP_JB = TYP_JB WHERE TYP_JB = 'U'"));
+    drugie->execute(QStringLiteral("UPDATE KX_S_JB_TYPY SET TYP_JB = TYP_JB WHERE TYP_JB = 'Q1'"));
     ADD_FAILURE() << "the other workstation was not stopped";
   } catch (const db::DbError& e) {
     EXPECT_TRUE(e.isLockConflict()) << qPrintable(e.text());
@@ -337,7 +339,7 @@ TEST_F(WzorceSlownika, TheLockProbeKeepsTwoWorkstationsFromEditingTheSameRow) {
   drugie->rollback();
   s->tblTypyJB.fieldByName(QStringLiteral("NAZWA")).setValue(QStringLiteral("Urząd gminy"));
   s->tblTypyJB.post();
-  drugie->execute(QStringLiteral("UPDATE KX_S_JB_TYPY SET TYP_JB = TYP_JB WHERE TYP_JB = 'U'"));  // free again
+  drugie->execute(QStringLiteral("UPDATE KX_S_JB_TYPY SET TYP_JB = TYP_JB WHERE TYP_JB = 'Q1'"));  // free again
 
   // the other workstation holds it now: our edit does not start
   boxes.answer(MsgButton::Ok);
@@ -347,7 +349,7 @@ TEST_F(WzorceSlownika, TheLockProbeKeepsTwoWorkstationsFromEditingTheSameRow) {
   EXPECT_EQ(s->tblTypyJB.state(), db::DatasetState::Browse);
 
   // another row is free
-  ASSERT_TRUE(s->tblTypyJB.locate(QStringLiteral("TYP_JB"), QStringLiteral("S")));
+  ASSERT_TRUE(s->tblTypyJB.locate(QStringLiteral("TYP_JB"), QStringLiteral("Q2")));
   s->tblTypyJB.edit();
   s->tblTypyJB.cancel();
   drugie->rollback();
@@ -356,7 +358,7 @@ TEST_F(WzorceSlownika, TheLockProbeKeepsTwoWorkstationsFromEditingTheSameRow) {
 TEST_F(WzorceSlownika, AProbeThatFailsForAnotherReasonIsReportedAndStopsTheEdit) {
   boxes.answer(MsgButton::Ok);
   EXPECT_FALSE(s->ZablokujWiersz(QStringLiteral("UPDATE KX_S_JB_TYPY SET BRAK_KOLUMNY = 1 WHERE TYP_JB = :TYP"),
-                                 {{QStringLiteral("TYP"), QStringLiteral("U")}}));
+                                 {{QStringLiteral("TYP"), QStringLiteral("Q1")}}));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].icon, gui::MsgIcon::Error);
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("BRAK_KOLUMNY"))) << qPrintable(boxes.shown()[0].text);
@@ -384,6 +386,8 @@ TEST_F(Slowniki, TaskGroupListsFollowTheOverallBudgetsFlows) {
     int typ;
     const char* przeplyw;
   };
+  sql(QStringLiteral("DELETE FROM KX_GRUPY_Z"));
+  sql(QStringLiteral("DELETE FROM KX_S_GRUPYZ"));
   for (const Grupa& g : {Grupa{"G1", 0, "D"}, Grupa{"G2", 0, "W"}, Grupa{"G3", 2, ""}, Grupa{"U1", 1, "W"}})
     DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, TYP_GR, PRZEPLYW) VALUES (0, :K, :T, :P)"),
                  {{QStringLiteral("K"), QString::fromLatin1(g.kod)},
@@ -404,9 +408,56 @@ TEST_F(Slowniki, TaskGroupListsFollowTheOverallBudgetsFlows) {
   EXPECT_EQ(kody(s.qryKX_SL_GRZ, QStringLiteral("KOD")).size(), 3);
 }
 
+TEST_F(Slowniki, ParagraphGroupsFollowTheWindowsThatAreOpen) {
+  if (!DB().value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KX_S_GRUPY_PAR_X'"))
+           .toInt())
+    GTEST_SKIP() << "the paragraph groups come with a later schema step";
+  sql(QStringLiteral("UPDATE OR INSERT INTO KX_LATA (ROKB) VALUES ('2024') MATCHING (ROKB)"));
+  sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U) VALUES (0, '2024', 1, "
+                     "'KX', 0, '2023-12-20')"));
+  struct Grupa {
+    const char* kod;
+    const char* przeplyw;
+    int rodzaj;
+    const char* od;
+    const char* do_;
+  };
+  for (const Grupa& g : {Grupa{"D1", "D", 0, "2020", "2030"}, Grupa{"W1", "W", 0, "2020", "2030"},
+                         Grupa{"W2", "W", 0, "2025", "2030"}, Grupa{"W3", "W", 1, "2020", "2030"},
+                         Grupa{"X1", "", 0, "2020", "2030"}})
+    DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, KOD_GRPAR, KOD_R, PRZEPLYW, RODZAJ, ROK_OD, "
+                                "ROK_DO, WPF) VALUES (0, :K, :K, :P, :R, :OD, :DO, 'N')"),
+                 {{QStringLiteral("K"), QString::fromLatin1(g.kod)},
+                  {QStringLiteral("P"), QString::fromLatin1(g.przeplyw)},
+                  {QStringLiteral("R"), g.rodzaj},
+                  {QStringLiteral("OD"), QString::fromLatin1(g.od)},
+                  {QStringLiteral("DO"), QString::fromLatin1(g.do_)}});
+  DB().commit();
+  dm().qryLata.open();
+  dm().qryUchwaly.open();
+  dm().UstawRok(QStringLiteral("2024"));
+  TdtmSlwB& s = otworz();
+  auto grupy = [&] {
+    s.tblS_GrupyP.refilter();
+    QStringList k = kody(s.tblS_GrupyP, QStringLiteral("KOD_GRPAR"));
+    k.sort();
+    return k.join(u',');
+  };
+  EXPECT_EQ(grupy(), QStringLiteral("D1,W1,W2,X1"));  // no window: the kind of print only
+  dmSlwB::TPowiazania& p = dmSlwB::Powiazania();
+  p.PrzeplywyBudzetuO = [] { return QStringLiteral("W"); };
+  EXPECT_EQ(grupy(), QStringLiteral("W1"));  // expenditure groups valid in the resolution's year
+  p.PrzeplywyBudzetuJDruk = [] { return QStringLiteral("DWS"); };
+  EXPECT_EQ(grupy(), QStringLiteral("D1,W1"));  // the print window decides after the overall budget
+  p.PrzeplywGrupParagrafow = [] { return 0; };
+  EXPECT_EQ(grupy(), QStringLiteral("D1"));  // the groups window's flow choice decides alone
+  p.PrzeplywGrupParagrafow = [] { return 2; };
+  EXPECT_EQ(grupy(), QStringLiteral("D1,W1"));  // any other choice keeps the verdict
+}
+
 TEST_F(Slowniki, WpiProgrammesAreListedInTheYearsTheyRun) {
   for (const char* rok : {"2018", "2019", "2020", "2021", "2022"})
-    DB().execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES (:R)"),
+    DB().execute(QStringLiteral("UPDATE OR INSERT INTO KX_LATA (ROKB) VALUES (:R) MATCHING (ROKB)"),
                  {{QStringLiteral("R"), QString::fromLatin1(rok)}});
   DB().execute(
       QStringLiteral("INSERT INTO KX_S_PROGRAMY_WPI (ID_PROG, KOD, NAZWA, DATA_OD, DATA_DO) VALUES (0, 'P1', "
