@@ -221,8 +221,8 @@ void Krok0560(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_MAPOWANIE"), QStringLiteral("ID_ZHIST_Z"), QStringLiteral("ID_ZHIST_Z INTEGER"));
   a.DodajPole(QStringLiteral("KX_MAPOWANIE"), QStringLiteral("ID_ZHIST_W"), QStringLiteral("ID_ZHIST_W INTEGER"));
   WierszKonfiguracji(a, QStringLiteral("WnZad"), 29, QStringLiteral("Wniosek o zmianę zadania"), 0);
-  a.Wykonaj(QStringLiteral("update KX_ZADANIA set DATAH_OD=DATA_OD,DATAH_DO=DATA_DO,ID_ZHIST=0,ID_UCHWALY=0 WHERE "
-                           "DATAH_DO is null"));
+  // every existing task is version 0 (the defaults above) of no resolution, valid over its dates
+  a.Wykonaj(QStringLiteral("update KX_ZADANIA set DATAH_OD=DATA_OD,DATAH_DO=DATA_DO WHERE DATAH_DO is null"));
 }
 
 void Krok0570(TAktualizacjaBazy& a) { WstawZPrawami(a, 74, 74); }

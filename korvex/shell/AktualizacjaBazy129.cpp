@@ -680,6 +680,9 @@ void Krok1090(TAktualizacjaBazy& a) {
       DlugoscPola(a, QStringLiteral("KX_S_WPF"), QStringLiteral("KOD_BESTIA")) < 20)
     ZmienZWidokami(a, QStringLiteral("KX_S_WPF"),
                    QStringLiteral("ALTER TABLE KX_S_WPF ALTER KOD_BESTIA TYPE VARCHAR(20) CHARACTER SET WIN1250"));
+  // the blanks that filled the fixed width are no part of the codes
+  a.Wykonaj(QStringLiteral("UPDATE KX_S_WPF SET KOD_BESTIA = TRIM(TRAILING FROM KOD_BESTIA) WHERE "
+                           "CHAR_LENGTH(KOD_BESTIA) <> CHAR_LENGTH(TRIM(TRAILING FROM KOD_BESTIA))"));
 }
 
 void Krok1100(TAktualizacjaBazy& a) {
