@@ -132,6 +132,55 @@ TEST_F(Slowniki, TheModuleLendsTheSettingsWindowItsIdentityDatasets) {
   EXPECT_FALSE(Param::ZbioryJST);
 }
 
+TEST_F(Slowniki, EveryStatementOfTheCatalogueRunsOnTheCurrentSchema) {
+  TdtmSlwB& s = otworz();
+  const std::pair<db::SqlQuery*, const char*> zbiory[] = {
+      {&s.qryParams, "PARAMS"},
+      {&s.qryS_JSTWyk, "S_JSTWYK"},
+      {&s.qryJB, "KX_S_JB"},
+      {&s.tblJB, "KX_S_JB"},
+      {&s.qryJO, "KX_S_JO"},
+      {&s.qryKX_ZADANIA_GL, "KX_ZADANIA"},
+      {&s.qryKX_ZADANIA, "KX_ZADANIA_R"},
+      {&s.qryKX_ZADANIA_K, "KX_ZADANIA_K"},
+      {&s.qryZ0, "KX_BUDZET_J_POZ"},
+      {&s.qryKX_ZADANIA_LUK, "KX_ZADANIA"},
+      {&s.qryZADANIA_PARENT, "KX_ZADANIA"},
+      {&s.qryKX_GRZ, "KX_GRUPY_Z"},
+      {&s.qryKX_S_TYPY_WPF, "KX_S_TYPY_WPF"},
+      {&s.qryKX_PROGRAMY_WPI, "KX_S_PROGRAMY_WPI"},
+      {&s.qryKX_CELE, "KX_CELE"},
+      {&s.qryKX_MIERNIKI, "KX_MIERNIKI"},
+      {&s.qryKX_MIERNIKI_W, "KX_MIERNIKI_W"},
+      {&s.qryS_MIERNIKI, "S_MIERNIKI"},
+      {&s.S_CELSTRAT, "S_CELSTRAT"},
+      {&s.qryKX_GRUPY_P, "KX_GRUPY_PAR"},
+      {&s.qryKX_SL_PARAGRAFY, "S_PARD"},
+      {&s.qryKX_S_GRUPYZ, "KX_S_GRUPYZ"},
+      {&s.qryKX_SL_GRZ, "KX_S_GRUPYZ"},
+      {&s.qryKX_S_GRUPY_PAR, "KX_S_GRUPY_PAR"},
+  };
+  int otwarte = 0;
+  for (const auto& [q, tabela] : zbiory) {
+    if (!s.JestWBazie(QString::fromLatin1(tabela))) continue;  // comes with a later schema step
+    for (const QString& p : q->paramNames()) {
+      const bool data = p == QLatin1String("NOW") || p == QLatin1String("DATAH");
+      q->setParam(p, p == QLatin1String("ROKB") ? QVariant(QStringLiteral("2024"))
+                     : data                     ? QVariant(QDate(2024, 1, 1))
+                                                : QVariant(0));
+    }
+    EXPECT_NO_THROW(q->open()) << qPrintable(q->name());
+    q->close();
+    ++otwarte;
+  }
+  EXPECT_GE(otwarte, 20);
+  EXPECT_TRUE(s.qryLataB.isActive());
+  EXPECT_TRUE(s.qryDecyd.isActive());
+  EXPECT_TRUE(s.qryKontr.isActive());
+  EXPECT_TRUE(s.qryZrFin.isActive());
+  EXPECT_TRUE(s.tblS_GrupyZ.isActive());
+}
+
 // ------------------------------------------------------------------ units filter
 
 TEST_F(Slowniki, UnitsListsOnlyUnitsOfTheWholeBudgetYearWithinTheUsersRights) {
@@ -413,7 +462,8 @@ TEST_F(Slowniki, ParagraphGroupsFollowTheWindowsThatAreOpen) {
            .toInt())
     GTEST_SKIP() << "the paragraph groups come with a later schema step";
   sql(QStringLiteral("UPDATE OR INSERT INTO KX_LATA (ROKB) VALUES ('2024') MATCHING (ROKB)"));
-  sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U) VALUES (0, '2024', 1, "
+  sql(
+      QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U) VALUES (0, '2024', 1, "
                      "'KX', 0, '2023-12-20')"));
   struct Grupa {
     const char* kod;
@@ -422,9 +472,9 @@ TEST_F(Slowniki, ParagraphGroupsFollowTheWindowsThatAreOpen) {
     const char* od;
     const char* do_;
   };
-  for (const Grupa& g : {Grupa{"D1", "D", 0, "2020", "2030"}, Grupa{"W1", "W", 0, "2020", "2030"},
-                         Grupa{"W2", "W", 0, "2025", "2030"}, Grupa{"W3", "W", 1, "2020", "2030"},
-                         Grupa{"X1", "", 0, "2020", "2030"}})
+  for (const Grupa& g :
+       {Grupa{"D1", "D", 0, "2020", "2030"}, Grupa{"W1", "W", 0, "2020", "2030"}, Grupa{"W2", "W", 0, "2025", "2030"},
+        Grupa{"W3", "W", 1, "2020", "2030"}, Grupa{"X1", "", 0, "2020", "2030"}})
     DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, KOD_GRPAR, KOD_R, PRZEPLYW, RODZAJ, ROK_OD, "
                                 "ROK_DO, WPF) VALUES (0, :K, :K, :P, :R, :OD, :DO, 'N')"),
                  {{QStringLiteral("K"), QString::fromLatin1(g.kod)},
