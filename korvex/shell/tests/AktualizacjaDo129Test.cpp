@@ -8,6 +8,7 @@
 
 #include "korvex/shell/AktualizacjaBazy.h"
 #include "korvex/shell/AktualizacjaBazyProcedury.h"
+#include "korvex/shell/AktualizacjaBazyWidoki.h"
 #include "korvex/shell/ApdejtDane.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KorvexTestDatabase.h"
@@ -509,4 +510,26 @@ TEST(UchwalyPrzezWidok, TheCoreModulesStatementsWriteThroughTheView) {
   db.commit();
   EXPECT_TRUE(wiersz(QStringLiteral("KX_UCHWALY_N")).isEmpty());
   db.close();
+}
+
+// A column changed under a view: the view is dropped and created again as it was, over the
+// changed column.
+TEST(ZmianaKolumny, TheViewsOverTheTableAreKept) {
+  kxtest::registerKorvexUpgradeRoutines();
+  kxtest::TestDatabase baza(kxtest::korvexTemplate());
+  TdtmMain dm;
+  dm.DB.open(baza.params());
+  dm.DB.execute(QStringLiteral("CREATE TABLE T_PROBA (KOD CHAR(4), NAZWA VARCHAR(10))"));
+  dm.DB.commit();
+  dm.DB.execute(QStringLiteral("CREATE VIEW V_PROBA (KOD_W, NAZWA_W) AS SELECT KOD, NAZWA FROM T_PROBA WHERE KOD <> 'X'"));
+  dm.DB.execute(QStringLiteral("INSERT INTO T_PROBA VALUES ('AB', 'nazwa')"));
+  dm.DB.commit();
+  TAktualizacjaBazy a(dm);
+  ZmienZWidokami(a, QStringLiteral("T_PROBA"), QStringLiteral("ALTER TABLE T_PROBA ALTER NAZWA TYPE VARCHAR(40)"));
+  dm.DB.execute(QStringLiteral("INSERT INTO T_PROBA VALUES ('CD', 'nazwa dłuższa niż dziesięć znaków')"));
+  dm.DB.execute(QStringLiteral("INSERT INTO T_PROBA VALUES ('X', 'ukryta')"));
+  EXPECT_EQ(wiersze(dm.DB, QStringLiteral("SELECT TRIM(KOD_W), NAZWA_W FROM V_PROBA ORDER BY 1")),
+            (QStringList{"AB|nazwa", "CD|nazwa dłuższa niż dziesięć znaków"}));
+  dm.DB.rollback();
+  dm.DB.close();
 }
