@@ -7,6 +7,7 @@
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/shell/uConstSlw.h"
 #include "korvex/shell/uMACAddress.h"
 #include "platform/db/Statement.h"
 
@@ -49,6 +50,26 @@ QByteArray bity(const std::vector<int>& lista) {
 }
 
 }  // namespace
+
+TEST(PrawaDoZapisu, CutOrFilledToTheColumnAndCurrentRowsKeepTheirFillerBits) {
+  struct Przypadek {
+    const char* nazwa;
+    QByteArray prawa;
+    int szerokosc;
+    bool biezace;
+    QByteArray wynik;
+  };
+  const Przypadek przypadki[] = {
+      {"a current row is filled with bytes granting nothing", QByteArray("\xC0", 1), 3, true, QByteArray("\xC0\x80\x80", 3)},
+      {"an archive is filled with zero bytes", QByteArray("\x40", 1), 3, false, QByteArray("\x40\x00\x00", 3)},
+      {"a current row gets the filler bit of every byte", QByteArray("\x00\x27\x40", 3), 3, true,
+       QByteArray("\x80\xA7\xC0", 3)},
+      {"an archive keeps its bytes", QByteArray("\x00\x27\x40", 3), 3, false, QByteArray("\x00\x27\x40", 3)},
+      {"a narrower column cuts the string", uConstSlw::PustePrawa(40), 20, true, uConstSlw::PustePrawa(20)},
+  };
+  for (const Przypadek& p : przypadki)
+    EXPECT_EQ(dmUzytkownicy::PrawaDoZapisu(p.prawa, p.szerokosc, p.biezace).toHex(' '), p.wynik.toHex(' ')) << p.nazwa;
+}
 
 TEST_F(Uprawnienia, AccessLevelsOfOwnAndGroupRights) {
   const int bj = uzyt::BitFunkcji(QStringLiteral("P_BJ"));       // read/write

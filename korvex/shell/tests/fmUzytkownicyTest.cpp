@@ -429,8 +429,8 @@ TEST_F(OknoUzytkownikow, UnitRightsAreWrittenOnlyWhereTheyChanged) {
 
 TEST_F(OknoUzytkownikow, ThePasswordIsPrintedAndMailedOnlyRightAfterItWasSet) {
   const int id = noweKonto(QStringLiteral("DRUK"), QVariant(), bity({}), bity({}));
-  DB().execute(QStringLiteral("UPDATE USER_ SET CONTACT = 'jan kowal@gmina.pl', PAS = 'jawne-stare', PASS_HASH = 0 "
-                              "WHERE ID = :U"),
+  DB().execute(QStringLiteral("UPDATE USER_ SET CONTACT = 'jan kowal@gmina.pl', NAZWISKO = 'Kowal&Syn?', "
+                              "PAS = 'jawne-stare', PASS_HASH = 0 WHERE ID = :U"),
                {{QStringLiteral("U"), id}});
   DB().commit();
   otworzOkno();
@@ -471,7 +471,7 @@ TEST_F(OknoUzytkownikow, ThePasswordIsPrintedAndMailedOnlyRightAfterItWasSet) {
   const QUrlQuery q(u);
   EXPECT_EQ(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), okno->f->BaseCaption);
   EXPECT_EQ(q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
-            QStringLiteral("Pan/Pani Jan Kowalski: Login: DRUK, Hasło: ") + haslo);
+            QStringLiteral("Pan/Pani Jan Kowal&Syn?: Login: DRUK, Hasło: ") + haslo);
   EXPECT_FALSE(u.toString(QUrl::FullyEncoded).contains(u' '));
 
   // another account: nothing to hand over
