@@ -59,7 +59,7 @@ endfunction()
 
 # Adds every subfolder of the calling folder that has a CMakeLists.txt (the feature folders).
 macro(kx_add_subfolders)
-  file(GLOB _kx_subdirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB _kx_subdirs LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(_kx_sub ${_kx_subdirs})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_kx_sub} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_kx_sub}/CMakeLists.txt)
       add_subdirectory(${_kx_sub})

@@ -3,15 +3,23 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QMap>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "korvex/shell/AppException.h"
 #include "korvex/shell/Profile.h"
 #include "korvex/shell/SQLMonitor.h"
 
+class QAbstractButton;
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
 class QComboBox;
+class QMenu;
+class QToolBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +70,35 @@ class TMainForm : public QMainWindow {
   // The budget year chosen in the year box.
   void rlcRokChange();
 
+  // ---- commands: every menu item and navigation button ends in the one dispatcher
+  // Runs the command of the key ("MMb_jed"): holds the dictionaries around it (except four
+  // commands), runs its action, applies the rights again; an error goes to the exception logger.
+  void _ItemClick(const QString& klucz);
+  void MenuButtonClick(QAction* pozycja);
+  void JvNavPanelButtonClick(QAbstractButton* przycisk);
+  // Mode "1": a user is logged in, "0": nobody.
+  void UstawUprawnieniaMenu(const QString& tryb, const QString& login);
+  // The actions of the commands, by key; the program fills them from its features.
+  std::map<QString, std::function<void()>> Polecenia;
+  // Holding the dictionaries around a command: false when they could not be opened (the command
+  // does not run then). Set by the program.
+  std::function<bool()> OtworzSlowniki;
+  std::function<void()> ZwolnijSlowniki;
+  // Menu items ("MMb_...") and the navigation buttons of the full page ("bMb_..."), the unit
+  // page ("JBMb_...") and the descriptive-reports panel ("oMb_...").
+  QMap<QString, QAction*> PozycjeMenu;
+  QMap<QString, QAbstractButton*> Przyciski;
+
+  // The resolution filter (its state is read by the core data module's filter).
+  void FiltrujUchwaly(bool wlaczony);
+  void OdswiezUchwaly();
+  void UstawStatusyFiltru();
+  void CzyscFiltr();
+  // "Stan na dzień": the resolutions move to the first one not after the chosen day.
+  void BtnCalClick();
+  // The temporary plan resolution of "Plan - projekt".
+  void ZapewnijUchwaleTymczasowa();
+
   // The start-up's login step; set by the login feature. Returns false when the user gave up.
   std::function<bool(TMainForm&)> Zaloguj;
 
@@ -85,6 +122,19 @@ class TMainForm : public QMainWindow {
   QLineEdit* ActiveUser = nullptr;     // the login of the logged user
   QLabel* ActiveUserScroll = nullptr;  // the same under the year box
   QPushButton* bMb_logout = nullptr;   // "Wyloguj <login>" / "Zaloguj"
+  QToolBox* tbNawigacja = nullptr;     // the navigation bars
+  QMenu* mnuWieloletni = nullptr;      // "&WPF" / "&WPI"
+  QMenu* pmUchwaly = nullptr;          // pop-up menu of gridU
+  QAction* mnuF = nullptr;             // "Filtruj" (checkable)
+  QGroupBox* bandFiltr = nullptr;      // "Parametry filtrowania"
+  QCheckBox* cbUchwaly = nullptr;
+  QCheckBox* cbZarzadzenia = nullptr;
+  QCheckBox* cbZamkniety = nullptr;
+  QCheckBox* cbUchwalona = nullptr;
+  QCheckBox* cbOtwarty = nullptr;
+  QCheckBox* cbTymczasowy = nullptr;
+  QCalendarWidget* Kalendarz = nullptr;
+  QPushButton* BtnCal = nullptr;
   TSQLMonitor ZSQLMonitor1;
 
  protected:
@@ -114,6 +164,12 @@ class TMainForm : public QMainWindow {
   void czytajLogowanie();
   void budujWidok();
   void budujUzytkownika(QVBoxLayout* nawigacja);
+  void budujMenu();
+  QWidget* budujPaski(QWidget* rodzic);
+  QWidget* budujStroneJednostki(QWidget* rodzic);
+  QWidget* budujPanelOpisowek(QWidget* rodzic);
+  QGroupBox* budujFiltr(QWidget* rodzic);
+  void przelaczInterfejs(const QString& interfejs);
   void wlaczPolecenia(bool zalogowany);
   void OtworzDtmMain();
   void wypelnijLata();

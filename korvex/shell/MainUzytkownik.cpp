@@ -65,6 +65,7 @@ void TMainForm::UstawUzytkownika(const QString& login) {
     return;
   }
   wlaczPolecenia(true);
+  UstawUprawnieniaMenu(QStringLiteral("1"), login);
   if (SetUser) {
     SetUser->setChecked(true);
     SetUser->setToolTip(kWyloguj);
@@ -77,6 +78,7 @@ void TMainForm::UsunUzytkownika() {
   // nobody's rights: the checks of the logged user answer "no access" until the next login
   if (TdtmMain* dm = dtmMain()) dm->qryUserRights.close();
   wlaczPolecenia(false);
+  UstawUprawnieniaMenu(QStringLiteral("0"), QString());
 }
 
 void TMainForm::bMb_logoutClick() {

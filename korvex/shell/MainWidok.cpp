@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QMenu>
+#include <QToolBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +56,7 @@ void TMainForm::budujWidok() {
   rlcRok->setObjectName(QStringLiteral("rlcRok"));
   nav->addWidget(rlcRok);
   budujUzytkownika(nav);
-  nav->addStretch(1);
+  nav->addWidget(budujPaski(pnlNawigacja), 1);
   pelny->addWidget(pnlNawigacja);
 
   auto* prawa = new QVBoxLayout();
@@ -75,6 +78,7 @@ void TMainForm::budujWidok() {
   gridU->setObjectName(QStringLiteral("gridU"));
   kolumnyUchwal(gridU);
   prawa->addWidget(gridU, 2);
+  prawa->addWidget(budujFiltr(pnlPelny));
   bandUchwWPF = new QGroupBox(QStringLiteral("Uchwały WPF"), pnlPelny);
   bandUchwWPF->setCheckable(true);
   bandUchwWPF->setChecked(false);
@@ -92,12 +96,14 @@ void TMainForm::budujWidok() {
   // "Jednostka": the unit page
   pnlJednostka = new QFrame(pcMenu);
   pnlJednostka->setObjectName(QStringLiteral("Jednostka"));
+  auto* jednostka = new QVBoxLayout(pnlJednostka);
+  jednostka->addWidget(budujStroneJednostki(pnlJednostka));
   pcMenu->addWidget(pnlJednostka);
+  auto* opisowki = new QVBoxLayout(pnlOpisowki);
+  opisowki->addWidget(budujPanelOpisowek(pnlOpisowki));
 
   setCentralWidget(central);
-  QMenu* planowanie = menuBar()->addMenu(QStringLiteral("&Planowanie"));
-  QAction* koniec = planowanie->addAction(QStringLiteral("Koniec"));
-  connect(koniec, &QAction::triggered, this, &QWidget::close);
+  budujMenu();
   connect(rlcRok, &QComboBox::activated, this, [this] {
     if (dtmMain_) dtmMain_->UstawRok(rlcRok->currentText());
     rlcRokChange();
@@ -146,7 +152,19 @@ void TMainForm::UstawInterfejs() {
 void TMainForm::rlcRokChange() {
   UstawUzytkownika(UserLogin);
   const bool wpf = dtmMain_ && dtmMain_->RokBiezacy() > QLatin1String("2010");
+  // from 2011 on the forecast (WPF) replaces the investment plan (WPI)
+  for (int i = 0; i < tbNawigacja->count(); ++i)
+    if (tbNawigacja->itemText(i) == QLatin1String("WPF") || tbNawigacja->itemText(i) == QLatin1String("WPI"))
+      tbNawigacja->setItemText(i, wpf ? QStringLiteral("WPF") : QStringLiteral("WPI"));
+  const QString zadania = wpf ? QStringLiteral("Przedsięwzięcia") : QStringLiteral("Zadania");
+  if (QAbstractButton* b = Przyciski.value(QStringLiteral("bMb_WPI"))) b->setText(zadania);
+  if (QAction* a = PozycjeMenu.value(QStringLiteral("MMb_WPI"))) a->setText(zadania);
+  for (const QString& s : {QStringLiteral("UchwWPF"), QStringLiteral("ProgWPF"), QStringLiteral("slwWPF")}) {
+    if (QAbstractButton* b = Przyciski.value(QStringLiteral("bMb_") + s)) b->setVisible(wpf);
+    if (QAction* a = PozycjeMenu.value(QStringLiteral("MMb_") + s)) a->setVisible(wpf);
+  }
   bandUchwWPF->setVisible(wpf);
+  if (mnuWieloletni) mnuWieloletni->setTitle(wpf ? QStringLiteral("&WPF") : QStringLiteral("&WPI"));
 }
 
 void TMainForm::showEvent(QShowEvent* e) {

@@ -61,7 +61,11 @@ const KodZdarzenia kKodyZdarzen[] = {
 }  // namespace
 
 bool KodZawszeDozwolony(const QString& kod) {
-  return kod == QLatin1String("-x") || kod == QLatin1String("-1");
+  // "-x" and "-1" by the menu's own rule; the other four gate commands of the main menu but have
+  // no entry in the rights catalogue, so every logged user was always given them
+  static const QStringList kody = {QStringLiteral("-x"), QStringLiteral("-1"), QStringLiteral("P_BW"),
+                                   QStringLiteral("R_PWk"), QStringLiteral("S_KlUE"), QStringLiteral("P_LimWPF")};
+  return kody.contains(kod);
 }
 
 void PrawaKonta(int konto, QByteArray& r, QByteArray& w, int idJb) {

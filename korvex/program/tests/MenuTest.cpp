@@ -1,0 +1,240 @@
+// The main window's commands: which are enabled in which state, and the dispatcher holding the
+// dictionaries around every command.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "korvex/dictionaries/dmSlwB.h"
+#include "korvex/program/Polecenia.h"
+#include "korvex/shell/Main.h"
+#include "korvex/shell/MainMenu.h"
+#include "korvex/shell/dmUzytkownicy.h"
+#include "korvex/shell/dtmMain.h"
+#include "korvex/testing/KorvexTestDatabase.h"
+#include "platform/db/Statement.h"
+#include "platform/sys/AppError.h"
+#include "platform/sys/IniFile.h"
+
+using gui::MsgButton;
+
+namespace {
+
+
+class Menu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("KX_WININI", QFile::encodeName(dir.filePath(QStringLiteral("win.ini"))));
+    const QString ini = dir.filePath(QStringLiteral("Korvex.ini"));
+    const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
+    sys::IniFile(dir.filePath(QStringLiteral("win.ini"))).setValue(QStringLiteral("TALVENA"), klucz, ini);
+    baza = std::make_unique<kxtest::TestDatabase>(kxtest::korvexTemplate());
+    const QFileInfo plik(baza->path());
+    sys::IniFile k(ini);
+    k.setValue(QStringLiteral("Config"), QStringLiteral("DataPath"), dir.path() + u'/');
+    k.setValue(QStringLiteral("Config"), QStringLiteral("DBPath"), plik.absolutePath() + u'/');
+    k.setValue(QStringLiteral("Config"), QStringLiteral("DBBase"), plik.fileName());
+    k.setValue(QStringLiteral("Config"), QStringLiteral("VerHarm"), QStringLiteral("1"));
+    k.setValue(QStringLiteral("Settings"), QStringLiteral("Morvane"), QStringLiteral("OFF"));
+    k.setValue(QStringLiteral("Settings"), QStringLiteral("ROKB"), QStringLiteral("2010"));
+    auto c = baza->connect();
+    c->execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2010')"));
+    c->execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2011')"));
+    c->commit();
+    pelnePrawa(*c, QString());
+  }
+  void TearDown() override {
+    okno.reset();
+    baza.reset();
+    qunsetenv("KX_WININI");
+  }
+
+  // ADM's own rows get every right but the one named; his group gives nothing extra.
+  void pelnePrawa(db::Connection& c, const QString& bezKodu) {
+    const int id = c.value(QStringLiteral("SELECT ID FROM USER_ WHERE USERID = 'ADM'")).toInt();
+    const int dl = c.value(QStringLiteral("SELECT MAX(OCTET_LENGTH(RIGHTS_R)) FROM S_SEC_R")).toInt();
+    QByteArray prawa(dl, char(0xFF));
+    if (!bezKodu.isEmpty()) {
+      const int bit = c.value(QStringLiteral("SELECT BIT_POZ FROM S_SEC_MENU WHERE KOD_POZ = :K"),
+                              {{QStringLiteral("K"), bezKodu}})
+                          .toInt();
+      dmUzytkownicy::UstawBit(prawa, bit, false);
+    }
+    c.execute(QStringLiteral("UPDATE USER_ SET GRUPA = NULL WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    c.execute(QStringLiteral("UPDATE S_SEC_R SET RIGHTS_R = :R, RIGHTS_W = :R WHERE USERID = :ID AND TYP = 0 AND HIST = 0"),
+              {{QStringLiteral("R"), dmUzytkownicy::TekstPraw(prawa)}, {QStringLiteral("ID"), id}});
+    c.commit();
+  }
+
+  // Starts the main window; the login step logs ADM in without the dialog.
+  void start(bool zaloguj = true) {
+    okno = std::make_unique<TMainForm>();
+    Polecenia::Zarejestruj(*okno);
+    okno->Zaloguj = [zaloguj](TMainForm& f) {
+      if (!zaloguj) return true;
+      TdtmMain& dm = *f.dm();
+      f.UserID = dm.DB.value(QStringLiteral("SELECT ID FROM USER_ WHERE USERID = 'ADM'")).toInt();
+      f.UserLogin = QStringLiteral("ADM");
+      dm.qryUserRights.close();
+      dm.qryUserRights.setParam(QStringLiteral("ID"), f.UserID);
+      dm.qryUserRights.open();
+      return true;
+    };
+    okno->FormCreate();
+    ASSERT_NE(okno->Stopped, 1);
+  }
+
+  QStringList wlaczone() const {
+    QStringList out;
+    for (const auto& u : MainMenu::TabelaUprawnien()) {
+      QAbstractButton* b = okno->Przyciski.value(QStringLiteral("bMb_") + u.sufiks);
+      QAction* a = okno->PozycjeMenu.value(QStringLiteral("MMb_") + u.sufiks);
+      EXPECT_TRUE(b && a) << u.sufiks.toStdString();
+      if (b && a) {
+        if (a->isVisible()) {
+          EXPECT_EQ(b->isEnabled(), a->isEnabled()) << u.sufiks.toStdString();
+        }
+        if (b->isEnabled()) out << u.sufiks;
+      }
+    }
+    return out;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<kxtest::TestDatabase> baza;
+  std::unique_ptr<TMainForm> okno;
+  gui::ScriptedMessageBoxes boxes;
+};
+
+const QStringList kPotrzebujaUchwalIJednostek = {"jed",     "harm_jed", "WPI",  "org",
+                                                 "harm_org", "zapotrz", "przelewy", "pWyk"};
+
+}  // namespace
+
+TEST_F(Menu, NobodyLoggedInLeavesOnlyAbout) {
+  start(false);
+  EXPECT_EQ(wlaczone(), QStringList({QStringLiteral("about")}));
+  // the commands outside the rights table too
+  EXPECT_FALSE(okno->PozycjeMenu.value(QStringLiteral("MMb_Hrm_eksport"))->isEnabled());
+  EXPECT_FALSE(okno->PozycjeMenu.value(QStringLiteral("MMb_RejZ"))->isEnabled());
+}
+
+TEST_F(Menu, RightsAndDataDecideTheCommands) {
+  start();
+  // no units, no resolutions in 2010
+  QStringList w = wlaczone();
+  for (const QString& s : kPotrzebujaUchwalIJednostek) EXPECT_FALSE(w.contains(s)) << s.toStdString();
+  EXPECT_FALSE(w.contains(QStringLiteral("zad")));
+  EXPECT_TRUE(w.contains(QStringLiteral("dec")));
+  EXPECT_TRUE(w.contains(QStringLiteral("oper")));
+  EXPECT_TRUE(w.contains(QStringLiteral("pass")));
+  EXPECT_TRUE(okno->PozycjeMenu.value(QStringLiteral("MMb_RejZ"))->isEnabled());
+  // a unit and a resolution of the year enable the rest
+  db::Connection& c = okno->dm()->DB;
+  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, ID_PARENT, DPOCZ, DKON) VALUES (11, 'UG', 'U', 'Urząd', 11, '2001-01-01', '2080-12-31')"));
+  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U) VALUES (0, '2010', 9, 'KX', 0, '2009-12-20')"));
+  c.commit();
+  okno->dm()->qryUchwaly.refresh();
+  okno->UstawUzytkownika(okno->UserLogin);
+  w = wlaczone();
+  for (const QString& s : kPotrzebujaUchwalIJednostek) EXPECT_TRUE(w.contains(s)) << s.toStdString();
+  EXPECT_TRUE(w.contains(QStringLiteral("zad")));
+  // from 2011 on the undertakings need a forecast resolution
+  okno->dm()->UstawRok(QStringLiteral("2011"));
+  okno->rlcRokChange();
+  EXPECT_FALSE(wlaczone().contains(QStringLiteral("WPI")));
+  EXPECT_EQ(okno->PozycjeMenu.value(QStringLiteral("MMb_WPI"))->text(), QStringLiteral("Przedsięwzięcia"));
+}
+
+TEST_F(Menu, AMissingRightDisablesItsCommand) {
+  {
+    auto c = baza->connect();
+    pelnePrawa(*c, QStringLiteral("S_Dec"));
+  }
+  start();
+  const QStringList w = wlaczone();
+  EXPECT_FALSE(w.contains(QStringLiteral("dec")));
+  EXPECT_TRUE(w.contains(QStringLiteral("kontr")));
+}
+
+TEST_F(Menu, WithoutBudgetYearsOnlyTheYearsCommand) {
+  {
+    auto c = baza->connect();
+    c->execute(QStringLiteral("DELETE FROM KX_LATA"));
+    c->commit();
+  }
+  start();
+  EXPECT_EQ(wlaczone(), QStringList({QStringLiteral("LataB")}));
+}
+
+TEST_F(Menu, EveryCommandOfTheMenuHasItsActionAndRunsWithTheDictionariesHeld) {
+  start();
+  // every item and button of the menu tables leads to a registered action
+  for (const auto& u : MainMenu::TabelaUprawnien()) {
+    if (u.sufiks == QLatin1String("InterfO") || u.sufiks == QLatin1String("limityWPF")) continue;  // no action
+    EXPECT_TRUE(okno->Polecenia.count(QStringLiteral("MMb_") + u.sufiks)) << u.sufiks.toStdString();
+  }
+  for (const QString& s : {QStringLiteral("Hrm_eksport"), QStringLiteral("Hrm_import"), QStringLiteral("ProgWPF_eksport"),
+                           QStringLiteral("ProgWPF_import"), QStringLiteral("Wn_WPF_eksport"),
+                           QStringLiteral("Wn_WPF_import"), QStringLiteral("RejZ")})
+    EXPECT_TRUE(okno->Polecenia.count(QStringLiteral("MMb_") + s)) << s.toStdString();
+  // the dispatcher holds the dictionaries around each (the windows themselves are not opened here)
+  for (auto& [klucz, akcja] : okno->Polecenia) {
+    int trzymane = -1;
+    akcja = [&trzymane] { trzymane = dmSlwB::LicznikUzyc(); };
+    okno->_ItemClick(klucz);
+    EXPECT_EQ(trzymane, MainMenu::BezSlownikow(klucz) ? 0 : 1) << klucz.toStdString();
+    EXPECT_EQ(dmSlwB::LicznikUzyc(), 0) << klucz.toStdString();
+  }
+  // a key of no command still holds and gives back the dictionaries
+  okno->_ItemClick(QStringLiteral("MMb_nic"));
+  EXPECT_EQ(dmSlwB::LicznikUzyc(), 0);
+  // a window of a later version answers that it is not there and changes nothing
+  Polecenia::Zarejestruj(*okno);
+  boxes.answer(MsgButton::Ok);
+  okno->_ItemClick(QStringLiteral("MMb_org"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Funkcja niedostępna w tej wersji programu."));
+  // the menu item runs the command of its own name
+  boxes.answer(MsgButton::Ok);
+  okno->PozycjeMenu.value(QStringLiteral("MMb_bil_wnios"))->trigger();
+  EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(Menu, AFailingCommandStillGivesTheDictionariesBackAndIsLogged) {
+  start();
+  okno->Polecenia[QStringLiteral("MMb_dec")] = [] { throw AppError(QStringLiteral("awaria okna")); };
+  boxes.answer(MsgButton::Ok);
+  okno->_ItemClick(QStringLiteral("MMb_dec"));
+  EXPECT_EQ(dmSlwB::LicznikUzyc(), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("awaria okna")));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("except.log"))));
+  // dictionaries that cannot be opened: the command does not run
+  bool uruchomione = false;
+  okno->Polecenia[QStringLiteral("MMb_dec")] = [&] { uruchomione = true; };
+  okno->OtworzSlowniki = [] { return false; };
+  okno->_ItemClick(QStringLiteral("MMb_dec"));
+  EXPECT_FALSE(uruchomione);
+}
+
+TEST_F(Menu, TemporaryPlanResolutionIsMadeOnce) {
+  {
+    auto c = baza->connect();
+    c->execute(QStringLiteral("UPDATE CONF SET PARNUM = 1 WHERE KOD = 'UchTmp'"));
+    c->commit();
+  }
+  start();
+  for (int i = 0; i < 2; ++i) {
+    boxes.answer(MsgButton::Ok);
+    okno->_ItemClick(QStringLiteral("MMb_plan_pr"));
+  }
+  EXPECT_EQ(okno->dm()->DB.value(QStringLiteral("SELECT COUNT(*) FROM KX_UCHWALY WHERE ROKB = '2010' AND TYPSPR = 'KX' "
+                                                 "AND STATUS = 2 AND PODTYP = 8"))
+                .toInt(),
+            1);
+  EXPECT_EQ(okno->dm()->qryUchwaly.fieldByName(QStringLiteral("DATA_U")).asDate(), QDate(2009, 11, 15));
+}
