@@ -88,8 +88,12 @@ QWidget* TMainForm::budujPaski(QWidget* rodzic) {
       l->addWidget(b);
     }
     l->addStretch(1);
+    if (m.tytul == QLatin1String("Komunikacja")) {
+      // the bar is hidden: the exchange commands are reached through the main menu
+      strona->setVisible(false);
+      continue;
+    }
     tbNawigacja->addItem(strona, m.tytul);
-    if (m.tytul == QLatin1String("Komunikacja")) tbNawigacja->setItemEnabled(tbNawigacja->count() - 1, true);
   }
   // "KONIEC": log out and close
   auto* koniec = new QWidget(tbNawigacja);
