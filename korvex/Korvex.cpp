@@ -1,5 +1,7 @@
 // The program block of Korvex: the main window's start-up does the work; the event loop runs
 // only when it did not stop the program.
+#include "korvex/credits/dmKredytAktualizacja.h"
+#include "korvex/dictionaries/SMiernikiAktualizacja.h"
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/schedules/uHarmonogramyDruk.h"
 #include "korvex/shell/Main.h"
@@ -14,6 +16,8 @@ int main(int argc, char* argv[]) {
   // the upgrade at start runs routines of these folders
   WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
   uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
+  dmKredyt::ZarejestrujKrokiAktualizacji();
+  SMierniki_d::ZarejestrujKrokiAktualizacji();
   int rc = 0;
   {
     TMainForm okno;

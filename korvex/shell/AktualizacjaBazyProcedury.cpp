@@ -35,7 +35,8 @@ QStringList Wymagane() {
           AktualizujKolumnyAutosumy,    AktualizujTypSlownika,          DodajAliasID,
           AktualizujWskaznikiSlownika,  UzupelnijAliasID,               PoszerzKodSlownika,
           DodajCzyPusteKwoty,           DodajCzySqlNaStarcie,           DodajCzyZaokraglaj,
-          UtworzProcedureGrpPath};
+          UtworzProcedureGrpPath,       UtworzTabeleDrukTymcz,          AktualizujTabeleKredytow,
+          AktualizujS_MIERNIKI_JB,      AktualizujS_CELSTRAT};
 }
 
 QStringList Brakujace() {

@@ -31,6 +31,10 @@ inline const QString DodajCzyPusteKwoty = QStringLiteral("WPFwykonanieKonwer_DM.
 inline const QString DodajCzySqlNaStarcie = QStringLiteral("WPFwykonanieKonwer_DM.DodajCzySqlNaStarcie");
 inline const QString DodajCzyZaokraglaj = QStringLiteral("WPFwykonanieKonwer_DM.DodajCzyZaokraglaj");
 inline const QString UtworzProcedureGrpPath = QStringLiteral("uHarmonogramyDruk.UtworzProcedureGrpPath");
+inline const QString UtworzTabeleDrukTymcz = QStringLiteral("uHarmonogramyDruk.UtworzTabeleDrukTymcz");
+inline const QString AktualizujTabeleKredytow = QStringLiteral("dmKredyt.AktualizujTabeleKredytow");
+inline const QString AktualizujS_MIERNIKI_JB = QStringLiteral("SMierniki_d.AktualizujS_MIERNIKI_JB");
+inline const QString AktualizujS_CELSTRAT = QStringLiteral("SMierniki_d.AktualizujS_CELSTRAT");
 
 // Registers (or replaces) the routine under the name.
 void Zarejestruj(const QString& nazwa, Procedura procedura);

@@ -2,10 +2,15 @@
 
 #include <QDate>
 
+#include "korvex/shell/AktualizacjaBazy.h"
+#include "korvex/shell/AktualizacjaBazyWidoki.h"
 #include "korvex/shell/ApdejtDane.h"
+#include "korvex/shell/Klepsydra.h"
+#include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/AppError.h"
+#include "platform/sys/SilentAbort.h"
 
 namespace dmMain {
 
@@ -224,6 +229,36 @@ int UtworzTabeleWskaznikowWPF() {
   } catch (const std::exception&) {
     db.rollback();
     return 0;
+  }
+}
+
+void PoszerzKolumnyZadan() {
+  TKlepsydra klepsydra;
+  try {
+    TdtmMain* dm = dtmMain();
+    if (!dm) throw AppError(QStringLiteral("Brak instancji głównego modułu danych."));
+    TAktualizacjaBazy narzedzia(*dm);
+    struct Kolumna {
+      const char* nazwa;
+      int dlugosc;
+    };
+    for (const Kolumna& k : {Kolumna{"NAZWA", 350}, Kolumna{"KOD_RADIX", 12}}) {
+      const QString pole = QLatin1String(k.nazwa);
+      if (narzedzia.Katalog().DlugoscPola(QStringLiteral("KX_ZADANIA"), pole) >= k.dlugosc) continue;
+      ZmienZWidokami(narzedzia, QStringLiteral("KX_ZADANIA"),
+                     QStringLiteral("ALTER TABLE KX_ZADANIA ALTER %1 TYPE VARCHAR(%2) CHARACTER SET WIN1250")
+                         .arg(pole)
+                         .arg(k.dlugosc));
+      if (narzedzia.Katalog().DlugoscPola(QStringLiteral("KX_ZADANIA"), pole) < k.dlugosc)
+        throw AppError(QStringLiteral("dmMain-PoszerzKolumnyZadan-%1").arg(pole));
+    }
+  } catch (const SilentAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    Util::PokazBlad(&e, QStringLiteral("dmMain-PoszerzKolumnyZadan-P1"),
+                    QStringLiteral("Błąd w czasie zwiększania rozmiaru pól w tabeli zadań (#8462, #8454)."), false, true,
+                    nullptr, QStringLiteral("BŁĄD"));
+    throw SilentAbort();
   }
 }
 

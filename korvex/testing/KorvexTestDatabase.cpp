@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "korvex/credits/dmKredytAktualizacja.h"
+#include "korvex/dictionaries/SMiernikiAktualizacja.h"
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/schedules/uHarmonogramyDruk.h"
 #include "korvex/shell/AktualizacjaBazy.h"
+#include "korvex/shell/ZadaniaDuplikaty.h"
+#include "korvex/shell/dmMainAktualizacja.h"
 #include "platform/db/ScriptRunner.h"
+#include "platform/db/Statement.h"
 
 namespace kxtest {
 
@@ -29,21 +34,27 @@ QByteArray readFile(const QString& path) {
 QString templateKey() {
   QCryptographicHash h(QCryptographicHash::Sha1);
   h.addData(readFile(baseSchemaPath()));
+  h.addData(readFile(korvexSourceDir() + QStringLiteral("/data/CzB.dat")));
   const QDir shell(korvexSourceDir() + QStringLiteral("/korvex/shell"));
   for (const QString& f : shell.entryList({QStringLiteral("Aktualizacja*.cpp"), QStringLiteral("dtmMainPrawa.cpp"),
-                                           QStringLiteral("dmMainAktualizacja.cpp")},
+                                           QStringLiteral("dmMainAktualizacja*.cpp"), QStringLiteral("ZadaniaDuplikaty.cpp"),
+                                           QStringLiteral("uConstSlw.cpp")},
                                           QDir::Files, QDir::Name))
     h.addData(readFile(shell.filePath(f)));
   // the steps of the feature folders
-  for (const char* folder : {"/korvex/forecast", "/korvex/schedules"}) {
+  for (const char* folder : {"/korvex/forecast", "/korvex/schedules", "/korvex/credits", "/korvex/dictionaries"}) {
     const QDir d(korvexSourceDir() + QLatin1String(folder));
     for (const QString& f : d.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) h.addData(readFile(d.filePath(f)));
   }
   return QString::fromLatin1(h.result().toHex()) + WersjaWymagana();
 }
 
-// Test programs that upgrade a database without the fixtures below register at start as well.
-const bool registeredAtStart = (registerKorvexUpgradeRoutines(), true);
+// Test programs that upgrade a database without the fixtures below register at start as well;
+// the upgrade reads its data files from the checkout and the prints from its templates.
+const bool registeredAtStart = (registerKorvexUpgradeRoutines(),
+                                dmMain::UstawFolderCzesciBudzetowych(korvexSourceDir() + QStringLiteral("/data")),
+                                ZadaniaDuplikaty::UstawFolderSzablonow(korvexSourceDir() + QStringLiteral("/reports")),
+                                true);
 
 // Yes where the box offers it, else its first button; every box recorded.
 class AnswerYes : public gui::MessageBox {
@@ -64,7 +75,11 @@ class AnswerYes : public gui::MessageBox {
 void registerKorvexUpgradeRoutines() {
   WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
   uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
+  dmKredyt::ZarejestrujKrokiAktualizacji();
+  SMierniki_d::ZarejestrujKrokiAktualizacji();
 }
+
+QString korvexDataDir() { return korvexSourceDir() + QStringLiteral("/data"); }
 
 void loadKorvexBaseSchema(db::Connection& conn) {
   db::ScriptRunner(conn).runFile(baseSchemaPath());
@@ -87,6 +102,103 @@ QStringList upgradeKorvexDatabase(TdtmMain& dm) {
     if (r.buttons != gui::MsgButtons::YesNo) texts << r.text;
   if (dm.ZadanieZakonczenia && texts.isEmpty()) texts << QStringLiteral("(termination requested)");
   return texts;
+}
+
+QStringList upgradeKorvexDatabaseTo(TdtmMain& dm, const QString& version) {
+  if (dtmMain() != &dm) throw std::runtime_error("the core data module of the upgrade is not the live one");
+  registerKorvexUpgradeRoutines();
+  AnswerYes answers;
+  gui::MessageBoxScope scope(answers);
+  dm.ZapewnijWersjeBazy();
+  TAktualizacjaBazy upgrade(dm);
+  const QString stop = QStringLiteral("(stop above %1)").arg(version);
+  upgrade.PrzedKrokiem = [&](const QString& w) {
+    if (PorownajWersje(w, version) > 0) throw std::runtime_error(stop.toStdString());
+  };
+  upgrade.SprawdzWersjeBazy();
+  dm.ZadanieZakonczenia = false;
+  QStringList texts;
+  for (const gui::MessageRequest& r : answers.shown)
+    if (r.buttons != gui::MsgButtons::YesNo && !r.text.contains(stop)) texts << r.text;
+  return texts;
+}
+
+QStringList rows(db::Connection& conn, const QString& sql) {
+  QStringList w;
+  db::Statement s(conn, sql);
+  s.execute();
+  while (s.next()) {
+    QStringList fields;
+    for (int i = 0; i < s.columnCount(); ++i) fields << (s.isNull(i) ? QStringLiteral("<null>") : s.value(i).toString());
+    w << fields.join(QLatin1Char('|'));
+  }
+  return w;
+}
+
+QStringList fingerprint(db::Connection& conn) {
+  QStringList o;
+  for (const char* sql : {"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0",
+                          "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$SYSTEM_FLAG = 0",
+                          "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0",
+                          "SELECT COUNT(*) FROM RDB$PROCEDURES",
+                          "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0",
+                          "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS",
+                          "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0",
+                          "SELECT COUNT(*) FROM RDB$EXCEPTIONS"})
+    o << QString::fromLatin1(sql) + QStringLiteral(": ") + conn.value(QString::fromLatin1(sql)).toString();
+  const QStringList tables = rows(conn, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                                       "RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+  for (const QString& t : tables) {
+    QStringList w = rows(conn, QStringLiteral("SELECT * FROM %1%2")
+                                   .arg(t, t == QLatin1String("CONF") ? QStringLiteral(" WHERE KOD <> 'VerDB'")
+                                                                      : QString()));
+    std::sort(w.begin(), w.end());
+    for (const QString& r : w) o << t + QStringLiteral(": ") + r;
+  }
+  return o;
+}
+
+QStringList catalogue(db::Connection& conn) {
+  QStringList c;
+  const QString exact = QStringLiteral(
+      "IIF(F.RDB$FIELD_SUB_TYPE = 2, 'DECIMAL(', 'NUMERIC(') || F.RDB$FIELD_PRECISION || ',' || (0 - F.RDB$FIELD_SCALE) || ')'");
+  const QString type = QStringLiteral(
+      "CASE WHEN F.RDB$FIELD_TYPE IN (7, 8, 16) AND F.RDB$FIELD_SCALE < 0 THEN %1 "
+      "WHEN F.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN F.RDB$FIELD_TYPE = 8 THEN 'INTEGER' "
+      "WHEN F.RDB$FIELD_TYPE = 16 THEN 'BIGINT' WHEN F.RDB$FIELD_TYPE = 10 THEN 'FLOAT' "
+      "WHEN F.RDB$FIELD_TYPE = 27 THEN 'DOUBLE PRECISION' WHEN F.RDB$FIELD_TYPE = 12 THEN 'DATE' "
+      "WHEN F.RDB$FIELD_TYPE = 13 THEN 'TIME' WHEN F.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' "
+      "WHEN F.RDB$FIELD_TYPE = 14 THEN 'CHAR(' || F.RDB$CHARACTER_LENGTH || ')' "
+      "WHEN F.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || F.RDB$CHARACTER_LENGTH || ')' "
+      "WHEN F.RDB$FIELD_TYPE = 261 THEN IIF(F.RDB$FIELD_SUB_TYPE = 1, 'BLOB SUB_TYPE TEXT', 'BLOB SUB_TYPE ' || "
+      "F.RDB$FIELD_SUB_TYPE) ELSE 'TYPE ' || F.RDB$FIELD_TYPE END").arg(exact);
+  const QStringList relations = rows(conn, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), IIF(RDB$VIEW_BLR IS NULL, "
+                                                          "'TABLE', 'VIEW') FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                                                          "ORDER BY 1"));
+  for (const QString& r : relations) {
+    const QString name = r.section(QLatin1Char('|'), 0, 0);
+    c << r.section(QLatin1Char('|'), 1, 1) + QLatin1Char(' ') + name;
+    db::Statement s(conn, QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), %1, COALESCE(RF.RDB$NULL_FLAG, 0) FROM "
+                                         "RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                         "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :R ORDER BY 1")
+                              .arg(type));
+    s.setParam(QStringLiteral("R"), name);
+    s.execute();
+    while (s.next())
+      c << QStringLiteral("  %1 %2%3").arg(s.value(0).toString(), s.value(1).toString(),
+                                           s.value(2).toInt() == 1 ? QStringLiteral(" NOT NULL") : QString());
+  }
+  for (const QString& p : rows(conn, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES ORDER BY 1")))
+    c << QStringLiteral("PROCEDURE ") + p;
+  for (const QString& t : rows(conn, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME) FROM "
+                                                    "RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")))
+    c << QStringLiteral("TRIGGER %1 ON %2").arg(t.section(QLatin1Char('|'), 0, 0), t.section(QLatin1Char('|'), 1, 1));
+  for (const QString& g : rows(conn, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                                    "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")))
+    c << QStringLiteral("GENERATOR ") + g;
+  for (const QString& e : rows(conn, QStringLiteral("SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS ORDER BY 1")))
+    c << QStringLiteral("EXCEPTION ") + e;
+  return c;
 }
 
 QString korvexTemplate() {

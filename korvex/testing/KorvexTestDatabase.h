@@ -21,6 +21,10 @@ QString korvexSourceDir();
 // does the same); every path here that upgrades a database calls it first.
 void registerKorvexUpgradeRoutines();
 
+// The checkout's data folder (the data files the program ships, CzB.dat); the test programs
+// point the upgrade at it.
+QString korvexDataDir();
+
 // Runs sql/base.sql of the checkout on the connection and commits (version "0.1").
 void loadKorvexBaseSchema(db::Connection& conn);
 
@@ -33,6 +37,19 @@ QString korvexTemplate();
 // the live one and connected, answering Yes to its question and the first button to any other
 // box. Returns the texts of the boxes shown besides the question (empty when all went well).
 QStringList upgradeKorvexDatabase(TdtmMain& dm);
+
+// Runs the version check as upgradeKorvexDatabase does, but stops before the first step above
+// the version (that step fails on purpose). Returns the texts of the other boxes.
+QStringList upgradeKorvexDatabaseTo(TdtmMain& dm, const QString& version);
+
+// The rows of a select as texts "a|b|c" ("<null>" for a null), in the order the select gives.
+QStringList rows(db::Connection& conn, const QString& sql);
+// Everything an upgrade step could change: the catalogue's counts and every row of every table
+// (sorted), the version row aside.
+QStringList fingerprint(db::Connection& conn);
+// The catalogue as the lines "TABLE name", "  COLUMN type[ NOT NULL]", "VIEW name", "PROCEDURE
+// name", "TRIGGER name ON table", "GENERATOR name", "EXCEPTION name", in name order.
+QStringList catalogue(db::Connection& conn);
 
 // A private copy of a Korvex template and the live core data module connected to it.
 class KorvexDbTest : public ::testing::Test {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "korvex/schedules/uHarmonogramyDruk.h"
+#include "korvex/shell/ApdejtDane.h"
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 
 namespace {
@@ -54,4 +56,51 @@ TEST_F(SciezkaGrupy, TheStepLeavesAnExistingProcedure) {
   uHarmonogramyDruk::UtworzProcedureGrpPath(dm());
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(DB().value(zrodlo).toString(), przed);
+}
+
+// ------------------------------------------------------------------ the print table
+
+namespace {
+
+class DrukTymczasowy : public kxtest::KorvexDbTest {
+ protected:
+  QString wstaw(int druk, int grupa, int pod) {
+    try {
+      DB().execute(QStringLiteral("INSERT INTO KX_HARM_DRUKTYMCZ (ID, ID_DRUK, ID_GRP, ID_SUB) VALUES (0, %1, %2, %3)")
+                       .arg(druk)
+                       .arg(grupa)
+                       .arg(pod));
+    } catch (const db::DbError& e) {
+      return e.message();
+    }
+    return QString();
+  }
+};
+
+}  // namespace
+
+TEST_F(DrukTymczasowy, ARowRepeatingPrintGroupAndStartingGroupIsRefused) {
+  EXPECT_TRUE(wstaw(1, 2, 3).isEmpty());
+  EXPECT_TRUE(wstaw(1, 2, 4).isEmpty());
+  EXPECT_TRUE(wstaw(1, 2, 3).contains(QStringLiteral("Wykryto duplikat danych dla wydruku harmonogramu.")));
+  EXPECT_GT(DB().value(QStringLiteral("SELECT MIN(ID) FROM KX_HARM_DRUKTYMCZ")).toLongLong(), 0);
+  // an update that keeps the three columns passes; one that makes a duplicate does not
+  DB().execute(QStringLiteral("UPDATE KX_HARM_DRUKTYMCZ SET ID_SUB = ID_SUB"));
+  EXPECT_THROW(DB().execute(QStringLiteral("UPDATE KX_HARM_DRUKTYMCZ SET ID_SUB = 3 WHERE ID_SUB = 4")), db::DbError);
+  DB().rollback();
+}
+
+// Run again, the step creates only what is missing and drops the retired relation.
+TEST_F(DrukTymczasowy, TheStepCompletesWhatIsMissingAndDropsTheRetiredRelation) {
+  DB().execute(QStringLiteral("DROP TRIGGER KX_HARM_DRUKTYMCZ_TDUPU"));
+  DB().execute(QStringLiteral("CREATE TABLE TEMP_PAR_IN_GRP (PAR CHAR(3))"));
+  DB().commit();
+  uHarmonogramyDruk::UtworzTabeleDrukTymcz(dm());
+  EXPECT_TRUE(boxes.shown().empty());
+  TApdejtDane katalog(DB());
+  EXPECT_EQ(katalog.WyzwalaczAktywny(QStringLiteral("KX_HARM_DRUKTYMCZ_TDUPU")), 1);
+  EXPECT_FALSE(katalog.IstniejeTabela(QStringLiteral("TEMP_PAR_IN_GRP")));
+  const QStringList przed = kxtest::catalogue(DB());
+  uHarmonogramyDruk::UtworzTabeleDrukTymcz(dm());
+  EXPECT_EQ(kxtest::catalogue(DB()), przed);
 }

@@ -56,7 +56,7 @@ TEST(WersjeBazy, TheLadderAscendsAndEndsAtTheRequiredVersion) {
       poprzednia = k.wersja;
     }
   EXPECT_EQ(poprzednia, WersjaWymagana());
-  EXPECT_EQ(WersjaWymagana(), QStringLiteral("1.29"));  // the last step built so far
+  EXPECT_EQ(WersjaWymagana(), QStringLiteral("1.68"));
 }
 
 // ------------------------------------------------------------------ outcomes of the check
@@ -182,9 +182,9 @@ TEST_F(SprawdzenieWersji, ALaterUpgradeRewritesNoDataOfTheEarlyBlocks) {
   EXPECT_EQ(tekst(DB(), QStringLiteral("SELECT PRZEPLYW FROM KX_ZADANIA WHERE ID_ZADANIA = 904")), QStringLiteral("D"));
   // and the steps from 0.31 on, run again on their own result, leave it as it was
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM USER_ WHERE ISACTIVE = -10")), 9);
-  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_MENU")), 88);  // entries 1 to 88
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_MENU")), 111);  // entries 1 to 111
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_KLAS_UE")), 111);
-  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE OCTET_LENGTH(RIGHTS_R) = 20")),
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE OCTET_LENGTH(RIGHTS_R) = 40")),
             liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R")));
 }
 
@@ -320,7 +320,7 @@ TEST_F(AktualizacjaBazy, ASeededBaseKeepsEveryRowAndGetsTheObjects) {
   EXPECT_TRUE(katalog.CzyNotNull(QStringLiteral("KX_ZADANIA_K"), QStringLiteral("ROKB")));
   EXPECT_TRUE(katalog.CzyNotNull(QStringLiteral("KX_S_JB"), QStringLiteral("ID_PARENT")));
   EXPECT_TRUE(katalog.CzyNotNull(QStringLiteral("KX_S_ZRFIN"), QStringLiteral("ID_TYP")));
-  EXPECT_EQ(katalog.DlugoscPola(QStringLiteral("S_SEC_R"), QStringLiteral("RIGHTS_R")), 20);
+  EXPECT_EQ(katalog.DlugoscPola(QStringLiteral("S_SEC_R"), QStringLiteral("RIGHTS_R")), 40);
   QStringList pk;
   {
     db::Statement s(DB(), QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS "

@@ -22,43 +22,8 @@ using gui::MsgButton;
 int liczba(db::Connection& db, const QString& sql) { return db.value(sql).toInt(); }
 QString tekst(db::Connection& db, const QString& sql) { return db.value(sql).toString(); }
 
-// The rows of a select as texts "a|b|c", in the order the select gives.
-QStringList wiersze(db::Connection& db, const QString& sql) {
-  QStringList w;
-  db::Statement s(db, sql);
-  s.execute();
-  while (s.next()) {
-    QStringList pola;
-    for (int i = 0; i < s.columnCount(); ++i) pola << (s.isNull(i) ? QStringLiteral("<null>") : s.value(i).toString());
-    w << pola.join(QLatin1Char('|'));
-  }
-  return w;
-}
-
-// Everything a repeated upgrade could change: the catalogue counts and every row of every table
-// (sorted), the version row aside.
-QStringList odcisk(db::Connection& db) {
-  QStringList o;
-  for (const char* sql : {"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0",
-                          "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$SYSTEM_FLAG = 0",
-                          "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0",
-                          "SELECT COUNT(*) FROM RDB$PROCEDURES", "SELECT COUNT(*) FROM RDB$INDICES WHERE "
-                                                                 "RDB$SYSTEM_FLAG = 0",
-                          "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS", "SELECT COUNT(*) FROM RDB$GENERATORS WHERE "
-                                                                           "RDB$SYSTEM_FLAG = 0",
-                          "SELECT COUNT(*) FROM RDB$EXCEPTIONS"})
-    o << QString::fromLatin1(sql) + QStringLiteral(": ") + tekst(db, QString::fromLatin1(sql));
-  const QStringList tabele = wiersze(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
-                                                        "RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
-  for (const QString& t : tabele) {
-    QStringList w = wiersze(db, QStringLiteral("SELECT * FROM %1%2")
-                                    .arg(t, t == QLatin1String("CONF") ? QStringLiteral(" WHERE KOD <> 'VerDB'")
-                                                                       : QString()));
-    std::sort(w.begin(), w.end());
-    for (const QString& r : w) o << t + QStringLiteral(": ") + r;
-  }
-  return o;
-}
+QStringList wiersze(db::Connection& db, const QString& sql) { return kxtest::rows(db, sql); }
+QStringList odcisk(db::Connection& db) { return kxtest::fingerprint(db); }
 
 const QString kKolumnyUchwal = QStringLiteral(
     "ID_UCHWALY, ROKB, STATUS, TYPSPR, DATAROZP, DATAZATW, LASTMODIFY, UWAGI, PODSTAWAP, DATA_U, NR_U, TRESC_U, "
@@ -193,9 +158,7 @@ TEST_F(Aktualizacja129, ASeededDatabaseKeepsItsRowsResolutionsAndPlan) {
   const QStringList uchwalyPrzed = wiersze(DB(), uchwaly);
   ASSERT_EQ(uchwalyPrzed.size(), 5);
 
-  const QStringList bledy = dokoncz();
-  ASSERT_TRUE(bledy.isEmpty()) << qPrintable(bledy.join(QStringLiteral(" | ")));
-  EXPECT_EQ(wersja(), QStringLiteral("1.29"));
+  doWersji(QStringLiteral("1.29"));
   for (const QString& t : tabele)
     EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM ") + t), przed[t]) << qPrintable(t);
 
@@ -333,7 +296,7 @@ TEST_F(Aktualizacja129, TheForecastSchemaOfANewDatabase) {
   // other data of the range
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_LOG_S WHERE SYSTEM = 'KX'")), 7);
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KX_S_GRUPYZ WHERE TYP_GR = 2")), 6);
-  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KREDYT_KATEGORIA")), 5);
+  EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM KREDYT_KATEGORIA")), 5 + 1);  // with category 7 of 1.43
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM CONF WHERE KOD IN ('PlanGy', 'Z_AllW', 'EWHARM', "
                                         "'InpGr', 'WnZad', 'Blk_S', 'BlkMin', 'UchTmp', 'TypB', 'ZPoz', 'PEdL')")),
             11);

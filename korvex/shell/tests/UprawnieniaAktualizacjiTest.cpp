@@ -10,6 +10,9 @@ namespace {
 
 QByteArray zHex(const char* hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); }
 
+// Strings written before the widening to forty bytes read back with twenty blanks.
+const QByteArray kDwadziesciaSpacji(20, ' ');
+
 class UprawnieniaPoAktualizacji : public kxtest::KorvexDbTest {
  protected:
   // RIGHTS_R and RIGHTS_W of the current function row of the login, as bytes.
@@ -54,7 +57,7 @@ TEST_F(UprawnieniaPoAktualizacji, DefaultAccountsAfter022) {
   EXPECT_EQ(dm().ConfLiczba(QStringLiteral("UsrCap")), 1);
 }
 
-TEST_F(UprawnieniaPoAktualizacji, CatalogueHoldsEntries1To88AsBuiltIn) {
+TEST_F(UprawnieniaPoAktualizacji, CatalogueHoldsEntries1To111AsBuiltIn) {
   db::Statement s(DB(), QStringLiteral("SELECT ID_MENU, ID_SYS, PARENT, TYP_U, TYP, BIT_POZ, KOD_POZ, NAZWA, UWAGI_D "
                                        "FROM S_SEC_MENU ORDER BY ID_MENU"));
   s.execute();
@@ -77,13 +80,15 @@ TEST_F(UprawnieniaPoAktualizacji, CatalogueHoldsEntries1To88AsBuiltIn) {
     EXPECT_EQ(s.value(7).toString(), QString::fromUtf16(f->NAZWA).leftJustified(120, QLatin1Char(' ')));
     EXPECT_EQ(s.value(8).toString(), QString::fromUtf16(f->UWAGI_D));
   }
-  EXPECT_EQ(wiersze.size(), 88u);
-  for (const auto& [id, nr] : wiersze) EXPECT_LE(nr, 88) << id;
+  EXPECT_EQ(wiersze.size(), 111u);
+  for (const auto& [id, nr] : wiersze) EXPECT_LE(nr, 111) << id;
 }
 
 TEST_F(UprawnieniaPoAktualizacji, NineDefaultGroupsWithTheirRights) {
   // the strings of 0.40 with the default bits of entries 53 to 69 and, from 0.52, entries 70 to
-  // 73 copying entries 31 and 32, all twenty bytes long; then the default bits of entries 74 to 88
+  // 73 copying entries 31 and 32, all twenty bytes long; then the default bits of entries 74 to
+  // 111 (89 to 94 from 1.39, 95 to 111 from 1.47, in bytes 16 to 19); the column holds forty
+  // bytes from 1.47 on, so the strings read back with twenty blanks
   struct Grupa {
     const char* login;
     const char* nazwa;
@@ -91,24 +96,24 @@ TEST_F(UprawnieniaPoAktualizacji, NineDefaultGroupsWithTheirRights) {
     const char* w;
   };
   const Grupa grupy[] = {
-      {"Admin", "Administrator", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "80 80 80 80 98 80 82 8F FF FB FF FF FC 80 80 80 80 80 80 80"},
-      {"Zarząd", "Wójt/burmistrz", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "80 80 8D 92 C0 81 81 8F FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Kierownik", "Kierownik/dyrektor", "A0 84 9A A5 83 9E F3 9E 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "AA 85 C0 82 80 81 80 8F FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Skarbnik", "Skarbnik", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "BF FF FF D7 C3 FF F9 BF FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Ksie J", "księgowy (jednostka)", "A0 84 9A A5 83 9E F3 9E 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "BF FF F0 87 C1 CF F9 9F FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Ksie O", "księgowy (organ)", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "BF FF FA C1 80 8F F9 BF FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Oper J", "operator (jednostka)", "A0 84 9A 85 83 9E F1 9E 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "B3 FE D0 84 80 81 80 8F FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Oper O", "operator (organ)", "A0 84 9A A5 83 9E F1 BE 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "80 80 8A 81 81 C3 90 9F FF FB 87 FF FC 80 80 80 80 80 80 80"},
-      {"Radny", "Radny", "A0 84 9A A0 81 9E F0 BE 80 80 87 FF FC 80 80 80 80 80 80 80",
-       "80 80 80 80 80 80 80 8F FF FB 87 FF FC 80 80 80 80 80 80 80"}};
+      {"Admin", "Administrator", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "80 80 80 80 98 80 82 8F FF FB FF FF FC 80 80 80 87 FF F8 F1"},
+      {"Zarząd", "Wójt/burmistrz", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "80 80 8D 92 C0 81 81 8F FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Kierownik", "Kierownik/dyrektor", "A0 84 9A A5 83 9E F3 9E 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "AA 85 C0 82 80 81 80 8F FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Skarbnik", "Skarbnik", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "BF FF FF D7 C3 FF F9 BF FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Ksie J", "księgowy (jednostka)", "A0 84 9A A5 83 9E F3 9E 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "BF FF F0 87 C1 CF F9 9F FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Ksie O", "księgowy (organ)", "A0 84 9A A5 83 9E F3 BE 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "BF FF FA C1 80 8F F9 BF FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Oper J", "operator (jednostka)", "A0 84 9A 85 83 9E F1 9E 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "B3 FE D0 84 80 81 80 8F FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Oper O", "operator (organ)", "A0 84 9A A5 83 9E F1 BE 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "80 80 8A 81 81 C3 90 9F FF FB 87 FF FC 80 80 80 87 FF F8 F1"},
+      {"Radny", "Radny", "A0 84 9A A0 81 9E F0 BE 80 80 87 FF FC 80 80 80 84 BF F8 F1",
+       "80 80 80 80 80 80 80 8F FF FB 87 FF FC 80 80 80 87 FF F8 F1"}};
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM USER_ WHERE ISACTIVE = -10")).toInt(), 9);
   for (const Grupa& g : grupy) {
     SCOPED_TRACE(g.login);
@@ -119,19 +124,23 @@ TEST_F(UprawnieniaPoAktualizacji, NineDefaultGroupsWithTheirRights) {
                   .toString(),
               QString::fromUtf8(g.nazwa));
     const auto [r, w] = prawa(login);
-    EXPECT_EQ(r.toHex(' ').toUpper(), zHex(g.r).toHex(' ').toUpper());
-    EXPECT_EQ(w.toHex(' ').toUpper(), zHex(g.w).toHex(' ').toUpper());
+    EXPECT_EQ(r.toHex(' ').toUpper(), (zHex(g.r) + kDwadziesciaSpacji).toHex(' ').toUpper());
+    EXPECT_EQ(w.toHex(' ').toUpper(), (zHex(g.w) + kDwadziesciaSpacji).toHex(' ').toUpper());
   }
   // an account outside the groups: full rights of 0.36 with the defaults of every entry since
   const auto [r, w] = prawa(QStringLiteral("ADM"));
-  EXPECT_EQ(r.toHex(' ').toUpper(), QByteArray("E0 84 9A AD A7 9E F7 FE 80 84 87 FF FC 80 80 80 80 80 80 80"));
-  EXPECT_EQ(w.toHex(' ').toUpper(), QByteArray("FF FF FF DF FF FF FF FF FF FF FF FF FC 80 80 80 80 80 80 80"));
+  EXPECT_EQ(r, zHex("E0 84 9A AD A7 9E F7 FE 80 84 87 FF FC 80 80 80 84 BF F8 F1") + kDwadziesciaSpacji);
+  EXPECT_EQ(w, zHex("FF FF FF DF FF FF FF FF FF FF FF FF FC 80 80 80 87 FF F8 F1") + kDwadziesciaSpacji);
 }
 
-TEST_F(UprawnieniaPoAktualizacji, RightsStringsAreTwentyBytes) {
+TEST_F(UprawnieniaPoAktualizacji, RightsStringsAreFortyBytes) {
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM S_SEC_R")).toInt(), 13);
-  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE OCTET_LENGTH(RIGHTS_R) = 20 AND "
-                                      "OCTET_LENGTH(RIGHTS_W) = 20")).toInt(),
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE OCTET_LENGTH(RIGHTS_R) = 40 AND "
+                                      "OCTET_LENGTH(RIGHTS_W) = 40")).toInt(),
+            13);
+  // the bits of every function lie in the first twenty bytes; the widened rest is blank
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE SUBSTRING(RIGHTS_R FROM 21) = '' AND "
+                                      "SUBSTRING(RIGHTS_W FROM 21) = ''")).toInt(),
             13);
 }
 
@@ -160,7 +169,7 @@ TEST_F(UprawnieniaPoAktualizacji, DefaultRightsOnlyForRowsOutsideGroupsAndCopies
     const auto [r, w] = prawa(QString::fromUtf8(login));
     EXPECT_EQ(dmUzytkownicy::CzytajBit(r, 85), dmUzytkownicy::CzytajBit(r, 54)) << login;
     EXPECT_EQ(dmUzytkownicy::CzytajBit(w, 85), dmUzytkownicy::CzytajBit(w, 54)) << login;
-    EXPECT_EQ(r.size(), 20) << login;
+    EXPECT_EQ(r.size(), 40) << login;
   }
 
   // the catalogue: an entry already there is neither doubled nor warned about; a rewrite

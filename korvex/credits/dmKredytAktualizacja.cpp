@@ -1,0 +1,141 @@
+#include "korvex/credits/dmKredytAktualizacja.h"
+
+#include <QStringList>
+
+#include "korvex/shell/AktualizacjaBazyProcedury.h"
+#include "korvex/shell/dtmMain.h"
+#include "platform/db/Connection.h"
+
+namespace dmKredyt {
+
+namespace {
+
+// Catalogue questions answered inside the open transaction, so that the objects it created
+// are seen before they are committed.
+bool jest(db::Connection& db, const QString& sql, const QVariantMap& p) {
+  const QVariant v = db.value(sql, p);
+  return v.isValid() && !v.isNull();
+}
+
+bool jestTabela(db::Connection& db, const QString& t) {
+  return jest(db, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"), {{QStringLiteral("N"), t}});
+}
+
+bool jestPole(db::Connection& db, const QString& t, const QString& p) {
+  return jest(db, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :P"),
+              {{QStringLiteral("T"), t}, {QStringLiteral("P"), p}});
+}
+
+bool jestGenerator(db::Connection& db, const QString& g) {
+  return jest(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :N"), {{QStringLiteral("N"), g}});
+}
+
+bool jestWyzwalacz(db::Connection& db, const QString& w) {
+  return jest(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N"), {{QStringLiteral("N"), w}});
+}
+
+void tabela(db::Connection& db, const QString& nazwa, const QStringList& kolumny) {
+  if (!jestTabela(db, nazwa))
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(nazwa, kolumny.join(QStringLiteral(", "))));
+}
+
+void generatorIKlucz(db::Connection& db, const QString& generator, const QString& wyzwalacz, const QString& tabela,
+                     const QString& klucz) {
+  if (!jestGenerator(db, generator)) db.execute(QStringLiteral("CREATE GENERATOR %1").arg(generator));
+  if (!jestWyzwalacz(db, wyzwalacz))
+    db.execute(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.%3 IS NULL) "
+                              "THEN NEW.%3 = GEN_ID(%4, 1); END")
+                   .arg(wyzwalacz, tabela, klucz, generator));
+}
+
+const QString kW = QStringLiteral(" CHARACTER SET WIN1250");
+
+// The columns of the credit tables the variants copy (their types as the credit tables have them).
+QStringList kolumnySzczegolow() {
+  return {"DATA_ZACIAGNIECIA_ZOBOWIAZANIA DATE", "DATA_ROZPOCZECIA_SPLATY DATE", "DATA_ZAPADALNOSCI DATE",
+          "LICZBA_RAT INTEGER", "ILOSC_RAT_ROCZNIE INTEGER", "MARZA DOUBLE PRECISION", "INNE_KOSZTY DOUBLE PRECISION",
+          "ID_STOPA_PROCENTOWA INTEGER", "NR_UMOWY VARCHAR(25)" + kW, "NR_UCHWALY VARCHAR(25)" + kW,
+          "KWOTA NUMERIC(18,4)", "WALUTA CHAR(3)" + kW, "KWOTA_PLN NUMERIC(18,4)", "OPIS BLOB SUB_TYPE 0 SEGMENT SIZE 80",
+          // the details have no name of their own: the variant's NAZWA stands first
+          "SPLATA_KONCOWA INTEGER", "KWOTA_UE NUMERIC(18,4)", "PROCENT_UE DOUBLE PRECISION",
+          "DATA_ZAWARCIA_UMOWY DATE", "DNI_LICZENIE INTEGER", "DNI_ILE_ROCZNIE INTEGER", "DATA_SAME_ODSETKI DATE",
+          "DATA_ODSETEK DATE", "MINIMALNA_WART_PROC NUMERIC(18,4)", "WSPOLCZYNNIK_WART_PROC NUMERIC(18,4)",
+          "ILOSC_RAT_KAPITALU INTEGER", "DATA_KAPITALU DATE", "ROZDZIELENIE_SPLATY_KAPITALU INTEGER", "DATA_RAT DATE",
+          "ROZDZIELENIE_SPLATY_RAT INTEGER"};
+}
+
+QStringList kwoty(std::initializer_list<const char*> nazwy) {
+  QStringList k;
+  for (const char* n : nazwy) k << QLatin1String(n) + QStringLiteral(" NUMERIC(18,4)");
+  return k;
+}
+
+}  // namespace
+
+void UtworzTabeleOdmian(TdtmMain& dm) {
+  db::Connection& db = dm.DB;
+  const QStringList odmiana = {"ID_KREDYT INTEGER", "ID_ODMIANA INTEGER"};
+  tabela(db, QStringLiteral("KREDYT_ODMIANA_KURS"),
+         odmiana + QStringList{"KURS_KUPNA DOUBLE PRECISION", "KURS_SPRZEDAZY DOUBLE PRECISION", "DATA DATE"});
+  tabela(db, QStringLiteral("KREDYT_ODMIANA_ZMIANA"),
+         odmiana + kwoty({"KWOTA"}) + QStringList{"WALUTA CHAR(3)" + kW} + kwoty({"KWOTA_PLN", "KWOTA_UE"}) +
+             QStringList{"TYP INTEGER", "OPIS VARCHAR(250)" + kW, "STATUS INTEGER", "DATA DATE"});
+  tabela(db, QStringLiteral("KREDYT_ODMIANA_OPROCENTOWANIE"),
+         odmiana + QStringList{"WARTOSC_STOPY_PROCENTOWEJ DOUBLE PRECISION", "OPROCENTOWANIE DOUBLE PRECISION", "DATA DATE"});
+  tabela(db, QStringLiteral("KREDYT_ODMIANA_SPLATA"),
+         odmiana +
+             kwoty({"KWOTA_DO_SPLATY", "KWOTA_PLN", "ODSETKI", "RATA", "SUMA", "ODSETKI_UE", "RATA_UE", "SUMA_UE",
+                    "ODSETKI_PLN", "RATA_PLN", "KWOTA_POZOSTALYCH_KOSZTOW", "SUMA_PLN"}) +
+             QStringList{"DATA DATE", "ROK CHAR(4)" + kW, "KWARTAL CHAR(1)" + kW, "AKTYWNY INTEGER DEFAULT 0",
+                         "SPLATA_RAT INTEGER DEFAULT 1", "SPLATA_KAPITALU INTEGER DEFAULT 1"});
+  tabela(db, QStringLiteral("KREDYT_ODMIANA_TRANSZE"),
+         QStringList{"ID_KREDYT INTEGER NOT NULL", "ID_ODMIANA INTEGER"} + kwoty({"KWOTA"}) +
+             QStringList{"WALUTA CHAR(3)" + kW} + kwoty({"KWOTA_PLN", "KWOTA_UE"}) +
+             QStringList{"DATA DATE", "DATA_PLANOWANA DATE", "STATUS INTEGER", "OPIS VARCHAR(250)" + kW});
+  tabela(db, QStringLiteral("KREDYT_OBLIGACJE_SERIA"),
+         QStringList{"ID_SERIA INTEGER NOT NULL", "ID_EMISJA INTEGER NOT NULL", "ID_KREDYT INTEGER NOT NULL",
+                     "ID_ODMIANA INTEGER", "CENA_EMISYJNA NUMERIC(18,4)", "ILOSC INTEGER",
+                     "WARTOSC_NOMINALNA NUMERIC(18,4)", "KWOTA NUMERIC(18,4)", "DATA_SERII DATE", "DATA_OD DATE",
+                     "DATA_DO DATE", "NAZWA_SERII VARCHAR(250)" + kW});
+  tabela(db, QStringLiteral("KREDYT_OBLIGACJE_EMISJA"),
+         QStringList{"ID_EMISJA INTEGER NOT NULL", "GWARANT_EMISJI INTEGER", "AGENT_EMISJI INTEGER",
+                     "CEL_EMISJI BLOB SUB_TYPE 0 SEGMENT SIZE 80", "KWOTA NUMERIC(18,4)", "ILOSC_SERII INTEGER",
+                     "NAZWA_EMISJI VARCHAR(250)" + kW});
+  generatorIKlucz(db, QStringLiteral("GEN_KREDYT_EMISJA"), QStringLiteral("TRIGGER_KREDYT_EMISJA"),
+                  QStringLiteral("KREDYT_OBLIGACJE_EMISJA"), QStringLiteral("ID_EMISJA"));
+  generatorIKlucz(db, QStringLiteral("GEN_KREDYT_SERIA"), QStringLiteral("TRIGGER_KREDYT_SERIA"),
+                  QStringLiteral("KREDYT_OBLIGACJE_SERIA"), QStringLiteral("ID_SERIA"));
+  tabela(db, QStringLiteral("KREDYT_ODMIANA"),
+         QStringList{"ID_KREDYT INTEGER NOT NULL", "ID_ODMIANA INTEGER NOT NULL", "NAZWA VARCHAR(100)" + kW} +
+             kolumnySzczegolow() + QStringList{"CONSTRAINT PK_KREDYT_ODMIANA_1 PRIMARY KEY (ID_KREDYT, ID_ODMIANA)"});
+  generatorIKlucz(db, QStringLiteral("GEN_KREDYT_ODMIANA"), QStringLiteral("TRIGGER_KREDYT_ODMIANA"),
+                  QStringLiteral("KREDYT_ODMIANA"), QStringLiteral("ID_ODMIANA"));
+  const QString emisja = QStringLiteral("KREDYT_OBLIGACJE_EMISJA");
+  if (!jestPole(db, emisja, QStringLiteral("NUMER_UCHWALY")))
+    db.execute(QStringLiteral("ALTER TABLE KREDYT_OBLIGACJE_EMISJA ADD NUMER_UCHWALY VARCHAR(25)") + kW);
+  if (!jestPole(db, emisja, QStringLiteral("DATA_UCHWALY")))
+    db.execute(QStringLiteral("ALTER TABLE KREDYT_OBLIGACJE_EMISJA ADD DATA_UCHWALY DATE"));
+}
+
+int AktualizujTabeleKredytow(TdtmMain& dm) {
+  UtworzTabeleOdmian(dm);
+  db::Connection& db = dm.DB;
+  // the dictionaries have no keys: a row is added only where its number is missing
+  if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_KATEGORIA WHERE ID_KATEGORIA = 7"), {}))
+    db.execute(QStringLiteral("INSERT INTO KREDYT_KATEGORIA (ID_KATEGORIA, NAZWA) VALUES (7, :N)"),
+               {{QStringLiteral("N"), QStringLiteral("dług spłacany wydatkami")}});
+  for (const auto& [id, nazwa] : {std::pair{7, "REDYSKONT"}, std::pair{8, "BONY SKAR"}})
+    if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_S_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = :I"),
+              {{QStringLiteral("I"), id}}))
+      db.execute(QStringLiteral("INSERT INTO KREDYT_S_SPROCENTOWA (ID_STOPA_PROCENTOWA, NAZWA_STOPA_PROCENTOWA, WALUTA) "
+                                "VALUES (:I, :N, 'PLN')"),
+                 {{QStringLiteral("I"), id}, {QStringLiteral("N"), QLatin1String(nazwa)}});
+  return 0;
+}
+
+void ZarejestrujKrokiAktualizacji() {
+  ProceduryAktualizacji::Zarejestruj(ProceduryAktualizacji::AktualizujTabeleKredytow,
+                                     [](TdtmMain& dm) { AktualizujTabeleKredytow(dm); });
+}
+
+}  // namespace dmKredyt
