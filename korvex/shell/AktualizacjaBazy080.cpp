@@ -37,11 +37,11 @@ void paragraf(TAktualizacjaBazy& a, const QString& slownik, const QString& par, 
   a.Zatwierdz();
 }
 
-// The columns that ZADANIE_AND_PARENT returns, with their types.
+// The columns that ZADANIE_AND_PARENT returns, with their types (the name's width apart).
 const char* const kKolumnyZadania[][2] = {
     {"ID_ZADANIA", "INTEGER"},        {"ID_JB", "INTEGER"},          {"ZAD_PARENT", "INTEGER"},
     {"TYP_PG", "CHAR(1)"},            {"KOD_Z", "VARCHAR(15)"},      {"KOD_SUBZ", "VARCHAR(15)"},
-    {"NAZWA", "VARCHAR(250)"},        {"OPIS", "BLOB SUB_TYPE TEXT SEGMENT SIZE 80"},
+    {"NAZWA", nullptr},               {"OPIS", "BLOB SUB_TYPE TEXT SEGMENT SIZE 80"},
     {"DATA_OD", "DATE"},              {"DATA_DO", "DATE"},           {"RODZAJ", "CHAR(1)"},
     {"PRZEPLYW", "CHAR(1)"},          {"WARTOSC_K", "DOUBLE PRECISION"},
     {"TYP_RF", "CHAR(1)"},            {"STATUS_WPI", "INTEGER"},     {"GRUPA_WZP", "INTEGER"},
@@ -49,12 +49,13 @@ const char* const kKolumnyZadania[][2] = {
     {"ID_ZHIST", "INTEGER"},          {"DATAH_OD", "DATE"},          {"DATAH_DO", "DATE"},
     {"ID_UCHWALY", "INTEGER"}};
 
-// A task and its ancestors, nearest first. The walk ends at a task that is its own parent or
-// has parent 0, at a parent number that names no task, and after 100 levels (a cycle).
-QString proceduraZadanieIRodzice() {
+}  // namespace
+
+QString ProceduraZadanieIRodzice(const QString& polecenie, int poziomy, int dlugoscNazwy) {
   QStringList wyjscie, kolumny, zmienne;
   for (const auto& k : kKolumnyZadania) {
-    wyjscie << QStringLiteral("%1 %2").arg(QLatin1String(k[0]), QLatin1String(k[1]));
+    const QString typ = k[1] ? QString::fromLatin1(k[1]) : QStringLiteral("VARCHAR(%1)").arg(dlugoscNazwy);
+    wyjscie << QStringLiteral("%1 %2").arg(QLatin1String(k[0]), typ);
     kolumny << QLatin1String(k[0]);
     zmienne << QLatin1Char(':') + QLatin1String(k[0]);
   }
@@ -62,7 +63,7 @@ QString proceduraZadanieIRodzice() {
   const QString pierwszy = QStringLiteral("SELECT FIRST 1 %1 FROM KX_ZADANIA").arg(kolumny.join(QStringLiteral(", ")));
   const QString do_ = zmienne.join(QStringLiteral(", "));
   return QStringLiteral(
-             "CREATE PROCEDURE ZADANIE_AND_PARENT (DATAH_IN DATE, ID_ZAD_IN INTEGER, ID_ZHIST_IN INTEGER)\n"
+             "%5 PROCEDURE ZADANIE_AND_PARENT (DATAH_IN DATE, ID_ZAD_IN INTEGER, ID_ZHIST_IN INTEGER)\n"
              "RETURNS (%1)\n"
              "AS\n"
              "DECLARE VARIABLE KROKI INTEGER = 0;\n"
@@ -71,7 +72,7 @@ QString proceduraZadanieIRodzice() {
              "  %2 WHERE ID_ZADANIA = :ID_ZAD_IN AND ID_ZHIST = :ID_ZHIST_IN INTO %3;\n"
              "  IF (ID_ZADANIA IS NULL) THEN EXIT;\n"
              "  SUSPEND;\n"
-             "  WHILE (ID_ZADANIA <> ZAD_PARENT AND ZAD_PARENT <> 0 AND KROKI < 100) DO\n"
+             "  WHILE (ID_ZADANIA <> ZAD_PARENT AND ZAD_PARENT <> 0 AND KROKI < %6) DO\n"
              "  BEGIN\n"
              "    RODZIC = ZAD_PARENT;\n"
              "    ID_ZADANIA = NULL;\n"
@@ -81,10 +82,9 @@ QString proceduraZadanieIRodzice() {
              "    SUSPEND;\n"
              "  END\n"
              "END")
-      .arg(wyjscie.join(QStringLiteral(", ")), wybor, do_, pierwszy);
+      .arg(wyjscie.join(QStringLiteral(", ")), wybor, do_, pierwszy, polecenie)
+      .arg(poziomy);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- the plan procedures
 
@@ -237,7 +237,8 @@ void Krok0580(TAktualizacjaBazy& a) {
 void Krok0590(TAktualizacjaBazy& a) {
   const QString tekst = QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 80 CHARACTER SET WIN1250");
   a.DodajPole(QStringLiteral("KX_ZADANIA_R"), QStringLiteral("CEL"), QStringLiteral("CEL ") + tekst);
-  UtworzProcedure(a, QStringLiteral("ZADANIE_AND_PARENT"), proceduraZadanieIRodzice());
+  UtworzProcedure(a, QStringLiteral("ZADANIE_AND_PARENT"),
+                  ProceduraZadanieIRodzice(QStringLiteral("CREATE"), 100, 250));  // deep enough for any chain
   a.UtworzTabeleMapowania(QStringLiteral("KX_MAPOWANIE_UE"), QStringLiteral("ID_MAPUE"),
                           QStringLiteral("KX_MAPOWANIE_UE_PRIMARY"), QStringLiteral("TRIG_KX_MAPOWANIE_UE"));
   a.UtworzTabeleMapowania(QStringLiteral("KX_MAPOWANIE_WPI"), QStringLiteral("ID_MAPWPI"),

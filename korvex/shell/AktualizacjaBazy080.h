@@ -17,4 +17,9 @@ QString DefinicjaProcedury(const QString& nazwa);
 // Creates those of the nine that are missing, committed.
 void UtworzProceduryPlanu(TAktualizacjaBazy& a);
 
+// The statement ("CREATE" or "CREATE OR ALTER") of ZADANIE_AND_PARENT: a task and at most that
+// many ancestors, nearest first (the walk also ends at a task that is its own parent, has parent
+// 0 or whose parent is missing), the name of the width given.
+QString ProceduraZadanieIRodzice(const QString& polecenie, int poziomy, int dlugoscNazwy);
+
 }  // namespace AktualizacjaBazy080

@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "korvex/shell/AktualizacjaBazy.h"
+#include "korvex/shell/AktualizacjaBazy080.h"
 #include "korvex/shell/AktualizacjaBazyKroki.h"
 #include "korvex/shell/AktualizacjaBazyProcedury.h"
 #include "korvex/shell/AktualizacjaBazyWidoki.h"
@@ -82,46 +83,7 @@ void Krok1310(TAktualizacjaBazy& a) {
 
 // A task and at most four ancestors, nearest first; names as wide as the dictionary's.
 void Krok1320(TAktualizacjaBazy& a) {
-  const char* const kolumny[][2] = {
-      {"ID_ZADANIA", "INTEGER"},  {"ID_JB", "INTEGER"},     {"ZAD_PARENT", "INTEGER"},
-      {"TYP_PG", "CHAR(1)"},      {"KOD_Z", "VARCHAR(15)"}, {"KOD_SUBZ", "VARCHAR(15)"},
-      {"NAZWA", "VARCHAR(350)"},  {"OPIS", "BLOB SUB_TYPE TEXT SEGMENT SIZE 80"},
-      {"DATA_OD", "DATE"},        {"DATA_DO", "DATE"},      {"RODZAJ", "CHAR(1)"},
-      {"PRZEPLYW", "CHAR(1)"},    {"WARTOSC_K", "DOUBLE PRECISION"},
-      {"TYP_RF", "CHAR(1)"},      {"STATUS_WPI", "INTEGER"}, {"GRUPA_WZP", "INTEGER"},
-      {"ID_INWESTOR", "INTEGER"}, {"ID_PROG", "INTEGER"},   {"ID_UE", "INTEGER"},
-      {"ID_ZHIST", "INTEGER"},    {"DATAH_OD", "DATE"},     {"DATAH_DO", "DATE"},
-      {"ID_UCHWALY", "INTEGER"}};
-  QStringList wyjscie, nazwy, zmienne;
-  for (const auto& k : kolumny) {
-    wyjscie << QStringLiteral("%1 %2").arg(QLatin1String(k[0]), QLatin1String(k[1]));
-    nazwy << QLatin1String(k[0]);
-    zmienne << QLatin1Char(':') + QLatin1String(k[0]);
-  }
-  const QString lista = nazwy.join(QStringLiteral(", "));
-  const QString do_ = zmienne.join(QStringLiteral(", "));
-  a.Wykonaj(QStringLiteral("CREATE OR ALTER PROCEDURE ZADANIE_AND_PARENT (DATAH_IN DATE, ID_ZAD_IN INTEGER, "
-                           "ID_ZHIST_IN INTEGER)\n"
-                           "RETURNS (%1)\n"
-                           "AS\n"
-                           "DECLARE VARIABLE POZIOM INTEGER = 0;\n"
-                           "DECLARE VARIABLE RODZIC INTEGER;\n"
-                           "BEGIN\n"
-                           "  SELECT %2 FROM KX_ZADANIA WHERE ID_ZADANIA = :ID_ZAD_IN AND ID_ZHIST = :ID_ZHIST_IN "
-                           "INTO %3;\n"
-                           "  IF (ID_ZADANIA IS NULL) THEN EXIT;\n"
-                           "  SUSPEND;\n"
-                           "  WHILE (ID_ZADANIA <> ZAD_PARENT AND ZAD_PARENT <> 0 AND POZIOM < 4) DO\n"
-                           "  BEGIN\n"
-                           "    RODZIC = ZAD_PARENT;\n"
-                           "    ID_ZADANIA = NULL;\n"
-                           "    SELECT FIRST 1 %2 FROM KX_ZADANIA WHERE ID_ZADANIA = :RODZIC INTO %3;\n"
-                           "    IF (ID_ZADANIA IS NULL) THEN EXIT;\n"
-                           "    POZIOM = POZIOM + 1;\n"
-                           "    SUSPEND;\n"
-                           "  END\n"
-                           "END")
-                .arg(wyjscie.join(QStringLiteral(", ")), lista, do_));
+  a.Wykonaj(AktualizacjaBazy080::ProceduraZadanieIRodzice(QStringLiteral("CREATE OR ALTER"), 4, 350));
 }
 
 // Measurement reports: their key trigger, number, kind and period; the report of a goal.
