@@ -4,6 +4,7 @@
 #include "korvex/dictionaries/SMiernikiAktualizacja.h"
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/schedules/uHarmonogramyDruk.h"
+#include "korvex/program/Polecenia.h"
 #include "korvex/shell/Main.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/AppInit.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
   int rc = 0;
   {
     TMainForm okno;
+    Polecenia::Zarejestruj(okno);
     okno.FormCreate();
     if (okno.Stopped != 1) {
       okno.show();
