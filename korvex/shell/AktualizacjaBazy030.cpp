@@ -308,12 +308,16 @@ void Krok0270(TAktualizacjaBazy& a) {
 void Krok0280(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_ZADANIA_K"), QStringLiteral("ID_UCHWALY"),
               QStringLiteral("ID_UCHWALY INTEGER DEFAULT 0 NOT NULL"));
-  a.Wykonaj(QStringLiteral("UPDATE KX_ZADANIA_K K SET ID_UCHWALY = COALESCE(("
-                           "SELECT FIRST 1 U.ID_UCHWALY FROM KX_UCHWALY U "
+  // one pass over the plans instead of a search per row: a large database upgrades in seconds
+  a.Wykonaj(QStringLiteral("UPDATE KX_ZADANIA_K SET ID_UCHWALY = 0 WHERE ID_UCHWALY <> 0"));
+  a.Wykonaj(QStringLiteral("MERGE INTO KX_ZADANIA_K K USING ("
+                           "SELECT X.ID_ZADANIA, X.ROKB, X.ID_UCHWALY FROM ("
+                           "SELECT P.ID_ZADANIA, U.ROKB, U.ID_UCHWALY, ROW_NUMBER() OVER (PARTITION BY P.ID_ZADANIA, "
+                           "U.ROKB ORDER BY U.DATAROZP, U.ID_UCHWALY) AS N FROM KX_UCHWALY U "
                            "JOIN KX_BUDZET_J B ON B.ID_UCHWALY = U.ID_UCHWALY "
-                           "JOIN KX_BUDZET_J_POZ P ON P.IDSPRAW = B.IDSPRAW "
-                           "WHERE P.ID_ZADANIA = K.ID_ZADANIA AND U.ROKB = K.ROKB "
-                           "ORDER BY U.DATAROZP, U.ID_UCHWALY), 0)"));
+                           "JOIN KX_BUDZET_J_POZ P ON P.IDSPRAW = B.IDSPRAW) X WHERE X.N = 1) S "
+                           "ON K.ID_ZADANIA = S.ID_ZADANIA AND K.ROKB = S.ROKB "
+                           "WHEN MATCHED THEN UPDATE SET K.ID_UCHWALY = S.ID_UCHWALY"));
   a.Zatwierdz();
   a.UstawKluczGlowny(QStringLiteral("KX_ZADANIA_K"), QStringLiteral("KX_ZADANIA_K_PRIMARY"),
                      {QStringLiteral("ID_ZADANIA"), QStringLiteral("ROKB"), QStringLiteral("ROK"),

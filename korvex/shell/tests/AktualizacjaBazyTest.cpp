@@ -244,6 +244,8 @@ class AktualizacjaBazy : public kxtest::KorvexBaseDbTest {
         "VALUES (51, 11, '2023', 1, 1, 31, 'NOWAK')",
         "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (52, 11, '2023', 9, 2, 31)",
         "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (53, 12, '2024', 1, 1, 33)",
+        // the later correction of 2023 also plans task 61: the earlier resolution stays the amounts' one
+        "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (54, 12, '2023', 1, 1, 32)",
         "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_RF) "
         "VALUES (61, 11, 'Z1', 'Budowa drogi', 'W', 'R')",
         "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_RF) "
@@ -254,6 +256,8 @@ class AktualizacjaBazy : public kxtest::KorvexBaseDbTest {
         "VALUES (72, 53, 61, '600', '60016', '605', '0', 2000, 'W')",
         "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, DZIAL, ROZDZIAL, PAR, WARTOSC, PRZEPLYW) "
         "VALUES (73, 51, '000', '00000', 'S99', 5, 'S')",
+        "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "
+        "VALUES (74, 54, 61, '600', '60016', '605', '0', 10, 'W')",
         // amounts of task 61 entered in two budget years
         "INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ID_ZF, KWOTA, RODZAJ, OPER_) VALUES (61, '2023', 21, 1000.5, 'P', "
         "'NOWAK')",
@@ -427,7 +431,13 @@ TEST_F(PrzerwanaAktualizacja, AFailedStepStopsAtTheLastStampAndTheNextStartResum
 
 // A step that fails after its work, before its stamp, runs again whole at the next start; the
 // result is that of an upgrade without the failure.
-class PowtorzonyKrok : public PrzerwanaAktualizacja, public ::testing::WithParamInterface<const char*> {};
+class PowtorzonyKrok : public PrzerwanaAktualizacja, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    kxtest::korvexTemplate();  // the reference, built while no core data module of the test is live
+    PrzerwanaAktualizacja::SetUp();
+  }
+};
 
 TEST_P(PowtorzonyKrok, RunsAgainWithTheSameResult) {
   const QString krok = QString::fromLatin1(GetParam());
