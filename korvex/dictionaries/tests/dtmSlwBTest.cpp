@@ -330,7 +330,7 @@ TEST_F(Slowniki, ADeleteGuardWhoseCountFailsRefusesTheDelete) {
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].icon, gui::MsgIcon::Error);
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("BRAK_TABELI"))) << qPrintable(boxes.shown()[0].text);
-  // the service method of the specification keeps swallowing it
+  // the older service method keeps swallowing it, as its callers expect
   EXPECT_EQ(s.Wartosc(QStringLiteral("SELECT COUNT(*) AS wartosc FROM BRAK_TABELI")).toBool(), true);
 }
 
@@ -411,7 +411,7 @@ TEST_F(WzorceSlownika, AProbeThatFailsForAnotherReasonIsReportedAndStopsTheEdit)
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].icon, gui::MsgIcon::Error);
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("BRAK_KOLUMNY"))) << qPrintable(boxes.shown()[0].text);
-  // while the service method of the specification answers true for such an error
+  // while the older service method answers true for such an error
   EXPECT_TRUE(s->Wykonaj(QStringLiteral("UPDATE KX_S_JB_TYPY SET BRAK_KOLUMNY = 1")));
 }
 
