@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts or stops a Firebird server on 127.0.0.1:3050 for the tests of the client/server mode.
+# Starts or stops a Firebird server on 127.0.0.1 (port KX_FB_PORT, default 3050) for the tests of the client/server mode.
 #   scripts/fbserver.sh start <folder>   prints the variables the tests read (KX_FB_SERVER...)
 #   scripts/fbserver.sh stop <folder>
 set -euo pipefail
@@ -14,8 +14,10 @@ start)
   mkdir -p "$dir/lock" "$dir/data"
   chown -R firebird:firebird "$dir"
   if ! port_open; then
-    # own lock folder: the embedded engine of the tests runs as another user
-    runuser -u firebird -- env FIREBIRD_LOCK="$dir/lock" /usr/sbin/fbguard -daemon -forever -pidfile "$dir/server.pid"
+    # own lock folder: the embedded engine of the tests runs as another user; the port is given
+    # on the command line, as the system's firebird.conf names only the default one
+    runuser -u firebird -- env FIREBIRD_LOCK="$dir/lock" setsid /usr/sbin/firebird -p "$port" \
+      >"$dir/server.log" 2>&1 </dev/null &
     for _ in $(seq 1 50); do port_open && break; sleep 0.1; done
     port_open || { echo "Firebird server did not start" >&2; exit 1; }
     touch "$dir/started-here"
@@ -28,12 +30,9 @@ start)
   echo "export KX_FB_SERVER_DIR='$dir/data'"
   ;;
 stop)
-  if [ -f "$dir/started-here" ] && [ -f "$dir/server.pid" ]; then
-    pid=$(cat "$dir/server.pid")
-    guard=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ' || true)
-    [ -n "$guard" ] && [ "$guard" != 1 ] && kill "$guard" 2>/dev/null || true
-    kill "$pid" 2>/dev/null || true
-    rm -f "$dir/started-here" "$dir/server.pid"
+  if [ -f "$dir/started-here" ]; then
+    pkill -u firebird -f "^/usr/sbin/firebird -p $port\$" 2>/dev/null || true
+    rm -f "$dir/started-here"
   fi
   ;;
 *) echo "usage: $0 start|stop <folder>" >&2; exit 2 ;;
