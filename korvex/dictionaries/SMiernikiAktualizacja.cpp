@@ -49,7 +49,7 @@ void wykonajKrok(TdtmMain& dm, const QList<Obiekt>& obiekty, const QString& komu
   TKlepsydra klepsydra;
   try {
     TApdejtDane katalog(dm.DB);
-    if (!katalog.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog.OtworzWszystkoLubZglos();
     dm.DB.commit();
     for (const Obiekt& o : obiekty) {
       if (o.jest(katalog)) continue;

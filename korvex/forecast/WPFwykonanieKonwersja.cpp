@@ -94,11 +94,9 @@ db::Connection& TWPFwykonanieKonwersja::DB() { return dm_.DB; }
 
 TApdejtDane& TWPFwykonanieKonwersja::katalog() {
   if (!katalog_) {
-    katalog_ = std::make_unique<TApdejtDane>(DB());
-    if (!katalog_->OtworzWszystko()) {
-      katalog_.reset();
-      throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
-    }
+    auto k = std::make_unique<TApdejtDane>(DB());
+    k->OtworzWszystkoLubZglos();
+    katalog_ = std::move(k);
   }
   return *katalog_;
 }

@@ -26,7 +26,7 @@ void UtworzProcedureGrpPath(TdtmMain& dm) {
   if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     TApdejtDane katalog(dm.DB);
-    if (!katalog.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog.OtworzWszystkoLubZglos();
     if (!katalog.IstniejeProcedura(kProcedura)) {
       // the body calls the procedure itself, so it comes after the procedure exists
       dm.DB.execute(QStringLiteral("CREATE ") + kNaglowek + QStringLiteral("BEGIN\n  SUSPEND;\nEND"));
@@ -67,7 +67,7 @@ void UtworzTabeleDrukTymcz(TdtmMain& dm) {
   TKlepsydra klepsydra;
   try {
     TApdejtDane katalog(dm.DB);
-    if (!katalog.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog.OtworzWszystkoLubZglos();
     dm.DB.commit();
     auto zapewnij = [&](const std::function<bool()>& jest, const QString& ddl, const QString& miejsce) {
       if (jest()) return;

@@ -258,11 +258,9 @@ void TAktualizacjaBazy::stempel(const QString& wersja) {
 
 TApdejtDane& TAktualizacjaBazy::Katalog() {
   if (!katalog_) {
-    katalog_ = std::make_unique<TApdejtDane>(DB());
-    if (!katalog_->OtworzWszystko()) {
-      katalog_.reset();
-      throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
-    }
+    auto k = std::make_unique<TApdejtDane>(DB());
+    k->OtworzWszystkoLubZglos();
+    katalog_ = std::move(k);
   }
   return *katalog_;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/AppError.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ bool TApdejtDane::OtworzWszystko() {
     bladOtwarcia(e, QStringLiteral("Apdejt-OtworzWszystko-Q4N7"));
     return false;
   }
+}
+
+void TApdejtDane::OtworzWszystkoLubZglos() {
+  if (!OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
 }
 
 void TApdejtDane::OdswiezWszystko() {

@@ -46,6 +46,8 @@ class TApdejtDane {
   bool Zablokowany() const { return zablokowany_; }
 
   bool OtworzWszystko();
+  // The same for the upgrade's routines: a catalogue that cannot be read fails them.
+  void OtworzWszystkoLubZglos();
   void OdswiezWszystko();
   bool OtworzStruktureTabeli(const QString& tabela);
   const std::vector<Pole>& StrukturaTabeli() const { return struktura_; }

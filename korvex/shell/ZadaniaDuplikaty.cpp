@@ -257,7 +257,7 @@ int UstawWyzwalaczeDuplikatow(bool aktywne) {
   try {
     TdtmMain& dm = modul();
     TApdejtDane katalog(dm.DB);
-    if (!katalog.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog.OtworzWszystkoLubZglos();
     for (const QString& w : kWyzwalacze)
       if (!katalog.IstniejeWyzwalacz(w)) return -1;
     for (const QString& w : kWyzwalacze) ustawWyzwalacz(dm, w, aktywne);
@@ -272,7 +272,7 @@ void UaktywnijWyzwalacze() {
     TKlepsydra klepsydra;
     TdtmMain& dm = modul();
     TApdejtDane katalog(dm.DB);
-    if (!katalog.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog.OtworzWszystkoLubZglos();
     dm.DB.commit();
     bool oba = true;
     for (const QString& w : kWyzwalacze) oba = oba && katalog.IstniejeWyzwalacz(w);

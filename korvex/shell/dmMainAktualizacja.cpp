@@ -31,7 +31,7 @@ bool jest(db::Connection& db, const QString& sql, const QVariantMap& parametry) 
 class Tworca {
  public:
   explicit Tworca(db::Connection& db) : db_(db), katalog_(db) {
-    if (!katalog_.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog_.OtworzWszystkoLubZglos();
   }
   void tabela(const QString& nazwa, const QString& ddl) {
     if (!katalog_.IstniejeTabela(nazwa)) wykonaj(ddl);

@@ -51,7 +51,7 @@ void wRamie(const QString& komunikat, const QString& miejsce, const std::functio
   try {
     TdtmMain& dm = modul();
     TApdejtDane katalog(dm.DB);
-    if (!katalog.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    katalog.OtworzWszystkoLubZglos();
     dm.DB.commit();
     praca(dm, katalog);
   } catch (const SilentAbort&) {
@@ -292,7 +292,7 @@ bool UtworzTabeleSprawozdan() {
   TdtmMain& dm = modul();
   try {
     TApdejtDane k(dm.DB);
-    if (!k.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    k.OtworzWszystkoLubZglos();
     auto tabela = [&](const QString& nazwa, const QString& ddl) {
       if (k.IstniejeTabela(nazwa)) return;
       dm.DB.execute(ddl);
@@ -375,7 +375,7 @@ bool UtworzCzesciBudzetowe() {
   TdtmMain& dm = modul();
   try {
     TApdejtDane k(dm.DB);
-    if (!k.OtworzWszystko()) throw AppError(QStringLiteral("Nie można odczytać katalogu bazy danych."));
+    k.OtworzWszystkoLubZglos();
     tabelaCzesci(dm, k);
     if (!k.IstniejePole(QStringLiteral("KX_SPR"), QStringLiteral("ID_CZB"))) {
       WykonajSQL(QStringLiteral("ALTER TABLE KX_SPR ADD ID_CZB INTEGER"), true, false);
