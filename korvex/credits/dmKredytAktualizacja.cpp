@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "korvex/shell/AktualizacjaBazyProcedury.h"
+#include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 

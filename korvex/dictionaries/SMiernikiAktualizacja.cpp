@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "korvex/shell/AktualizacjaBazyProcedury.h"
-#include "korvex/shell/ApdejtDane.h"
+#include "korvex/upgrade/AktualizacjaBazyProcedury.h"
+#include "korvex/upgrade/ApdejtDane.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"

@@ -16,12 +16,6 @@ namespace {
 const QString kUnikalna = QStringLiteral("Wartosc musi byc unikalna!");
 const QString kZablokowany = QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!");
 
-db::Connection& polaczenieGlowne() {
-  TdtmMain* m = dtmMain();
-  if (!m) throw AppError(QStringLiteral("Brak instancji głównego modułu danych."));
-  return m->DB;
-}
-
 void ostrzezenie(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("OSTRZEŻENIE")); }
 
 // The component's name, its statement, the key fields and, for a dataset that writes, its table
@@ -41,7 +35,7 @@ bool jestIdentyfikatorem(const QString& nazwa) {
 
 }  // namespace
 
-TdtmSlwB::TdtmSlwB() : db_(polaczenieGlowne()) {
+TdtmSlwB::TdtmSlwB() : db_(GlownyModulDanych().DB) {
   przygotujZbiory();
   przygotujZadania();
   przygotujGrupy();

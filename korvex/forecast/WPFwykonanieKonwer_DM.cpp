@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "korvex/forecast/WPFwykonanieKonwersja.h"
-#include "korvex/shell/AktualizacjaBazyProcedury.h"
+#include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/shell/Util.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "korvex/shell/ApdejtDane.h"
+#include "korvex/upgrade/ApdejtDane.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"

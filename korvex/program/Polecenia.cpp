@@ -14,13 +14,18 @@
 #include "korvex/schedules/Wejscia.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/Param.h"
-#include "korvex/shell/PassDlg.h"
 #include "korvex/shell/Util.h"
-#include "korvex/shell/fmUzytkownicy.h"
+#include "korvex/upgrade/AktualizacjaBazy.h"
+#include "korvex/users/PassDlg.h"
+#include "korvex/users/fmUzytkownicy.h"
 
 namespace Polecenia {
 
 void Zarejestruj(TMainForm& okno) {
+  // start-up: the database's version check with its upgrade, then the login
+  okno.SprawdzWersjeBazy = [](TdtmMain& dm) { TAktualizacjaBazy(dm).SprawdzWersjeBazy(); };
+  okno.Zaloguj = PassDlg::Zaloguj;
+
   TMainForm* f = &okno;
   auto& p = okno.Polecenia;
   const auto harm = [f](auto stara, auto nowa) {

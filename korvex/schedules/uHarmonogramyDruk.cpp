@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <functional>
 
-#include "korvex/shell/AktualizacjaBazyProcedury.h"
-#include "korvex/shell/ApdejtDane.h"
+#include "korvex/upgrade/AktualizacjaBazyProcedury.h"
+#include "korvex/upgrade/ApdejtDane.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"

@@ -32,8 +32,7 @@ namespace Brennik {
 
 void UruchomPodtrzymanie(int minuty) {
   try {
-    TdtmMain* dm = dtmMain();
-    if (!dm) Util::ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
+    TdtmMain* dm = &GlownyModulDanych();
     if (!dm->BrennikDataModule) dm->BrennikDataModule = std::make_unique<TBrennikDataModule>(dm->DB);
     dm->BrennikDataModule->Stoper.setInterval(minuty * 60000);
     dm->BrennikDataModule->Stoper.start();

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "korvex/shell/PassDlg.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -49,12 +48,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Korvex - planowanie i wykonanie budżetu"));
   if (!gMainForm) gMainForm = this;
-  Zaloguj = [](TMainForm& f) { return PassDlg::Zaloguj(f.UserLogin); };
+  if (!Sesja().Okno) Sesja().Okno = this;
   budujWidok();
 }
 
 TMainForm::~TMainForm() {
   if (gMainForm == this) gMainForm = nullptr;
+  if (Sesja().Okno == this) Sesja().Okno = nullptr;
 }
 
 QString TMainForm::SciezkaKonfiguracji() {
@@ -196,16 +196,16 @@ void TMainForm::UruchomAktualizacje() {
 namespace Main {
 
 QVariant WartoscIni(const QString& sekcja, const QString& klucz, const QString& nowaWartosc) {
-  TMainForm* f = MainForm();
-  if (!f) return {};
-  f->Ini.setSection(sekcja);
-  f->Ini.setEntry(klucz);
-  if (!nowaWartosc.isEmpty()) f->Ini.setText(nowaWartosc);
-  return f->Ini.Text();
+  TSesja& s = Sesja();
+  if (!s.Okno) return {};
+  s.Ini.setSection(sekcja);
+  s.Ini.setEntry(klucz);
+  if (!nowaWartosc.isEmpty()) s.Ini.setText(nowaWartosc);
+  return s.Ini.Text();
 }
 
 QString WersjaProgramu() {
-  if (!MainForm()) return QStringLiteral("?.?.?");
+  if (!Sesja().Okno) return QStringLiteral("?.?.?");
   QStringList v = QString::fromLatin1(KX_VERSION).split(u'.');
   if (v.size() >= 3 && v[2] == QLatin1String("0")) v.removeLast();
   return v.mid(0, 3).join(u'.');
@@ -213,7 +213,7 @@ QString WersjaProgramu() {
 
 QString DataWersji() {
   const QString d = QString::fromLatin1(KX_VERSION_DATE);
-  if (!MainForm() || d.isEmpty()) return QStringLiteral("??.??.????");
+  if (!Sesja().Okno || d.isEmpty()) return QStringLiteral("??.??.????");
   return d;
 }
 

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "korvex/shell/AppException.h"
+#include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/Profile.h"
 #include "korvex/shell/SQLMonitor.h"
+#include "korvex/shell/Sesja.h"
 
 class QAbstractButton;
 class QAction;
@@ -35,7 +37,7 @@ class DbGrid;
 
 // The main window of Korvex: its start-up reads the configuration, connects the core data
 // module and logs the user in; afterwards it is the hub that dispatches every command.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TOknoSesji {
   Q_OBJECT
  public:
   explicit TMainForm(QWidget* parent = nullptr);
@@ -49,7 +51,7 @@ class TMainForm : public QMainWindow {
   void CzytajKonfiguracje();
   // The fatal stop: shows text + " Program zakończy teraz pracę!", frees the core data module and
   // marks the program stopped (the caller then never enters the event loop).
-  void ZakonczProgram(const QString& tekst, int powod);
+  void ZakonczProgram(const QString& tekst, int powod) override;
   void UruchomAktualizacje();
 
   // The configuration file found through WIN.INI [TALVENA] or beside the executable.
@@ -59,21 +61,26 @@ class TMainForm : public QMainWindow {
   // descriptive-reports panel.
   void UstawInterfejs();
   // Applies the rights of a logged user, or of nobody, to the commands.
-  void UstawUzytkownika(const QString& login);
+  void UstawUzytkownika(const QString& login) override;
   void UsunUzytkownika();
   // The operator button pressed: down logs a user in, up logs him out.
   void SetUserClick();
   // "Wyloguj" / "Zaloguj": toggles the operator button and runs its handler.
   void bMb_logoutClick();
   // Shows the login in the user boxes.
-  void PokazUzytkownika(const QString& login);
+  void PokazUzytkownika(const QString& login) override;
+  // ---- the rest of what the session asks of the window
+  QWidget* OknoRodzica() override { return this; }
+  void UstawTytul(const QString& tytul) override { setWindowTitle(tytul); }
+  void PokazZalogowanie(bool zalogowany) override;
   // The budget year chosen in the year box.
   void rlcRokChange();
 
   // ---- commands: every menu item and navigation button ends in the one dispatcher
-  // Runs the command of the key ("MMb_jed"): holds the dictionaries around it (except four
-  // commands), runs its action, applies the rights again; an error goes to the exception logger.
-  void _ItemClick(const QString& klucz);
+  // The system's _ItemClick (a name C++ reserves). Runs the command of the key ("MMb_jed"):
+  // holds the dictionaries around it (except four commands), runs its action, applies the
+  // rights again; an error goes to the exception logger.
+  void ItemClick(const QString& klucz);
   void MenuButtonClick(QAction* pozycja);
   void JvNavPanelButtonClick(QAbstractButton* przycisk);
   // Mode "1": a user is logged in, "0": nobody.
@@ -99,8 +106,12 @@ class TMainForm : public QMainWindow {
   // The temporary plan resolution of "Plan - projekt".
   void ZapewnijUchwaleTymczasowa();
 
-  // The start-up's login step; set by the login feature. Returns false when the user gave up.
-  std::function<bool(TMainForm&)> Zaloguj;
+  // The login dialog (mode 0) with the proposed login; set by the program from the login
+  // feature. Returns false when the user gave up. Without it start-up logs nobody in.
+  std::function<bool(const QString& proponowany)> Zaloguj;
+  // The version check and upgrade of the database, run by the connect routine; set by the
+  // program. Without it the database is used at the version it has.
+  std::function<void(TdtmMain&)> SprawdzWersjeBazy;
 
   // The core data module, created by the start-up and freed at exit.
   TdtmMain* dm() const { return dtmMain_.get(); }
@@ -143,19 +154,31 @@ class TMainForm : public QMainWindow {
 
  public:
 
-  // ---- configuration and session (read by every part of the program)
-  QString MainPath, RootPath, DataPath, DBType, DBPath, DBHost, DBBase, DBPort, FrmPath, FrmUsrPath;
-  QString VerHarm, SQLMonitor, DBUser, DBPassword;
-  QString UserLogin, UserName, LoginPassword, BaseCaption;
-  int UserID = 0;
+  // ---- the session under the window's names: the window writes it, everyone else reads Sesja()
+  QString& MainPath = Sesja().MainPath;
+  QString& RootPath = Sesja().RootPath;
+  QString& DataPath = Sesja().DataPath;
+  QString& FrmPath = Sesja().FrmPath;
+  QString& FrmUsrPath = Sesja().FrmUsrPath;
+  QString& VerHarm = Sesja().VerHarm;
+  QString& UserLogin = Sesja().UserLogin;
+  QString& UserName = Sesja().UserName;
+  QString& LoginPassword = Sesja().LoginPassword;
+  QString& BaseCaption = Sesja().BaseCaption;
+  int& UserID = Sesja().UserID;
+  QString& HostName = Sesja().HostName;
+  QString& HostIP = Sesja().HostIP;
+  QString& DBVersion = Sesja().DBVersion;
+  int& SessionID = Sesja().SessionID;
+  int& UzytkownikPrawJednostek = Sesja().UzytkownikPrawJednostek;
+  TProfile& Ini = Sesja().Ini;
+
+  // ---- the window's own configuration and state
+  QString DBType, DBPath, DBHost, DBBase, DBPort, SQLMonitor, DBUser, DBPassword;
   int ExitReason = 0;
-  QString HostName, HostIP, DBVersion;
-  int SessionID = 0;
   int Stopped = 0;
   QSet<int> FiltrStatusow;
-  int UzytkownikPrawJednostek = -1;
 
-  TProfile Ini;
   TAppException AppException1;
   std::unique_ptr<TdtmMain> dtmMain_;
 
@@ -181,18 +204,3 @@ class TMainForm : public QMainWindow {
 
 // The live main window, or nullptr.
 TMainForm* MainForm();
-
-namespace Main {
-
-// Sets MainForm.Ini to the section and key, writes the new value first when it is not empty,
-// and returns the key's current value.
-QVariant WartoscIni(const QString& sekcja, const QString& klucz, const QString& nowaWartosc = {});
-// "1.2.8"; "?.?.?" without a main window.
-QString WersjaProgramu();
-// The version date "dd.mm.yyyy"; "??.??.????" without a main window.
-QString DataWersji();
-QStringList WersjaIDataProgramu();
-// Starts a program with its arguments in the working folder; 0, or -1 when it cannot start.
-int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& folderRoboczy);
-
-}  // namespace Main

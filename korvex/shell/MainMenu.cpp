@@ -240,18 +240,18 @@ QGroupBox* TMainForm::budujFiltr(QWidget* rodzic) {
 
 void TMainForm::MenuButtonClick(QAction* pozycja) {
   // "M" + the item's name from its second character on: the item's own name
-  _ItemClick(QStringLiteral("M") + pozycja->objectName().mid(1));
+  ItemClick(QStringLiteral("M") + pozycja->objectName().mid(1));
 }
 
 void TMainForm::JvNavPanelButtonClick(QAbstractButton* przycisk) {
   QString nazwa = przycisk->objectName();
   // the unit page's buttons run the command of the same name on the full page
   if (nazwa.startsWith(QLatin1String("JBMb_"))) nazwa = nazwa.mid(2);
-  _ItemClick(QStringLiteral("M") + nazwa.mid(1, 98));
+  ItemClick(QStringLiteral("M") + nazwa.mid(1, 98));
   update();
 }
 
-void TMainForm::_ItemClick(const QString& klucz) {
+void TMainForm::ItemClick(const QString& klucz) {
   bool trzymane = false;
   if (!MainMenu::BezSlownikow(klucz)) {
     // the command needs the dictionaries: without them it does not run

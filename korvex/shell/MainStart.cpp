@@ -76,7 +76,7 @@ void TMainForm::FormCreate() {
       ZSQLMonitor1.setActive(dtmMain_->DB, true);
     }
     if (Zaloguj) {
-      if (!Zaloguj(*this)) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
+      if (!Zaloguj(UserLogin)) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
       UstawUzytkownika(UserLogin);
       dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
     } else {
@@ -100,10 +100,10 @@ void TMainForm::FormCreate() {
 void TMainForm::OtworzDtmMain() {
   try {
     dtmMain_ = std::make_unique<TdtmMain>();
-    dtmMain_->IdUzytkownika = [this] { return UserID; };
     TUstawieniaPolaczenia u{DBUser, DBPassword, DBHost, DBPath, DBBase, DBPort, ustawienie(QStringLiteral("ROKB"))};
     u.PingDoBazyOdstepMinut = minutyPodtrzymania(ustawienie(QStringLiteral("PingDoBazyOdstepMinut")));
-    dtmMain_->Polacz(u, [this](const QString& rok) { zapiszUstawienie(QStringLiteral("ROKB"), rok); });
+    dtmMain_->Polacz(u, [this](const QString& rok) { zapiszUstawienie(QStringLiteral("ROKB"), rok); },
+                     SprawdzWersjeBazy);
     if (dtmMain_->ZadanieZakonczenia) {
       // the version check has said why; the program ends without the main window
       Stopped = 1;

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "korvex/shell/Main.h"
-#include "korvex/shell/PassDlg.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -52,6 +51,12 @@ void TMainForm::PokazUzytkownika(const QString& login) {
   if (ActiveUserScroll) ActiveUserScroll->setText(login);
 }
 
+void TMainForm::PokazZalogowanie(bool zalogowany) {
+  if (!SetUser) return;
+  SetUser->setChecked(zalogowany);
+  SetUser->setToolTip(zalogowany ? kWyloguj : kZaloguj);
+}
+
 void TMainForm::wlaczPolecenia(bool zalogowany) {
   // what the main window offers so far: the budget year and the resolutions
   for (QWidget* w : std::initializer_list<QWidget*>{rlcRok, gridU, bandUchwWPF})
@@ -89,7 +94,7 @@ void TMainForm::bMb_logoutClick() {
 void TMainForm::SetUserClick() {
   try {
     if (SetUser->isChecked()) {
-      if (PassDlg::Zaloguj(UserLogin)) {
+      if (Zaloguj && Zaloguj(UserLogin)) {
         UstawUzytkownika(UserLogin);
         dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
       } else {

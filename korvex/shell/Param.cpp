@@ -87,12 +87,6 @@ namespace {
 
 const QString kOpisPlanGy = QStringLiteral("mantis #7039,#7041: Podziałka: paragrafy grupujące");
 
-TdtmMain& modulGlowny() {
-  TdtmMain* m = dtmMain();
-  if (!m) throw AppError(QStringLiteral("Brak instancji głównego modułu danych."));
-  return *m;
-}
-
 QCheckBox* pole(QWidget* rodzic, QLayout* uklad, const QString& opis) {
   auto* c = new QCheckBox(opis, rodzic);
   uklad->addWidget(c);
@@ -109,7 +103,7 @@ TfrmParams::TfrmParams(QWidget* parent) : QDialog(parent) {
   budujWidok();
   try {
     ParamsKX();
-    TdtmMain& m = modulGlowny();
+    TdtmMain& m = GlownyModulDanych();
     cbUsrCap->setChecked(m.ConfLiczba(QStringLiteral("UsrCap")) == 1);
     cbZapHVO->setChecked(m.ConfLiczba(QStringLiteral("ZapHVO")) == 1);
     cbUchTmp->setChecked(m.ConfLiczba(QStringLiteral("UchTmp")) == 1);
@@ -365,7 +359,7 @@ void TfrmParams::showEvent(QShowEvent* e) {
 
 void TfrmParams::FormShow() {
   try {
-    TdtmMain& m = modulGlowny();
+    TdtmMain& m = GlownyModulDanych();
     if (m.tblConf.isActive()) m.tblConf.refresh();
     const Param::TZbioryJST zbiory = Param::ZbioryJST ? Param::ZbioryJST() : Param::TZbioryJST{};
     qryParams_ = zbiory.qryParams;
@@ -487,7 +481,7 @@ void TfrmParams::cbJSTChange(int indeks) {
 }
 
 void TfrmParams::zapiszConf(const QString& kod, int parnum, const QString& opis) {
-  db::Connection& db = modulGlowny().DB;
+  db::Connection& db = GlownyModulDanych().DB;
   const QVariantMap k{{QStringLiteral("KOD"), kod}};
   // a missing row is created, so that the choice is not lost
   if (db.value(QStringLiteral("SELECT COUNT(*) FROM CONF WHERE KOD = :KOD"), k).toInt() > 0)
@@ -500,7 +494,7 @@ void TfrmParams::zapiszConf(const QString& kod, int parnum, const QString& opis)
 }
 
 void TfrmParams::btnZapiszClick() {
-  TdtmMain& m = modulGlowny();
+  TdtmMain& m = GlownyModulDanych();
   try {
     // the CONF codes as one transaction: all of them or none
     const int zpoz = bgZPoz->checkedId();
@@ -581,7 +575,7 @@ void TfrmParams::btnZapiszClick() {
 }
 
 void TfrmParams::cbPlanGyClick() {
-  TdtmMain& m = modulGlowny();
+  TdtmMain& m = GlownyModulDanych();
   try {
     zapiszConf(QStringLiteral("PlanGy"), cbPlanGy->isChecked() ? 1 : 0, kOpisPlanGy);
     m.DB.commit();

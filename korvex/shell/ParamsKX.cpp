@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <iterator>
 
-#include "korvex/shell/Main.h"
+#include "korvex/shell/Sesja.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/sys/IniFile.h"
@@ -73,9 +73,8 @@ TParamsKX::TParamsKX(const QString& plikIni, TProfile* profil) : PlikIni(plikIni
     wlasnyProfil_ = std::make_unique<TProfile>();
     Profil = wlasnyProfil_.get();
   }
-  const TMainForm* f = MainForm();
-  FolderProgramu =
-      f && !f->MainPath.isEmpty() ? zUkosnikiem(f->MainPath) : zUkosnikiem(QCoreApplication::applicationDirPath());
+  const QString& folder = Sesja().MainPath;
+  FolderProgramu = zUkosnikiem(!folder.isEmpty() ? folder : QCoreApplication::applicationDirPath());
   if (PlikIni.isEmpty()) {
     // the key is the executable's name up to its first dot
     const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
@@ -109,7 +108,7 @@ void TParamsKX::zapisz(const QString& sekcja, const QString& klucz, const QStrin
 }
 
 bool TParamsKX::zapewnijConf(const QString& kod, const QString& opis, int parnum) {
-  TdtmMain* m = dtmMain();
+  TdtmMain* m = &GlownyModulDanych();
   const QVariantMap k{{QStringLiteral("KOD"), kod}};
   if (m->DB.value(QStringLiteral("SELECT COUNT(*) FROM CONF WHERE KOD = :KOD"), k).toInt() > 0) return false;
   m->DB.execute(QStringLiteral("insert into CONF (KOD, IDPAR, OPIS, PARNUM) values (:KOD, 0, :OPIS, :PARNUM)"),
@@ -201,10 +200,8 @@ void TParamsKX::Zapisz() {
 
 TParamsKX& ParamsKX() {
   if (!gParamsKX) {
-    const TMainForm* f = MainForm();
-    // a main window whose ini is not set yet still names WIN.INI, which is no settings file
-    QString plik = f ? f->Ini.FileName() : QString();
-    if (plik.compare(QStringLiteral("WIN.INI"), Qt::CaseInsensitive) == 0) plik.clear();
+    // before start-up named the configuration file the session's ini names WIN.INI, no settings file
+    const QString plik = Sesja().JestKonfiguracja() ? Sesja().Ini.FileName() : QString();
     gParamsKX = std::make_unique<TParamsKX>(plik);
   }
   return *gParamsKX;

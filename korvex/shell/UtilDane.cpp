@@ -20,9 +20,7 @@ TUtilDane::~TUtilDane() = default;
 
 db::Connection& TUtilDane::polaczenie() const {
   if (conn_) return *conn_;
-  TdtmMain* dm = dtmMain();
-  if (!dm) Util::ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
-  return dm->DB;
+  return GlownyModulDanych().DB;
 }
 
 void TUtilDane::UstawSQL(const QString& tekst) {

@@ -88,8 +88,7 @@ void UstawFormatKwot(db::Dataset& ds) { ustawFormat(ds, db::FieldType::Currency)
 void UstawFormatLiczb(db::Dataset& ds) { ustawFormat(ds, db::FieldType::Float); }
 
 qint64 NastepnaWartoscGeneratora(const QString& generator) {
-  TdtmMain* dm = dtmMain();
-  if (!dm) ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
+  TdtmMain* dm = &GlownyModulDanych();
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Kursor {

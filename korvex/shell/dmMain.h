@@ -20,8 +20,6 @@ extern int TrybDokumentow;
 
 // Fills uConstSlw::NazwyPoziomowZadan with the task-level captions of CONF "ZPoz".
 void WczytajPoziomyZadan();
-// Today in the session's date format between apostrophes, for SQL text.
-QString DzisiajSQL();
 
 // Posts a pending edit, reopens the dataset and goes back to the row it was on (the first row
 // when that one is gone).

@@ -14,12 +14,6 @@ namespace {
 const QString kUnikalna = QStringLiteral("Wartosc musi byc unikalna!");
 const QString kZablokowany = QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!");
 
-db::Connection& polaczenie() {
-  TdtmMain* dm = dtmMain();
-  if (!dm) Util::ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
-  return dm->DB;
-}
-
 // The common failure rule; returns normally only when quiet.
 enum class Konflikt { Brak, Unikalny, Blokada };
 
@@ -55,7 +49,7 @@ Konflikt obsluzBlad(const QString& miejsce, bool quiet, bool showError, bool tag
 bool WartoscSQL(const QString& sql, bool quiet, bool showError, QVariant& value, const QVariantMap& params) {
   value = QVariant();
   try {
-    db::Statement s(polaczenie(), sql);
+    db::Statement s(GlownyModulDanych().DB, sql);
     s.setParams(params);
     s.execute();
     QVariant v;
@@ -78,7 +72,7 @@ QVariant WartoscSQL(const QString& sql, const QVariantMap& params) {
 
 bool WykonajSQL(const QString& sql, bool quiet, bool showError, const QVariantMap& params) {
   try {
-    db::Statement s(polaczenie(), sql);
+    db::Statement s(GlownyModulDanych().DB, sql);
     s.setParams(params);
     s.execute();
     return true;
@@ -90,7 +84,7 @@ bool WykonajSQL(const QString& sql, bool quiet, bool showError, const QVariantMa
 
 bool WykonajSkrypt(const QString& skrypt, bool quiet, bool showError) {
   try {
-    db::ScriptRunner runner(polaczenie());
+    db::ScriptRunner runner(GlownyModulDanych().DB);
     runner.setAutoDdl(false);
     runner.run(skrypt);
     return true;

@@ -78,6 +78,4 @@ void WczytajPoziomyZadan() {
     uConstSlw::NazwyPoziomowZadan << dm->ConfTekst(QStringLiteral("ZPoz%1%2").arg(n).arg(i));
 }
 
-QString DzisiajSQL() { return u'\'' + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\''; }
-
 }  // namespace dmMain

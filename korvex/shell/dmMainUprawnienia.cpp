@@ -1,7 +1,7 @@
 // Rights checks of the running program, the session record and the event log.
 #include <QDateTime>
 
-#include "korvex/shell/Main.h"
+#include "korvex/shell/Sesja.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
@@ -13,33 +13,11 @@ namespace dmMain {
 
 namespace {
 
-TdtmMain& modul() {
-  TdtmMain* dm = dtmMain();
-  if (!dm) Util::ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
-  return *dm;
-}
+// Whose unit rights the cache holds. The cache serves a run of the program, which has a main
+// window; without one (tools, tests) it is reloaded for every check.
+int wlascicielPamieciJednostek() { return Sesja().Okno ? Sesja().UzytkownikPrawJednostek : -1; }
 
-int zalogowany() {
-  if (const TMainForm* f = MainForm()) return f->UserID;
-  const TdtmMain* dm = dtmMain();
-  return dm && dm->IdUzytkownika ? dm->IdUzytkownika() : 0;
-}
-
-// Whose unit rights the cache holds: the main window keeps it; without one (tools, tests) the
-// cache is reloaded for every check.
-int wlascicielPamieciJednostek() {
-  const TMainForm* f = MainForm();
-  return f ? f->UzytkownikPrawJednostek : -1;
-}
-
-void ustawWlascicielaPamieciJednostek(int konto) {
-  if (TMainForm* f = MainForm()) f->UzytkownikPrawJednostek = konto;
-}
-
-int sesja() {
-  const TMainForm* f = MainForm();
-  return f ? f->SessionID : 0;
-}
+void ustawWlascicielaPamieciJednostek(int konto) { Sesja().UzytkownikPrawJednostek = konto; }
 
 struct KodZdarzenia {
   const char16_t* kod;
@@ -71,7 +49,7 @@ bool KodZawszeDozwolony(const QString& kod) {
 void PrawaKonta(int konto, QByteArray& r, QByteArray& w, int idJb) {
   r.clear();
   w.clear();
-  db::Statement s(modul().DB, idJb < 0 ? QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE ID_SYS=1 and "
+  db::Statement s(GlownyModulDanych().DB, idJb < 0 ? QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE ID_SYS=1 and "
                                                         "USERID=:U and HIST=0 and TYP=0")
                                        : QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE ID_SYS=1 and "
                                                         "USERID=:U and HIST=0 and TYP=1 and ID_POZ=:JB"));
@@ -95,7 +73,7 @@ int PoziomDostepu(int typU, int bit, const QByteArray& wlasneR, const QByteArray
 
 int Uprawnienie(const QString& kod, int konto) {
   try {
-    TdtmMain& dm = modul();
+    TdtmMain& dm = GlownyModulDanych();
     if (!dm.qryS_Sec_Menu.isActive()) dm.qryS_Sec_Menu.open();
     if (!dm.qryS_Sec_Menu.locate(QStringLiteral("KOD_POZ"), kod))
       return KodZawszeDozwolony(kod) ? DostepTak : DostepBrak;
@@ -127,7 +105,7 @@ int Uprawnienie(const QString& kod, int konto) {
 }
 
 void WczytajUprawnieniaJednostek(int konto) {
-  TdtmMain& dm = modul();
+  TdtmMain& dm = GlownyModulDanych();
   if (!dm.memSecJBUsr.isActive()) dm.memSecJBUsr.open();
   dm.memSecJBUsr.emptyTable();
   db::Statement s(dm.DB, QStringLiteral(" SELECT ID_POZ, RIGHTS_R, RIGHTS_W  FROM S_SEC_R  WHERE ID_SYS = 1 AND "
@@ -144,9 +122,9 @@ void WczytajUprawnieniaJednostek(int konto) {
 }
 
 int UprawnienieDoJednostki(int idJb, int konto) {
-  TdtmMain& dm = modul();
-  const int kto = konto == 0 ? zalogowany() : konto;
-  if (!dm.memSecJBUsr.isActive() || wlascicielPamieciJednostek() != kto || !MainForm())
+  TdtmMain& dm = GlownyModulDanych();
+  const int kto = konto == 0 ? Sesja().UserID : konto;
+  if (!dm.memSecJBUsr.isActive() || wlascicielPamieciJednostek() != kto)
     WczytajUprawnieniaJednostek(kto);
   const int ogolne = Uprawnienie(QStringLiteral("I_JB"), konto);
   const QVariant wiersz =
@@ -162,7 +140,7 @@ int UprawnienieDoJednostki(int idJb, int konto) {
 // ---------------------------------------------------------------- session and events
 
 bool JestDziennikZdarzen() {
-  TdtmMain& dm = modul();
+  TdtmMain& dm = GlownyModulDanych();
   return dm.DB.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
                                     "('SEC_SESSION', 'SEC_LOG', 'S_SEC_LOG_S')"))
                  .toInt() == 3 &&
@@ -171,24 +149,23 @@ bool JestDziennikZdarzen() {
 }
 
 int ZapiszDziennik(const QString& nazwa, int tryb) {
-  TdtmMain& dm = modul();
+  TdtmMain& dm = GlownyModulDanych();
   // without a session record of this run there is nothing to stamp or to attach events to
-  if (sesja() == 0) return 0;
+  if (Sesja().SessionID == 0) return 0;
   if (tryb == 1) {
     if (nazwa == QLatin1String("SESSION_START")) {
-      const TMainForm* f = MainForm();
       dm.DB.execute(QStringLiteral("INSERT INTO SEC_SESSION (\"ID_SEC_SESSION\", \"MACADDRESS\", \"IPADDRESS\", "
                                    "\"DATA_START\") VALUES (:ID_SEC_SESSION, :MACADDRESS, :IPADDRESS, :DATA_START)"),
-                    {{QStringLiteral("ID_SEC_SESSION"), sesja()},
+                    {{QStringLiteral("ID_SEC_SESSION"), Sesja().SessionID},
                      {QStringLiteral("MACADDRESS"), uMACAddress::AdresMAC()},
-                     {QStringLiteral("IPADDRESS"), f ? f->HostIP : QString()},
+                     {QStringLiteral("IPADDRESS"), Sesja().HostIP},
                      {QStringLiteral("DATA_START"), QDateTime::currentDateTime()}});
       dm.DB.commit();
     } else if (nazwa == QLatin1String("SESSION_STOP")) {
       dm.DB.execute(QStringLiteral(" UPDATE SEC_SESSION SET DATA_STOP = :DATA_STOP WHERE ID_SEC_SESSION = "
                                    ":ID_SEC_SESSION "),
                     {{QStringLiteral("DATA_STOP"), QDateTime::currentDateTime()},
-                     {QStringLiteral("ID_SEC_SESSION"), sesja()}});
+                     {QStringLiteral("ID_SEC_SESSION"), Sesja().SessionID}});
       dm.DB.commit();
     }
     return 0;
@@ -201,8 +178,8 @@ int ZapiszDziennik(const QString& nazwa, int tryb) {
                                ":ID_OPER, :DATA_LOG)"),
                 {{QStringLiteral("ID_SEC_LOG"), 0},
                  {QStringLiteral("ID_SEC_LOG_S"), kody.fieldByName(QStringLiteral("ID_SEC_LOG_S")).value()},
-                 {QStringLiteral("ID_SEC_SESSION"), sesja()},
-                 {QStringLiteral("ID_OPER"), zalogowany()},
+                 {QStringLiteral("ID_SEC_SESSION"), Sesja().SessionID},
+                 {QStringLiteral("ID_OPER"), Sesja().UserID},
                  {QStringLiteral("DATA_LOG"), QDateTime::currentDateTime()}});
   dm.DB.commit();
   return 1;
@@ -221,7 +198,7 @@ bool UzupelnijKodyZdarzen(const QString& kod) {
          {QStringLiteral("TRYB"), k.tryb},
          {QStringLiteral("FUNKCJA"), QString::fromUtf16(k.funkcja)},
          {QStringLiteral("UWAGI"), QString::fromUtf16(k.uwagi)}});
-    modul().DB.commit();
+    GlownyModulDanych().DB.commit();
     return wynik;
   }
   return false;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "korvex/shell/Brennik.h"
+#include "korvex/shell/Sesja.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/uConstSlw.h"
@@ -35,6 +36,11 @@ QString przypisania(const QString& kolumny) {
 }  // namespace
 
 TdtmMain* dtmMain() { return gDtmMain; }
+
+TdtmMain& GlownyModulDanych() {
+  if (!gDtmMain) Util::ZglosBlad(QStringLiteral("Brak instancji głównego modułu danych."));
+  return *gDtmMain;
+}
 
 TdtmMain::TdtmMain() {
   if (!gDtmMain) gDtmMain = this;
@@ -161,7 +167,7 @@ void TdtmMain::qryUchwalyAfterInsert(db::Dataset& ds) { ds.fieldByName(QStringLi
 
 void TdtmMain::qryUchwalyBeforePost(db::Dataset& ds) {
   ds.fieldByName(QStringLiteral("LASTMODIFY")).setValue(QDateTime::currentDateTime());
-  ds.fieldByName(QStringLiteral("LASTOPERMOD")).setValue(IdUzytkownika ? IdUzytkownika() : 0);
+  ds.fieldByName(QStringLiteral("LASTOPERMOD")).setValue(Sesja().UserID);
   for (const QString& memo : {QStringLiteral("PODSTAWAP"), QStringLiteral("TRESC_U"), QStringLiteral("UWAGI")}) {
     db::Field* f = ds.findField(memo);
     if (f && !f->isNull()) {
@@ -187,7 +193,8 @@ void TdtmMain::qryUchwalyBeforeDelete(db::Dataset& ds) {
   }
 }
 
-void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(const QString&)>& zapiszRokIni) {
+void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(const QString&)>& zapiszRokIni,
+                      const std::function<void(TdtmMain&)>& sprawdzWersje) {
   db::ConnectParams p;
   p.host = u.DBHost;
   p.port = u.DBPort == QLatin1String("0") ? QString() : u.DBPort;
@@ -197,7 +204,7 @@ void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(c
   DB.close();
   DB.open(p);
   ZapewnijWersjeBazy();
-  SprawdzWersjeBazy();
+  if (sprawdzWersje) sprawdzWersje(*this);
   if (ZadanieZakonczenia) return;
   DB.close();  // every dataset sees the upgraded schema
   DB.open(p);

@@ -62,16 +62,15 @@ class TdtmMain {
   TFiltrUchwal FiltrUchwal;
   // Told whenever the current resolution changes (the resolutions register refreshes its buttons).
   std::function<void()> poZmianieUchwaly;
-  // The logged user's key for the audit columns (the main window keeps it).
-  std::function<int()> IdUzytkownika;
 
   // Set by the version check when the program must end before the main window is used
   // (the user declined the upgrade, the version row is broken, a late step failed).
   bool ZadanieZakonczenia = false;
 
-  // The connect routine: connection, version check and upgrade, basic datasets, current year.
-  // The year read from or written to [Settings] ROKB goes through wartoscRokIni.
-  void Polacz(const TUstawieniaPolaczenia& ustawienia, const std::function<void(const QString&)>& zapiszRokIni);
+  // The connect routine: connection, version check and upgrade (sprawdzWersje, when given),
+  // basic datasets, current year. The year written to [Settings] ROKB goes through zapiszRokIni.
+  void Polacz(const TUstawieniaPolaczenia& ustawienia, const std::function<void(const QString&)>& zapiszRokIni,
+              const std::function<void(TdtmMain&)>& sprawdzWersje = nullptr);
   // Connect step 9: the event codes, then (with the version row) the session record, the start
   // event and the keep-alive.
   void OtworzSesje(int pingMinut);
@@ -94,14 +93,6 @@ class TdtmMain {
   // ---- database version
   // Inserts the "VerDB" row with "0.1" when it is missing, and commits.
   void ZapewnijWersjeBazy();
-  // Compares the stored version with the required one and runs the upgrade steps.
-  void SprawdzWersjeBazy();
-
-  // ---- rights catalogue maintenance for the upgrade steps (entries of the built-in catalogue)
-  void WstawFunkcjeMenu(int pierwsza, int ostatnia);
-  void AktualizujFunkcjeMenu(int pierwsza, int ostatnia);
-  void UstawDomyslnePrawa(int pierwsza, int ostatnia);
-  void KopiujPrawo(int docelowa, int zrodlowa);
 
   // Handlers of the resolution queries (public for tests).
   void qryUchwalyCalcFields(db::Dataset& ds);
@@ -118,3 +109,6 @@ class TdtmMain {
 
 // The live core data module, or nullptr before start-up created it and after exit freed it.
 TdtmMain* dtmMain();
+// The live core data module for code that cannot work without it: raises the application error
+// "Brak instancji głównego modułu danych." when there is none.
+TdtmMain& GlownyModulDanych();

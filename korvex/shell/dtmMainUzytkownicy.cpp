@@ -1,6 +1,6 @@
 // The core data module's users and rights datasets and the session opened at connect.
 #include "korvex/shell/Brennik.h"
-#include "korvex/shell/Main.h"
+#include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 
@@ -37,9 +37,9 @@ void TdtmMain::OtworzSesje(int pingMinut) {
   const bool dziennik = dmMain::JestDziennikZdarzen();
   if (dziennik) qryS_Sec_LOG_S.open();
   if (ConfTekst(QStringLiteral("VerDB")).isEmpty()) return;  // the start-up reports it
-  // the session record belongs to a run of the program: its main window keeps the key
-  if (TMainForm* f = MainForm(); f && dziennik) {
-    f->SessionID = dmMain::WartoscSQL(QStringLiteral("SELECT GEN_ID(GEN_SESSION,1) AS wartosc FROM RDB$DATABASE")).toInt();
+  // the session record belongs to a run of the program, which has a main window
+  if (Sesja().Okno && dziennik) {
+    Sesja().SessionID = dmMain::WartoscSQL(QStringLiteral("SELECT GEN_ID(GEN_SESSION,1) AS wartosc FROM RDB$DATABASE")).toInt();
     dmMain::ZapiszDziennik(QStringLiteral("SESSION_START"), 1);
     dmMain::ZapiszZdarzenie(QStringLiteral("V_START"));
   }

@@ -10,9 +10,9 @@
 #include "korvex/dictionaries/SMiernikiAktualizacja.h"
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/schedules/uHarmonogramyDruk.h"
-#include "korvex/shell/AktualizacjaBazy.h"
-#include "korvex/shell/ZadaniaDuplikaty.h"
-#include "korvex/shell/dmMainAktualizacja.h"
+#include "korvex/upgrade/AktualizacjaBazy.h"
+#include "korvex/upgrade/ZadaniaDuplikaty.h"
+#include "korvex/upgrade/dmMainAktualizacja.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 
@@ -96,7 +96,7 @@ QStringList upgradeKorvexDatabase(TdtmMain& dm) {
   AnswerYes answers;
   gui::MessageBoxScope scope(answers);
   dm.ZapewnijWersjeBazy();
-  dm.SprawdzWersjeBazy();
+  TAktualizacjaBazy(dm).SprawdzWersjeBazy();
   QStringList texts;
   for (const gui::MessageRequest& r : answers.shown)
     if (r.buttons != gui::MsgButtons::YesNo) texts << r.text;
@@ -231,6 +231,24 @@ void KorvexDbTest::SetUp() {
 void KorvexDbTest::TearDown() {
   dm_.reset();
   db_.reset();
+}
+
+void KorvexUpgradeTest::SetUp() {
+  KorvexBaseDbTest::SetUp();
+  dm().ZapewnijWersjeBazy();
+}
+
+QString KorvexUpgradeTest::wersja() { return dm().ConfTekst(QStringLiteral("VerDB")); }
+
+void KorvexUpgradeTest::doWersji(const QString& docelowa) {
+  const QStringList bledy = upgradeKorvexDatabaseTo(dm(), docelowa);
+  ASSERT_TRUE(bledy.isEmpty()) << qPrintable(bledy.join(QStringLiteral(" | ")));
+  ASSERT_EQ(wersja(), docelowa);
+}
+
+QStringList KorvexUpgradeTest::dokoncz() {
+  dm().ZadanieZakonczenia = false;
+  return upgradeKorvexDatabase(dm());
 }
 
 }  // namespace kxtest

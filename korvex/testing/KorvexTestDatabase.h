@@ -73,4 +73,17 @@ class KorvexBaseDbTest : public KorvexDbTest {
   QString templatePath() override { return korvexBaseTemplate(); }
 };
 
+// A base database with its version row, brought up in stages by the tests of the upgrade.
+class KorvexUpgradeTest : public KorvexBaseDbTest {
+ protected:
+  void SetUp() override;
+  // The stored version.
+  QString wersja();
+  // Upgrades up to the version (the first entry above it fails on purpose); the run must show
+  // no box besides its question and reach exactly that version.
+  void doWersji(const QString& docelowa);
+  // The rest of the upgrade; the texts of the boxes other than the question.
+  QStringList dokoncz();
+};
+
 }  // namespace kxtest

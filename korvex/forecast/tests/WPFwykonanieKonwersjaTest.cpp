@@ -4,7 +4,7 @@
 
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/forecast/WPFwykonanieKonwersja.h"
-#include "korvex/shell/AktualizacjaBazy.h"
+#include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -38,20 +38,11 @@ int wstaw(db::Connection& db, const QString& sql) {
 
 // ------------------------------------------------------------------ conversions of 0.93 and 0.95
 
-class KonwersjaWPF : public kxtest::KorvexBaseDbTest {
+class KonwersjaWPF : public kxtest::KorvexUpgradeTest {
  protected:
   void SetUp() override {
-    KorvexBaseDbTest::SetUp();
-    dm().ZapewnijWersjeBazy();
-    // up to 0.92: the conversions come next
-    TAktualizacjaBazy a(dm());
-    a.PrzedKrokiem = [](const QString& w) {
-      if (PorownajWersje(w, QStringLiteral("0.92")) > 0) throw AppError(QStringLiteral("zatrzymanie testu"));
-    };
-    boxes.answer(MsgButton::Yes);
-    boxes.answer(MsgButton::Ok);
-    a.SprawdzWersjeBazy();
-    ASSERT_EQ(dm().ConfTekst(QStringLiteral("VerDB")), QStringLiteral("0.92"));
+    KorvexUpgradeTest::SetUp();
+    doWersji(QStringLiteral("0.92"));  // the conversions come next
     boxes.clear();
     dm().ZadanieZakonczenia = false;
   }
@@ -122,7 +113,7 @@ TEST_F(KonwersjaWPF, AVersionWhoseFirstYearIsNoNumberStopsTheConversion) {
   boxes.answer(MsgButton::Yes);
   boxes.answer(MsgButton::Ok);  // the conversion's own message
   boxes.answer(MsgButton::Ok);  // the upgrade's
-  dm().SprawdzWersjeBazy();
+  TAktualizacjaBazy(dm()).SprawdzWersjeBazy();
   ASSERT_EQ(boxes.shown().size(), 3u);
   EXPECT_EQ(boxes.shown()[1].text,
             QStringLiteral("Wystąpił błąd w czasie konwersji danych WPF-wielkości początkowe.\r\n\r\n(Rok początkowy "

@@ -14,6 +14,7 @@
 #include "korvex/shell/MainMenu.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/testing/KonfiguracjaTestowa.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/AppError.h"
@@ -23,23 +24,11 @@ using gui::MsgButton;
 
 namespace {
 
-
-class Menu : public ::testing::Test {
+class Menu : public kxtest::ProgramTest {
  protected:
   void SetUp() override {
-    qputenv("KX_WININI", QFile::encodeName(dir.filePath(QStringLiteral("win.ini"))));
-    const QString ini = dir.filePath(QStringLiteral("Korvex.ini"));
-    const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
-    sys::IniFile(dir.filePath(QStringLiteral("win.ini"))).setValue(QStringLiteral("TALVENA"), klucz, ini);
-    baza = std::make_unique<kxtest::TestDatabase>(kxtest::korvexTemplate());
-    const QFileInfo plik(baza->path());
-    sys::IniFile k(ini);
-    k.setValue(QStringLiteral("Config"), QStringLiteral("DataPath"), dir.path() + u'/');
-    k.setValue(QStringLiteral("Config"), QStringLiteral("DBPath"), plik.absolutePath() + u'/');
-    k.setValue(QStringLiteral("Config"), QStringLiteral("DBBase"), plik.fileName());
-    k.setValue(QStringLiteral("Config"), QStringLiteral("VerHarm"), QStringLiteral("1"));
-    k.setValue(QStringLiteral("Settings"), QStringLiteral("Morvane"), QStringLiteral("OFF"));
-    k.setValue(QStringLiteral("Settings"), QStringLiteral("ROKB"), QStringLiteral("2010"));
+    ProgramTest::SetUp();
+    ustaw(QStringLiteral("Settings"), QStringLiteral("ROKB"), QStringLiteral("2010"));
     auto c = baza->connect();
     c->execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2010')"));
     c->execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2011')"));
@@ -48,8 +37,7 @@ class Menu : public ::testing::Test {
   }
   void TearDown() override {
     okno.reset();
-    baza.reset();
-    qunsetenv("KX_WININI");
+    ProgramTest::TearDown();
   }
 
   // ADM's own rows get every right but the one named; his group gives nothing extra.
@@ -73,13 +61,13 @@ class Menu : public ::testing::Test {
   void start(bool zaloguj = true) {
     okno = std::make_unique<TMainForm>();
     Polecenia::Zarejestruj(*okno);
-    okno->Zaloguj = [zaloguj](TMainForm& f) {
+    okno->Zaloguj = [zaloguj, f = okno.get()](const QString&) {
       if (!zaloguj) return true;
-      TdtmMain& dm = *f.dm();
-      f.UserID = dm.DB.value(QStringLiteral("SELECT ID FROM USER_ WHERE USERID = 'ADM'")).toInt();
-      f.UserLogin = QStringLiteral("ADM");
+      TdtmMain& dm = *f->dm();
+      f->UserID = dm.DB.value(QStringLiteral("SELECT ID FROM USER_ WHERE USERID = 'ADM'")).toInt();
+      f->UserLogin = QStringLiteral("ADM");
       dm.qryUserRights.close();
-      dm.qryUserRights.setParam(QStringLiteral("ID"), f.UserID);
+      dm.qryUserRights.setParam(QStringLiteral("ID"), f->UserID);
       dm.qryUserRights.open();
       return true;
     };
@@ -103,10 +91,7 @@ class Menu : public ::testing::Test {
     return out;
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<kxtest::TestDatabase> baza;
   std::unique_ptr<TMainForm> okno;
-  gui::ScriptedMessageBoxes boxes;
 };
 
 const QStringList kPotrzebujaUchwalIJednostek = {"jed",     "harm_jed", "WPI",  "org",
@@ -185,17 +170,17 @@ TEST_F(Menu, EveryCommandOfTheMenuHasItsActionAndRunsWithTheDictionariesHeld) {
   for (auto& [klucz, akcja] : okno->Polecenia) {
     int trzymane = -1;
     akcja = [&trzymane] { trzymane = dmSlwB::LicznikUzyc(); };
-    okno->_ItemClick(klucz);
+    okno->ItemClick(klucz);
     EXPECT_EQ(trzymane, MainMenu::BezSlownikow(klucz) ? 0 : 1) << klucz.toStdString();
     EXPECT_EQ(dmSlwB::LicznikUzyc(), 0) << klucz.toStdString();
   }
   // a key of no command still holds and gives back the dictionaries
-  okno->_ItemClick(QStringLiteral("MMb_nic"));
+  okno->ItemClick(QStringLiteral("MMb_nic"));
   EXPECT_EQ(dmSlwB::LicznikUzyc(), 0);
   // a window of a later version answers that it is not there and changes nothing
   Polecenia::Zarejestruj(*okno);
   boxes.answer(MsgButton::Ok);
-  okno->_ItemClick(QStringLiteral("MMb_org"));
+  okno->ItemClick(QStringLiteral("MMb_org"));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Funkcja niedostępna w tej wersji programu."));
   // the menu item runs the command of its own name
@@ -208,7 +193,7 @@ TEST_F(Menu, AFailingCommandStillGivesTheDictionariesBackAndIsLogged) {
   start();
   okno->Polecenia[QStringLiteral("MMb_dec")] = [] { throw AppError(QStringLiteral("awaria okna")); };
   boxes.answer(MsgButton::Ok);
-  okno->_ItemClick(QStringLiteral("MMb_dec"));
+  okno->ItemClick(QStringLiteral("MMb_dec"));
   EXPECT_EQ(dmSlwB::LicznikUzyc(), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("awaria okna")));
@@ -217,7 +202,7 @@ TEST_F(Menu, AFailingCommandStillGivesTheDictionariesBackAndIsLogged) {
   bool uruchomione = false;
   okno->Polecenia[QStringLiteral("MMb_dec")] = [&] { uruchomione = true; };
   okno->OtworzSlowniki = [] { return false; };
-  okno->_ItemClick(QStringLiteral("MMb_dec"));
+  okno->ItemClick(QStringLiteral("MMb_dec"));
   EXPECT_FALSE(uruchomione);
 }
 
@@ -230,7 +215,7 @@ TEST_F(Menu, TemporaryPlanResolutionIsMadeOnce) {
   start();
   for (int i = 0; i < 2; ++i) {
     boxes.answer(MsgButton::Ok);
-    okno->_ItemClick(QStringLiteral("MMb_plan_pr"));
+    okno->ItemClick(QStringLiteral("MMb_plan_pr"));
   }
   EXPECT_EQ(okno->dm()->DB.value(QStringLiteral("SELECT COUNT(*) FROM KX_UCHWALY WHERE ROKB = '2010' AND TYPSPR = 'KX' "
                                                  "AND STATUS = 2 AND PODTYP = 8"))

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "korvex/shell/Main.h"
+#include "korvex/testing/KonfiguracjaTestowa.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/IniFile.h"
@@ -13,25 +14,14 @@
 namespace {
 
 // A folder with win.ini pointing at a Korvex.ini of the test's making.
-class Konfiguracja : public ::testing::Test {
+class Konfiguracja : public kxtest::KonfiguracjaTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    qputenv("KX_WININI", QFile::encodeName(dir.filePath(QStringLiteral("win.ini"))));
-    ini = dir.filePath(QStringLiteral("Korvex.ini"));
-    const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
-    sys::IniFile(dir.filePath(QStringLiteral("win.ini"))).setValue(QStringLiteral("TALVENA"), klucz, ini);
-  }
-  void TearDown() override { qunsetenv("KX_WININI"); }
   void pisz(const QString& klucz, const QString& wartosc) {
     sys::IniFile(ini).setValue(QStringLiteral("Config"), klucz, wartosc);
   }
   QString czytaj(const QString& klucz) {
     return sys::IniFile(ini).value(QStringLiteral("Config"), klucz, QStringLiteral("<brak>"));
   }
-  QTemporaryDir dir;
-  QString ini;
-  gui::ScriptedMessageBoxes boxes;
 };
 
 }  // namespace

@@ -5,24 +5,13 @@
 #include <QTemporaryDir>
 
 #include "korvex/shell/Main.h"
+#include "korvex/testing/KonfiguracjaTestowa.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/IniFile.h"
 
 namespace {
 
-class Start : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qputenv("KX_WININI", QFile::encodeName(dir.filePath(QStringLiteral("win.ini"))));
-    ini = dir.filePath(QStringLiteral("Korvex.ini"));
-    const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
-    sys::IniFile(dir.filePath(QStringLiteral("win.ini"))).setValue(QStringLiteral("TALVENA"), klucz, ini);
-  }
-  void TearDown() override { qunsetenv("KX_WININI"); }
-  QTemporaryDir dir;
-  QString ini;
-  gui::ScriptedMessageBoxes boxes;
-};
+class Start : public kxtest::KonfiguracjaTest {};
 
 }  // namespace
 

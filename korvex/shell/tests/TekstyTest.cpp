@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "korvex/shell/AI_Date.h"
-#include "korvex/shell/_4passtr.h"
+#include "korvex/shell/Passtr4.h"
 #include "korvex/shell/uConstSlw.h"
 
 TEST(AI_Date, MonthNamesAndDatesInWords) {
@@ -14,8 +14,8 @@ TEST(AI_Date, MonthNamesAndDatesInWords) {
   EXPECT_EQ(AI_Date::NazwaMiesiaca(9, 2, 1), QStringLiteral("września"));
 }
 
-TEST(_4passtr, FixedWidthHelpers) {
-  using namespace _4passtr;
+TEST(Passtr4, FixedWidthHelpers) {
+  using namespace Passtr4;
   EXPECT_EQ(AllTrim(QStringLiteral("   ")), QString());
   EXPECT_EQ(AllTrim(QStringLiteral(" a b ")), QStringLiteral("a b"));
   EXPECT_EQ(AllTrim(QStringLiteral("\ta ")), QStringLiteral("\ta"));  // a tab is no blank

@@ -2,7 +2,8 @@
 
 #include <QDateTime>
 
-#include "UzytkownicyPomoc.h"
+#include "korvex/testing/SesjaTestu.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
 #include "korvex/shell/Brennik.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
@@ -19,7 +20,7 @@ class Uprawnienia : public kxtest::KorvexDbTest {
  protected:
   void SetUp() override {
     KorvexDbTest::SetUp();
-    okno = std::make_unique<uzyt::OknoGlowne>();
+    okno = std::make_unique<kxtest::SesjaTestu>();
   }
   void TearDown() override {
     okno.reset();
@@ -27,12 +28,12 @@ class Uprawnienia : public kxtest::KorvexDbTest {
   }
   // Logs the account in as the login does it for the checks: its rights query open.
   void zaloguj(int id) {
-    okno->f->UserID = id;
+    okno->s().UserID = id;
     dm().qryUserRights.close();
     dm().qryUserRights.setParam(QStringLiteral("ID"), id);
     dm().qryUserRights.open();
   }
-  std::unique_ptr<uzyt::OknoGlowne> okno;
+  std::unique_ptr<kxtest::SesjaTestu> okno;
 };
 
 struct PrzypadekDostepu {
@@ -123,7 +124,7 @@ TEST_F(Uprawnienia, NobodyLoggedInHasNoRights) {
   uzyt::UstawPrawa(DB(), id, bity({bj}), bity({bj}));
   zaloguj(id);
   EXPECT_EQ(Uprawnienie(QStringLiteral("P_BJ")), DostepPelny);
-  okno->f->UsunUzytkownika();
+  dm().qryUserRights.close();  // what logging out does to the checks
   EXPECT_EQ(Uprawnienie(QStringLiteral("P_BJ")), DostepBrak);
   EXPECT_EQ(Uprawnienie(QStringLiteral("-1")), DostepTak);
 }
@@ -155,7 +156,7 @@ TEST_F(Uprawnienia, UnitRightsTakeTheBetterOfTheUnitAndAllUnits) {
     EXPECT_EQ(UprawnienieDoJednostki(77, id), p.poziom);
     zaloguj(id);
     EXPECT_EQ(UprawnienieDoJednostki(77), p.poziom);
-    EXPECT_EQ(okno->f->UzytkownikPrawJednostek, id);
+    EXPECT_EQ(okno->s().UzytkownikPrawJednostek, id);
   }
 }
 
@@ -174,7 +175,7 @@ TEST_F(Uprawnienia, TheUnitCacheBelongsToOneAccountAtATime) {
   EXPECT_EQ(UprawnienieDoJednostki(5), DostepPelny);
   // asking for another account reloads it
   EXPECT_EQ(UprawnienieDoJednostki(5, idB), DostepBrak);
-  EXPECT_EQ(okno->f->UzytkownikPrawJednostek, idB);
+  EXPECT_EQ(okno->s().UzytkownikPrawJednostek, idB);
   EXPECT_EQ(UprawnienieDoJednostki(5), DostepBrak);
 }
 
@@ -214,7 +215,7 @@ class Dziennik : public Uprawnienia {
   void SetUp() override {
     Uprawnienia::SetUp();
     uzyt::ZapewnijTabeleDziennika(DB());
-    okno->f->HostIP = komputer.firstIPv4();
+    okno->s().HostIP = komputer.firstIPv4();
   }
   uzyt::StalyKomputer komputer;
   sys::HostInfoScope zakres{komputer};
@@ -222,7 +223,7 @@ class Dziennik : public Uprawnienia {
 
 TEST_F(Dziennik, TheSessionRowHasTheAddressesAndItsEventsTheUser) {
   dm().OtworzSesje(0);
-  const int sesja = okno->f->SessionID;
+  const int sesja = okno->s().SessionID;
   ASSERT_GT(sesja, 0);
   EXPECT_FALSE(dm().BrennikDataModule) << "no keep-alive without its setting";
   db::Statement s(DB(), QStringLiteral("SELECT MACADDRESS, IPADDRESS, DATA_START, DATA_STOP FROM SEC_SESSION WHERE "
@@ -238,7 +239,7 @@ TEST_F(Dziennik, TheSessionRowHasTheAddressesAndItsEventsTheUser) {
   // "V_START" is not logged by default
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM SEC_LOG")).toInt(), 0);
 
-  okno->f->UserID = 42;
+  okno->s().UserID = 42;
   EXPECT_EQ(ZapiszZdarzenie(QStringLiteral("V_LgIN")), 1);
   EXPECT_EQ(ZapiszZdarzenie(QStringLiteral("V_STOP0")), 0);    // its mode is 0
   EXPECT_EQ(ZapiszZdarzenie(QStringLiteral("V_NIEMA")), 0);    // no such code

@@ -3,6 +3,7 @@
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
+#include "korvex/testing/SesjaTestu.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/SilentAbort.h"
@@ -129,7 +130,8 @@ TEST_F(dtmMainUchwaly, DeleteIsRefusedWhileUnitPlansReferToTheResolution) {
 }
 
 TEST_F(dtmMainUchwaly, PostingCommitsEverythingPendingAndKeepsTheRow) {
-  dm.IdUzytkownika = [] { return 7; };
+  kxtest::SesjaTestu sesja;
+  sesja.s().UserID = 7;
   dm.DB.execute(QStringLiteral("UPDATE KX_LATA SET PLAN_S = 5 WHERE ROKB = '2025'"));  // pending on the connection
   dm.qryUchwaly.append();
   EXPECT_EQ(dm.qryUchwaly.fieldByName(QStringLiteral("ID_UCHWALY")).asInteger(), 0);

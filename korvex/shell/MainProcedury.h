@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Routines of the main window's unit that need no window: what the rest of the program may call
+// without including the window.
+namespace Main {
+
+// Sets the session's configuration file to the section and key, writes the new value first when
+// it is not empty, and returns the key's current value; nothing without a main window.
+QVariant WartoscIni(const QString& sekcja, const QString& klucz, const QString& nowaWartosc = {});
+// "1.2.8"; "?.?.?" without a main window.
+QString WersjaProgramu();
+// The version date "dd.mm.yyyy"; "??.??.????" without a main window.
+QString DataWersji();
+QStringList WersjaIDataProgramu();
+// Starts a program with its arguments in the working folder; 0, or -1 when it cannot start.
+int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& folderRoboczy);
+
+}  // namespace Main

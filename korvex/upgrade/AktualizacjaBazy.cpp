@@ -1,0 +1,397 @@
+#include "korvex/upgrade/AktualizacjaBazy.h"
+
+#include <algorithm>
+
+#include "korvex/shell/Util.h"
+#include "korvex/shell/dtmMain.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/Cp1250.h"
+#include "platform/sys/SilentAbort.h"
+
+namespace {
+
+const QString kNowaLinia = QStringLiteral("\r\n");
+
+QString wCudzyslowie(const QString& nazwa) {
+  QString n = nazwa;
+  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString przytnij(QString s) {
+  while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+  return s;
+}
+
+}  // namespace
+
+int PorownajWersje(const QString& a, const QString& b) {
+  const QByteArray x = Cp1250::encode(a);
+  const QByteArray y = Cp1250::encode(b);
+  const qsizetype n = std::min(x.size(), y.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (x[i] != y[i]) return uchar(x[i]) < uchar(y[i]) ? -1 : 1;
+  return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+QString WersjaWymagana() {
+  static const QString wersja = [] {
+    QString w;
+    for (const KrokiAktualizacji* grupa : {&KrokiDo052(), &KrokiDo080(), &KrokiDo129(), &KrokiDo168()})
+      for (const KrokAktualizacji& k : *grupa)
+        if (k.stempel && PorownajWersje(k.wersja, w) > 0) w = k.wersja;
+    return w;
+  }();
+  return wersja;
+}
+
+QVariantMap Parametry(std::initializer_list<std::pair<const char*, QVariant>> lista) {
+  QVariantMap m;
+  for (const auto& [k, v] : lista) m.insert(QString::fromLatin1(k), v);
+  return m;
+}
+
+// ---------------------------------------------------------------- upgrade lock
+
+const QString TBlokadaAktualizacji::KodBlokady = QStringLiteral("VerUpd");
+
+TBlokadaAktualizacji::TBlokadaAktualizacji() = default;
+
+TBlokadaAktualizacji::~TBlokadaAktualizacji() {
+  try {
+    Zwolnij();
+  } catch (...) {
+  }
+}
+
+bool TBlokadaAktualizacji::Zajmij(const db::Connection& wzor) {
+  Zwolnij();
+  polaczenie_ = std::make_unique<db::Connection>();
+  polaczenie_->open(wzor.params());
+  const QVariantMap kod{{QStringLiteral("K"), KodBlokady}};
+  try {
+    const QVariant jest = polaczenie_->value(QStringLiteral("SELECT 1 FROM CONF WHERE KOD = :K AND IDPAR = 0"), kod);
+    if (!jest.isValid())
+      polaczenie_->execute(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) "
+                                          "VALUES (:K, 0, 'Blokada aktualizacji bazy', 0)"),
+                           kod);
+    polaczenie_->commit();
+  } catch (const db::DbError& e) {
+    polaczenie_->rollback();
+    // another workstation has just created the row: the update below decides
+    if (!e.isUniqueViolation() && !e.isLockConflict()) throw;
+  }
+  transakcja_ = std::make_unique<db::Transaction>(*polaczenie_);
+  try {
+    db::Statement s(*polaczenie_, QStringLiteral("UPDATE CONF SET PARNUM = PARNUM WHERE KOD = :K AND IDPAR = 0"),
+                    transakcja_.get());
+    s.setParams(kod);
+    s.execute();
+  } catch (const db::DbError& e) {
+    transakcja_.reset();
+    polaczenie_.reset();
+    if (e.isLockConflict()) return false;
+    throw;
+  }
+  return true;
+}
+
+void TBlokadaAktualizacji::Zwolnij() {
+  if (transakcja_) transakcja_->rollback();
+  transakcja_.reset();
+  if (polaczenie_) polaczenie_->close();
+  polaczenie_.reset();
+}
+
+// ---------------------------------------------------------------- driver
+
+TAktualizacjaBazy::TAktualizacjaBazy(TdtmMain& dm) : dm(dm) {}
+
+TAktualizacjaBazy::~TAktualizacjaBazy() = default;
+
+db::Connection& TAktualizacjaBazy::DB() { return dm.DB; }
+
+std::optional<QString> TAktualizacjaBazy::czytajWersje() {
+  db::Statement s(DB(), QStringLiteral("SELECT PARSTR FROM CONF WHERE KOD = 'VerDB'"));
+  s.execute();
+  if (!s.next()) return std::nullopt;
+  return s.value(0).toString();
+}
+
+void TAktualizacjaBazy::SprawdzWersjeBazy() {
+  // the helpers of the steps work on the live core data module
+  if (dtmMain() != &dm) throw AppError(QStringLiteral("Aktualizacja bazy bez głównego modułu danych."));
+  przerwana_ = false;
+  const std::optional<QString> wersja = czytajWersje();
+  if (!wersja) {
+    Util::KomunikatWgTytulu(QStringLiteral("Uszkodzona lub niekompletna tabela konfiguracji programu, odczyt wersji "
+                                           "bazy jest niemożliwy.") +
+                                kNowaLinia + kNowaLinia + QStringLiteral("Program może nie działać prawidłowo."),
+                            QStringLiteral("BŁĄD"));
+    dm.ZadanieZakonczenia = true;
+    return;
+  }
+  const QString wymagana = WersjaWymagana();
+  const int porownanie = PorownajWersje(*wersja, wymagana);
+  if (porownanie == 0) return;
+  if (porownanie > 0) {
+    Util::KomunikatWgTytulu(QStringLiteral("UWAGA! Baza jest zaktualizowana do wersji \"%1\", to znaczy do wersji "
+                                           "nowszej niż wersja \"%2\" wymagana przez program.")
+                                    .arg(*wersja, wymagana) +
+                                kNowaLinia + kNowaLinia + QStringLiteral("Działanie programu może być nieprawidłowe."),
+                            QStringLiteral("OSTRZEŻENIE"));
+    return;
+  }
+  const QString pytanie =
+      QStringLiteral("UWAGA!") + kNowaLinia + QStringLiteral("Wersja bazy: \"%1\".").arg(*wersja) + kNowaLinia +
+      QStringLiteral("Baza wymaga aktualizacji do wersji: \"%1\".").arg(wymagana) + kNowaLinia + kNowaLinia +
+      QStringLiteral("Zanim program wykona tę operację, WSZYSCY INNI UŻYTKOWNICY POWINNI SIĘ WYLOGOWAĆ.") +
+      kNowaLinia + QStringLiteral("Przed aktualizacją WSKAZANE JEST ZROBIENIE KOPII BEZPIECZEŃSTWA BAZY.") +
+      kNowaLinia + kNowaLinia + QStringLiteral("Czy wykonać aktualizację bazy i kontynuować program?");
+  if (Util::KomunikatWgTytulu(pytanie, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) != gui::MsgButton::Yes) {
+    dm.ZadanieZakonczenia = true;
+    return;
+  }
+  DB().commit();
+  if (!blokada_.Zajmij(DB())) {
+    Util::KomunikatWgTytulu(QStringLiteral("Bazę aktualizuje w tej chwili inne stanowisko.") + kNowaLinia +
+                                kNowaLinia +
+                                QStringLiteral("Proszę zaczekać na zakończenie aktualizacji i uruchomić program "
+                                               "ponownie."),
+                            QStringLiteral("OSTRZEŻENIE"));
+    dm.ZadanieZakonczenia = true;
+    return;
+  }
+  // the other workstation may have finished the upgrade just before
+  wersjaPoczatkowa_ = czytajWersje().value_or(QString());
+  wTrakcie_ = true;
+  try {
+    AktualizujDo129();
+    if (!przerwana_) wykonajGrupe(KrokiDo168());
+  } catch (...) {
+    wTrakcie_ = false;
+    blokada_.Zwolnij();
+    throw;
+  }
+  wTrakcie_ = false;
+  blokada_.Zwolnij();
+}
+
+void TAktualizacjaBazy::rozpocznijGrupe() {
+  if (!wTrakcie_) {
+    przerwana_ = false;
+    wersjaPoczatkowa_ = czytajWersje().value_or(QString());
+  }
+}
+
+void TAktualizacjaBazy::AktualizujDo052() {
+  rozpocznijGrupe();
+  wykonajGrupe(KrokiDo052());
+}
+
+void TAktualizacjaBazy::AktualizujDo080() {
+  rozpocznijGrupe();
+  const bool wTrakcie = wTrakcie_;
+  wTrakcie_ = true;
+  AktualizujDo052();
+  wTrakcie_ = wTrakcie;
+  wykonajGrupe(KrokiDo080());
+}
+
+void TAktualizacjaBazy::AktualizujDo129() {
+  rozpocznijGrupe();
+  const bool wTrakcie = wTrakcie_;
+  wTrakcie_ = true;
+  AktualizujDo080();
+  wTrakcie_ = wTrakcie;
+  wykonajGrupe(KrokiDo129());
+}
+
+bool TAktualizacjaBazy::wykonajGrupe(const KrokiAktualizacji& kroki) {
+  for (const KrokAktualizacji& krok : kroki) {
+    if (przerwana_) return false;
+    if (PorownajWersje(wersjaPoczatkowa_, krok.wersja) >= 0) continue;
+    if (!wykonajKrok(krok)) return false;
+  }
+  return !przerwana_;
+}
+
+bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
+  katalog_.reset();
+  try {
+    if (PrzedKrokiem) PrzedKrokiem(krok.wersja);
+    krok.wykonaj(*this);
+    if (PoKroku) PoKroku(krok.wersja);
+    if (krok.stempel)
+      stempel(krok.wersja);
+    else
+      DB().commit();
+    katalog_.reset();
+    return true;
+  } catch (const std::exception& e) {
+    katalog_.reset();
+    try {
+      DB().rollback();
+    } catch (...) {
+    }
+    const QString komunikat = QStringLiteral("Błąd w czasie aktualizacji \"%1\".").arg(krok.wersja) + kNowaLinia +
+                              kNowaLinia +
+                              QStringLiteral("Program może nie działać prawidłowo, z tego powodu zostanie zakończony.");
+    if (dynamic_cast<const SilentAbort*>(&e))
+      Util::KomunikatWgTytulu(komunikat, QStringLiteral("BŁĄD"));
+    else
+      Util::PokazBlad(&e, QString(), komunikat, false, false, nullptr, QStringLiteral("BŁĄD"));
+    dm.ZadanieZakonczenia = true;
+    przerwana_ = true;
+    return false;
+  }
+}
+
+void TAktualizacjaBazy::stempel(const QString& wersja) {
+  Wykonaj(QStringLiteral("UPDATE CONF SET PARSTR = :WERSJA WHERE KOD = 'VerDB'"), {{QStringLiteral("WERSJA"), wersja}});
+  DB().commit();
+}
+
+// ---------------------------------------------------------------- toolkit of the steps
+
+TApdejtDane& TAktualizacjaBazy::Katalog() {
+  if (!katalog_) {
+    auto k = std::make_unique<TApdejtDane>(DB());
+    k->OtworzWszystkoLubZglos();
+    katalog_ = std::move(k);
+  }
+  return *katalog_;
+}
+
+bool TAktualizacjaBazy::JestPole(const QString& tabela, const QString& pole) {
+  const bool jest = Katalog().IstniejePole(tabela, pole);
+  if (Katalog().Zablokowany()) throw AppError(QStringLiteral("Nie można odczytać kolumn tabeli %1.").arg(tabela));
+  return jest;
+}
+
+void TAktualizacjaBazy::Wykonaj(const QString& sql, const QVariantMap& parametry) { DB().execute(sql, parametry); }
+
+QVariant TAktualizacjaBazy::Wartosc(const QString& sql, const QVariantMap& parametry) {
+  return DB().value(sql, parametry);
+}
+
+bool TAktualizacjaBazy::JestWiersz(const QString& sql, const QVariantMap& parametry) {
+  const QVariant v = Wartosc(sql, parametry);
+  return v.isValid() && !v.isNull();
+}
+
+void TAktualizacjaBazy::Zatwierdz() { DB().commit(); }
+
+void TAktualizacjaBazy::PolaczPonownie() {
+  katalog_.reset();
+  const db::ConnectParams parametry = DB().params();
+  DB().close();
+  DB().open(parametry);
+}
+
+bool TAktualizacjaBazy::UtworzTabele(const QString& tabela, const QString& ddl) {
+  if (JestTabela(tabela)) return false;
+  Wykonaj(ddl);
+  Zatwierdz();
+  return true;
+}
+
+bool TAktualizacjaBazy::DodajPole(const QString& tabela, const QString& pole, const QString& definicja) {
+  if (JestPole(tabela, pole)) return false;
+  Wykonaj(QStringLiteral("ALTER TABLE %1 ADD %2").arg(tabela, definicja));
+  Zatwierdz();
+  return true;
+}
+
+void TAktualizacjaBazy::DodajPoleNotNull(const QString& tabela, const QString& pole, const QString& typ,
+                                         const QString& zastepcza, const QString& wypelnienie,
+                                         const QVariantMap& parametry) {
+  DodajPole(tabela, pole, QStringLiteral("%1 %2 DEFAULT %3 NOT NULL").arg(pole, typ, zastepcza));
+  if (Katalog().DomyslnaWartoscPola(tabela, pole).isEmpty()) return;
+  Wykonaj(wypelnienie, parametry);
+  Zatwierdz();
+  Wykonaj(QStringLiteral("ALTER TABLE %1 ALTER %2 DROP DEFAULT").arg(tabela, pole));
+  Zatwierdz();
+}
+
+void TAktualizacjaBazy::UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QString& tabela, const QString& kolumna,
+                                              bool zawsze, const QString& generator) {
+  if (JestWyzwalacz(wyzwalacz)) return;
+  const QString przypisanie = QStringLiteral("NEW.%1 = GEN_ID(%2, 1);").arg(kolumna, generator);
+  Wykonaj(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN %3 END")
+              .arg(wyzwalacz, tabela,
+                   zawsze ? przypisanie : QStringLiteral("IF (NEW.%1 IS NULL) THEN %2").arg(kolumna, przypisanie)));
+  Zatwierdz();
+}
+
+void TAktualizacjaBazy::UtworzTabeleZKluczem(const QString& tabela, const QString& ddl, const QString& wyzwalacz,
+                                             const QString& klucz) {
+  UtworzTabele(tabela, ddl);
+  UtworzWyzwalaczKlucza(wyzwalacz, tabela, klucz);
+}
+
+void TAktualizacjaBazy::WierszKonfiguracji(const QString& kod, const QString& opis, const QVariant& parnum,
+                                           const QVariant& parstr) {
+  if (JestWiersz(QStringLiteral("SELECT 1 FROM CONF WHERE KOD = :KOD"), Parametry({{"KOD", kod}}))) return;
+  Wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) VALUES (:KOD, 0, :OPIS, :PARNUM, "
+                         ":PARSTR)"),
+          Parametry({{"KOD", kod},
+                     {"OPIS", opis},
+                     {"PARNUM", parnum.isValid() ? parnum : QVariant(QMetaType::fromType<int>())},
+                     {"PARSTR", parstr.isValid() ? parstr : QVariant(QMetaType::fromType<QString>())}}));
+}
+
+void TAktualizacjaBazy::UtworzTabeleMapowania(const QString& tabela, const QString& klucz, const QString& kluczGlowny,
+                                              const QString& wyzwalacz) {
+  UtworzTabele(tabela, QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, ID_ZRODLA INTEGER, ID_ZEWN INTEGER, "
+                                      "ID_WLASNY INTEGER, KOD_0 CHAR(6) CHARACTER SET WIN1250, DATA_ZMIANY DATE, "
+                                      "UWAGI BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET WIN1250, "
+                                      "CONSTRAINT %3 PRIMARY KEY (%2))")
+                           .arg(tabela, klucz, kluczGlowny));
+  UtworzWyzwalaczKlucza(wyzwalacz, tabela, klucz);
+}
+
+QStringList TAktualizacjaBazy::KolumnyIndeksu(const QString& indeks) {
+  QStringList kolumny;
+  db::Statement s(DB(), QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = :I "
+                                       "ORDER BY RDB$FIELD_POSITION"));
+  s.setParam(QStringLiteral("I"), indeks);
+  s.execute();
+  while (s.next()) kolumny << przytnij(s.value(0).toString());
+  return kolumny;
+}
+
+void TAktualizacjaBazy::UstawKluczGlowny(const QString& tabela, const QString& nazwa, const QStringList& kolumny) {
+  Zatwierdz();
+  QString obecny, indeks;
+  {
+    db::Statement s(DB(), QStringLiteral("SELECT RDB$CONSTRAINT_NAME, RDB$INDEX_NAME FROM RDB$RELATION_CONSTRAINTS "
+                                         "WHERE RDB$RELATION_NAME = :T AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+    s.setParam(QStringLiteral("T"), tabela);
+    s.execute();
+    if (s.next()) {
+      obecny = przytnij(s.value(0).toString());
+      indeks = przytnij(s.value(1).toString());
+    }
+  }
+  if (obecny == nazwa && KolumnyIndeksu(indeks) == kolumny) return;
+  if (!obecny.isEmpty()) {
+    Wykonaj(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, wCudzyslowie(obecny)));
+    Zatwierdz();
+  }
+  Wykonaj(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)")
+              .arg(tabela, nazwa, kolumny.join(QStringLiteral(", "))));
+  Zatwierdz();
+}
+
+QString TAktualizacjaBazy::TypPola(const QString& tabela, const QString& pole) {
+  QString typ;
+  if (!Katalog().OtworzStruktureTabeli(tabela))
+    throw AppError(QStringLiteral("Nie można odczytać kolumn tabeli %1.").arg(tabela));
+  for (const TApdejtDane::Pole& p : Katalog().StrukturaTabeli())
+      if (p.Nazwa == pole) typ = p.Typ;
+  Katalog().ZamknijWszystko();
+  return typ;
+}

@@ -1,0 +1,158 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "korvex/upgrade/ApdejtDane.h"
+
+class TdtmMain;
+class TAktualizacjaBazy;
+
+namespace db {
+class Connection;
+class Transaction;
+}  // namespace db
+
+// One entry of the upgrade ladder: a step that brings the schema to its version, or a block
+// (no stamp of its own) that belongs before the step of the same version. An entry runs when
+// the version stored at the start of the run is below its version. Every entry must be safe to
+// run again: it tests the catalogue (and the data it fills) before it changes anything, because
+// a run that stops on a failure repeats the failed entry at the next start.
+struct KrokAktualizacji {
+  QString wersja;  // "0.22"
+  bool stempel;    // false: writes no version stamp (blocks, and steps the ladder never stamped)
+  QString opis;
+  std::function<void(TAktualizacjaBazy&)> wykonaj;
+};
+using KrokiAktualizacji = std::vector<KrokAktualizacji>;
+
+// Named parameters written briefly: Parametry({{"KOD", kod}, {"OPIS", opis}}).
+QVariantMap Parametry(std::initializer_list<std::pair<const char*, QVariant>> lista);
+
+// The four groups of the ladder, in ascending order of version; each group lives in a file of
+// its own (AktualizacjaBazy052.cpp, ...080.cpp, ...129.cpp, ...168.cpp).
+const KrokiAktualizacji& KrokiDo052();
+const KrokiAktualizacji& KrokiDo080();
+const KrokiAktualizacji& KrokiDo129();
+const KrokiAktualizacji& KrokiDo168();
+
+// The version this build requires: the last stamped step of the ladder.
+QString WersjaWymagana();
+// Versions compare as plain byte strings: the first differing character decides, a prefix
+// sorts first, nothing is trimmed or converted. Negative, 0 or positive.
+int PorownajWersje(const QString& a, const QString& b);
+
+// The exclusive right to upgrade the database, held by a transaction on an attachment of its
+// own (so that the reconnects of some steps do not drop it) on a CONF row that the version
+// stamps never touch. A second workstation asking for it meanwhile gets a refusal at once.
+class TBlokadaAktualizacji {
+ public:
+  static const QString KodBlokady;  // CONF.KOD of the row
+  TBlokadaAktualizacji();
+  ~TBlokadaAktualizacji();
+  TBlokadaAktualizacji(const TBlokadaAktualizacji&) = delete;
+  TBlokadaAktualizacji& operator=(const TBlokadaAktualizacji&) = delete;
+
+  // Attaches like the given connection and locks the row; false when another holds it.
+  bool Zajmij(const db::Connection& wzor);
+  void Zwolnij();
+  bool Zajeta() const { return transakcja_ != nullptr; }
+
+ private:
+  std::unique_ptr<db::Connection> polaczenie_;
+  std::unique_ptr<db::Transaction> transakcja_;
+};
+
+// The database version check: compares the stored version with the required one, asks the
+// user, takes the upgrade lock and runs the ladder. A failing entry is rolled back, reported,
+// and ends the run and the program; the stored version stays at the last stamp, so the next
+// start begins with the failed entry again.
+class TAktualizacjaBazy {
+ public:
+  explicit TAktualizacjaBazy(TdtmMain& dm);
+  ~TAktualizacjaBazy();
+
+  void SprawdzWersjeBazy();
+  // The groups: each runs the groups below it first.
+  void AktualizujDo052();
+  void AktualizujDo080();
+  void AktualizujDo129();
+
+  // For tests: called before each entry runs and after its work, before its stamp; an
+  // exception thrown there counts as a failure of the entry.
+  std::function<void(const QString& wersja)> PrzedKrokiem;
+  std::function<void(const QString& wersja)> PoKroku;
+
+  bool Przerwana() const { return przerwana_; }
+  // The stored version read at the start of the run.
+  const QString& WersjaPoczatkowa() const { return wersjaPoczatkowa_; }
+
+  // ---- the toolkit of the steps (all on the core connection)
+  TdtmMain& dm;
+  db::Connection& DB();
+  // The catalogue inspection of the current entry (created for each entry).
+  TApdejtDane& Katalog();
+  // A direct statement: errors propagate.
+  void Wykonaj(const QString& sql, const QVariantMap& parametry = {});
+  QVariant Wartosc(const QString& sql, const QVariantMap& parametry = {});
+  // Whether the select returns a row with a non-null first column.
+  bool JestWiersz(const QString& sql, const QVariantMap& parametry = {});
+  void Zatwierdz();
+  // Closes and opens the core connection again (no statement keeps a table in use).
+  void PolaczPonownie();
+  // Catalogue tests; unlike the quiet inspection they fail when the catalogue cannot be read.
+  bool JestTabela(const QString& nazwa) { return Katalog().IstniejeTabela2(nazwa); }
+  bool JestPole(const QString& tabela, const QString& pole);
+  bool JestWyzwalacz(const QString& nazwa) { return Katalog().IstniejeWyzwalacz(nazwa); }
+  bool JestGenerator(const QString& nazwa) { return Katalog().IstniejeGenerator(nazwa); }
+  bool JestOgraniczenie(const QString& nazwa) { return Katalog().IstniejeOgraniczenie(nazwa); }
+  // Runs the DDL and commits when the table (or view) is missing; true when it ran.
+  bool UtworzTabele(const QString& tabela, const QString& ddl);
+  // Adds the column ("NAZWA TYP ...") when missing and commits; true when added.
+  bool DodajPole(const QString& tabela, const QString& pole, const QString& definicja);
+  // A NOT NULL column without a default, on a table that may hold rows: added NOT NULL with a
+  // stand-in default (older rows read it), filled by the statement (its rows that still hold
+  // the stand-in), then the default dropped. No row version ever holds a null there, so keys
+  // built on the column later do not depend on when old versions are cleaned up. The default
+  // still present marks an unfinished fill, which a repeated step completes.
+  void DodajPoleNotNull(const QString& tabela, const QString& pole, const QString& typ, const QString& zastepcza,
+                        const QString& wypelnienie, const QVariantMap& parametry = {});
+  // Creates the trigger when missing: before insert, position 0, the key from the generator
+  // always (zawsze) or only when it is null.
+  void UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QString& tabela, const QString& kolumna,
+                             bool zawsze = true, const QString& generator = QStringLiteral("GEN_KX"));
+  // A table (when missing) and its key trigger, the key always from GEN_KX.
+  void UtworzTabeleZKluczem(const QString& tabela, const QString& ddl, const QString& wyzwalacz,
+                            const QString& klucz);
+  // A CONF row (IDPAR 0) inserted when its code is missing; an invalid value stays null.
+  void WierszKonfiguracji(const QString& kod, const QString& opis, const QVariant& parnum,
+                          const QVariant& parstr = QVariant());
+  // One of the id-mapping tables of the exchange import, with its key trigger.
+  void UtworzTabeleMapowania(const QString& tabela, const QString& klucz, const QString& kluczGlowny,
+                             const QString& wyzwalacz);
+  // Makes the primary key the named one on exactly these columns (dropped and added again when
+  // its columns differ).
+  void UstawKluczGlowny(const QString& tabela, const QString& nazwa, const QStringList& kolumny);
+  QStringList KolumnyIndeksu(const QString& indeks);
+  QString TypPola(const QString& tabela, const QString& pole);
+  static QDate Dzisiaj() { return QDate::currentDate(); }
+
+ private:
+  void rozpocznijGrupe();
+  bool wykonajGrupe(const KrokiAktualizacji& kroki);
+  bool wykonajKrok(const KrokAktualizacji& krok);
+  void stempel(const QString& wersja);
+  std::optional<QString> czytajWersje();
+
+  std::unique_ptr<TApdejtDane> katalog_;
+  TBlokadaAktualizacji blokada_;
+  QString wersjaPoczatkowa_;
+  bool przerwana_ = false;
+  bool wTrakcie_ = false;
+};

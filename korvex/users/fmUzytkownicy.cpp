@@ -1,0 +1,1199 @@
+#include "korvex/users/fmUzytkownicy.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/Sesja.h"
+#include "korvex/shell/Nawigator.h"
+#include "korvex/users/PassDlg.h"
+#include "korvex/shell/Util.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/dmUzytkownicy.h"
+#include "korvex/shell/dtmMain.h"
+#include "korvex/users/dtmUzytkownicy.h"
+#include "korvex/shell/uConstSlw.h"
+#include "platform/gui/DataError.h"
+#include "platform/gui/DbDateEdit.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLineEdit.h"
+#include "platform/gui/DbLookupCombo.h"
+#include "platform/gui/DbMemo.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/report/Report.h"
+#include "platform/sys/SilentAbort.h"
+
+using namespace dmUzytkownicy;
+
+namespace {
+
+TfrmUzytkownicy* gFrmUzytkownicy = nullptr;
+
+const QString kOper = QStringLiteral("P_Oper");
+const QString kWszystkieJednostki = QStringLiteral("I_JB");
+// catalogue entries 48 (P_Oper) and 51 (I_JB)
+int bitOper() { return uConstSlw::FunkcjaUprawnienNr(48).BIT_POZ; }
+int bitJednostek() { return uConstSlw::FunkcjaUprawnienNr(51).BIT_POZ; }
+
+const QString kBrakOper = QStringLiteral(
+    "Należy nadać aktualnie zalogowanemu użytkownikowi\ruprawnienia do odczytu i zapisu dla funkcji: Operatorzy.");
+const QString kBrakOperGrupy = QStringLiteral(
+    "Aktualnie zalogowany użytkownik należy do tej grupy.\rTrzeba przypisać jej uprawnienia do odczytu i zapisu dla "
+    "funkcji: Operatorzy.");
+const QString kGrupujace = QStringLiteral(
+    "Jeżeli brak uprawnień do odczytu dla funkcji: Wszystkie Jednostki,\rnależy odebrać uprawnienia do funkcji "
+    "grupujących jednostki (szare tło).");
+
+void bladOkno(const QString& tekst) { gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error); }
+
+bool flaga(const db::Dataset& ds, const QString& nazwa) {
+  const db::Field& f = ds.fieldByName(nazwa);
+  return !f.isNull() && f.asBoolean();
+}
+
+bool jakikolwiekBit(const QByteArray& s) {
+  for (const char b : s)
+    if (b != 0) return true;
+  return false;
+}
+
+QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) {
+  auto* b = new QPushButton(tekst, rodzic);
+  b->setObjectName(QLatin1String(nazwa));
+  b->setAutoDefault(false);
+  return b;
+}
+
+gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic) {
+  auto* g = new gui::DbGrid(rodzic);
+  g->setDataset(&ds);
+  g->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Funkcja programu"), 260).readOnly = true;
+  g->addColumn(QStringLiteral("RIGHTS"), QStringLiteral("Uprawnienia"), 80).checkBox = true;
+  g->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
+  g->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
+  g->setReadOnly(true);
+  g->setRowSelect(true);
+  g->titleSort = false;
+  // functions that work on the units as a whole have a grey background ("szare tło")
+  g->setCellStyle([](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
+    const QString nazwa = d.fieldByName(QStringLiteral("NAZWA")).asString();
+    if (&f == &d.fieldByName(QStringLiteral("NAZWA"))) {
+      s.bold = !nazwa.startsWith(u' ');
+      return;
+    }
+    if (d.fieldByName(QStringLiteral("TYP")).asInteger() == 1)
+      s.background = s.selected ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xE0, 0xE0);
+  });
+  return g;
+}
+
+// The rights a flag table grants, as strings starting from the given ones.
+void bityZTabeli(db::Dataset& t, QByteArray& r, QByteArray& w) {
+  const db::Bookmark b = t.bookmark();
+  t.disableControls();
+  for (t.first(); !t.eof(); t.next()) {
+    const int bit = t.fieldByName(QStringLiteral("BIT_POZ")).asInteger();
+    if (flaga(t, QStringLiteral("RIGHTS"))) UstawBit(t.fieldByName(QStringLiteral("TYP_U")).asInteger() == 3 ? w : r, bit, true);
+    if (flaga(t, QStringLiteral("READ"))) UstawBit(r, bit, true);
+    if (flaga(t, QStringLiteral("WRITE"))) UstawBit(w, bit, true);
+  }
+  if (t.bookmarkValid(b)) t.gotoBookmark(b);
+  t.enableControls();
+}
+
+// The mask of functions that work on the units as a whole.
+QByteArray maskaGrupujacych(db::Dataset& menu) {
+  QByteArray m = uConstSlw::ZerowePrawa();
+  const db::Bookmark b = menu.bookmark();
+  menu.disableControls();
+  for (menu.first(); !menu.eof(); menu.next())
+    UstawBit(m, menu.fieldByName(QStringLiteral("BIT_POZ")).asInteger(),
+             menu.fieldByName(QStringLiteral("TYP")).asInteger() == 1);
+  if (menu.bookmarkValid(b)) menu.gotoBookmark(b);
+  menu.enableControls();
+  return m;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent) : QDialog(parent), dm(modul) {
+  setObjectName(QStringLiteral("frmUzytkownicy"));
+  setWindowTitle(QStringLiteral("Użytkownicy programu"));
+  if (!gFrmUzytkownicy) gFrmUzytkownicy = this;
+  Administrator = dmMain::Uprawnienie(kOper) == dmMain::DostepPelny;
+  buduj();
+  otworz();
+}
+
+TfrmUzytkownicy::~TfrmUzytkownicy() {
+  dm.memSSecMenuUser.afterPost = nullptr;
+  dm.UkryjStan = nullptr;
+  dm.PoWczytaniuPraw = nullptr;
+  dm.PoZmianieKonta = nullptr;
+  if (gFrmUzytkownicy == this) gFrmUzytkownicy = nullptr;
+}
+
+void TfrmUzytkownicy::buduj() {
+  pcMain = new QTabWidget(this);
+  pcMain->setObjectName(QStringLiteral("pcMain"));
+  tsUzytkownicy = budujKonta();
+  tsUprawnienia = budujUprawnienia();
+  tsProfile = budujProfile();
+  tsFunkcje = budujKatalog();
+  pcMain->addTab(tsUzytkownicy, QStringLiteral("Użytkownicy"));
+  pcMain->addTab(tsUprawnienia, QStringLiteral("Uprawnienia"));
+  pcMain->addTab(tsProfile, QStringLiteral("Profile uprawnień"));
+  pcMain->addTab(tsFunkcje, QStringLiteral("Funkcje programu"));
+  btnZamknij = przycisk(QStringLiteral("Zamknij"), "btnZamknij", this);
+  auto* dol = new QHBoxLayout();
+  dol->addStretch(1);
+  dol->addWidget(btnZamknij);
+  auto* l = new QVBoxLayout(this);
+  l->addWidget(pcMain, 1);
+  l->addLayout(dol);
+  connect(btnZamknij, &QPushButton::clicked, this, &QWidget::close);
+  connect(pcMain, &QTabWidget::currentChanged, this, [this](int) {
+    if (pcMain->currentWidget() == tsUprawnienia) uruchom([this] { dm.WczytajUprawnieniaUzytkownika(); });
+  });
+  resize(900, 640);
+}
+
+QWidget* TfrmUzytkownicy::budujKonta() {
+  auto* strona = new QWidget(pcMain);
+  dbgUsers = new gui::DbGrid(strona);
+  dbgUsers->setObjectName(QStringLiteral("dbgUsers"));
+  dbgUsers->setDataset(&dm.qryUsers);
+  dbgUsers->setReadOnly(true);
+  dbgUsers->setRowSelect(true);
+  edtSzukaj = new QLineEdit(strona);
+  edtSzukaj->setObjectName(QStringLiteral("edtSzukaj"));
+  edtSzukaj->setPlaceholderText(QStringLiteral("(wyszukaj)"));
+  edtSzukaj->installEventFilter(this);
+  connect(edtSzukaj, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (!t.isEmpty())
+      gui::runGuarded([&] {
+        dm.qryUsers.locate(QStringLiteral("USERID"), t, db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey);
+      });
+  });
+  auto* ukryj = new QGroupBox(QStringLiteral("Ukryj konta:"), strona);
+  auto* ukryjL = new QVBoxLayout(ukryj);
+  static const char* const kStany[] = {"przed pierwszym logowaniem", "nieaktywne", "aktywne",
+                                       "zablokowane po przekroczeniu limitu", "czasowo zablokowane"};
+  for (int i = 0; i < 5; ++i) {
+    cbUkryj[size_t(i)] = new QCheckBox(QString::fromUtf8(kStany[i]), ukryj);
+    ukryjL->addWidget(cbUkryj[size_t(i)]);
+    connect(cbUkryj[size_t(i)], &QCheckBox::toggled, this, [this] { uruchom([this] { dm.qryUsers.refilter(); }); });
+  }
+  navUsers = new TNawigator(dm.qryUsers,
+                            {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni},
+                            strona);
+  navUsersEdycja = new TNawigator(dm.qryUsers, {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
+                                  strona);
+
+  bandUsun = new QGroupBox(QStringLiteral("Usuń / zablokuj użytkownika"), strona);
+  bandUsun->setObjectName(QStringLiteral("bandUsun"));
+  bandUsun->setCheckable(true);
+  bandUsun->setChecked(false);
+  auto* zawartosc = new QWidget(bandUsun);
+  auto* bandL = new QVBoxLayout(bandUsun);
+  bandL->addWidget(zawartosc);
+  auto* zl = new QGridLayout(zawartosc);
+  memUwagiStanu = new QPlainTextEdit(zawartosc);
+  memUwagiStanu->setObjectName(QStringLiteral("memUwagiStanu"));
+  memUwagiStanu->setMaximumHeight(60);
+  btnUsun = przycisk(QStringLiteral("Usuń"), "btnUsun", zawartosc);
+  btnBlokuj = przycisk(QStringLiteral("Czasowo zablokuj"), "btnBlokuj", zawartosc);
+  btnAnulujStan = przycisk(QStringLiteral("Anuluj"), "btnAnulujStan", zawartosc);
+  zl->addWidget(new QLabel(QStringLiteral("Uwagi:"), zawartosc), 0, 0);
+  zl->addWidget(memUwagiStanu, 1, 0, 1, 3);
+  zl->addWidget(btnUsun, 2, 0);
+  zl->addWidget(btnBlokuj, 2, 1);
+  zl->addWidget(btnAnulujStan, 2, 2);
+  zawartosc->setVisible(false);
+  connect(bandUsun, &QGroupBox::toggled, zawartosc, &QWidget::setVisible);
+  connect(btnUsun, &QPushButton::clicked, this, [this] { btnUsunClick(); });
+  connect(btnBlokuj, &QPushButton::clicked, this, [this] { btnBlokujClick(); });
+  connect(btnAnulujStan, &QPushButton::clicked, this, [this] { btnAnulujStanClick(); });
+
+  // "Dane konta"
+  pcKonto = new QTabWidget(strona);
+  auto* daneKonta = new QWidget(pcKonto);
+  auto* dk = new QFormLayout(daneKonta);
+  auto linia = [&](QWidget* rodzic, const char* pole) {
+    auto* e = new gui::DbLineEdit(rodzic);
+    e->setObjectName(QStringLiteral("edt") + QLatin1String(pole));
+    e->setField(&dm.qryUsers, QLatin1String(pole));
+    return e;
+  };
+  auto data = [&](QWidget* rodzic, const char* pole) {
+    auto* e = new gui::DbDateEdit(rodzic);
+    e->setObjectName(QStringLiteral("edt") + QLatin1String(pole));
+    e->setField(&dm.qryUsers, QLatin1String(pole));
+    return e;
+  };
+  edtLogin = linia(daneKonta, "USERID");
+  dk->addRow(QStringLiteral("Identyfikator:"), edtLogin);
+  auto* proby = new QHBoxLayout();
+  proby->addWidget(linia(daneKonta, "FAIL_CNT"));
+  proby->addWidget(new QLabel(QStringLiteral("ostatnio:"), daneKonta));
+  proby->addWidget(data(daneKonta, "FAIL_LAST"));
+  proby->addWidget(new QLabel(QStringLiteral("limit:"), daneKonta));
+  proby->addWidget(linia(daneKonta, "FAIL_MAX"));
+  dk->addRow(QStringLiteral("Nieudane próby wpisania hasła dla tego konta:"), proby);
+  auto* typHasla = new gui::DbLookupCombo(daneKonta);
+  typHasla->setObjectName(QStringLiteral("cbPTYPE"));
+  typHasla->setField(&dm.qryUsers, QStringLiteral("PTYPE"));
+  typHasla->setList(&dm.memTypHasla, QStringLiteral("PTYPE"), QStringLiteral("NAZWA"));
+  dk->addRow(QStringLiteral("Typ hasła:"), typHasla);
+  dk->addRow(QStringLiteral("Wymuś zmianę:"), data(daneKonta, "NEXT_PASS_CH"));
+  btnZmienHaslo = przycisk(QStringLiteral("Zmień &hasło ..."), "btnZmienHaslo", daneKonta);
+  auto* ostatnia = data(daneKonta, "LAST_PASS_CH");
+  ostatnia->setReadOnly(true);
+  auto* haslo = new QHBoxLayout();
+  haslo->addWidget(btnZmienHaslo);
+  haslo->addWidget(new QLabel(QStringLiteral("Ostatnia zmiana:"), daneKonta));
+  haslo->addWidget(ostatnia);
+  dk->addRow(QString(), haslo);
+  btnDrukujHaslo = przycisk(QStringLiteral("&Drukuj hasło ..."), "btnDrukujHaslo", daneKonta);
+  btnWyslijHaslo = przycisk(QStringLiteral("&Wyślij hasło ..."), "btnWyslijHaslo", daneKonta);
+  auto* wydruk = new QHBoxLayout();
+  wydruk->addWidget(btnDrukujHaslo);
+  wydruk->addWidget(btnWyslijHaslo);
+  dk->addRow(QString(), wydruk);
+  lblStanKonta = new QLabel(daneKonta);
+  lblStanKonta->setObjectName(QStringLiteral("lblStanKonta"));
+  dk->addRow(QStringLiteral("Stan konta:"), lblStanKonta);
+  lblTworca = new QLabel(daneKonta);
+  auto* tworca = new QHBoxLayout();
+  tworca->addWidget(lblTworca);
+  tworca->addWidget(new QLabel(QStringLiteral("w dniu"), daneKonta));
+  auto* crDate = data(daneKonta, "CR_DATE");
+  crDate->setReadOnly(true);
+  tworca->addWidget(crDate);
+  dk->addRow(QStringLiteral("Konto utworzone przez:"), tworca);
+  lblEdytor = new QLabel(daneKonta);
+  auto* edytor = new QHBoxLayout();
+  edytor->addWidget(lblEdytor);
+  edytor->addWidget(new QLabel(QStringLiteral("w dniu"), daneKonta));
+  auto* opDate = data(daneKonta, "OP_DATE");
+  opDate->setReadOnly(true);
+  edytor->addWidget(opDate);
+  dk->addRow(QStringLiteral("Ostatnio edytowane przez:"), edytor);
+  connect(btnZmienHaslo, &QPushButton::clicked, this, [this] { btnZmienHasloClick(); });
+  connect(btnDrukujHaslo, &QPushButton::clicked, this, [this] { btnDrukujHasloClick(); });
+  connect(btnWyslijHaslo, &QPushButton::clicked, this, [this] { btnWyslijHasloClick(); });
+
+  // "Dane użytkownika"
+  auto* daneUzytkownika = new QWidget(pcKonto);
+  auto* du = new QFormLayout(daneUzytkownika);
+  du->addRow(QStringLiteral("Imię:"), linia(daneUzytkownika, "IMIE"));
+  du->addRow(QStringLiteral("Nazwisko:"), linia(daneUzytkownika, "NAZWISKO"));
+  du->addRow(QStringLiteral("Stanowisko:"), linia(daneUzytkownika, "POSITION_"));
+  auto* uwagi = new gui::DbMemo(daneUzytkownika);
+  uwagi->setField(&dm.qryUsers, QStringLiteral("NOTE"));
+  du->addRow(QStringLiteral("Uwagi:"), uwagi);
+  auto* jednostka = new gui::DbLookupCombo(daneUzytkownika);
+  jednostka->setObjectName(QStringLiteral("cbJednostka"));
+  jednostka->setField(&dm.qryUsers, QStringLiteral("ID_JEDN"));
+  jednostka->setList(&dm.qryJedn, QStringLiteral("ID_JB"), QStringLiteral("NAZWA"));
+  du->addRow(QStringLiteral("Jednostka:"), jednostka);
+  auto* kontakt = new QGroupBox(QStringLiteral("Kontakt:"), daneUzytkownika);
+  auto* kl = new QFormLayout(kontakt);
+  kl->addRow(QStringLiteral("Email:"), linia(kontakt, "CONTACT"));
+  auto* telefony = new QHBoxLayout();
+  telefony->addWidget(linia(kontakt, "TEL1"));
+  telefony->addWidget(linia(kontakt, "TEL2"));
+  kl->addRow(QStringLiteral("Telefony:"), telefony);
+  du->addRow(kontakt);
+
+  // "Historia zmian"
+  dbgHistoria = new gui::DbGrid(pcKonto);
+  dbgHistoria->setObjectName(QStringLiteral("dbgHistoria"));
+  dbgHistoria->setDataset(&dm.qryUsersHist);
+  dbgHistoria->addColumn(QStringLiteral("C_OPER_TYPE"), QStringLiteral("Typ operacji"), 140);
+  dbgHistoria->addColumn(QStringLiteral("LAST_VALUE"), QStringLiteral("Poprzednia wartość"), 200);
+  dbgHistoria->addColumn(QStringLiteral("OPER_DATE"), QStringLiteral("Data operacji"), 90);
+  dbgHistoria->addColumn(QStringLiteral("C_OPERATOR"), QStringLiteral("Operator"), 90);
+  dbgHistoria->addColumn(QStringLiteral("NOTE"), QStringLiteral("Uwagi"), 200);
+  dbgHistoria->setReadOnly(true);
+  dbgHistoria->setRowSelect(true);
+
+  pcKonto->addTab(daneKonta, QStringLiteral("Dane konta"));
+  pcKonto->addTab(daneUzytkownika, QStringLiteral("Dane użytkownika"));
+  pcKonto->addTab(dbgHistoria, QStringLiteral("Historia zmian"));
+
+  auto* lewa = new QVBoxLayout();
+  lewa->addWidget(edtSzukaj);
+  lewa->addWidget(dbgUsers, 1);
+  auto* nawigacja = new QHBoxLayout();
+  nawigacja->addWidget(navUsers);
+  nawigacja->addWidget(navUsersEdycja);
+  lewa->addLayout(nawigacja);
+  lewa->addWidget(ukryj);
+  auto* prawa = new QVBoxLayout();
+  prawa->addWidget(pcKonto, 1);
+  prawa->addWidget(bandUsun);
+  auto* l = new QHBoxLayout(strona);
+  l->addLayout(lewa, 1);
+  l->addLayout(prawa, 1);
+
+  // columns: the login, names and post shown, every other column on the pop-up menu
+  std::vector<gui::GridColumn> kolumny;
+  for (int i = 0; i < dm.qryUsers.fieldCount(); ++i) {
+    const db::Field& f = dm.qryUsers.field(i);
+    gui::GridColumn c;
+    c.fieldName = f.name();
+    c.title = f.name() == QLatin1String("USERID") ? QStringLiteral("Login") : f.name();
+    c.visible = QStringList{QStringLiteral("USERID"), QStringLiteral("IMIE"), QStringLiteral("NAZWISKO"),
+                            QStringLiteral("POSITION_")}
+                    .contains(f.name());
+    kolumny.push_back(c);
+  }
+  dbgUsers->setColumns(kolumny);
+  dbgUsers->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(dbgUsers, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    QMenu menu(this);
+    const auto kolumny = dbgUsers->columns();
+    for (size_t i = 0; i < kolumny.size(); ++i) {
+      QAction* a = menu.addAction(kolumny[i].title);
+      a->setCheckable(true);
+      a->setChecked(kolumny[i].visible);
+      connect(a, &QAction::toggled, this, [this, i](bool on) {
+        auto k = dbgUsers->columns();
+        k[i].visible = on;
+        dbgUsers->setColumns(k);
+      });
+    }
+    menu.exec(dbgUsers->viewport()->mapToGlobal(p));
+  });
+  return strona;
+}
+
+QWidget* TfrmUzytkownicy::budujUprawnienia() {
+  auto* strona = new QWidget(pcMain);
+  lblUzytkownik = new QLabel(strona);
+  lblUzytkownik->setObjectName(QStringLiteral("lblUzytkownik"));
+  pcUprawnienia = new QTabWidget(strona);
+
+  // "Funkcje"
+  tsFunkcjeKonta = new QWidget(pcUprawnienia);
+  auto* grupa = new QGroupBox(QStringLiteral("Przynależność do grupy:"), tsFunkcjeKonta);
+  auto* gl = new QHBoxLayout(grupa);
+  cbGrupa = new gui::DbLookupCombo(grupa);
+  cbGrupa->setObjectName(QStringLiteral("cbGrupa"));
+  cbGrupa->setField(&dm.qryUsers, QStringLiteral("GRUPA"));
+  cbGrupa->setList(&dm.qryUserGroups, QStringLiteral("ID"), QStringLiteral("USERID"));
+  cbGrupa->setEnabled(false);
+  btnZatwierdzGrupe = przycisk(QStringLiteral("Zatwierdź zmiany"), "btnZatwierdzGrupe", grupa);
+  btnPorzucGrupe = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucGrupe", grupa);
+  btnUsunWybor = przycisk(QStringLiteral("Usuń wybór"), "btnUsunWybor", grupa);
+  btnZmienGrupe = przycisk(QStringLiteral("Zmień grupę"), "btnZmienGrupe", grupa);
+  gl->addWidget(cbGrupa, 1);
+  for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe}) gl->addWidget(b);
+  for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setEnabled(false);
+  dbgFunkcjeKonta = siatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta);
+  dbgFunkcjeKonta->setObjectName(QStringLiteral("dbgFunkcjeKonta"));
+  btnZapiszFunkcje = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszFunkcje", tsFunkcjeKonta);
+  btnPorzucFunkcje = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucFunkcje", tsFunkcjeKonta);
+  btnEdytujFunkcje = przycisk(QStringLiteral("Edytuj uprawnienia"), "btnEdytujFunkcje", tsFunkcjeKonta);
+  auto* opis = new gui::DbMemo(tsFunkcjeKonta);
+  opis->setField(&dm.memSSecMenuUser, QStringLiteral("UWAGI_D"));
+  opis->setReadOnly(true);
+  auto* uwagi = new gui::DbMemo(tsFunkcjeKonta);
+  uwagi->setField(&dm.memSSecMenuUser, QStringLiteral("UWAGI"));
+  uwagi->setReadOnly(true);
+  auto* fl = new QVBoxLayout(tsFunkcjeKonta);
+  fl->addWidget(grupa);
+  fl->addWidget(dbgFunkcjeKonta, 1);
+  auto* fp = new QHBoxLayout();
+  fp->addWidget(btnZapiszFunkcje);
+  fp->addWidget(btnPorzucFunkcje);
+  fp->addWidget(btnEdytujFunkcje);
+  fp->addStretch(1);
+  fl->addLayout(fp);
+  auto* memo = new QHBoxLayout();
+  memo->addWidget(opis);
+  memo->addWidget(uwagi);
+  fl->addLayout(memo);
+
+  // "Jednostki"
+  tsJednostki = new QWidget(pcUprawnienia);
+  dbgJednostki = new gui::DbGrid(tsJednostki);
+  dbgJednostki->setObjectName(QStringLiteral("dbgJednostki"));
+  dbgJednostki->setDataset(&dm.memSSecJB);
+  dbgJednostki->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), 80).readOnly = true;
+  dbgJednostki->addColumn(QStringLiteral("SKROT"), QStringLiteral("Nazwa skrócona"), 200).readOnly = true;
+  dbgJednostki->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
+  dbgJednostki->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
+  dbgJednostki->setReadOnly(true);
+  dbgJednostki->setRowSelect(true);
+  dbgJednostki->setCellStyle([this](db::Dataset& d, const db::Field&, int, gui::CellStyle& s) {
+    // the account's own unit
+    const db::Field& jednostka = dm.qryUsers.fieldByName(QStringLiteral("ID_JEDN"));
+    s.bold = !jednostka.isNull() && d.fieldByName(QStringLiteral("ID_JB")).asInteger() == jednostka.asInteger();
+  });
+  auto* nazwa = new gui::DbMemo(tsJednostki);
+  nazwa->setField(&dm.memSSecJB, QStringLiteral("NAZWA"));
+  nazwa->setReadOnly(true);
+  nazwa->setMaximumHeight(50);
+  btnZapiszJednostki = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszJednostki", tsJednostki);
+  btnPorzucJednostki = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucJednostki", tsJednostki);
+  btnEdytujJednostki = przycisk(QStringLiteral("Edytuj uprawnienia"), "btnEdytujJednostki", tsJednostki);
+  pnlJednostkiBoczny = new QWidget(tsJednostki);
+  pnlJednostkiBoczny->setObjectName(QStringLiteral("pnlJednostkiBoczny"));
+  auto* bl = new QVBoxLayout(pnlJednostkiBoczny);
+  btnUsunWszystkie = przycisk(QStringLiteral("Usuń wszystkie uprawnienia"), "btnUsunWszystkie", pnlJednostkiBoczny);
+  btnTylkoOdczyt = przycisk(QStringLiteral("Wszystkie tylko do odczytu"), "btnTylkoOdczyt", pnlJednostkiBoczny);
+  btnOdczytZapis = przycisk(QStringLiteral("Wszystkie do odczytu i zapisu"), "btnOdczytZapis", pnlJednostkiBoczny);
+  auto* typy = new QGroupBox(QStringLiteral("Ustaw wszystkie jednostki danego typu:"), pnlJednostkiBoczny);
+  auto* tl = new QVBoxLayout(typy);
+  dbgTypyJB = new gui::DbGrid(typy);
+  dbgTypyJB->setObjectName(QStringLiteral("dbgTypyJB"));
+  dbgTypyJB->setDataset(&dm.memSSecJBTyp);
+  dbgTypyJB->addColumn(QStringLiteral("TYP_JB"), QStringLiteral("Kod"), 40).readOnly = true;
+  dbgTypyJB->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Typ jednostek"), 140).readOnly = true;
+  dbgTypyJB->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 50).checkBox = true;
+  dbgTypyJB->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 50).checkBox = true;
+  dbgTypyJB->addColumn(QStringLiteral("CHANGE"), QStringLiteral("Zmiana"), 50).checkBox = true;
+  btnUstawTypy = przycisk(QStringLiteral("Ustaw uprawnienia"), "btnUstawTypy", typy);
+  tl->addWidget(dbgTypyJB);
+  tl->addWidget(btnUstawTypy);
+  bl->addWidget(btnUsunWszystkie);
+  bl->addWidget(btnTylkoOdczyt);
+  bl->addWidget(btnOdczytZapis);
+  bl->addWidget(typy, 1);
+  pnlJednostkiBoczny->setVisible(false);
+  auto* jl = new QHBoxLayout(tsJednostki);
+  auto* jlewa = new QVBoxLayout();
+  jlewa->addWidget(dbgJednostki, 1);
+  jlewa->addWidget(nazwa);
+  auto* jp = new QHBoxLayout();
+  jp->addWidget(btnZapiszJednostki);
+  jp->addWidget(btnPorzucJednostki);
+  jp->addWidget(btnEdytujJednostki);
+  jp->addStretch(1);
+  jlewa->addLayout(jp);
+  jl->addLayout(jlewa, 1);
+  jl->addWidget(pnlJednostkiBoczny);
+
+  pcUprawnienia->addTab(tsFunkcjeKonta, QStringLiteral("Funkcje"));
+  pcUprawnienia->addTab(tsJednostki, QStringLiteral("Jednostki"));
+  auto* l = new QVBoxLayout(strona);
+  l->addWidget(lblUzytkownik);
+  l->addWidget(pcUprawnienia, 1);
+
+  connect(btnZmienGrupe, &QPushButton::clicked, this, [this] { btnZmienGrupeClick(); });
+  connect(btnZatwierdzGrupe, &QPushButton::clicked, this, [this] { btnZatwierdzGrupeClick(); });
+  connect(btnPorzucGrupe, &QPushButton::clicked, this, [this] { btnPorzucGrupeClick(); });
+  connect(btnUsunWybor, &QPushButton::clicked, this, [this] { btnUsunWyborClick(); });
+  for (QPushButton* b : {btnEdytujFunkcje, btnEdytujJednostki})
+    connect(b, &QPushButton::clicked, this, [this] { btnEdytujUprawnieniaClick(); });
+  for (QPushButton* b : {btnPorzucFunkcje, btnPorzucJednostki})
+    connect(b, &QPushButton::clicked, this, [this] { btnPorzucUprawnieniaClick(); });
+  connect(btnZapiszFunkcje, &QPushButton::clicked, this, [this] { btnZapiszFunkcjeClick(); });
+  connect(btnZapiszJednostki, &QPushButton::clicked, this, [this] { btnZapiszJednostkiClick(); });
+  connect(btnUsunWszystkie, &QPushButton::clicked, this, [this] { btnUsunWszystkieClick(); });
+  connect(btnTylkoOdczyt, &QPushButton::clicked, this, [this] { btnTylkoOdczytClick(); });
+  connect(btnOdczytZapis, &QPushButton::clicked, this, [this] { btnOdczytZapisClick(); });
+  connect(btnUstawTypy, &QPushButton::clicked, this, [this] { btnUstawTypyClick(); });
+  return strona;
+}
+
+QWidget* TfrmUzytkownicy::budujProfile() {
+  auto* strona = new QWidget(pcMain);
+  dbgGrupy = new gui::DbGrid(strona);
+  dbgGrupy->setObjectName(QStringLiteral("dbgGrupy"));
+  dbgGrupy->setDataset(&dm.qryUserGrp);
+  dbgGrupy->addColumn(QStringLiteral("USERID"), QStringLiteral("Grupa"), 120);
+  dbgGrupy->addColumn(QStringLiteral("POSITION_"), QStringLiteral("Nazwa"), 200);
+  dbgGrupy->setReadOnly(true);
+  dbgGrupy->setRowSelect(true);
+  navGrupy = new TNawigator(dm.qryUserGrp,
+                            {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni,
+                             TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
+                            strona);
+  auto* dane = new QFormLayout();
+  auto* kod = new gui::DbLineEdit(strona);
+  kod->setField(&dm.qryUserGrp, QStringLiteral("USERID"));
+  auto* nazwa = new gui::DbLineEdit(strona);
+  nazwa->setField(&dm.qryUserGrp, QStringLiteral("POSITION_"));
+  auto* uwagi = new gui::DbMemo(strona);
+  uwagi->setField(&dm.qryUserGrp, QStringLiteral("NOTE"));
+  uwagi->setMaximumHeight(60);
+  dane->addRow(QStringLiteral("Identyfikator:"), kod);
+  dane->addRow(QStringLiteral("Nazwa:"), nazwa);
+  dane->addRow(QStringLiteral("Uwagi:"), uwagi);
+  dbgFunkcjeGrupy = siatkaPraw(dm.memSSecMenuGrp, strona);
+  dbgFunkcjeGrupy->setObjectName(QStringLiteral("dbgFunkcjeGrupy"));
+  btnZapiszGrupe = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszGrupe", strona);
+  btnPorzucGrupeP = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucGrupeP", strona);
+  btnEdytujGrupe = przycisk(QStringLiteral("Edytuj uprawnienia"), "btnEdytujGrupe", strona);
+  auto* opis = new gui::DbMemo(strona);
+  opis->setField(&dm.memSSecMenuGrp, QStringLiteral("UWAGI_D"));
+  opis->setReadOnly(true);
+  auto* uwagiF = new gui::DbMemo(strona);
+  uwagiF->setField(&dm.memSSecMenuGrp, QStringLiteral("UWAGI"));
+  uwagiF->setReadOnly(true);
+  auto* lewa = new QVBoxLayout();
+  lewa->addWidget(dbgGrupy, 1);
+  lewa->addWidget(navGrupy);
+  lewa->addLayout(dane);
+  auto* prawa = new QVBoxLayout();
+  prawa->addWidget(dbgFunkcjeGrupy, 1);
+  auto* pp = new QHBoxLayout();
+  pp->addWidget(btnZapiszGrupe);
+  pp->addWidget(btnPorzucGrupeP);
+  pp->addWidget(btnEdytujGrupe);
+  pp->addStretch(1);
+  prawa->addLayout(pp);
+  auto* memo = new QHBoxLayout();
+  memo->addWidget(opis);
+  memo->addWidget(uwagiF);
+  prawa->addLayout(memo);
+  auto* l = new QHBoxLayout(strona);
+  l->addLayout(lewa, 1);
+  l->addLayout(prawa, 1);
+  connect(btnEdytujGrupe, &QPushButton::clicked, this, [this] { btnEdytujUprawnieniaClick(); });
+  connect(btnPorzucGrupeP, &QPushButton::clicked, this, [this] { btnPorzucUprawnieniaClick(); });
+  connect(btnZapiszGrupe, &QPushButton::clicked, this, [this] { btnZapiszGrupeClick(); });
+  return strona;
+}
+
+QWidget* TfrmUzytkownicy::budujKatalog() {
+  auto* strona = new QWidget(pcMain);
+  dbgKatalog = new gui::DbGrid(strona);
+  dbgKatalog->setObjectName(QStringLiteral("dbgKatalog"));
+  dbgKatalog->setDataset(&dm.qrySSecMenu);
+  dbgKatalog->addColumn(QStringLiteral("KOD_POZ"), QStringLiteral("Kod"), 90);
+  dbgKatalog->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 260);
+  dbgKatalog->addColumn(QStringLiteral("c_TYP_U"), QStringLiteral("Rodzaj uprawnienia"), 120);
+  dbgKatalog->addColumn(QStringLiteral("c_TYP"), QStringLiteral("Rodzaj funkcji"), 120);
+  dbgKatalog->setReadOnly(true);
+  dbgKatalog->setRowSelect(true);
+  dbgKatalog->titleSort = false;
+  auto* nazwa = new gui::DbLineEdit(strona);
+  nazwa->setField(&dm.qrySSecMenu, QStringLiteral("NAZWA"));
+  nazwa->setReadOnly(true);
+  auto* opis = new gui::DbMemo(strona);
+  opis->setField(&dm.qrySSecMenu, QStringLiteral("UWAGI_D"));
+  opis->setReadOnly(true);
+  memKatalogUwagi = new gui::DbMemo(strona);
+  memKatalogUwagi->setObjectName(QStringLiteral("memKatalogUwagi"));
+  memKatalogUwagi->setField(&dm.qrySSecMenu, QStringLiteral("UWAGI"));
+  auto* l = new QVBoxLayout(strona);
+  l->addWidget(dbgKatalog, 1);
+  l->addWidget(nazwa);
+  auto* uwagi = new QGroupBox(QStringLiteral("Uwagi do funkcji:"), strona);
+  auto* ul = new QHBoxLayout(uwagi);
+  ul->addWidget(opis);
+  ul->addWidget(memKatalogUwagi);
+  l->addWidget(uwagi);
+  return strona;
+}
+
+// ---------------------------------------------------------------- opening and state
+
+void TfrmUzytkownicy::otworz() {
+  dm.UkryjStan = [this](int stan) {
+    const int i = stan + 1;
+    return i >= 0 && i < 5 && cbUkryj[size_t(i)] && cbUkryj[size_t(i)]->isChecked();
+  };
+  dm.PoWczytaniuPraw = [this] { DostosujJednostki(); };
+  dm.PoZmianieKonta = [this] { UstawKontrolkiKonta(); };
+  // every edit of the account's rights may show or hide the units page
+  dm.memSSecMenuUser.afterPost = [this](db::Dataset&) { DostosujJednostki(); };
+  if (!Administrator) {
+    navUsersEdycja->setVisible(false);
+    btnUsun->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe,
+                                                      btnZapiszFunkcje, btnPorzucFunkcje, btnEdytujFunkcje,
+                                                      btnZapiszJednostki, btnPorzucJednostki, btnEdytujJednostki,
+                                                      btnZapiszGrupe, btnPorzucGrupeP, btnEdytujGrupe, btnBlokuj,
+                                                      btnZmienHaslo})
+      w->setVisible(false);
+    memKatalogUwagi->setReadOnly(true);
+    dm.qryUsers.setReadOnly(true);
+    dm.qryUserGrp.setReadOnly(true);
+    dm.qrySSecMenu.setReadOnly(true);
+    for (auto p : {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj})
+      navGrupy->pokaz(p, false);
+  }
+  if (dtmMain()) {
+    const int usrCap = dtmMain()->ConfLiczba(QStringLiteral("UsrCap"));
+    if (usrCap == 1)
+      connect(edtLogin, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t == t.toUpper()) return;
+        const int kursor = edtLogin->cursorPosition();
+        edtLogin->setText(t.toUpper());
+        edtLogin->setCursorPosition(kursor);
+      });
+  }
+  if (Main::WersjaProgramu() <= QLatin1String("0.3.8")) {
+    for (QWidget* w : {tsUprawnienia, tsFunkcje, tsProfile}) pcMain->setTabVisible(pcMain->indexOf(w), false);
+  }
+  pcMain->setCurrentWidget(tsUzytkownicy);
+  ZmianaStronyDozwolona = true;
+  memUwagiStanu->clear();
+  DostosujJednostki();
+}
+
+bool TfrmUzytkownicy::eventFilter(QObject* o, QEvent* e) {
+  if (o == edtSzukaj && e->type() == QEvent::FocusIn) edtSzukaj->clear();
+  return QDialog::eventFilter(o, e);
+}
+
+int TfrmUzytkownicy::idKonta() const {
+  return dm.qryUsers.isEmpty() ? 0 : dm.qryUsers.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+bool TfrmUzytkownicy::kontoZalogowane() const { return idKonta() != 0 && idKonta() == Sesja().UserID; }
+
+void TfrmUzytkownicy::pokazBlad(const std::exception& e) {
+  Util::PokazBlad(&e, QString(), QString(), false, true, this, QStringLiteral("BŁĄD"));
+}
+
+void TfrmUzytkownicy::uruchom(const std::function<void()>& praca) {
+  try {
+    praca();
+  } catch (const SilentAbort&) {
+  } catch (const std::exception& e) {
+    pokazBlad(e);
+  }
+}
+
+void TfrmUzytkownicy::UstawKontrolkiKonta() {
+  const bool jest = dm.qryUsers.isActive() && !dm.qryUsers.isEmpty();
+  const int stan = jest ? dm.qryUsers.fieldByName(QStringLiteral("ISACTIVE")).asInteger() : 0;
+  // only a password set here just now can be handed over; none is ever read back
+  const bool haslo = jest && hasla_.contains(idKonta());
+  btnDrukujHaslo->setEnabled(haslo);
+  btnWyslijHaslo->setEnabled(haslo);
+  lblStanKonta->setText(jest ? TdtmUzytkownicy::NazwaStanu(stan) : QString());
+  btnUsun->setEnabled(jest && stan != 0);
+  btnBlokuj->setEnabled(jest && (stan == 1 || stan == 3));
+  btnBlokuj->setText(stan == 3 ? QStringLiteral("Odblokuj") : QStringLiteral("Czasowo zablokuj"));
+  bandUsun->setTitle(stan == 1   ? QStringLiteral("Usuń / zablokuj użytkownika")
+                     : stan == 3 ? QStringLiteral("Usuń / odblokuj użytkownika")
+                                 : QStringLiteral("Usuń użytkownika"));
+  auto login = [](db::Dataset& q) {
+    return q.isActive() && !q.isEmpty() ? q.fieldByName(QStringLiteral("USERID")).asString() : QString();
+  };
+  lblTworca->setText(login(dm.qryCreator));
+  lblEdytor->setText(login(dm.qryOperator));
+  if (jest) {
+    const db::Dataset& u = dm.qryUsers;
+    lblUzytkownik->setText(QStringLiteral("Użytkownik: ") + u.fieldByName(QStringLiteral("USERID")).asString() +
+                           QStringLiteral(" – ") + u.fieldByName(QStringLiteral("IMIE")).asString() + u' ' +
+                           u.fieldByName(QStringLiteral("NAZWISKO")).asString() + QStringLiteral(" (") +
+                           u.fieldByName(QStringLiteral("POSITION_")).asString() + u')');
+  } else {
+    lblUzytkownik->setText(QStringLiteral("Użytkownik: "));
+  }
+}
+
+void TfrmUzytkownicy::DostosujJednostki() {
+  if (!dm.memSSecMenuUser.isActive()) return;
+  const QVariant v = dm.memSSecMenuUser.lookup(QStringLiteral("KOD_POZ"), kWszystkieJednostki,
+                                              QStringLiteral("READ;WRITE"));
+  const QVariantList flagi = v.toList();
+  const bool odczyt = flagi.value(0).toBool();
+  const bool zapis = flagi.value(1).toBool();
+  const int strona = pcUprawnienia->indexOf(tsJednostki);
+  auto kolumny = dbgJednostki->columns();
+  const int kolumnaOdczytu = dbgJednostki->columnOf(QStringLiteral("READ"));
+  if (odczyt && zapis) {
+    pcUprawnienia->setTabVisible(strona, false);
+    pcUprawnienia->setCurrentWidget(tsFunkcjeKonta);
+    return;
+  }
+  pcUprawnienia->setTabVisible(strona, true);
+  if (kolumnaOdczytu >= 0 && kolumny[size_t(kolumnaOdczytu)].visible != !odczyt) {
+    kolumny[size_t(kolumnaOdczytu)].visible = !odczyt;
+    dbgJednostki->setColumns(kolumny);
+  }
+}
+
+// ---------------------------------------------------------------- account state
+
+void TfrmUzytkownicy::btnBlokujClick() {
+  uruchom([this] {
+    dm.Atomowo([this] {
+      db::SqlQuery& u = dm.qryUsers;
+      const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
+      dm.DodajHistorie(idKonta(), 1, TdtmUzytkownicy::NazwaStanu(stan), memUwagiStanu->toPlainText());
+      u.edit();
+      u.fieldByName(QStringLiteral("ISACTIVE")).setValue(stan == 3 ? 1 : 3);
+      u.post();
+    });
+    memUwagiStanu->clear();
+    bandUsun->setChecked(false);
+    UstawKontrolkiKonta();
+  });
+}
+
+void TfrmUzytkownicy::btnUsunClick() {
+  uruchom([this] {
+    dm.Atomowo([this] {
+      db::SqlQuery& u = dm.qryUsers;
+      const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
+      if (stan == -1) {
+        u.remove();  // never logged in: nothing to keep
+      } else {
+        dm.DodajHistorie(idKonta(), 1, TdtmUzytkownicy::NazwaStanu(stan), memUwagiStanu->toPlainText());
+        u.edit();
+        u.fieldByName(QStringLiteral("ISACTIVE")).setValue(0);
+        u.post();
+      }
+    });
+    memUwagiStanu->clear();
+    bandUsun->setChecked(false);
+    UstawKontrolkiKonta();
+  });
+}
+
+void TfrmUzytkownicy::btnAnulujStanClick() {
+  memUwagiStanu->clear();
+  bandUsun->setChecked(false);
+}
+
+// ---------------------------------------------------------------- password
+
+void TfrmUzytkownicy::btnZmienHasloClick() {
+  uruchom([this] {
+    dm.qryUsers.checkBrowseMode();
+    const QString login = dm.qryUsers.fieldByName(QStringLiteral("USERID")).asString();
+    const int konto = idKonta();
+    if (!PassDlg::OknoHasla(Sesja().UserLogin, 1)) return;
+    QString nowe;
+    const bool zmienione = PassDlg::OknoHasla(login, 2, &nowe);
+    dm.qryUsers.refresh();  // the account row carries the new password's columns
+    dm.qryUsers.locate(QStringLiteral("ID"), konto);
+    if (zmienione) hasla_.insert(konto, nowe);
+    UstawKontrolkiKonta();
+  });
+}
+
+void TfrmUzytkownicy::PrzygotujWydrukHasla(report::Report& r) {
+  const QString haslo = hasla_.value(idKonta());
+  memWydruk_.close();
+  memWydruk_.loadFromDataset(dm.qryUsers, true);  // the account's columns
+  memWydruk_.close();
+  memWydruk_.fieldByName(QStringLiteral("PAS")).setSize(255);  // a password of any length
+  memWydruk_.open();
+  memWydruk_.append();
+  for (int i = 0; i < memWydruk_.fieldCount(); ++i) {
+    db::Field& f = memWydruk_.field(i);
+    const db::Field* zrodlo = dm.qryUsers.findField(f.name());
+    if (zrodlo) f.setValue(zrodlo->value());
+  }
+  // the digest stays in the database: the print shows the password set just now
+  memWydruk_.fieldByName(QStringLiteral("PAS")).setValue(haslo);
+  memWydruk_.post();
+  r.load(Sesja().FrmPath, QStringLiteral("userpass.fr3"));
+  r.setDataset(QStringLiteral("setUsers"), memWydruk_);
+}
+
+void TfrmUzytkownicy::btnDrukujHasloClick() {
+  if (!hasla_.contains(idKonta())) return;
+  uruchom([this] {
+    report::Report r;
+    PrzygotujWydrukHasla(r);
+    r.showPreview(this);
+  });
+}
+
+QUrl TfrmUzytkownicy::AdresPocztyHasla() const {
+  const db::Dataset& u = dm.qryUsers;
+  auto kod = [](const QString& t) { return QString::fromLatin1(QUrl::toPercentEncoding(t)); };
+  const QString tytul = Sesja().Okno ? Sesja().BaseCaption : QStringLiteral("Korvex");
+  const QString tresc = QStringLiteral("Pan/Pani ") + u.fieldByName(QStringLiteral("IMIE")).asString() + u' ' +
+                        u.fieldByName(QStringLiteral("NAZWISKO")).asString() + QStringLiteral(": Login: ") +
+                        u.fieldByName(QStringLiteral("USERID")).asString() + QStringLiteral(", Hasło: ") +
+                        hasla_.value(u.isEmpty() ? 0 : u.fieldByName(QStringLiteral("ID")).asInteger());
+  const QString adres = QString::fromLatin1(
+      QUrl::toPercentEncoding(u.fieldByName(QStringLiteral("CONTACT")).asString().trimmed(), QByteArrayLiteral("@")));
+  return QUrl(QStringLiteral("mailto:") + adres + QStringLiteral("?subject=") + kod(tytul) + QStringLiteral("&body=") +
+                  kod(tresc),
+              QUrl::StrictMode);
+}
+
+void TfrmUzytkownicy::btnWyslijHasloClick() {
+  if (!hasla_.contains(idKonta())) return;
+  QDesktopServices::openUrl(AdresPocztyHasla());
+}
+
+// ---------------------------------------------------------------- rights edit mode
+
+void TfrmUzytkownicy::wejdzWTrybPraw() {
+  trybPraw_ = true;
+  ZmianaStronyDozwolona = false;
+  for (gui::DbGrid* g : {dbgFunkcjeKonta, dbgJednostki, dbgFunkcjeGrupy, dbgTypyJB}) {
+    g->setReadOnly(false);
+    g->setRowSelect(false);
+  }
+  for (QPushButton* b : {btnZapiszFunkcje, btnPorzucFunkcje, btnZapiszJednostki, btnPorzucJednostki, btnZapiszGrupe,
+                         btnPorzucGrupeP})
+    b->setEnabled(true);
+  for (QPushButton* b : {btnEdytujFunkcje, btnEdytujJednostki, btnEdytujGrupe, btnZmienGrupe, btnZamknij})
+    b->setEnabled(false);
+  dbgGrupy->setEnabled(false);
+  navGrupy->setEnabled(false);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(false);
+  pnlJednostkiBoczny->setVisible(true);
+  zapamietaneKonto_ = idKonta();
+  zapamietanaGrupa_ = dm.qryUserGrp.isEmpty() ? -1 : dm.qryUserGrp.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+void TfrmUzytkownicy::zakonczTrybPraw() {
+  trybPraw_ = false;
+  ZmianaStronyDozwolona = !trybGrupy_;
+  for (gui::DbGrid* g : {dbgFunkcjeKonta, dbgJednostki, dbgFunkcjeGrupy, dbgTypyJB}) {
+    g->setReadOnly(true);
+    g->setRowSelect(true);
+  }
+  for (QPushButton* b : {btnZapiszFunkcje, btnPorzucFunkcje, btnZapiszJednostki, btnPorzucJednostki, btnZapiszGrupe,
+                         btnPorzucGrupeP})
+    b->setEnabled(false);
+  for (QPushButton* b : {btnEdytujFunkcje, btnEdytujJednostki, btnEdytujGrupe, btnZmienGrupe, btnZamknij})
+    b->setEnabled(true);
+  dbgGrupy->setEnabled(true);
+  navGrupy->setEnabled(true);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(true);
+  pnlJednostkiBoczny->setVisible(false);
+  dm.qryUserGroups.refresh();
+  wrocDoZapamietanych();
+}
+
+void TfrmUzytkownicy::wrocDoZapamietanych() {
+  if (zapamietaneKonto_ > 0) dm.qryUsers.locate(QStringLiteral("ID"), zapamietaneKonto_);
+  if (zapamietanaGrupa_ > 0) dm.qryUserGrp.locate(QStringLiteral("ID"), zapamietanaGrupa_);
+  // the remembered rows' rights as they are stored now
+  dm.qryUserGrpAfterScroll(dm.qryUserGrp);
+  dm.WczytajUprawnieniaUzytkownika();
+  UstawKontrolkiKonta();
+  DostosujJednostki();
+}
+
+void TfrmUzytkownicy::btnEdytujUprawnieniaClick() {
+  if (pcMain->currentWidget() == tsProfile &&
+      gui::messageBox().show(QStringLiteral("Edycja uprawnień grupy spowoduje zmianę uprawnień należących do niej "
+                                            "użytkowników.\rCzy kontynuować?"),
+                             QString(), gui::MsgIcon::Question, gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
+    return;
+  wejdzWTrybPraw();
+}
+
+void TfrmUzytkownicy::btnPorzucUprawnieniaClick() {
+  uruchom([this] {
+    for (db::Dataset* t : std::initializer_list<db::Dataset*>{&dm.memSSecMenuUser, &dm.memSSecMenuGrp, &dm.memSSecJB})
+      if (t->isEditing()) t->cancel();
+    zakonczTrybPraw();
+  });
+}
+
+void TfrmUzytkownicy::btnZapiszFunkcjeClick() {
+  uruchom([this] {
+    db::MemTable& t = dm.memSSecMenuUser;
+    t.checkBrowseMode();
+    dm.qrySSecMenu.checkBrowseMode();
+    const QByteArray m = maskaGrupujacych(dm.qrySSecMenu);
+    QByteArray grupaR, grupaW;
+    dm.PrawaGrupy(dm.qryUsers.fieldByName(QStringLiteral("GRUPA")).value(), grupaR, grupaW);
+    QByteArray r = uConstSlw::ZerowePrawa();
+    QByteArray w = uConstSlw::ZerowePrawa();
+    bityZTabeli(t, r, w);
+    if (kontoZalogowane() && !CzytajBit(w, bitOper())) {
+      bladOkno(kBrakOper);
+      return;
+    }
+    if (jakikolwiekBit(BityAnd(m, BityOr(r, w))) && !CzytajBit(r, bitJednostek())) {
+      bladOkno(kGrupujace);
+      return;
+    }
+    const int id = idKonta();
+    dm.Atomowo([&] { dm.ZapiszUprawnieniaUzytkownika(id, BityXor(r, grupaR), BityXor(w, grupaW), grupaR, grupaW); });
+    zakonczTrybPraw();
+  });
+}
+
+void TfrmUzytkownicy::btnZapiszJednostkiClick() {
+  uruchom([this] {
+    db::MemTable& t = dm.memSSecJB;
+    t.checkBrowseMode();
+    const int id = idKonta();
+    dm.Atomowo([&] {
+      const db::Bookmark b = t.bookmark();
+      t.disableControls();
+      try {
+        for (t.first(); !t.eof(); t.next()) {
+          const bool odczyt = flaga(t, QStringLiteral("READ"));
+          const bool zapis = flaga(t, QStringLiteral("WRITE"));
+          if (odczyt == flaga(t, QStringLiteral("OLD_READ")) && zapis == flaga(t, QStringLiteral("OLD_WRITE"))) continue;
+          QByteArray r = uConstSlw::PustePrawa();
+          QByteArray w = uConstSlw::PustePrawa();
+          UstawBit(r, 1, odczyt);
+          UstawBit(w, 1, zapis);
+          dm.ZapiszUprawnieniaJednostki(id, t.fieldByName(QStringLiteral("ID_JB")).asInteger(), r, w);
+        }
+      } catch (...) {
+        t.enableControls();
+        throw;
+      }
+      if (t.bookmarkValid(b)) t.gotoBookmark(b);
+      t.enableControls();
+    });
+    zakonczTrybPraw();
+  });
+}
+
+void TfrmUzytkownicy::btnZapiszGrupeClick() {
+  uruchom([this] {
+    db::MemTable& t = dm.memSSecMenuGrp;
+    t.checkBrowseMode();
+    dm.qrySSecMenu.checkBrowseMode();
+    if (dm.qryUserGrp.isEmpty()) return;
+    const int grupa = dm.qryUserGrp.fieldByName(QStringLiteral("ID")).asInteger();
+    const QByteArray m = maskaGrupujacych(dm.qrySSecMenu);
+    QByteArray r = uConstSlw::PustePrawa();
+    QByteArray w = uConstSlw::PustePrawa();
+    bityZTabeli(t, r, w);
+    QVariant grupaZalogowanego;
+    dmMain::WartoscSQL(QStringLiteral("select GRUPA as wartosc from USER_ where ID=:ID"), true, false, grupaZalogowanego,
+                       {{QStringLiteral("ID"), Sesja().UserID}});
+    if (!grupaZalogowanego.isNull() && grupaZalogowanego.toInt() == grupa && !CzytajBit(w, bitOper())) {
+      bladOkno(kBrakOperGrupy);
+      return;
+    }
+    if (jakikolwiekBit(BityAnd(m, BityOr(r, w))) && !CzytajBit(r, bitJednostek())) {
+      bladOkno(kGrupujace);
+      return;
+    }
+    dm.Atomowo([&] { dm.ZapiszUprawnieniaGrupyICzlonkow(grupa, r, w); });
+    zakonczTrybPraw();
+  });
+}
+
+// ---------------------------------------------------------------- bulk unit rights
+
+namespace {
+
+void ustawWszystkieJednostki(db::MemTable& t, bool odczyt, bool zapis) {
+  const db::Bookmark b = t.bookmark();
+  t.disableControls();
+  for (t.first(); !t.eof(); t.next()) {
+    t.edit();
+    t.fieldByName(QStringLiteral("READ")).setValue(odczyt);
+    t.fieldByName(QStringLiteral("WRITE")).setValue(zapis);
+    t.post();
+  }
+  if (t.bookmarkValid(b)) t.gotoBookmark(b);
+  t.enableControls();
+}
+
+}  // namespace
+
+void TfrmUzytkownicy::btnUsunWszystkieClick() {
+  uruchom([this] { ustawWszystkieJednostki(dm.memSSecJB, false, false); });
+}
+
+void TfrmUzytkownicy::btnTylkoOdczytClick() {
+  uruchom([this] { ustawWszystkieJednostki(dm.memSSecJB, true, false); });
+}
+
+void TfrmUzytkownicy::btnOdczytZapisClick() {
+  uruchom([this] { ustawWszystkieJednostki(dm.memSSecJB, true, true); });
+}
+
+void TfrmUzytkownicy::btnUstawTypyClick() {
+  uruchom([this] {
+    db::MemTable& typy = dm.memSSecJBTyp;
+    db::MemTable& jednostki = dm.memSSecJB;
+    typy.checkBrowseMode();
+    QHash<QString, std::pair<bool, bool>> zmienione;
+    for (typy.first(); !typy.eof(); typy.next())
+      if (flaga(typy, QStringLiteral("CHANGE")))
+        zmienione.insert(typy.fieldByName(QStringLiteral("TYP_JB")).asString(),
+                         {flaga(typy, QStringLiteral("READ")), flaga(typy, QStringLiteral("WRITE"))});
+    const db::Bookmark b = jednostki.bookmark();
+    jednostki.disableControls();
+    for (jednostki.first(); !jednostki.eof(); jednostki.next()) {
+      const auto it = zmienione.constFind(jednostki.fieldByName(QStringLiteral("TYP_JB")).asString());
+      if (it == zmienione.constEnd()) continue;
+      jednostki.edit();
+      jednostki.fieldByName(QStringLiteral("READ")).setValue(it->first);
+      jednostki.fieldByName(QStringLiteral("WRITE")).setValue(it->second);
+      jednostki.post();
+    }
+    if (jednostki.bookmarkValid(b)) jednostki.gotoBookmark(b);
+    jednostki.enableControls();
+  });
+}
+
+// ---------------------------------------------------------------- group of an account
+
+void TfrmUzytkownicy::btnZmienGrupeClick() {
+  if (dm.qryUsers.isEmpty()) return;
+  if (gui::messageBox().show(QStringLiteral("Ta operacja spowoduje całkowitą zmianę uprawnień. Czy kontynuować?"),
+                             QString(), gui::MsgIcon::Question, gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
+    return;
+  trybGrupy_ = true;
+  ZmianaStronyDozwolona = false;
+  cbGrupa->setEnabled(true);
+  cbGrupa->setFocus();
+  for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setEnabled(true);
+  for (QPushButton* b : {btnZmienGrupe, btnEdytujFunkcje, btnEdytujJednostki, btnZamknij}) b->setEnabled(false);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(false);
+  zapamietaneKonto_ = idKonta();
+  zapamietanaGrupa_ = dm.qryUserGrp.isEmpty() ? -1 : dm.qryUserGrp.fieldByName(QStringLiteral("ID")).asInteger();
+  const db::Field& g = dm.qryUsers.fieldByName(QStringLiteral("GRUPA"));
+  StaraGrupa = g.isNull() ? -1 : g.asInteger();
+}
+
+void TfrmUzytkownicy::zakonczTrybGrupy() {
+  trybGrupy_ = false;
+  ZmianaStronyDozwolona = !trybPraw_;
+  cbGrupa->setEnabled(false);
+  for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setEnabled(false);
+  for (QPushButton* b : {btnZmienGrupe, btnEdytujFunkcje, btnEdytujJednostki, btnZamknij}) b->setEnabled(true);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(true);
+  wrocDoZapamietanych();
+}
+
+void TfrmUzytkownicy::btnZatwierdzGrupeClick() {
+  uruchom([this] {
+    db::SqlQuery& u = dm.qryUsers;
+    const QVariant nowa = u.fieldByName(QStringLiteral("GRUPA")).value();
+    const int id = idKonta();
+    QByteArray staraR, staraW, nowaR, nowaW;
+    dm.PrawaGrupy(StaraGrupa < 0 ? QVariant() : QVariant(StaraGrupa), staraR, staraW);
+    dm.PrawaGrupy(nowa, nowaR, nowaW);
+    QByteArray r = uConstSlw::PustePrawa();
+    QByteArray w = uConstSlw::PustePrawa();
+    if (kontoZalogowane()) {
+      // the logged user keeps his right to administer users through his own row
+      if (!CzytajBit(nowaR, bitOper())) UstawBit(r, bitOper(), true);
+      if (!CzytajBit(nowaW, bitOper())) UstawBit(w, bitOper(), true);
+    }
+    dm.Atomowo([&] {
+      dm.ZapiszUprawnieniaUzytkownika(id, r, w, staraR, staraW);
+      if (!u.isEditing()) u.edit();
+      u.fieldByName(QStringLiteral("GRUPA")).setValue(nowa);
+      u.post();
+    });
+    zakonczTrybGrupy();
+  });
+}
+
+void TfrmUzytkownicy::btnPorzucGrupeClick() {
+  uruchom([this] {
+    db::SqlQuery& u = dm.qryUsers;
+    if (u.isEditing()) u.cancel();
+    const QVariant stara = StaraGrupa < 0 ? QVariant() : QVariant(StaraGrupa);
+    if (u.fieldByName(QStringLiteral("GRUPA")).value() != stara) {
+      u.edit();
+      u.fieldByName(QStringLiteral("GRUPA")).setValue(stara);
+      u.post();
+    }
+    zakonczTrybGrupy();
+  });
+}
+
+void TfrmUzytkownicy::btnUsunWyborClick() {
+  uruchom([this] {
+    db::SqlQuery& u = dm.qryUsers;
+    const int id = idKonta();
+    QByteArray staraR, staraW;
+    dm.PrawaGrupy(StaraGrupa < 0 ? QVariant() : QVariant(StaraGrupa), staraR, staraW);
+    dm.Atomowo([&] {
+      dm.ZapiszUprawnieniaUzytkownika(id, uConstSlw::PustePrawa(), uConstSlw::PustePrawa(), staraR, staraW);
+      if (!u.isEditing()) u.edit();
+      u.fieldByName(QStringLiteral("GRUPA")).setValue(QVariant());
+      u.post();
+    });
+    zakonczTrybGrupy();
+  });
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TfrmUzytkownicy::Zamknij() {
+  if (trybPraw_ || trybGrupy_) return false;
+  TdtmMain* glowny = dtmMain();
+  if (!Administrator || !glowny) return true;  // nothing was changed: nothing to commit
+  try {
+    for (db::Dataset* ds : std::initializer_list<db::Dataset*>{&dm.qryUsers, &dm.qryUserGrp, &dm.qrySSecMenu})
+      ds->checkBrowseMode();
+  } catch (const SilentAbort&) {
+    return false;
+  } catch (const std::exception& e) {
+    pokazBlad(e);
+    return false;
+  }
+  bool zostaje = false;
+  try {
+    glowny->qryUserRights.close();
+    glowny->qryUserRights.setParam(QStringLiteral("ID"), Sesja().UserID);
+    glowny->qryUserRights.open();
+    if (TOknoSesji* okno = Sesja().Okno) {
+      Sesja().UzytkownikPrawJednostek = -1;  // unit rights may have changed too
+      okno->UstawUzytkownika(Sesja().UserLogin);
+    }
+    if (dmMain::Uprawnienie(kOper) != dmMain::DostepPelny) {
+      bladOkno(kBrakOper);
+      zostaje = true;
+    }
+    glowny->DB.commit();
+  } catch (const std::exception& e) {
+    // all of the window's work, or none of it
+    try {
+      glowny->DB.rollback();
+    } catch (...) {
+    }
+    pokazBlad(e);
+    return true;
+  }
+  return !zostaje;
+}
+
+void TfrmUzytkownicy::closeEvent(QCloseEvent* e) {
+  if (Zamknij())
+    e->accept();
+  else
+    e->ignore();
+}
+
+void TfrmUzytkownicy::reject() {
+  if (Zamknij()) QDialog::reject();
+}
+
+// ---------------------------------------------------------------- entry
+
+namespace fmUzytkownicy {
+
+TfrmUzytkownicy* frmUzytkownicy() { return gFrmUzytkownicy; }
+
+void PokazUzytkownikow() {
+  std::unique_ptr<TdtmUzytkownicy> modul;
+  if (!dtmUzytkownicy()) modul = std::make_unique<TdtmUzytkownicy>();
+  TfrmUzytkownicy okno(*dtmUzytkownicy(), Sesja().Okno ? Sesja().Okno->OknoRodzica() : nullptr);
+  okno.UstawKontrolkiKonta();
+  okno.exec();
+}
+
+}  // namespace fmUzytkownicy
