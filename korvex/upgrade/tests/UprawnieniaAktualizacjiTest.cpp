@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/dtmMain.h"
@@ -182,4 +184,19 @@ TEST_F(UprawnieniaPoAktualizacji, DefaultRightsOnlyForRowsOutsideGroupsAndCopies
   EXPECT_EQ(DB().value(QStringLiteral("SELECT BIT_POZ FROM S_SEC_MENU WHERE ID_MENU = 4000")).toInt(), 19);
   EXPECT_EQ(DB().value(QStringLiteral("SELECT TRIM(NAZWA) FROM S_SEC_MENU WHERE ID_MENU = 4000")).toString(),
             QStringLiteral("Zadania WPI"));
+}
+
+// A rights fill that cannot read the rights rows fails, so its step stops unstamped instead of
+// passing over every account. The base schema lacks the columns the reads name.
+class UprawnieniaBezKolumn : public kxtest::KorvexBaseDbTest {};
+
+TEST_F(UprawnieniaBezKolumn, ARightsFillThatCannotReadTheRowsFails) {
+  const std::pair<const char*, std::function<void()>> przypadki[] = {
+      {"UstawDomyslnePrawa", [this] { UprawnieniaAktualizacji::UstawDomyslnePrawa(dm(), 1, 1); }},
+      {"KopiujPrawo", [this] { UprawnieniaAktualizacji::KopiujPrawo(dm(), 2, 1); }},
+  };
+  for (const auto& [nazwa, wywolanie] : przypadki) {
+    EXPECT_ANY_THROW(wywolanie()) << nazwa;
+    DB().rollback();
+  }
 }
