@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 
@@ -10,42 +11,14 @@ namespace dmKredyt {
 
 namespace {
 
-// Catalogue questions answered inside the open transaction, so that the objects it created
-// are seen before they are committed.
-bool jest(db::Connection& db, const QString& sql, const QVariantMap& p) {
-  const QVariant v = db.value(sql, p);
-  return v.isValid() && !v.isNull();
+void tabela(TNarzedziaAktualizacji& n, const QString& nazwa, const QStringList& kolumny) {
+  n.UtworzTabele(nazwa, QStringLiteral("CREATE TABLE %1 (%2)").arg(nazwa, kolumny.join(QStringLiteral(", "))));
 }
 
-bool jestTabela(db::Connection& db, const QString& t) {
-  return jest(db, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"), {{QStringLiteral("N"), t}});
-}
-
-bool jestPole(db::Connection& db, const QString& t, const QString& p) {
-  return jest(db, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :P"),
-              {{QStringLiteral("T"), t}, {QStringLiteral("P"), p}});
-}
-
-bool jestGenerator(db::Connection& db, const QString& g) {
-  return jest(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :N"), {{QStringLiteral("N"), g}});
-}
-
-bool jestWyzwalacz(db::Connection& db, const QString& w) {
-  return jest(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N"), {{QStringLiteral("N"), w}});
-}
-
-void tabela(db::Connection& db, const QString& nazwa, const QStringList& kolumny) {
-  if (!jestTabela(db, nazwa))
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(nazwa, kolumny.join(QStringLiteral(", "))));
-}
-
-void generatorIKlucz(db::Connection& db, const QString& generator, const QString& wyzwalacz, const QString& tabela,
-                     const QString& klucz) {
-  if (!jestGenerator(db, generator)) db.execute(QStringLiteral("CREATE GENERATOR %1").arg(generator));
-  if (!jestWyzwalacz(db, wyzwalacz))
-    db.execute(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.%3 IS NULL) "
-                              "THEN NEW.%3 = GEN_ID(%4, 1); END")
-                   .arg(wyzwalacz, tabela, klucz, generator));
+void generatorIKlucz(TNarzedziaAktualizacji& n, const QString& generator, const QString& wyzwalacz,
+                     const QString& tabela, const QString& klucz) {
+  n.UtworzGenerator(generator);
+  n.UtworzWyzwalaczKlucza(wyzwalacz, tabela, klucz, {.kiedy = PrzypisanieKlucza::GdyNull, .generator = generator});
 }
 
 const QString kW = QStringLiteral(" CHARACTER SET WIN1250");
@@ -73,60 +46,61 @@ QStringList kwoty(std::initializer_list<const char*> nazwy) {
 }  // namespace
 
 void UtworzTabeleOdmian(TdtmMain& dm) {
-  db::Connection& db = dm.DB;
+  // everything in the caller's transaction: the catalogue is read inside it, so that the objects
+  // created here are seen before they are committed
+  TNarzedziaAktualizacji n(dm.DB, TNarzedziaAktualizacji::Zatwierdzanie::Wywolujacego);
   const QStringList odmiana = {"ID_KREDYT INTEGER", "ID_ODMIANA INTEGER"};
-  tabela(db, QStringLiteral("KREDYT_ODMIANA_KURS"),
+  tabela(n, QStringLiteral("KREDYT_ODMIANA_KURS"),
          odmiana + QStringList{"KURS_KUPNA DOUBLE PRECISION", "KURS_SPRZEDAZY DOUBLE PRECISION", "DATA DATE"});
-  tabela(db, QStringLiteral("KREDYT_ODMIANA_ZMIANA"),
+  tabela(n, QStringLiteral("KREDYT_ODMIANA_ZMIANA"),
          odmiana + kwoty({"KWOTA"}) + QStringList{"WALUTA CHAR(3)" + kW} + kwoty({"KWOTA_PLN", "KWOTA_UE"}) +
              QStringList{"TYP INTEGER", "OPIS VARCHAR(250)" + kW, "STATUS INTEGER", "DATA DATE"});
-  tabela(db, QStringLiteral("KREDYT_ODMIANA_OPROCENTOWANIE"),
+  tabela(n, QStringLiteral("KREDYT_ODMIANA_OPROCENTOWANIE"),
          odmiana + QStringList{"WARTOSC_STOPY_PROCENTOWEJ DOUBLE PRECISION", "OPROCENTOWANIE DOUBLE PRECISION", "DATA DATE"});
-  tabela(db, QStringLiteral("KREDYT_ODMIANA_SPLATA"),
+  tabela(n, QStringLiteral("KREDYT_ODMIANA_SPLATA"),
          odmiana +
              kwoty({"KWOTA_DO_SPLATY", "KWOTA_PLN", "ODSETKI", "RATA", "SUMA", "ODSETKI_UE", "RATA_UE", "SUMA_UE",
                     "ODSETKI_PLN", "RATA_PLN", "KWOTA_POZOSTALYCH_KOSZTOW", "SUMA_PLN"}) +
              QStringList{"DATA DATE", "ROK CHAR(4)" + kW, "KWARTAL CHAR(1)" + kW, "AKTYWNY INTEGER DEFAULT 0",
                          "SPLATA_RAT INTEGER DEFAULT 1", "SPLATA_KAPITALU INTEGER DEFAULT 1"});
-  tabela(db, QStringLiteral("KREDYT_ODMIANA_TRANSZE"),
+  tabela(n, QStringLiteral("KREDYT_ODMIANA_TRANSZE"),
          QStringList{"ID_KREDYT INTEGER NOT NULL", "ID_ODMIANA INTEGER"} + kwoty({"KWOTA"}) +
              QStringList{"WALUTA CHAR(3)" + kW} + kwoty({"KWOTA_PLN", "KWOTA_UE"}) +
              QStringList{"DATA DATE", "DATA_PLANOWANA DATE", "STATUS INTEGER", "OPIS VARCHAR(250)" + kW});
-  tabela(db, QStringLiteral("KREDYT_OBLIGACJE_SERIA"),
+  tabela(n, QStringLiteral("KREDYT_OBLIGACJE_SERIA"),
          QStringList{"ID_SERIA INTEGER NOT NULL", "ID_EMISJA INTEGER NOT NULL", "ID_KREDYT INTEGER NOT NULL",
                      "ID_ODMIANA INTEGER", "CENA_EMISYJNA NUMERIC(18,4)", "ILOSC INTEGER",
                      "WARTOSC_NOMINALNA NUMERIC(18,4)", "KWOTA NUMERIC(18,4)", "DATA_SERII DATE", "DATA_OD DATE",
                      "DATA_DO DATE", "NAZWA_SERII VARCHAR(250)" + kW});
-  tabela(db, QStringLiteral("KREDYT_OBLIGACJE_EMISJA"),
+  tabela(n, QStringLiteral("KREDYT_OBLIGACJE_EMISJA"),
          QStringList{"ID_EMISJA INTEGER NOT NULL", "GWARANT_EMISJI INTEGER", "AGENT_EMISJI INTEGER",
                      "CEL_EMISJI BLOB SUB_TYPE 0 SEGMENT SIZE 80", "KWOTA NUMERIC(18,4)", "ILOSC_SERII INTEGER",
                      "NAZWA_EMISJI VARCHAR(250)" + kW});
-  generatorIKlucz(db, QStringLiteral("GEN_KREDYT_EMISJA"), QStringLiteral("TRIGGER_KREDYT_EMISJA"),
+  generatorIKlucz(n, QStringLiteral("GEN_KREDYT_EMISJA"), QStringLiteral("TRIGGER_KREDYT_EMISJA"),
                   QStringLiteral("KREDYT_OBLIGACJE_EMISJA"), QStringLiteral("ID_EMISJA"));
-  generatorIKlucz(db, QStringLiteral("GEN_KREDYT_SERIA"), QStringLiteral("TRIGGER_KREDYT_SERIA"),
+  generatorIKlucz(n, QStringLiteral("GEN_KREDYT_SERIA"), QStringLiteral("TRIGGER_KREDYT_SERIA"),
                   QStringLiteral("KREDYT_OBLIGACJE_SERIA"), QStringLiteral("ID_SERIA"));
-  tabela(db, QStringLiteral("KREDYT_ODMIANA"),
+  tabela(n, QStringLiteral("KREDYT_ODMIANA"),
          QStringList{"ID_KREDYT INTEGER NOT NULL", "ID_ODMIANA INTEGER NOT NULL", "NAZWA VARCHAR(100)" + kW} +
              kolumnySzczegolow() + QStringList{"CONSTRAINT PK_KREDYT_ODMIANA_1 PRIMARY KEY (ID_KREDYT, ID_ODMIANA)"});
-  generatorIKlucz(db, QStringLiteral("GEN_KREDYT_ODMIANA"), QStringLiteral("TRIGGER_KREDYT_ODMIANA"),
+  generatorIKlucz(n, QStringLiteral("GEN_KREDYT_ODMIANA"), QStringLiteral("TRIGGER_KREDYT_ODMIANA"),
                   QStringLiteral("KREDYT_ODMIANA"), QStringLiteral("ID_ODMIANA"));
   const QString emisja = QStringLiteral("KREDYT_OBLIGACJE_EMISJA");
-  if (!jestPole(db, emisja, QStringLiteral("NUMER_UCHWALY")))
-    db.execute(QStringLiteral("ALTER TABLE KREDYT_OBLIGACJE_EMISJA ADD NUMER_UCHWALY VARCHAR(25)") + kW);
-  if (!jestPole(db, emisja, QStringLiteral("DATA_UCHWALY")))
-    db.execute(QStringLiteral("ALTER TABLE KREDYT_OBLIGACJE_EMISJA ADD DATA_UCHWALY DATE"));
+  n.DodajPole(emisja, QStringLiteral("NUMER_UCHWALY"), QStringLiteral("NUMER_UCHWALY VARCHAR(25)") + kW);
+  n.DodajPole(emisja, QStringLiteral("DATA_UCHWALY"), QStringLiteral("DATA_UCHWALY DATE"));
 }
 
 int AktualizujTabeleKredytow(TdtmMain& dm) {
   UtworzTabeleOdmian(dm);
   db::Connection& db = dm.DB;
+  TNarzedziaAktualizacji n(db, TNarzedziaAktualizacji::Zatwierdzanie::Wywolujacego);
   // the dictionaries have no keys: a row is added only where its number is missing
-  if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_KATEGORIA WHERE ID_KATEGORIA = 7"), {}))
+  if (!n.JestWiersz(QStringLiteral("SELECT 1 FROM KREDYT_KATEGORIA WHERE ID_KATEGORIA = 7")))
     db.execute(QStringLiteral("INSERT INTO KREDYT_KATEGORIA (ID_KATEGORIA, NAZWA) VALUES (7, :N)"),
                {{QStringLiteral("N"), QStringLiteral("dług spłacany wydatkami")}});
   for (const auto& [id, nazwa] : {std::pair{7, "REDYSKONT"}, std::pair{8, "BONY SKAR"}})
-    if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_S_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = :I"),
-              {{QStringLiteral("I"), id}}))
+    if (!n.JestWiersz(QStringLiteral("SELECT 1 FROM KREDYT_S_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = :I"),
+                      {{QStringLiteral("I"), id}}))
       db.execute(QStringLiteral("INSERT INTO KREDYT_S_SPROCENTOWA (ID_STOPA_PROCENTOWA, NAZWA_STOPA_PROCENTOWA, WALUTA) "
                                 "VALUES (:I, :N, 'PLN')"),
                  {{QStringLiteral("I"), id}, {QStringLiteral("N"), QLatin1String(nazwa)}});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvex/upgrade/ApdejtDane.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
@@ -20,6 +21,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPl = QStringLiteral(" CHARACTER SET WIN1250");
+// The key triggers of the execution columns and statements: a key of 0 or none from GEN_KX.
+const OpcjeKlucza kKluczSlownika{.zdarzenie = ZdarzenieKlucza::WstawienieLubZmiana,
+                                 .kiedy = PrzypisanieKlucza::GdyNullLubZero,
+                                 .utworzLubZmien = true,
+                                 .zapis = ZapisWyzwalacza::Wiersze};
 
 QString przytnij(const QVariant& v) { return v.toString().trimmed(); }
 
@@ -114,13 +120,9 @@ bool TWPFwykonanieKonwersja::UruchomSkrypt(const QString& tekst, bool zatwierdzN
 }
 
 bool TWPFwykonanieKonwersja::utworzGdyBrak(bool jest, const QString& obiekt, const QString& ddl) {
-  if (jest) {
-    ostrzezenia_ << QStringLiteral("Nie utworzono obiektu \"%1\".").arg(obiekt);
-    return false;
-  }
-  DB().execute(ddl);
-  DB().commit();
-  return true;
+  if (TNarzedziaAktualizacji(DB()).UtworzGdyBrak(jest, ddl)) return true;
+  ostrzezenia_ << QStringLiteral("Nie utworzono obiektu \"%1\".").arg(obiekt);
+  return false;
 }
 
 bool TWPFwykonanieKonwersja::jestKolumnaSlownika(const QString& kolumna) {
@@ -377,11 +379,8 @@ void TWPFwykonanieKonwersja::UtworzTabeleKolumnWykonania(bool ostrzezenia) {
   }
   DB().commit();
   utworzGdyBrak(k.IstniejeWyzwalacz(QStringLiteral("KX_S_WPF_KOLUM_TRIG_ID")), QStringLiteral("KX_S_WPF_KOLUM_TRIG_ID"),
-                QStringLiteral("CREATE OR ALTER TRIGGER KX_S_WPF_KOLUM_TRIG_ID FOR KX_S_WPF_KOLUM ACTIVE BEFORE INSERT "
-                               "OR UPDATE POSITION 0 AS\n"
-                               "BEGIN\n"
-                               "  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(GEN_KX, 1);\n"
-                               "END"));
+                WyzwalaczKluczaDDL(QStringLiteral("KX_S_WPF_KOLUM_TRIG_ID"), QStringLiteral("KX_S_WPF_KOLUM"),
+                                   QStringLiteral("ID"), kKluczSlownika));
   utworzGdyBrak(k.IstniejeWyzwalacz(QStringLiteral("KX_S_WPF_KOLUM_TRIG_WAZNY_DO")),
                 QStringLiteral("KX_S_WPF_KOLUM_TRIG_WAZNY_DO"),
                 QStringLiteral("CREATE OR ALTER TRIGGER KX_S_WPF_KOLUM_TRIG_WAZNY_DO FOR KX_S_WPF_KOLUM ACTIVE BEFORE "
@@ -406,11 +405,8 @@ void TWPFwykonanieKonwersja::UtworzTabeleKolumnWykonania(bool ostrzezenia) {
   utworzGdyBrak(k.IstniejeIndeks2(QStringLiteral("KX_WPF_SQL_UNIQUE_IDX")), QStringLiteral("KX_WPF_SQL_UNIQUE_IDX"),
                 QStringLiteral("CREATE UNIQUE INDEX KX_WPF_SQL_UNIQUE_IDX ON KX_WPF_SQL (ID_S_WPF, ID_S_KOLUM)"));
   utworzGdyBrak(k.IstniejeWyzwalacz(QStringLiteral("KX_WPF_SQL_TRIG_ID")), QStringLiteral("KX_WPF_SQL_TRIG_ID"),
-                QStringLiteral("CREATE OR ALTER TRIGGER KX_WPF_SQL_TRIG_ID FOR KX_WPF_SQL ACTIVE BEFORE INSERT OR UPDATE "
-                               "POSITION 0 AS\n"
-                               "BEGIN\n"
-                               "  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(GEN_KX, 1);\n"
-                               "END"));
+                WyzwalaczKluczaDDL(QStringLiteral("KX_WPF_SQL_TRIG_ID"), QStringLiteral("KX_WPF_SQL"),
+                                   QStringLiteral("ID"), kKluczSlownika));
   DB().commit();
 
   // the statements of the old layout: the plan up to the end of the third quarter from the

@@ -5,6 +5,7 @@
 
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/upgrade/ApdejtDane.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
@@ -66,48 +67,47 @@ void UtworzProcedureGrpPath(TdtmMain& dm) {
 void UtworzTabeleDrukTymcz(TdtmMain& dm) {
   TKlepsydra klepsydra;
   try {
-    TApdejtDane katalog(dm.DB);
-    katalog.OtworzWszystkoLubZglos();
+    TNarzedziaAktualizacji narzedzia(dm.DB);
+    TApdejtDane& katalog = narzedzia.Katalog();
     dm.DB.commit();
-    auto zapewnij = [&](const std::function<bool()>& jest, const QString& ddl, const QString& miejsce) {
-      if (jest()) return;
-      katalog.WykonajSkrypt(ddl);
-      dm.DB.commit();
-      if (!jest()) throw AppError(miejsce);
-    };
     const QString tabela = QStringLiteral("KX_HARM_DRUKTYMCZ");
-    zapewnij([&] { return katalog.IstniejeGenerator(QStringLiteral("KX_HARM_DRUKTYMCZ_GEN")); },
-             QStringLiteral("CREATE GENERATOR KX_HARM_DRUKTYMCZ_GEN"), QStringLiteral("3F9A2C61-DT-GEN"));
-    zapewnij([&] { return katalog.IstniejeWyjatek(QStringLiteral("KX_HARM_DRUKTYMCZ_DUPL")); },
-             QStringLiteral("CREATE EXCEPTION KX_HARM_DRUKTYMCZ_DUPL 'Wykryto duplikat danych dla wydruku "
-                            "harmonogramu.'"),
-             QStringLiteral("3F9A2C61-DT-EXC"));
-    zapewnij([&] { return katalog.IstniejeTabela(tabela); },
-             QStringLiteral("CREATE TABLE KX_HARM_DRUKTYMCZ (ID BIGINT NOT NULL, ID_DRUK BIGINT NOT NULL, ID_GRP BIGINT "
-                            "NOT NULL, ID_SUB BIGINT NOT NULL)"),
-             QStringLiteral("3F9A2C61-DT-TAB"));
-    zapewnij([&] { return katalog.IstniejeKluczGlowny(QStringLiteral("KX_HARM_DRUKTYMCZ_PK")); },
-             QStringLiteral("ALTER TABLE KX_HARM_DRUKTYMCZ ADD CONSTRAINT KX_HARM_DRUKTYMCZ_PK PRIMARY KEY (ID)"),
-             QStringLiteral("3F9A2C61-DT-PK"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeGenerator(QStringLiteral("KX_HARM_DRUKTYMCZ_GEN")); },
+                       QStringLiteral("CREATE GENERATOR KX_HARM_DRUKTYMCZ_GEN"), QStringLiteral("3F9A2C61-DT-GEN"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeWyjatek(QStringLiteral("KX_HARM_DRUKTYMCZ_DUPL")); },
+                       QStringLiteral("CREATE EXCEPTION KX_HARM_DRUKTYMCZ_DUPL 'Wykryto duplikat danych dla wydruku "
+                                      "harmonogramu.'"),
+                       QStringLiteral("3F9A2C61-DT-EXC"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeTabela(tabela); },
+                       QStringLiteral("CREATE TABLE KX_HARM_DRUKTYMCZ (ID BIGINT NOT NULL, ID_DRUK BIGINT NOT NULL, "
+                                      "ID_GRP BIGINT NOT NULL, ID_SUB BIGINT NOT NULL)"),
+                       QStringLiteral("3F9A2C61-DT-TAB"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeKluczGlowny(QStringLiteral("KX_HARM_DRUKTYMCZ_PK")); },
+                       QStringLiteral("ALTER TABLE KX_HARM_DRUKTYMCZ ADD CONSTRAINT KX_HARM_DRUKTYMCZ_PK PRIMARY KEY "
+                                      "(ID)"),
+                       QStringLiteral("3F9A2C61-DT-PK"));
     const QString taSamaTrojka = QStringLiteral(
         "    IF (EXISTS (SELECT 1 FROM KX_HARM_DRUKTYMCZ D WHERE D.ID_DRUK = NEW.ID_DRUK AND D.ID_GRP = NEW.ID_GRP "
         "AND D.ID_SUB = NEW.ID_SUB)) THEN\n      EXCEPTION KX_HARM_DRUKTYMCZ_DUPL;\n");
-    zapewnij([&] { return katalog.IstniejeWyzwalacz(QStringLiteral("KX_HARM_DRUKTYMCZ_TID")); },
-             QStringLiteral("SET TERM ^ ;\nCREATE OR ALTER TRIGGER KX_HARM_DRUKTYMCZ_TID FOR KX_HARM_DRUKTYMCZ ACTIVE "
-                            "BEFORE INSERT OR UPDATE POSITION 0 AS\nBEGIN\n  IF ((NEW.ID IS NULL) OR (NEW.ID = 0)) THEN "
-                            "NEW.ID = GEN_ID(KX_HARM_DRUKTYMCZ_GEN, 1);\nEND^\nSET TERM ; ^"),
-             QStringLiteral("3F9A2C61-DT-TID"));
-    zapewnij([&] { return katalog.IstniejeWyzwalacz(QStringLiteral("KX_HARM_DRUKTYMCZ_TDUPI")); },
-             QStringLiteral("SET TERM ^ ;\nCREATE OR ALTER TRIGGER KX_HARM_DRUKTYMCZ_TDUPI FOR KX_HARM_DRUKTYMCZ ACTIVE "
-                            "BEFORE INSERT POSITION 10 AS\nBEGIN\n") +
-                 taSamaTrojka + QStringLiteral("END^\nSET TERM ; ^"),
-             QStringLiteral("3F9A2C61-DT-TDUPI"));
-    zapewnij([&] { return katalog.IstniejeWyzwalacz(QStringLiteral("KX_HARM_DRUKTYMCZ_TDUPU")); },
-             QStringLiteral("SET TERM ^ ;\nCREATE OR ALTER TRIGGER KX_HARM_DRUKTYMCZ_TDUPU FOR KX_HARM_DRUKTYMCZ ACTIVE "
-                            "BEFORE UPDATE POSITION 10 AS\nBEGIN\n  IF (NEW.ID_DRUK <> OLD.ID_DRUK OR NEW.ID_GRP <> "
-                            "OLD.ID_GRP OR NEW.ID_SUB <> OLD.ID_SUB) THEN\n") +
-                 taSamaTrojka + QStringLiteral("END^\nSET TERM ; ^"),
-             QStringLiteral("3F9A2C61-DT-TDUPU"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeWyzwalacz(QStringLiteral("KX_HARM_DRUKTYMCZ_TID")); },
+                       WyzwalaczKluczaDDL(QStringLiteral("KX_HARM_DRUKTYMCZ_TID"), tabela, QStringLiteral("ID"),
+                                          {.zdarzenie = ZdarzenieKlucza::WstawienieLubZmiana,
+                                           .kiedy = PrzypisanieKlucza::GdyNullLubZero,
+                                           .generator = QStringLiteral("KX_HARM_DRUKTYMCZ_GEN"),
+                                           .utworzLubZmien = true,
+                                           .zapis = ZapisWyzwalacza::Wiersze,
+                                           .nawiasy = true}),
+                       QStringLiteral("3F9A2C61-DT-TID"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeWyzwalacz(QStringLiteral("KX_HARM_DRUKTYMCZ_TDUPI")); },
+                       QStringLiteral("CREATE OR ALTER TRIGGER KX_HARM_DRUKTYMCZ_TDUPI FOR KX_HARM_DRUKTYMCZ ACTIVE "
+                                      "BEFORE INSERT POSITION 10 AS\nBEGIN\n") +
+                           taSamaTrojka + QStringLiteral("END"),
+                       QStringLiteral("3F9A2C61-DT-TDUPI"));
+    narzedzia.Zapewnij([&] { return katalog.IstniejeWyzwalacz(QStringLiteral("KX_HARM_DRUKTYMCZ_TDUPU")); },
+                       QStringLiteral("CREATE OR ALTER TRIGGER KX_HARM_DRUKTYMCZ_TDUPU FOR KX_HARM_DRUKTYMCZ ACTIVE "
+                                      "BEFORE UPDATE POSITION 10 AS\nBEGIN\n  IF (NEW.ID_DRUK <> OLD.ID_DRUK OR "
+                                      "NEW.ID_GRP <> OLD.ID_GRP OR NEW.ID_SUB <> OLD.ID_SUB) THEN\n") +
+                           taSamaTrojka + QStringLiteral("END"),
+                       QStringLiteral("3F9A2C61-DT-TDUPU"));
     const QString dawna = QStringLiteral("TEMP_PAR_IN_GRP");
     if (katalog.IstniejeTabela(dawna)) {
       for (const char* rodzaj : {"VIEW", "TABLE"}) {

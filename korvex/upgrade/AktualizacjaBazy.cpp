@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
@@ -107,11 +108,9 @@ void TBlokadaAktualizacji::Zwolnij() {
 
 // ---------------------------------------------------------------- driver
 
-TAktualizacjaBazy::TAktualizacjaBazy(TdtmMain& dm) : dm(dm) {}
+TAktualizacjaBazy::TAktualizacjaBazy(TdtmMain& dm) : TNarzedziaAktualizacji(dm.DB), dm(dm) {}
 
 TAktualizacjaBazy::~TAktualizacjaBazy() = default;
-
-db::Connection& TAktualizacjaBazy::DB() { return dm.DB; }
 
 std::optional<QString> TAktualizacjaBazy::czytajWersje() {
   db::Statement s(DB(), QStringLiteral("SELECT PARSTR FROM CONF WHERE KOD = 'VerDB'"));
@@ -219,7 +218,7 @@ bool TAktualizacjaBazy::wykonajGrupe(const KrokiAktualizacji& kroki) {
 }
 
 bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
-  katalog_.reset();
+  ZamknijKatalog();
   try {
     if (PrzedKrokiem) PrzedKrokiem(krok.wersja);
     krok.wykonaj(*this);
@@ -228,10 +227,10 @@ bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
       stempel(krok.wersja);
     else
       DB().commit();
-    katalog_.reset();
+    ZamknijKatalog();
     return true;
   } catch (const std::exception& e) {
-    katalog_.reset();
+    ZamknijKatalog();
     try {
       DB().rollback();
     } catch (...) {
@@ -256,55 +255,6 @@ void TAktualizacjaBazy::stempel(const QString& wersja) {
 
 // ---------------------------------------------------------------- toolkit of the steps
 
-TApdejtDane& TAktualizacjaBazy::Katalog() {
-  if (!katalog_) {
-    auto k = std::make_unique<TApdejtDane>(DB());
-    k->OtworzWszystkoLubZglos();
-    katalog_ = std::move(k);
-  }
-  return *katalog_;
-}
-
-bool TAktualizacjaBazy::JestPole(const QString& tabela, const QString& pole) {
-  const bool jest = Katalog().IstniejePole(tabela, pole);
-  if (Katalog().Zablokowany()) throw AppError(QStringLiteral("Nie można odczytać kolumn tabeli %1.").arg(tabela));
-  return jest;
-}
-
-void TAktualizacjaBazy::Wykonaj(const QString& sql, const QVariantMap& parametry) { DB().execute(sql, parametry); }
-
-QVariant TAktualizacjaBazy::Wartosc(const QString& sql, const QVariantMap& parametry) {
-  return DB().value(sql, parametry);
-}
-
-bool TAktualizacjaBazy::JestWiersz(const QString& sql, const QVariantMap& parametry) {
-  const QVariant v = Wartosc(sql, parametry);
-  return v.isValid() && !v.isNull();
-}
-
-void TAktualizacjaBazy::Zatwierdz() { DB().commit(); }
-
-void TAktualizacjaBazy::PolaczPonownie() {
-  katalog_.reset();
-  const db::ConnectParams parametry = DB().params();
-  DB().close();
-  DB().open(parametry);
-}
-
-bool TAktualizacjaBazy::UtworzTabele(const QString& tabela, const QString& ddl) {
-  if (JestTabela(tabela)) return false;
-  Wykonaj(ddl);
-  Zatwierdz();
-  return true;
-}
-
-bool TAktualizacjaBazy::DodajPole(const QString& tabela, const QString& pole, const QString& definicja) {
-  if (JestPole(tabela, pole)) return false;
-  Wykonaj(QStringLiteral("ALTER TABLE %1 ADD %2").arg(tabela, definicja));
-  Zatwierdz();
-  return true;
-}
-
 void TAktualizacjaBazy::DodajPoleNotNull(const QString& tabela, const QString& pole, const QString& typ,
                                          const QString& zastepcza, const QString& wypelnienie,
                                          const QVariantMap& parametry) {
@@ -316,31 +266,16 @@ void TAktualizacjaBazy::DodajPoleNotNull(const QString& tabela, const QString& p
   Zatwierdz();
 }
 
-void TAktualizacjaBazy::UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QString& tabela, const QString& kolumna,
-                                              bool zawsze, const QString& generator) {
-  if (JestWyzwalacz(wyzwalacz)) return;
-  const QString przypisanie = QStringLiteral("NEW.%1 = GEN_ID(%2, 1);").arg(kolumna, generator);
-  Wykonaj(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN %3 END")
-              .arg(wyzwalacz, tabela,
-                   zawsze ? przypisanie : QStringLiteral("IF (NEW.%1 IS NULL) THEN %2").arg(kolumna, przypisanie)));
-  Zatwierdz();
-}
-
 void TAktualizacjaBazy::UtworzTabeleZKluczem(const QString& tabela, const QString& ddl, const QString& wyzwalacz,
                                              const QString& klucz) {
   UtworzTabele(tabela, ddl);
   UtworzWyzwalaczKlucza(wyzwalacz, tabela, klucz);
 }
 
-void TAktualizacjaBazy::WierszKonfiguracji(const QString& kod, const QString& opis, const QVariant& parnum,
-                                           const QVariant& parstr) {
-  if (JestWiersz(QStringLiteral("SELECT 1 FROM CONF WHERE KOD = :KOD"), Parametry({{"KOD", kod}}))) return;
-  Wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) VALUES (:KOD, 0, :OPIS, :PARNUM, "
-                         ":PARSTR)"),
-          Parametry({{"KOD", kod},
-                     {"OPIS", opis},
-                     {"PARNUM", parnum.isValid() ? parnum : QVariant(QMetaType::fromType<int>())},
-                     {"PARSTR", parstr.isValid() ? parstr : QVariant(QMetaType::fromType<QString>())}}));
+void TAktualizacjaBazy::WstawZPrawami(int pierwsza, int ostatnia) {
+  UprawnieniaAktualizacji::WstawFunkcjeMenu(dm, pierwsza, ostatnia);
+  UprawnieniaAktualizacji::UstawDomyslnePrawa(dm, pierwsza, ostatnia);
+  Zatwierdz();
 }
 
 void TAktualizacjaBazy::UtworzTabeleMapowania(const QString& tabela, const QString& klucz, const QString& kluczGlowny,

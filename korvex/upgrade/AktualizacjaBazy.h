@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "korvex/upgrade/ApdejtDane.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 
 class TdtmMain;
 class TAktualizacjaBazy;
@@ -73,7 +74,7 @@ class TBlokadaAktualizacji {
 // user, takes the upgrade lock and runs the ladder. A failing entry is rolled back, reported,
 // and ends the run and the program; the stored version stays at the last stamp, so the next
 // start begins with the failed entry again.
-class TAktualizacjaBazy {
+class TAktualizacjaBazy : public TNarzedziaAktualizacji {
  public:
   explicit TAktualizacjaBazy(TdtmMain& dm);
   ~TAktualizacjaBazy();
@@ -93,29 +94,9 @@ class TAktualizacjaBazy {
   // The stored version read at the start of the run.
   const QString& WersjaPoczatkowa() const { return wersjaPoczatkowa_; }
 
-  // ---- the toolkit of the steps (all on the core connection)
+  // ---- the toolkit of the steps (on the core connection; the catalogue opened afresh for each
+  // entry), besides the tools of the base class
   TdtmMain& dm;
-  db::Connection& DB();
-  // The catalogue inspection of the current entry (created for each entry).
-  TApdejtDane& Katalog();
-  // A direct statement: errors propagate.
-  void Wykonaj(const QString& sql, const QVariantMap& parametry = {});
-  QVariant Wartosc(const QString& sql, const QVariantMap& parametry = {});
-  // Whether the select returns a row with a non-null first column.
-  bool JestWiersz(const QString& sql, const QVariantMap& parametry = {});
-  void Zatwierdz();
-  // Closes and opens the core connection again (no statement keeps a table in use).
-  void PolaczPonownie();
-  // Catalogue tests; unlike the quiet inspection they fail when the catalogue cannot be read.
-  bool JestTabela(const QString& nazwa) { return Katalog().IstniejeTabela2(nazwa); }
-  bool JestPole(const QString& tabela, const QString& pole);
-  bool JestWyzwalacz(const QString& nazwa) { return Katalog().IstniejeWyzwalacz(nazwa); }
-  bool JestGenerator(const QString& nazwa) { return Katalog().IstniejeGenerator(nazwa); }
-  bool JestOgraniczenie(const QString& nazwa) { return Katalog().IstniejeOgraniczenie(nazwa); }
-  // Runs the DDL and commits when the table (or view) is missing; true when it ran.
-  bool UtworzTabele(const QString& tabela, const QString& ddl);
-  // Adds the column ("NAZWA TYP ...") when missing and commits; true when added.
-  bool DodajPole(const QString& tabela, const QString& pole, const QString& definicja);
   // A NOT NULL column without a default, on a table that may hold rows: added NOT NULL with a
   // stand-in default (older rows read it), filled by the statement (its rows that still hold
   // the stand-in), then the default dropped. No row version ever holds a null there, so keys
@@ -123,19 +104,14 @@ class TAktualizacjaBazy {
   // still present marks an unfinished fill, which a repeated step completes.
   void DodajPoleNotNull(const QString& tabela, const QString& pole, const QString& typ, const QString& zastepcza,
                         const QString& wypelnienie, const QVariantMap& parametry = {});
-  // Creates the trigger when missing: before insert, position 0, the key from the generator
-  // always (zawsze) or only when it is null.
-  void UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QString& tabela, const QString& kolumna,
-                             bool zawsze = true, const QString& generator = QStringLiteral("GEN_KX"));
   // A table (when missing) and its key trigger, the key always from GEN_KX.
   void UtworzTabeleZKluczem(const QString& tabela, const QString& ddl, const QString& wyzwalacz,
                             const QString& klucz);
-  // A CONF row (IDPAR 0) inserted when its code is missing; an invalid value stays null.
-  void WierszKonfiguracji(const QString& kod, const QString& opis, const QVariant& parnum,
-                          const QVariant& parstr = QVariant());
   // One of the id-mapping tables of the exchange import, with its key trigger.
   void UtworzTabeleMapowania(const QString& tabela, const QString& klucz, const QString& kluczGlowny,
                              const QString& wyzwalacz);
+  // Catalogue entries inserted with their default rights, committed.
+  void WstawZPrawami(int pierwsza, int ostatnia);
   // Makes the primary key the named one on exactly these columns (dropped and added again when
   // its columns differ).
   void UstawKluczGlowny(const QString& tabela, const QString& nazwa, const QStringList& kolumny);
@@ -150,7 +126,6 @@ class TAktualizacjaBazy {
   void stempel(const QString& wersja);
   std::optional<QString> czytajWersje();
 
-  std::unique_ptr<TApdejtDane> katalog_;
   TBlokadaAktualizacji blokada_;
   QString wersjaPoczatkowa_;
   bool przerwana_ = false;

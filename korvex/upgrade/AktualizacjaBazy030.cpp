@@ -225,12 +225,9 @@ void Krok0250(TAktualizacjaBazy& a) {
                                 "NOT NULL, STATUS INTEGER, WERSJA INTEGER, DATAROZP DATE, STARTOPER INTEGER, DATAZATW "
                                 "DATE, ZATWOPER INTEGER, DATAWYS DATE, LASTMODIFY DATE, LASTOPERMOD INTEGER, UWAGI "
                                 "BLOB)"));
-  if (!a.JestGenerator(QStringLiteral("GEN_KX_HARM_J"))) {
-    a.Wykonaj(QStringLiteral("CREATE GENERATOR GEN_KX_HARM_J"));
-    a.Zatwierdz();
-  }
+  a.UtworzGenerator(QStringLiteral("GEN_KX_HARM_J"));
   a.UtworzWyzwalaczKlucza(QStringLiteral("TRIGGER_KX_HARM_J"), QStringLiteral("KX_HARM_J"), QStringLiteral("ID_HARM"),
-                          false, QStringLiteral("GEN_KX_HARM_J"));
+                          {.kiedy = PrzypisanieKlucza::GdyNull, .generator = QStringLiteral("GEN_KX_HARM_J")});
   QStringList miesiace, schematy;
   for (int m = 1; m <= 12; ++m) {
     miesiace << QStringLiteral("M%1 DOUBLE PRECISION").arg(m);

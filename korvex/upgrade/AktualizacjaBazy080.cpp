@@ -8,12 +8,10 @@
 #include <QDate>
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/AktualizacjaBazyKroki.h"
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 
-using namespace AktualizacjaBazyKroki;
 
 namespace AktualizacjaBazy080 {
 
@@ -164,7 +162,7 @@ QString DefinicjaProcedury(const QString& nazwa) {
 }
 
 void UtworzProceduryPlanu(TAktualizacjaBazy& a) {
-  for (const QString& n : ProceduryUchwal() + ProceduryPlanu()) UtworzProcedure(a, n, DefinicjaProcedury(n));
+  for (const QString& n : ProceduryUchwal() + ProceduryPlanu()) a.UtworzProcedure(n, DefinicjaProcedury(n));
 }
 
 // ---------------------------------------------------------------- 0.53 to 0.63
@@ -174,11 +172,11 @@ void UtworzProceduryPlanu(TAktualizacjaBazy& a) {
 void Krok0530(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_WNIOSKI"), QStringLiteral("DATAWERYF"), QStringLiteral("DATAWERYF TIMESTAMP"));
   a.DodajPole(QStringLiteral("KX_WNIOSKI"), QStringLiteral("WERYFOPER"), QStringLiteral("WERYFOPER INTEGER"));
-  WierszKonfiguracji(a, QStringLiteral("PlanGy"), 0, QStringLiteral("mantis #7039,#7041: Podziałka: paragrafy grupujące"),
-                     0);
-  WierszKonfiguracji(a, QStringLiteral("Z_AllW"), 0, QStringLiteral("Zadania WSZYSTKICH jedn. na wnioskach i BJ"), 1);
-  WierszKonfiguracji(a, QStringLiteral("EWHARM"), 0, QStringLiteral("Edycja harmonogramu dla poprzednich miesięcy"), 1);
-  WierszKonfiguracji(a, QStringLiteral("InpGr"), 0, QStringLiteral("Wnioski i budżet w groszach (dokładność)"), 2);
+  a.WierszKonfiguracji(QStringLiteral("PlanGy"), QStringLiteral("mantis #7039,#7041: Podziałka: paragrafy grupujące"),
+                       0);
+  a.WierszKonfiguracji(QStringLiteral("Z_AllW"), QStringLiteral("Zadania WSZYSTKICH jedn. na wnioskach i BJ"), 1);
+  a.WierszKonfiguracji(QStringLiteral("EWHARM"), QStringLiteral("Edycja harmonogramu dla poprzednich miesięcy"), 1);
+  a.WierszKonfiguracji(QStringLiteral("InpGr"), QStringLiteral("Wnioski i budżet w groszach (dokładność)"), 2);
 }
 
 void Krok0540(TAktualizacjaBazy& a) {
@@ -200,10 +198,10 @@ void Blok0560(TAktualizacjaBazy& a) { a.Wykonaj(QStringLiteral("UPDATE S_PARD SE
 
 // Task history: versions of a task keyed by (ID_ZADANIA, ID_ZHIST).
 void Krok0560(TAktualizacjaBazy& a) {
-  UsunWidok(a, QStringLiteral("V_GRZ"));
-  UsunWidok(a, QStringLiteral("V_GR_ZADAN"));
-  UsunProcedure(a, QStringLiteral("KX_GRUPYZADINSUPD"));
-  UsunProcedure(a, QStringLiteral("KX_ZADANIAUPDATE"));
+  a.UsunWidok(QStringLiteral("V_GRZ"));
+  a.UsunWidok(QStringLiteral("V_GR_ZADAN"));
+  a.UsunProcedure(QStringLiteral("KX_GRUPYZADINSUPD"));
+  a.UsunProcedure(QStringLiteral("KX_ZADANIAUPDATE"));
   const QString zadania = QStringLiteral("KX_ZADANIA");
   // version 0 of no resolution, also for rows inserted without them; every row written again, so
   // that no row version without the columns is left under the new key
@@ -216,20 +214,20 @@ void Krok0560(TAktualizacjaBazy& a) {
   a.UstawKluczGlowny(zadania, QStringLiteral("KX_ZADANIA_PRIMARY"),
                      {QStringLiteral("ID_ZADANIA"), QStringLiteral("ID_ZHIST")});
   // a new version of an existing task keeps its number
-  a.Wykonaj(QStringLiteral("CREATE OR ALTER TRIGGER TRIG_KX_ZADANIA FOR KX_ZADANIA ACTIVE BEFORE INSERT POSITION 0 AS "
-                           "BEGIN IF (NEW.ID_ZADANIA = 0) THEN NEW.ID_ZADANIA = GEN_ID(GEN_KX, 1); END"));
+  a.Wykonaj(WyzwalaczKluczaDDL(QStringLiteral("TRIG_KX_ZADANIA"), zadania, QStringLiteral("ID_ZADANIA"),
+                               {.kiedy = PrzypisanieKlucza::GdyZero, .utworzLubZmien = true}));
   a.Zatwierdz();
   a.DodajPole(QStringLiteral("KX_MAPOWANIE"), QStringLiteral("ID_ZHIST_Z"), QStringLiteral("ID_ZHIST_Z INTEGER"));
   a.DodajPole(QStringLiteral("KX_MAPOWANIE"), QStringLiteral("ID_ZHIST_W"), QStringLiteral("ID_ZHIST_W INTEGER"));
-  WierszKonfiguracji(a, QStringLiteral("WnZad"), 29, QStringLiteral("Wniosek o zmianę zadania"), 0);
+  a.WierszKonfiguracji(QStringLiteral("WnZad"), QStringLiteral("Wniosek o zmianę zadania"), 0, QVariant(), 29);
   // every existing task is version 0 (the defaults above) of no resolution, valid over its dates
   a.Wykonaj(QStringLiteral("update KX_ZADANIA set DATAH_OD=DATA_OD,DATAH_DO=DATA_DO WHERE DATAH_DO is null"));
 }
 
-void Krok0570(TAktualizacjaBazy& a) { WstawZPrawami(a, 74, 74); }
+void Krok0570(TAktualizacjaBazy& a) { a.WstawZPrawami(74, 74); }
 
 void Krok0580(TAktualizacjaBazy& a) {
-  WstawZPrawami(a, 75, 84);
+  a.WstawZPrawami(75, 84);
   paragraf(a, QStringLiteral("S_PARW"), QStringLiteral("G43"), QStringLiteral("koszty i prowizje bankowe"),
            QStringLiteral("W"));
 }
@@ -238,8 +236,8 @@ void Krok0580(TAktualizacjaBazy& a) {
 void Krok0590(TAktualizacjaBazy& a) {
   const QString tekst = QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 80 CHARACTER SET WIN1250");
   a.DodajPole(QStringLiteral("KX_ZADANIA_R"), QStringLiteral("CEL"), QStringLiteral("CEL ") + tekst);
-  UtworzProcedure(a, QStringLiteral("ZADANIE_AND_PARENT"),
-                  ProceduraZadanieIRodzice(QStringLiteral("CREATE"), 100, 250));  // deep enough for any chain
+  a.UtworzProcedure(QStringLiteral("ZADANIE_AND_PARENT"),
+                    ProceduraZadanieIRodzice(QStringLiteral("CREATE"), 100, 250));  // deep enough for any chain
   a.UtworzTabeleMapowania(QStringLiteral("KX_MAPOWANIE_UE"), QStringLiteral("ID_MAPUE"),
                           QStringLiteral("KX_MAPOWANIE_UE_PRIMARY"), QStringLiteral("TRIG_KX_MAPOWANIE_UE"));
   a.UtworzTabeleMapowania(QStringLiteral("KX_MAPOWANIE_WPI"), QStringLiteral("ID_MAPWPI"),
@@ -247,7 +245,7 @@ void Krok0590(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_ZADANIA"), QStringLiteral("ID_DYSP"), QStringLiteral("ID_DYSP INTEGER"));
   // unit codes of fifteen characters, the unit view kept over the wider column
   if (a.TypPola(QStringLiteral("KX_S_JB"), QStringLiteral("KOD_JB")) != QLatin1String("VARCHAR") ||
-      DlugoscPola(a, QStringLiteral("KX_S_JB"), QStringLiteral("KOD_JB")) < 15)
+      a.DlugoscPola(QStringLiteral("KX_S_JB"), QStringLiteral("KOD_JB")) < 15)
     ZmienZWidokami(a, QStringLiteral("KX_S_JB"), QStringLiteral("ALTER TABLE KX_S_JB ALTER KOD_JB TYPE VARCHAR(15)"));
   a.DodajPole(QStringLiteral("KX_ZADANIA_R"), QStringLiteral("KONTO"), QStringLiteral("KONTO CHAR(26)"));
   a.DodajPole(QStringLiteral("KX_ZADANIA"), QStringLiteral("ZAD_LEVEL"), QStringLiteral("ZAD_LEVEL INTEGER"));
@@ -262,7 +260,7 @@ void Krok0600(TAktualizacjaBazy& a) {
   a.Wykonaj(QStringLiteral("UPDATE KX_S_GRUPYZ SET KOD_0=KOD WHERE (KOD_0 = '' OR KOD_0 IS NULL) AND TYP_GR = 1"));
 }
 
-void Krok0610(TAktualizacjaBazy& a) { WstawZPrawami(a, 85, 85); }
+void Krok0610(TAktualizacjaBazy& a) { a.WstawZPrawami(85, 85); }
 
 void Krok0620(TAktualizacjaBazy& a) {
   a.PolaczPonownie();
@@ -398,9 +396,9 @@ void Krok0700(TAktualizacjaBazy& a) {
 
 void Krok0710(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_S_KONTR"), QStringLiteral("KONTO"), QStringLiteral("KONTO VARCHAR(50)"));
-  UtworzIndeks(a, QStringLiteral("IDX_KX_PWYK"), QStringLiteral("create index idx_KX_PWYK on KX_PWYK_J(ID_PWYK)"));
-  UtworzIndeks(a, QStringLiteral("IDX_KX_PWYK_J"),
-               QStringLiteral("create index idx_KX_PWYK_J on KX_PWYK_J_POZ(ID_PWYK_J)"));
+  a.UtworzIndeks(QStringLiteral("IDX_KX_PWYK"), QStringLiteral("create index idx_KX_PWYK on KX_PWYK_J(ID_PWYK)"));
+  a.UtworzIndeks(QStringLiteral("IDX_KX_PWYK_J"),
+                 QStringLiteral("create index idx_KX_PWYK_J on KX_PWYK_J_POZ(ID_PWYK_J)"));
 }
 
 void Krok0720(TAktualizacjaBazy& a) {
@@ -640,20 +638,18 @@ void Krok0800(TAktualizacjaBazy& a) {
   p.warunekWidoku = QStringLiteral("TYPSPR IN ('KP', 'KX')");
   PrzeniesDoWidoku(a, p);
   // like the trigger of the old table, a key given by the insert stays
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_KX_UCHWALY_N"),
-                  QStringLiteral("CREATE TRIGGER TRIG_KX_UCHWALY_N FOR KX_UCHWALY_N ACTIVE BEFORE INSERT POSITION 0 AS "
-                                 "BEGIN IF (NEW.ID_UCHWALY IS NULL OR NEW.ID_UCHWALY = 0) THEN NEW.ID_UCHWALY = "
-                                 "GEN_ID(GEN_KX, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_KX_UCHWALY_N"), QStringLiteral("KX_UCHWALY_N"),
+                          QStringLiteral("ID_UCHWALY"), {.kiedy = PrzypisanieKlucza::GdyNullLubZero});
   // the plan procedures read the view now (they were kept through the move)
   UtworzProceduryPlanu(a);
 }
 
 // The switches of the blocks on funds and of the draft plan. Runs once, after 0.80.
 void Blok0810(TAktualizacjaBazy& a) {
-  WierszKonfiguracji(a, QStringLiteral("Blk_S"), 0, QStringLiteral("Blokuj ujemne stany środków"), 1);
-  WierszKonfiguracji(a, QStringLiteral("BlkMin"), 0, QStringLiteral("Blokuj minusy w planie"), 0);
-  WierszKonfiguracji(a, QStringLiteral("UchTmp"), 0, QStringLiteral("Automatyczne tworzenie tymczasowego Planu-projektu"),
-                     1);
+  a.WierszKonfiguracji(QStringLiteral("Blk_S"), QStringLiteral("Blokuj ujemne stany środków"), 1);
+  a.WierszKonfiguracji(QStringLiteral("BlkMin"), QStringLiteral("Blokuj minusy w planie"), 0);
+  a.WierszKonfiguracji(QStringLiteral("UchTmp"), QStringLiteral("Automatyczne tworzenie tymczasowego Planu-projektu"),
+                       1);
 }
 
 }  // namespace AktualizacjaBazy080

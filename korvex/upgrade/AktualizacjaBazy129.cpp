@@ -6,15 +6,12 @@
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
-#include "korvex/upgrade/AktualizacjaBazyKroki.h"
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/AppError.h"
-
-using namespace AktualizacjaBazyKroki;
 
 namespace AktualizacjaBazy129 {
 
@@ -426,7 +423,7 @@ void Krok0860(TAktualizacjaBazy& a) {
   a.DodajPole(QStringLiteral("KX_S_JB"), QStringLiteral("KOD_BESTIA"), QStringLiteral("KOD_BESTIA VARCHAR(36)"));
 }
 
-void Krok0870(TAktualizacjaBazy& a) { WstawZPrawami(a, 86, 86); }
+void Krok0870(TAktualizacjaBazy& a) { a.WstawZPrawami(86, 86); }
 
 // Print and display flags of the forecast rows; limits by contract; the statutory rows locked.
 void Krok0880(TAktualizacjaBazy& a) {
@@ -441,7 +438,7 @@ void Krok0880(TAktualizacjaBazy& a) {
   a.Zatwierdz();
   // the index is the step's last work: once it exists, the flags set by users stay
   const QString indeks = QStringLiteral("KX_S_WPF_KOLEJ_UNIQUE");
-  if (JestIndeks(a, indeks)) return;
+  if (a.JestIndeks(indeks)) return;
   a.Wykonaj(QStringLiteral("UPDATE KX_S_WPF SET EDYCJA = 1, USUWANIE = 1, DRUKOWANIE = 1, POKAZYWANIE = 1"));
   // the programme positions follow the row, or they would name a row that is gone
   zmienIdWiersza(a, "F200", "F100");
@@ -451,12 +448,12 @@ void Krok0880(TAktualizacjaBazy& a) {
   a.Wykonaj(QStringLiteral("UPDATE KX_S_WPF SET KOLEJ = 2150 WHERE ID = 'B150'"));
   a.Wykonaj(QStringLiteral("UPDATE KX_S_WPF SET SUMA = 3 WHERE ID = 'M100'"));
   a.Zatwierdz();
-  UtworzIndeks(a, indeks, QStringLiteral("CREATE UNIQUE INDEX KX_S_WPF_KOLEJ_UNIQUE ON KX_S_WPF (KOLEJ)"));
+  a.UtworzIndeks(indeks, QStringLiteral("CREATE UNIQUE INDEX KX_S_WPF_KOLEJ_UNIQUE ON KX_S_WPF (KOLEJ)"));
 }
 
 void Krok0890(TAktualizacjaBazy& a) {
   UprawnieniaAktualizacji::AktualizujFunkcjeMenu(a.dm, 86, 86);
-  WstawZPrawami(a, 87, 88);
+  a.WstawZPrawami(87, 88);
 }
 
 void Krok0900(TAktualizacjaBazy& a) {
@@ -476,11 +473,11 @@ void Krok0920(TAktualizacjaBazy& a) {
          QStringLiteral("CREATE TABLE KX_WPF_PROG_WART_WYK (ID INTEGER NOT NULL, ID_WPF_PROG_POZ INTEGER NOT NULL, ROK "
                         "INTEGER, OKRES CHAR(2) CHARACTER SET WIN1250 COLLATE PXW_PLK, WARTOSC DECIMAL(18,4), "
                         "CONSTRAINT PK_KX_WPF_PROG_WART_WYK PRIMARY KEY (ID))"));
-  UtworzIndeks(a, QStringLiteral("KX_WPF_PROG_WART_WYK_ROKOKRES"),
-               QStringLiteral("CREATE UNIQUE INDEX KX_WPF_PROG_WART_WYK_ROKOKRES ON KX_WPF_PROG_WART_WYK "
-                              "(ID_WPF_PROG_POZ, ROK, OKRES)"));
-  a.Wykonaj(QStringLiteral("CREATE OR ALTER TRIGGER KX_WPF_PROG_WART_WYK_TRIG FOR KX_WPF_PROG_WART_WYK ACTIVE BEFORE "
-                           "INSERT POSITION 0 AS BEGIN NEW.ID = GEN_ID(GEN_KX, 1); END"));
+  a.UtworzIndeks(QStringLiteral("KX_WPF_PROG_WART_WYK_ROKOKRES"),
+                 QStringLiteral("CREATE UNIQUE INDEX KX_WPF_PROG_WART_WYK_ROKOKRES ON KX_WPF_PROG_WART_WYK "
+                                "(ID_WPF_PROG_POZ, ROK, OKRES)"));
+  a.Wykonaj(WyzwalaczKluczaDDL(QStringLiteral("KX_WPF_PROG_WART_WYK_TRIG"), QStringLiteral("KX_WPF_PROG_WART_WYK"),
+                               QStringLiteral("ID"), {.utworzLubZmien = true}));
 }
 
 void Krok0930(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji::KonwertujWielkosciPoczatkowe); }
@@ -514,8 +511,8 @@ void Krok0940(TAktualizacjaBazy& a) {
           << QStringLiteral("CONSTRAINT PK_KX_DANE_FORMATKI PRIMARY KEY (ID_DF)");
   tabela(a, QStringLiteral("KX_DANE_FORMATKI"),
          QStringLiteral("CREATE TABLE KX_DANE_FORMATKI (%1)").arg(kolumny.join(QStringLiteral(", "))));
-  a.Wykonaj(QStringLiteral("CREATE OR ALTER TRIGGER TRIG_KX_DANE_FORMATKI_1 FOR KX_DANE_FORMATKI ACTIVE BEFORE INSERT "
-                           "POSITION 0 AS BEGIN NEW.ID_DF = GEN_ID(GEN_KX, 1); END"));
+  a.Wykonaj(WyzwalaczKluczaDDL(QStringLiteral("TRIG_KX_DANE_FORMATKI_1"), QStringLiteral("KX_DANE_FORMATKI"),
+                               QStringLiteral("ID_DF"), {.utworzLubZmien = true}));
 }
 
 void Krok0950(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji::KonwertujPrzewidywaneWykonanie); }
@@ -556,7 +553,7 @@ void Krok0980(TAktualizacjaBazy& a) {
 }
 
 void Krok0990(TAktualizacjaBazy& a) {
-  WierszKonfiguracji(a, QStringLiteral("TypB"), 0, QStringLiteral("typ budżetu: 0-sam 1-prok"), 0);
+  a.WierszKonfiguracji(QStringLiteral("TypB"), QStringLiteral("typ budżetu: 0-sam 1-prok"), 0);
 }
 
 // ---------------------------------------------------------------- 1.00 to 1.29
@@ -582,7 +579,7 @@ void Krok1010(TAktualizacjaBazy& a) {
                                         "CONSTRAINT KX_DRUK_PRIMARY PRIMARY KEY (ID_DRUK))")
                              .arg(kTekst),
                          QStringLiteral("TRIG_KX_DRUK"), QStringLiteral("ID_DRUK"));
-  UtworzIndeks(a, QStringLiteral("KX_DRUK_KOD"), QStringLiteral("CREATE UNIQUE INDEX KX_DRUK_KOD ON KX_DRUK (KOD)"));
+  a.UtworzIndeks(QStringLiteral("KX_DRUK_KOD"), QStringLiteral("CREATE UNIQUE INDEX KX_DRUK_KOD ON KX_DRUK (KOD)"));
 }
 
 void Krok1020(TAktualizacjaBazy& a) {
@@ -665,20 +662,20 @@ void Krok1070(TAktualizacjaBazy& a) {
 // consistent table: positions of a plan that no longer exists keep it from being created, as
 // they always did, and are left as they are.
 void Krok1080(TAktualizacjaBazy& a) {
-  UtworzIndeks(a, QStringLiteral("IDX_KX_ZADANIA_K_IDD"),
-               QStringLiteral("CREATE INDEX IDX_KX_ZADANIA_K_IDD ON KX_ZADANIA_K (IDD)"));
+  a.UtworzIndeks(QStringLiteral("IDX_KX_ZADANIA_K_IDD"),
+                 QStringLiteral("CREATE INDEX IDX_KX_ZADANIA_K_IDD ON KX_ZADANIA_K (IDD)"));
   if (!a.JestWiersz(QStringLiteral("SELECT FIRST 1 1 FROM KX_BUDZET_J_POZ P WHERE P.IDSPRAW IS NOT NULL AND NOT EXISTS "
                                    "(SELECT 1 FROM KX_BUDZET_J B WHERE B.IDSPRAW = P.IDSPRAW)")))
-    UtworzOgraniczenie(a, QStringLiteral("FK_KX_BUDZET_J_POZ_1"),
-                       QStringLiteral("ALTER TABLE KX_BUDZET_J_POZ ADD CONSTRAINT FK_KX_BUDZET_J_POZ_1 FOREIGN KEY "
-                                      "(IDSPRAW) REFERENCES KX_BUDZET_J (IDSPRAW) ON UPDATE CASCADE ON DELETE NO "
-                                      "ACTION"));
+    a.UtworzOgraniczenie(QStringLiteral("FK_KX_BUDZET_J_POZ_1"),
+                         QStringLiteral("ALTER TABLE KX_BUDZET_J_POZ ADD CONSTRAINT FK_KX_BUDZET_J_POZ_1 FOREIGN KEY "
+                                        "(IDSPRAW) REFERENCES KX_BUDZET_J (IDSPRAW) ON UPDATE CASCADE ON DELETE NO "
+                                        "ACTION"));
   a.Wykonaj(QStringLiteral("UPDATE KX_ZADANIA SET ZAD_PARENT = 0 WHERE ZAD_PARENT IS NULL"));
 }
 
 void Krok1090(TAktualizacjaBazy& a) {
   if (a.TypPola(QStringLiteral("KX_S_WPF"), QStringLiteral("KOD_BESTIA")) != QLatin1String("VARCHAR") ||
-      DlugoscPola(a, QStringLiteral("KX_S_WPF"), QStringLiteral("KOD_BESTIA")) < 20)
+      a.DlugoscPola(QStringLiteral("KX_S_WPF"), QStringLiteral("KOD_BESTIA")) < 20)
     ZmienZWidokami(a, QStringLiteral("KX_S_WPF"),
                    QStringLiteral("ALTER TABLE KX_S_WPF ALTER KOD_BESTIA TYPE VARCHAR(20) CHARACTER SET WIN1250"));
   // the blanks that filled the fixed width are no part of the codes
@@ -774,7 +771,7 @@ void Krok1230(TAktualizacjaBazy& a) {
 }
 
 void Krok1240(TAktualizacjaBazy& a) {
-  if (DlugoscPola(a, QStringLiteral("KX_S_WPF"), QStringLiteral("NAZWA")) < 512)
+  if (a.DlugoscPola(QStringLiteral("KX_S_WPF"), QStringLiteral("NAZWA")) < 512)
     ZmienZWidokami(a, QStringLiteral("KX_S_WPF"),
                    QStringLiteral("ALTER TABLE KX_S_WPF ALTER NAZWA TYPE VARCHAR(512) CHARACTER SET WIN1250"));
 }
@@ -820,24 +817,21 @@ void Krok1260(TAktualizacjaBazy& a) { kluczWnioskuZadan(a); }
 
 // Sessions and the event log.
 void Krok1270(TAktualizacjaBazy& a) {
-  UtworzGenerator(a, QStringLiteral("GEN_SESSION"));
+  a.UtworzGenerator(QStringLiteral("GEN_SESSION"));
   a.UtworzTabele(QStringLiteral("SEC_SESSION"),
                      QStringLiteral("CREATE TABLE SEC_SESSION (ID_SEC_SESSION INTEGER NOT NULL, MACADDRESS VARCHAR(12), "
                                     "IPADDRESS VARCHAR(15), DATA_START TIMESTAMP, DATA_STOP TIMESTAMP, "
                                     "CONSTRAINT PK_SEC_SESSION PRIMARY KEY (ID_SEC_SESSION))"));
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_SEC_SESSION"),
-                  QStringLiteral("CREATE TRIGGER TRIG_SEC_SESSION FOR SEC_SESSION ACTIVE BEFORE INSERT POSITION 0 AS "
-                                 "BEGIN IF (NEW.ID_SEC_SESSION IS NULL OR NEW.ID_SEC_SESSION = 0) THEN "
-                                 "NEW.ID_SEC_SESSION = GEN_ID(GEN_SESSION, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_SEC_SESSION"), QStringLiteral("SEC_SESSION"),
+                          QStringLiteral("ID_SEC_SESSION"),
+                          {.kiedy = PrzypisanieKlucza::GdyNullLubZero, .generator = QStringLiteral("GEN_SESSION")});
   a.UtworzTabele(QStringLiteral("S_SEC_LOG_S"),
                  QStringLiteral("CREATE TABLE S_SEC_LOG_S (ID_SEC_LOG_S INTEGER NOT NULL, SEC_LOG_TRYB INTEGER DEFAULT 0 "
                                 "NOT NULL, KOD_LOG_S VARCHAR(15), SYSTEM VARCHAR(2), MODUL VARCHAR(15), FUNKCJA "
                                 "VARCHAR(250), UWAGI %1, CONSTRAINT PK_S_SEC_LOG_S PRIMARY KEY (ID_SEC_LOG_S))")
                      .arg(kTekst));
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_S_SEC_LOG_S"),
-                  QStringLiteral("CREATE TRIGGER TRIG_S_SEC_LOG_S FOR S_SEC_LOG_S ACTIVE BEFORE INSERT POSITION 0 AS "
-                                 "BEGIN IF (NEW.ID_SEC_LOG_S IS NULL OR NEW.ID_SEC_LOG_S = 0) THEN NEW.ID_SEC_LOG_S = "
-                                 "GEN_ID(GEN_KX, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_S_SEC_LOG_S"), QStringLiteral("S_SEC_LOG_S"),
+                          QStringLiteral("ID_SEC_LOG_S"), {.kiedy = PrzypisanieKlucza::GdyNullLubZero});
   a.UtworzTabele(QStringLiteral("SEC_LOG"),
                  QStringLiteral("CREATE TABLE SEC_LOG (ID_SEC_LOG INTEGER NOT NULL, ID_SEC_LOG_S INTEGER NOT NULL, "
                                 "ID_SEC_SESSION INTEGER NOT NULL, ID_OPER INTEGER, DATA_LOG TIMESTAMP, "
@@ -846,30 +840,27 @@ void Krok1270(TAktualizacjaBazy& a) {
                                 "(ID_SEC_SESSION) ON UPDATE CASCADE ON DELETE NO ACTION, "
                                 "CONSTRAINT FK_SEC_LOG_S_SEC_LOG_S FOREIGN KEY (ID_SEC_LOG_S) REFERENCES S_SEC_LOG_S "
                                 "(ID_SEC_LOG_S) ON UPDATE CASCADE ON DELETE NO ACTION)"));
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_SEC_LOG"),
-                  QStringLiteral("CREATE TRIGGER TRIG_SEC_LOG FOR SEC_LOG ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF "
-                                 "(NEW.ID_SEC_LOG IS NULL OR NEW.ID_SEC_LOG = 0) THEN NEW.ID_SEC_LOG = "
-                                 "GEN_ID(GEN_SESSION, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_SEC_LOG"), QStringLiteral("SEC_LOG"), QStringLiteral("ID_SEC_LOG"),
+                          {.kiedy = PrzypisanieKlucza::GdyNullLubZero, .generator = QStringLiteral("GEN_SESSION")});
   for (const Zdarzenie& z : kZdarzenia) zapewnijKodZdarzenia(a, z);
 }
 
 void Krok1280(TAktualizacjaBazy& a) {
-  WierszKonfiguracji(a, QStringLiteral("PEdL"), 0, QStringLiteral("Blokada edycji limitów wydatków dla roku bieżącego"), 0);
+  a.WierszKonfiguracji(QStringLiteral("PEdL"), QStringLiteral("Blokada edycji limitów wydatków dla roku bieżącego"),
+                       0);
 }
 
 // The measures' own generator, above every key in use, and their key trigger.
 void Krok1290(TAktualizacjaBazy& a) {
-  UtworzGenerator(a, QStringLiteral("GEN_MIERNIKI"));
+  a.UtworzGenerator(QStringLiteral("GEN_MIERNIKI"));
   const qint64 najwyzszy = a.Wartosc(QStringLiteral("SELECT COALESCE(MAX(ID_MIERNIK), 0) FROM S_MIERNIKI")).toLongLong();
   const qint64 obecny = a.Wartosc(QStringLiteral("SELECT GEN_ID(GEN_MIERNIKI, 0) FROM RDB$DATABASE")).toLongLong();
   if (najwyzszy > 0 && obecny < najwyzszy + 1) {
     a.Wykonaj(QStringLiteral("SET GENERATOR GEN_MIERNIKI TO %1").arg(najwyzszy + 1));
     a.Zatwierdz();
   }
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_S_MIERNIKI"),
-                  QStringLiteral("CREATE TRIGGER TRIG_S_MIERNIKI FOR S_MIERNIKI ACTIVE BEFORE INSERT POSITION 0 AS "
-                                 "BEGIN IF (NEW.ID_MIERNIK IS NULL OR NEW.ID_MIERNIK = 0) THEN NEW.ID_MIERNIK = "
-                                 "GEN_ID(GEN_MIERNIKI, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_S_MIERNIKI"), QStringLiteral("S_MIERNIKI"), QStringLiteral("ID_MIERNIK"),
+                          {.kiedy = PrzypisanieKlucza::GdyNullLubZero, .generator = QStringLiteral("GEN_MIERNIKI")});
 }
 
 }  // namespace AktualizacjaBazy129

@@ -7,7 +7,6 @@
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/AktualizacjaBazy080.h"
-#include "korvex/upgrade/AktualizacjaBazyKroki.h"
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
 #include "korvex/upgrade/ZadaniaDuplikaty.h"
@@ -16,7 +15,6 @@
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 
-using namespace AktualizacjaBazyKroki;
 
 namespace AktualizacjaBazy168 {
 
@@ -89,10 +87,8 @@ void Krok1320(TAktualizacjaBazy& a) {
 // Measurement reports: their key trigger, number, kind and period; the report of a goal.
 void Krok1340(TAktualizacjaBazy& a) {
   const QString t = QStringLiteral("KX_SPR_MIERNIKI");
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_KX_SPR_MIERNIKI"),
-                  QStringLiteral("CREATE TRIGGER TRIG_KX_SPR_MIERNIKI FOR KX_SPR_MIERNIKI ACTIVE BEFORE INSERT "
-                                 "POSITION 0 AS BEGIN IF (NEW.ID_SPRAW IS NULL OR NEW.ID_SPRAW = 0) THEN NEW.ID_SPRAW "
-                                 "= GEN_ID(GEN_KX, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_KX_SPR_MIERNIKI"), t, QStringLiteral("ID_SPRAW"),
+                          {.kiedy = PrzypisanieKlucza::GdyNullLubZero});
   a.DodajPole(t, QStringLiteral("NUMER_S"), QStringLiteral("NUMER_S INTEGER"));
   a.DodajPole(t, QStringLiteral("TYP_S"), QStringLiteral("TYP_S INTEGER"));
   a.DodajPole(t, QStringLiteral("DATA_OD"), QStringLiteral("DATA_OD DATE"));
@@ -106,7 +102,7 @@ void Krok1350(TAktualizacjaBazy& a) {
   const QString t = QStringLiteral("KX_SPR_MIERNIKI");
   const QString numer = QStringLiteral("NUMER_S"), zapas = QStringLiteral("TEMP_NUMER");
   if (a.JestPole(t, numer) &&
-      (a.TypPola(t, numer) != QLatin1String("VARCHAR") || DlugoscPola(a, t, numer) != 128)) {
+      (a.TypPola(t, numer) != QLatin1String("VARCHAR") || a.DlugoscPola(t, numer) != 128)) {
     a.DodajPole(t, zapas, QStringLiteral("TEMP_NUMER VARCHAR(128)"));
     a.Wykonaj(QStringLiteral("UPDATE KX_SPR_MIERNIKI SET TEMP_NUMER = NUMER_S WHERE TEMP_NUMER IS NULL"));
     a.Zatwierdz();
@@ -152,21 +148,19 @@ void Krok1370(TAktualizacjaBazy& a) {
 namespace {
 
 void wyzwalaczMiernikow(TAktualizacjaBazy& a) {
-  UtworzWyzwalacz(a, QStringLiteral("TRIG_S_MIERNIKI"),
-                  QStringLiteral("CREATE TRIGGER TRIG_S_MIERNIKI FOR S_MIERNIKI ACTIVE BEFORE INSERT POSITION 0 AS "
-                                 "BEGIN IF (NEW.ID_MIERNIK IS NULL OR NEW.ID_MIERNIK = 0) THEN NEW.ID_MIERNIK = "
-                                 "GEN_ID(GEN_MIERNIKI, 1); END"));
+  a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_S_MIERNIKI"), QStringLiteral("S_MIERNIKI"), QStringLiteral("ID_MIERNIK"),
+                          {.kiedy = PrzypisanieKlucza::GdyNullLubZero, .generator = QStringLiteral("GEN_MIERNIKI")});
 }
 
 }  // namespace
 
 void Krok1380(TAktualizacjaBazy& a) {
   if (a.JestGenerator(QStringLiteral("GEN_MIERNIKI"))) return;
-  UtworzGenerator(a, QStringLiteral("GEN_MIERNIKI"));
+  a.UtworzGenerator(QStringLiteral("GEN_MIERNIKI"));
   wyzwalaczMiernikow(a);
 }
 
-void Krok1390(TAktualizacjaBazy& a) { WstawZPrawami(a, 89, 94); }
+void Krok1390(TAktualizacjaBazy& a) { a.WstawZPrawami(89, 94); }
 
 // Statement tables, budget parts from CzB.dat and the subsidy groups. A part that did not
 // succeed fails the step: the version stays below it and the next start tries it again.
@@ -219,18 +213,18 @@ void Krok1460(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji:
 void Krok1470(TAktualizacjaBazy& a) {
   a.PolaczPonownie();
   for (const char* pole : {"RIGHTS_R", "RIGHTS_W"})
-    if (DlugoscPola(a, QStringLiteral("S_SEC_R"), QLatin1String(pole)) < 40) {
+    if (a.DlugoscPola(QStringLiteral("S_SEC_R"), QLatin1String(pole)) < 40) {
       a.Wykonaj(QStringLiteral("ALTER TABLE S_SEC_R ALTER %1 TYPE CHAR(40)").arg(QLatin1String(pole)));
       a.Zatwierdz();
     }
-  WstawZPrawami(a, 95, 111);
+  a.WstawZPrawami(95, 111);
 }
 
 // The measures' generator above every key in use and their key trigger, where missing; an empty
 // dictionary starts from 1.
 void Krok1480(TAktualizacjaBazy& a) {
   if (!a.JestGenerator(QStringLiteral("GEN_MIERNIKI"))) {
-    UtworzGenerator(a, QStringLiteral("GEN_MIERNIKI"));
+    a.UtworzGenerator(QStringLiteral("GEN_MIERNIKI"));
     const QVariant najwyzszy = a.Wartosc(QStringLiteral("SELECT MAX(ID_MIERNIK) FROM S_MIERNIKI"));
     if (najwyzszy.isValid() && !najwyzszy.isNull()) {
       a.Wartosc(QStringLiteral("SELECT GEN_ID(GEN_MIERNIKI, %1) FROM RDB$DATABASE").arg(najwyzszy.toLongLong() + 1));
@@ -250,11 +244,12 @@ void Krok1500(TAktualizacjaBazy& a) {
 }
 
 void Krok1510(TAktualizacjaBazy& a) {
-  UtworzIndeks(a, QStringLiteral("IDX_S_MIERNIKI_1"),
-               QStringLiteral("CREATE INDEX IDX_S_MIERNIKI_1 ON S_MIERNIKI (ID_MIERNIK)"));
-  UtworzIndeks(a, QStringLiteral("IDX_KX_MIERNIKI_W_1"),
-               QStringLiteral("CREATE INDEX IDX_KX_MIERNIKI_W_1 ON KX_MIERNIKI_W (ID_MIERNIKI)"));
-  UtworzIndeks(a, QStringLiteral("IDX_KX_MIERNIKI_1"), QStringLiteral("CREATE INDEX IDX_KX_MIERNIKI_1 ON KX_MIERNIKI (ID_CEL)"));
+  a.UtworzIndeks(QStringLiteral("IDX_S_MIERNIKI_1"),
+                 QStringLiteral("CREATE INDEX IDX_S_MIERNIKI_1 ON S_MIERNIKI (ID_MIERNIK)"));
+  a.UtworzIndeks(QStringLiteral("IDX_KX_MIERNIKI_W_1"),
+                 QStringLiteral("CREATE INDEX IDX_KX_MIERNIKI_W_1 ON KX_MIERNIKI_W (ID_MIERNIKI)"));
+  a.UtworzIndeks(QStringLiteral("IDX_KX_MIERNIKI_1"),
+                 QStringLiteral("CREATE INDEX IDX_KX_MIERNIKI_1 ON KX_MIERNIKI (ID_CEL)"));
 }
 
 void Krok1520(TAktualizacjaBazy& a) {
@@ -274,10 +269,10 @@ void Krok1540(TAktualizacjaBazy& a) {
   const QString kod = a.Wartosc(QStringLiteral("SELECT FIRST 1 COALESCE(WK, '') || COALESCE(PK, '') || COALESCE(GK, "
                                                "'') || COALESCE(GT, '') FROM PARAMS"))
                           .toString();
-  WierszKonfiguracji(a, QStringLiteral("3717"), 0, QStringLiteral("mantis 3717: Przedsięwzięcia, formuła limitu"),
-                     kod == kKodTerytorialny3717 ? 1 : 0);
-  WierszKonfiguracji(a, QStringLiteral("3757"), 0, QStringLiteral("mantis 3757: Przedsięwzięcia, pobieranie nakładów"),
-                     kod == kKodTerytorialny3757 ? 1 : 0);
+  a.WierszKonfiguracji(QStringLiteral("3717"), QStringLiteral("mantis 3717: Przedsięwzięcia, formuła limitu"),
+                       kod == kKodTerytorialny3717 ? 1 : 0);
+  a.WierszKonfiguracji(QStringLiteral("3757"), QStringLiteral("mantis 3757: Przedsięwzięcia, pobieranie nakładów"),
+                       kod == kKodTerytorialny3757 ? 1 : 0);
 }
 
 // Unit 0 of tasks becomes empty; a column that is NOT NULL already (the rules of 1.59 are in

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "korvex/shell/Util.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
@@ -278,17 +279,16 @@ bool TApdejtDane::UtworzWyzwalaczId(const QString& tabela, const QString& kolumn
   const QString opis = QStringLiteral("(%1.%2)").arg(tabela, wyzwalacz);
   try {
     if (!IstniejeTabela2(tabela)) return true;
-    const QString k = wCudzyslowie(kolumna);
-    QStringList skrypt;
-    skrypt << QStringLiteral("set term ^ ;")
-           << QStringLiteral("create or alter trigger %1 for %2").arg(wCudzyslowie(wyzwalacz), wCudzyslowie(tabela))
-           << (przyWstawieniuIZmianie ? QStringLiteral("active before insert or update position %1").arg(pozycja)
-                                      : QStringLiteral("active before insert position %1").arg(pozycja))
-           << QStringLiteral("as") << QStringLiteral("begin")
-           << QStringLiteral("  if ((new.%1 is null) or (new.%1 = 0)) then").arg(k)
-           << QStringLiteral("    new.%1 = gen_id(%2, 1);").arg(k, wCudzyslowie(generator)) << QStringLiteral("end")
-           << QStringLiteral("^") << QStringLiteral("set term ; ^") << QStringLiteral(";");
-    WykonajSkrypt(skrypt.join(QLatin1Char('\n')));
+    Wykonaj(WyzwalaczKluczaDDL(wyzwalacz, tabela, kolumna,
+                               {.zdarzenie = przyWstawieniuIZmianie ? ZdarzenieKlucza::WstawienieLubZmiana
+                                                                    : ZdarzenieKlucza::Wstawienie,
+                                .kiedy = PrzypisanieKlucza::GdyNullLubZero,
+                                .pozycja = pozycja,
+                                .generator = generator,
+                                .utworzLubZmien = true,
+                                .zapis = ZapisWyzwalacza::Skrypt,
+                                .nawiasy = true,
+                                .cudzyslow = true}));
     if (zatwierdz) db_.commit();
     const bool jest = IstniejeWyzwalacz(wyzwalacz);
     if (!jest && musiIstniec) throw AppError(QStringLiteral("Apdejt-UtworzWyzwalaczId-E1") + opis);

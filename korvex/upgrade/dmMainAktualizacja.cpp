@@ -5,6 +5,7 @@
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
 #include "korvex/upgrade/ApdejtDane.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
@@ -15,49 +16,6 @@
 namespace dmMain {
 
 namespace {
-
-bool jest(db::Connection& db, const QString& sql, const QVariantMap& parametry) {
-  const QVariant v = db.value(sql, parametry);
-  return v.isValid() && !v.isNull();
-}
-
-// Creates what is missing, one object at a time, and commits each.
-class Tworca {
- public:
-  explicit Tworca(db::Connection& db) : db_(db), katalog_(db) {
-    katalog_.OtworzWszystkoLubZglos();
-  }
-  void tabela(const QString& nazwa, const QString& ddl) {
-    if (!katalog_.IstniejeTabela(nazwa)) wykonaj(ddl);
-  }
-  void generator(const QString& nazwa) {
-    if (!katalog_.IstniejeGenerator(nazwa)) wykonaj(QStringLiteral("CREATE GENERATOR %1").arg(nazwa));
-  }
-  void wyzwalacz(const QString& nazwa, const QString& ddl) {
-    if (!katalog_.IstniejeWyzwalacz(nazwa)) wykonaj(ddl);
-  }
-  void indeks(const QString& nazwa, const QString& ddl) {
-    if (!katalog_.IstniejeIndeks(nazwa)) wykonaj(ddl);
-  }
-  void ograniczenie(const QString& nazwa, const QString& ddl) {
-    if (!katalog_.IstniejeOgraniczenie(nazwa)) wykonaj(ddl);
-  }
-  // The key trigger: the key from the generator when the new row has none.
-  void wyzwalaczKlucza(const QString& nazwa, const QString& tabela, const QString& klucz, const QString& generator,
-                       const QString& kiedy) {
-    wyzwalacz(nazwa, QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE %5 POSITION 0 AS BEGIN "
-                                    "IF (NEW.%3 IS NULL) THEN NEW.%3 = GEN_ID(%4, 1); END")
-                         .arg(nazwa, tabela, klucz, generator, kiedy));
-  }
-
- private:
-  void wykonaj(const QString& ddl) {
-    db_.execute(ddl);
-    db_.commit();
-  }
-  db::Connection& db_;
-  TApdejtDane katalog_;
-};
 
 const QString kWin1250 = QStringLiteral(" CHARACTER SET WIN1250");
 
@@ -74,74 +32,79 @@ QString kwotySplaty(bool pozostaleKoszty) {
 
 int UtworzTabeleKredytow() {
   db::Connection& db = GlownyModulDanych().DB;
-  Tworca t(db);
-  t.tabela(QStringLiteral("KREDYT"),
-           QStringLiteral("CREATE TABLE KREDYT (ID_KREDYT INTEGER NOT NULL, NAZWA VARCHAR(120)%1, ID_KONTR INTEGER, "
-                          "DATA DATE, ID_KATEGORIA INTEGER, AKTYWNY INTEGER, UKRYTY INTEGER, WERSJA INTEGER, "
-                          "CONSTRAINT PK_KREDYT_1 PRIMARY KEY (ID_KREDYT))")
-               .arg(kWin1250));
-  t.generator(QStringLiteral("GEN_KREDYT"));
-  t.wyzwalaczKlucza(QStringLiteral("TRIG_KREDYT_1"), QStringLiteral("KREDYT"), QStringLiteral("ID_KREDYT"),
-                    QStringLiteral("GEN_KREDYT"), QStringLiteral("BEFORE INSERT OR UPDATE"));
-  t.tabela(QStringLiteral("KREDYT_OPROCENTOWANIE"),
-           QStringLiteral("CREATE TABLE KREDYT_OPROCENTOWANIE (ID_KREDYT INTEGER, WARTOSC_STOPY_PROCENTOWEJ DOUBLE "
-                          "PRECISION, OPROCENTOWANIE DOUBLE PRECISION, DATA DATE)"));
-  t.ograniczenie(QStringLiteral("FK_KREDYT_OPROCENTOWANIE_1"),
-                 QStringLiteral("ALTER TABLE KREDYT_OPROCENTOWANIE ADD CONSTRAINT FK_KREDYT_OPROCENTOWANIE_1 FOREIGN "
-                                "KEY (ID_KREDYT) REFERENCES KREDYT (ID_KREDYT) ON UPDATE CASCADE"));
-  t.tabela(QStringLiteral("KREDYT_SPLATA"),
-           QStringLiteral("CREATE TABLE KREDYT_SPLATA (ID_KREDYT INTEGER, %1, DATA DATE, ROK CHAR(4)%2, KWARTAL "
-                          "CHAR(1)%2, AKTYWNY INTEGER DEFAULT 0)")
-               .arg(kwotySplaty(true), kWin1250));
-  t.tabela(QStringLiteral("KREDYT_SPLATA_WYKONANA"),
-           QStringLiteral("CREATE TABLE KREDYT_SPLATA_WYKONANA (ID_KREDYT INTEGER, %1, DATA DATE, DATA_SPLATY DATE, "
-                          "ROK CHAR(4)%2, KWARTAL CHAR(1)%2)")
-               .arg(kwotySplaty(false), kWin1250));
-  t.tabela(QStringLiteral("KREDYT_S_SPROCENTOWA"),
-           QStringLiteral("CREATE TABLE KREDYT_S_SPROCENTOWA (ID_STOPA_PROCENTOWA INTEGER, NAZWA_STOPA_PROCENTOWA "
-                          "VARCHAR(9), WALUTA CHAR(3))"));
-  t.tabela(QStringLiteral("KREDYT_SPROCENTOWA"),
-           QStringLiteral("CREATE TABLE KREDYT_SPROCENTOWA (ID_STOPA_PROCENTOWA INTEGER, WARTOSC DOUBLE PRECISION, "
-                          "DATA DATE)"));
-  t.tabela(QStringLiteral("KREDYT_SZCZEGOLY"),
-           QStringLiteral("CREATE TABLE KREDYT_SZCZEGOLY (ID_KREDYT INTEGER NOT NULL, WERSJA INTEGER DEFAULT 0 NOT "
-                          "NULL, DATA_ZACIAGNIECIA_ZOBOWIAZANIA DATE, DATA_ROZPOCZECIA_SPLATY DATE, "
-                          "DATA_ZAPADALNOSCI DATE, LICZBA_RAT INTEGER, ILOSC_RAT_ROCZNIE INTEGER, MARZA DOUBLE "
-                          "PRECISION, INNE_KOSZTY DOUBLE PRECISION, ID_STOPA_PROCENTOWA INTEGER, NR_UMOWY "
-                          "VARCHAR(25), NR_UCHWALY VARCHAR(25), KWOTA NUMERIC(18,4), WALUTA CHAR(3)%1, KWOTA_PLN "
-                          "NUMERIC(18,4), OPIS BLOB SUB_TYPE 0 SEGMENT SIZE 80, SPLATA_KONCOWA INTEGER DEFAULT 0, "
-                          "KWOTA_UE NUMERIC(18,4), PROCENT_UE DOUBLE PRECISION, DATA_ZAWARCIA_UMOWY DATE, "
-                          "CONSTRAINT PK_KREDYT_SZCZEGOLY_1 PRIMARY KEY (ID_KREDYT, WERSJA))")
-               .arg(kWin1250));
-  t.indeks(QStringLiteral("IDX_KREDYT_1"), QStringLiteral("CREATE INDEX IDX_KREDYT_1 ON KREDYT (ID_KATEGORIA)"));
-  t.tabela(QStringLiteral("KREDYT_TRANSZE"),
-           QStringLiteral("CREATE TABLE KREDYT_TRANSZE (ID_KREDYT INTEGER NOT NULL, KWOTA NUMERIC(18,4), WALUTA "
-                          "CHAR(3)%1, KWOTA_PLN NUMERIC(18,4), KWOTA_UE NUMERIC(18,4), DATA DATE, DATA_PLANOWANA "
-                          "DATE, STATUS INTEGER, OPIS VARCHAR(250)%1)")
-               .arg(kWin1250));
-  t.tabela(QStringLiteral("KREDYT_KURS_OFICJALNY"),
-           QStringLiteral("CREATE TABLE KREDYT_KURS_OFICJALNY (WALUTA CHAR(3), KURS DOUBLE PRECISION, DATA DATE)"));
-  t.tabela(QStringLiteral("KREDYT_KURS"),
-           QStringLiteral("CREATE TABLE KREDYT_KURS (ID_KREDYT INTEGER, KURS_KUPNA DOUBLE PRECISION, KURS_SPRZEDAZY "
-                          "DOUBLE PRECISION, DATA DATE)"));
-  t.tabela(QStringLiteral("KREDYT_ZMIANA"),
-           QStringLiteral("CREATE TABLE KREDYT_ZMIANA (ID_KREDYT INTEGER, KWOTA NUMERIC(18,4), WALUTA CHAR(3)%1, "
-                          "KWOTA_PLN NUMERIC(18,4), KWOTA_UE NUMERIC(18,4), TYP INTEGER, OPIS VARCHAR(250)%1, "
-                          "STATUS INTEGER, DATA DATE)")
-               .arg(kWin1250));
+  TNarzedziaAktualizacji t(db);
+  t.UtworzTabele(QStringLiteral("KREDYT"),
+                 QStringLiteral("CREATE TABLE KREDYT (ID_KREDYT INTEGER NOT NULL, NAZWA VARCHAR(120)%1, ID_KONTR "
+                                "INTEGER, DATA DATE, ID_KATEGORIA INTEGER, AKTYWNY INTEGER, UKRYTY INTEGER, WERSJA "
+                                "INTEGER, CONSTRAINT PK_KREDYT_1 PRIMARY KEY (ID_KREDYT))")
+                     .arg(kWin1250));
+  t.UtworzGenerator(QStringLiteral("GEN_KREDYT"));
+  t.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_KREDYT_1"), QStringLiteral("KREDYT"), QStringLiteral("ID_KREDYT"),
+                          {.zdarzenie = ZdarzenieKlucza::WstawienieLubZmiana,
+                           .kiedy = PrzypisanieKlucza::GdyNull,
+                           .generator = QStringLiteral("GEN_KREDYT")});
+  t.UtworzTabele(QStringLiteral("KREDYT_OPROCENTOWANIE"),
+                 QStringLiteral("CREATE TABLE KREDYT_OPROCENTOWANIE (ID_KREDYT INTEGER, WARTOSC_STOPY_PROCENTOWEJ "
+                                "DOUBLE PRECISION, OPROCENTOWANIE DOUBLE PRECISION, DATA DATE)"));
+  t.UtworzOgraniczenie(QStringLiteral("FK_KREDYT_OPROCENTOWANIE_1"),
+                       QStringLiteral("ALTER TABLE KREDYT_OPROCENTOWANIE ADD CONSTRAINT FK_KREDYT_OPROCENTOWANIE_1 "
+                                      "FOREIGN KEY (ID_KREDYT) REFERENCES KREDYT (ID_KREDYT) ON UPDATE CASCADE"));
+  t.UtworzTabele(QStringLiteral("KREDYT_SPLATA"),
+                 QStringLiteral("CREATE TABLE KREDYT_SPLATA (ID_KREDYT INTEGER, %1, DATA DATE, ROK CHAR(4)%2, KWARTAL "
+                                "CHAR(1)%2, AKTYWNY INTEGER DEFAULT 0)")
+                     .arg(kwotySplaty(true), kWin1250));
+  t.UtworzTabele(QStringLiteral("KREDYT_SPLATA_WYKONANA"),
+                 QStringLiteral("CREATE TABLE KREDYT_SPLATA_WYKONANA (ID_KREDYT INTEGER, %1, DATA DATE, DATA_SPLATY "
+                                "DATE, ROK CHAR(4)%2, KWARTAL CHAR(1)%2)")
+                     .arg(kwotySplaty(false), kWin1250));
+  t.UtworzTabele(QStringLiteral("KREDYT_S_SPROCENTOWA"),
+                 QStringLiteral("CREATE TABLE KREDYT_S_SPROCENTOWA (ID_STOPA_PROCENTOWA INTEGER, "
+                                "NAZWA_STOPA_PROCENTOWA VARCHAR(9), WALUTA CHAR(3))"));
+  t.UtworzTabele(QStringLiteral("KREDYT_SPROCENTOWA"),
+                 QStringLiteral("CREATE TABLE KREDYT_SPROCENTOWA (ID_STOPA_PROCENTOWA INTEGER, WARTOSC DOUBLE "
+                                "PRECISION, DATA DATE)"));
+  t.UtworzTabele(QStringLiteral("KREDYT_SZCZEGOLY"),
+                 QStringLiteral("CREATE TABLE KREDYT_SZCZEGOLY (ID_KREDYT INTEGER NOT NULL, WERSJA INTEGER DEFAULT 0 "
+                                "NOT NULL, DATA_ZACIAGNIECIA_ZOBOWIAZANIA DATE, DATA_ROZPOCZECIA_SPLATY DATE, "
+                                "DATA_ZAPADALNOSCI DATE, LICZBA_RAT INTEGER, ILOSC_RAT_ROCZNIE INTEGER, MARZA DOUBLE "
+                                "PRECISION, INNE_KOSZTY DOUBLE PRECISION, ID_STOPA_PROCENTOWA INTEGER, NR_UMOWY "
+                                "VARCHAR(25), NR_UCHWALY VARCHAR(25), KWOTA NUMERIC(18,4), WALUTA CHAR(3)%1, KWOTA_PLN "
+                                "NUMERIC(18,4), OPIS BLOB SUB_TYPE 0 SEGMENT SIZE 80, SPLATA_KONCOWA INTEGER DEFAULT "
+                                "0, KWOTA_UE NUMERIC(18,4), PROCENT_UE DOUBLE PRECISION, DATA_ZAWARCIA_UMOWY DATE, "
+                                "CONSTRAINT PK_KREDYT_SZCZEGOLY_1 PRIMARY KEY (ID_KREDYT, WERSJA))")
+                     .arg(kWin1250));
+  t.UtworzIndeks(QStringLiteral("IDX_KREDYT_1"), QStringLiteral("CREATE INDEX IDX_KREDYT_1 ON KREDYT (ID_KATEGORIA)"));
+  t.UtworzTabele(QStringLiteral("KREDYT_TRANSZE"),
+                 QStringLiteral("CREATE TABLE KREDYT_TRANSZE (ID_KREDYT INTEGER NOT NULL, KWOTA NUMERIC(18,4), WALUTA "
+                                "CHAR(3)%1, KWOTA_PLN NUMERIC(18,4), KWOTA_UE NUMERIC(18,4), DATA DATE, DATA_PLANOWANA "
+                                "DATE, STATUS INTEGER, OPIS VARCHAR(250)%1)")
+                     .arg(kWin1250));
+  t.UtworzTabele(QStringLiteral("KREDYT_KURS_OFICJALNY"),
+                 QStringLiteral("CREATE TABLE KREDYT_KURS_OFICJALNY (WALUTA CHAR(3), KURS DOUBLE PRECISION, DATA "
+                                "DATE)"));
+  t.UtworzTabele(QStringLiteral("KREDYT_KURS"),
+                 QStringLiteral("CREATE TABLE KREDYT_KURS (ID_KREDYT INTEGER, KURS_KUPNA DOUBLE PRECISION, "
+                                "KURS_SPRZEDAZY DOUBLE PRECISION, DATA DATE)"));
+  t.UtworzTabele(QStringLiteral("KREDYT_ZMIANA"),
+                 QStringLiteral("CREATE TABLE KREDYT_ZMIANA (ID_KREDYT INTEGER, KWOTA NUMERIC(18,4), WALUTA CHAR(3)%1, "
+                                "KWOTA_PLN NUMERIC(18,4), KWOTA_UE NUMERIC(18,4), TYP INTEGER, OPIS VARCHAR(250)%1, "
+                                "STATUS INTEGER, DATA DATE)")
+                     .arg(kWin1250));
   for (const char* tabela : {"KREDYT_SPLATA", "KREDYT_SPLATA_WYKONANA", "KREDYT_KURS", "KREDYT_ZMIANA", "KREDYT_TRANSZE"}) {
     const QString t1 = QString::fromLatin1(tabela);
-    t.indeks(QStringLiteral("IDX_%1_1").arg(t1), QStringLiteral("CREATE INDEX IDX_%1_1 ON %1 (ID_KREDYT)").arg(t1));
+    t.UtworzIndeks(QStringLiteral("IDX_%1_1").arg(t1),
+                   QStringLiteral("CREATE INDEX IDX_%1_1 ON %1 (ID_KREDYT)").arg(t1));
   }
-  t.tabela(QStringLiteral("KREDYT_KATEGORIA"),
-           QStringLiteral("CREATE TABLE KREDYT_KATEGORIA (ID_KATEGORIA INTEGER, KWOTA_DLUGU INTEGER DEFAULT 0 NOT "
-                          "NULL, NAZWA VARCHAR(50)%1)")
-               .arg(kWin1250));
+  t.UtworzTabele(QStringLiteral("KREDYT_KATEGORIA"),
+                 QStringLiteral("CREATE TABLE KREDYT_KATEGORIA (ID_KATEGORIA INTEGER, KWOTA_DLUGU INTEGER DEFAULT 0 "
+                                "NOT NULL, NAZWA VARCHAR(50)%1)")
+                     .arg(kWin1250));
 
   // dictionary rows, each only when its key is missing; the caller commits them
   const QDate wrzesien(2011, 9, 1);
   for (const auto& [waluta, kurs] : {std::pair{"EUR", 4.1452}, std::pair{"USD", 2.8996}})
-    if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_KURS_OFICJALNY WHERE WALUTA = :W"), {{QStringLiteral("W"), waluta}}))
+    if (!t.JestWiersz(QStringLiteral("SELECT 1 FROM KREDYT_KURS_OFICJALNY WHERE WALUTA = :W"),
+                      {{QStringLiteral("W"), waluta}}))
       db.execute(QStringLiteral("INSERT INTO KREDYT_KURS_OFICJALNY (WALUTA, KURS, DATA) VALUES (:W, :K, :D)"),
                  {{QStringLiteral("W"), waluta}, {QStringLiteral("K"), kurs}, {QStringLiteral("D"), wrzesien}});
   struct Stopa {
@@ -151,12 +114,12 @@ int UtworzTabeleKredytow() {
   };
   for (const Stopa& s : {Stopa{1, "WIBOR 1M", "PLN"}, Stopa{2, "WIBOR 3M", "PLN"}, Stopa{3, "WIBOR 6M", "PLN"},
                          Stopa{4, "EURIBOR1M", "EUR"}, Stopa{5, "EURIBOR3M", "EUR"}, Stopa{6, "EURIBOR6M", "EUR"}})
-    if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_S_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = :I"),
-              {{QStringLiteral("I"), s.id}}))
+    if (!t.JestWiersz(QStringLiteral("SELECT 1 FROM KREDYT_S_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = :I"),
+                      {{QStringLiteral("I"), s.id}}))
       db.execute(QStringLiteral("INSERT INTO KREDYT_S_SPROCENTOWA (ID_STOPA_PROCENTOWA, NAZWA_STOPA_PROCENTOWA, "
                                 "WALUTA) VALUES (:I, :N, :W)"),
                  {{QStringLiteral("I"), s.id}, {QStringLiteral("N"), s.nazwa}, {QStringLiteral("W"), s.waluta}});
-  if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = 1"), {}))
+  if (!t.JestWiersz(QStringLiteral("SELECT 1 FROM KREDYT_SPROCENTOWA WHERE ID_STOPA_PROCENTOWA = 1"), {}))
     db.execute(QStringLiteral("INSERT INTO KREDYT_SPROCENTOWA (ID_STOPA_PROCENTOWA, WARTOSC, DATA) VALUES (1, 4.61, "
                               ":D)"),
                {{QStringLiteral("D"), wrzesien}});
@@ -168,7 +131,8 @@ int UtworzTabeleKredytow() {
   for (const Kategoria& k : {Kategoria{1, 1, u"kredyt"}, Kategoria{2, 0, u"pożyczka udzielona"},
                              Kategoria{3, 1, u"pożyczka zaciągnięta"}, Kategoria{4, 0, u"leasing"},
                              Kategoria{5, 1, u"obligacje"}})
-    if (!jest(db, QStringLiteral("SELECT 1 FROM KREDYT_KATEGORIA WHERE ID_KATEGORIA = :I"), {{QStringLiteral("I"), k.id}}))
+    if (!t.JestWiersz(QStringLiteral("SELECT 1 FROM KREDYT_KATEGORIA WHERE ID_KATEGORIA = :I"),
+                      {{QStringLiteral("I"), k.id}}))
       db.execute(QStringLiteral("INSERT INTO KREDYT_KATEGORIA (ID_KATEGORIA, KWOTA_DLUGU, NAZWA) VALUES (:I, :D, :N)"),
                  {{QStringLiteral("I"), k.id}, {QStringLiteral("D"), k.dlug},
                   {QStringLiteral("N"), QString::fromUtf16(k.nazwa)}});
@@ -177,16 +141,15 @@ int UtworzTabeleKredytow() {
 
 int UtworzTabeleWskaznikowWPF() {
   db::Connection& db = GlownyModulDanych().DB;
-  if (jest(db, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KX_WPF_ZESTAWY_WSKIND'"), {}))
+  if (TNarzedziaAktualizacji(db).JestWiersz(
+          QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KX_WPF_ZESTAWY_WSKIND'")))
     return 1;
-  const QString klucz = QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-                                       "NEW.%3 = GEN_ID(GEN_KX, 1); END");
   const QStringList polecenia = {
       QStringLiteral("CREATE TABLE KX_WPF_ZESTAWY_WSKIND (ID_ZWI INTEGER NOT NULL, NAZWA_ZESTAWU CHAR(252)%1, ROK "
                      "CHAR(4)%1, CONSTRAINT PK_KX_WPF_ZESTAWY_WSKIND PRIMARY KEY (ID_ZWI))")
           .arg(kWin1250),
-      klucz.arg(QStringLiteral("TRIG_KX_WPF_ZESTAWY_WSKIND"), QStringLiteral("KX_WPF_ZESTAWY_WSKIND"),
-                QStringLiteral("ID_ZWI")),
+      WyzwalaczKluczaDDL(QStringLiteral("TRIG_KX_WPF_ZESTAWY_WSKIND"), QStringLiteral("KX_WPF_ZESTAWY_WSKIND"),
+                         QStringLiteral("ID_ZWI")),
       QStringLiteral("CREATE TABLE KX_WPF_WSKAZNIK_INDEKSOWY (ID_WI INTEGER NOT NULL, ID_ZWI INTEGER NOT NULL, "
                      "NAZWA_WSKAZNIKA VARCHAR(252)%1, WARTOSC_DOMYSLNA DOUBLE PRECISION, ROK_OD VARCHAR(4)%1, ROK_DO "
                      "VARCHAR(4)%1, OZNACZENIE VARCHAR(10)%1 NOT NULL, "
@@ -194,16 +157,16 @@ int UtworzTabeleWskaznikowWPF() {
           .arg(kWin1250),
       QStringLiteral("ALTER TABLE KX_WPF_WSKAZNIK_INDEKSOWY ADD CONSTRAINT FK_KX_WPF_WSKAZNIK_INDEKSOW_1 FOREIGN KEY "
                      "(ID_ZWI) REFERENCES KX_WPF_ZESTAWY_WSKIND (ID_ZWI) ON UPDATE CASCADE ON DELETE CASCADE"),
-      klucz.arg(QStringLiteral("TRIG_KX_WPF_WSKAZNIK_INDEKSOWY"), QStringLiteral("KX_WPF_WSKAZNIK_INDEKSOWY"),
-                QStringLiteral("ID_WI")),
+      WyzwalaczKluczaDDL(QStringLiteral("TRIG_KX_WPF_WSKAZNIK_INDEKSOWY"), QStringLiteral("KX_WPF_WSKAZNIK_INDEKSOWY"),
+                         QStringLiteral("ID_WI")),
       QStringLiteral("CREATE TABLE KX_WPF_WSKAZNIKI_ROCZNE (ID_WR INTEGER NOT NULL, ID_WI INTEGER NOT NULL, ROK "
                      "VARCHAR(4)%1, WARTOSC_WSKAZNIKA DOUBLE PRECISION, "
                      "CONSTRAINT PK_KX_WPF_WSKAZNIKI_ROCZNE PRIMARY KEY (ID_WR))")
           .arg(kWin1250),
       QStringLiteral("ALTER TABLE KX_WPF_WSKAZNIKI_ROCZNE ADD CONSTRAINT FK_KX_WPF_WSKAZNIKI_ROCZNE_1 FOREIGN KEY "
                      "(ID_WI) REFERENCES KX_WPF_WSKAZNIK_INDEKSOWY (ID_WI) ON UPDATE CASCADE ON DELETE CASCADE"),
-      klucz.arg(QStringLiteral("TRIG_KX_WPF_WSKAZNIKI_ROCZNE"), QStringLiteral("KX_WPF_WSKAZNIKI_ROCZNE"),
-                QStringLiteral("ID_WR")),
+      WyzwalaczKluczaDDL(QStringLiteral("TRIG_KX_WPF_WSKAZNIKI_ROCZNE"), QStringLiteral("KX_WPF_WSKAZNIKI_ROCZNE"),
+                         QStringLiteral("ID_WR")),
       QStringLiteral("CREATE TABLE KX_WPF_MODELE (ID INTEGER NOT NULL, NAZWA VARCHAR(252)%1 NOT NULL, ROK INTEGER NOT "
                      "NULL, CONSTRAINT PK_KX_WPF_MODELE PRIMARY KEY (ID))")
           .arg(kWin1250),
@@ -214,7 +177,8 @@ int UtworzTabeleWskaznikowWPF() {
       QStringLiteral("CREATE TABLE KX_WPF_MODEL_POZ (ID INTEGER NOT NULL, ID_WIERSZ INTEGER NOT NULL, ROK VARCHAR(4)%1 "
                      "NOT NULL, WSKAZNIK DOUBLE PRECISION NOT NULL, CONSTRAINT PK_KX_WPF_MODEL_POZ PRIMARY KEY (ID))")
           .arg(kWin1250),
-      klucz.arg(QStringLiteral("TRIG_KX_WPF_MODEL_POZ_1"), QStringLiteral("KX_WPF_MODEL_POZ"), QStringLiteral("ID")),
+      WyzwalaczKluczaDDL(QStringLiteral("TRIG_KX_WPF_MODEL_POZ_1"), QStringLiteral("KX_WPF_MODEL_POZ"),
+                         QStringLiteral("ID")),
   };
   try {
     for (const QString& p : polecenia) db.execute(p);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "korvex/upgrade/ApdejtDane.h"
+#include "korvex/upgrade/NarzedziaAktualizacji.h"
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
@@ -32,44 +33,25 @@ namespace {
 
 const QDate kOtwartyKoniec(2080, 12, 31);
 
-bool jestWiersz(db::Connection& db, const QString& sql, const QVariantMap& parametry = {}) {
-  const QVariant v = db.value(sql, parametry);
-  return v.isValid() && !v.isNull();
-}
-
 void ostrzezenie(const QString& tekst) { Util::KomunikatWgTytulu(tekst, QStringLiteral("OSTRZEŻENIE")); }
 
 // The frame of the routines of steps 1.58 to 1.66: the hourglass, an opened catalogue, and on any
 // error the routine's box, then a silent abort (the driver rolls the step back).
-void wRamie(const QString& komunikat, const QString& miejsce, const std::function<void(TdtmMain&, TApdejtDane&)>& praca) {
+void wRamie(const QString& komunikat, const QString& miejsce,
+            const std::function<void(TdtmMain&, TNarzedziaAktualizacji&)>& praca) {
   TKlepsydra klepsydra;
   try {
     TdtmMain& dm = GlownyModulDanych();
-    TApdejtDane katalog(dm.DB);
-    katalog.OtworzWszystkoLubZglos();
+    TNarzedziaAktualizacji narzedzia(dm.DB);
+    narzedzia.Katalog();
     dm.DB.commit();
-    praca(dm, katalog);
+    praca(dm, narzedzia);
   } catch (const SilentAbort&) {
     throw;
   } catch (const std::exception& e) {
     Util::PokazBlad(&e, miejsce, komunikat, false, true, nullptr, QStringLiteral("BŁĄD"));
     throw SilentAbort();
   }
-}
-
-// Runs the statement when the object is missing, commits, and requires it afterwards.
-void zapewnij(TdtmMain& dm, const std::function<bool()>& jest, const QString& ddl, const QString& miejsce) {
-  if (jest()) return;
-  dm.DB.execute(ddl);
-  dm.DB.commit();
-  if (!jest()) throw AppError(miejsce);
-}
-
-// A trigger or exception written with create or alter, required afterwards.
-void zastap(TdtmMain& dm, const std::function<bool()>& jest, const QString& ddl, const QString& miejsce) {
-  dm.DB.execute(ddl);
-  dm.DB.commit();
-  if (!jest()) throw AppError(miejsce);
 }
 
 QString cytat(QString tekst) { return QLatin1Char('\'') + tekst.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
@@ -102,16 +84,16 @@ QString zmienionyKlucz() {
                         "COALESCE(NEW.PRZEPLYW, '') <> COALESCE(OLD.PRZEPLYW, '')");
 }
 
-void wyjatek(TdtmMain& dm, TApdejtDane& k, const QString& nazwa, const QString& tekst, const QString& miejsce) {
-  zastap(dm, [&] { return k.IstniejeWyjatek(nazwa); },
-         QStringLiteral("CREATE OR ALTER EXCEPTION %1 %2").arg(nazwa, cytat(tekst)), miejsce);
+void wyjatek(TNarzedziaAktualizacji& n, const QString& nazwa, const QString& tekst, const QString& miejsce) {
+  n.Zastap([&] { return n.JestWyjatek(nazwa); },
+           QStringLiteral("CREATE OR ALTER EXCEPTION %1 %2").arg(nazwa, cytat(tekst)), miejsce);
 }
 
-void regulaJB(TdtmMain& dm, TApdejtDane& k) {
-  wyjatek(dm, k, QStringLiteral("BLEDNE_0_W_IDJB"), QStringLiteral("Bład! Zadanie poziomu 0 nie może być bez JB."),
+void regulaJB(TNarzedziaAktualizacji& n) {
+  wyjatek(n, QStringLiteral("BLEDNE_0_W_IDJB"), QStringLiteral("Bład! Zadanie poziomu 0 nie może być bez JB."),
           QStringLiteral("dmMain-JB0-W6"));
-  zastap(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB_0")); },
-         wyzwalaczJB(QStringLiteral("ZADANIA_TRIG_JB_0"), 2, true), QStringLiteral("dmMain-JB0-T6"));
+  n.Zastap([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB_0")); },
+           wyzwalaczJB(QStringLiteral("ZADANIA_TRIG_JB_0"), 2, true), QStringLiteral("dmMain-JB0-T6"));
 }
 
 // ---------------------------------------------------------------- key triggers
@@ -262,21 +244,16 @@ QStringList liniePliku(const QString& sciezka) {
   return linie;
 }
 
-const QString kTrigKlucza = QStringLiteral(
-    "CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-    "IF ((NEW.%3 IS NULL) OR (NEW.%3 = 0)) THEN NEW.%3 = GEN_ID(GEN_KX, 1); END");
+// The key triggers of the statement tables that take a key given by the insert.
+const OpcjeKlucza kKluczGdyBrak{.kiedy = PrzypisanieKlucza::GdyNullLubZero, .nawiasy = true};
 
-void tabelaCzesci(TdtmMain& dm, TApdejtDane& k) {
-  if (!k.IstniejeTabela(QStringLiteral("S_CZESCI_B"))) {
-    dm.DB.execute(QStringLiteral("CREATE TABLE S_CZESCI_B (ID_CZB INTEGER NOT NULL, KOD_CZB VARCHAR(5), NAZWA "
-                                 "VARCHAR(255), DATA_OD DATE, DATA_DO DATE, "
-                                 "CONSTRAINT S_CZESCI_B_PRIMARY PRIMARY KEY (ID_CZB))"));
-    dm.DB.commit();
-  }
-  if (!k.IstniejeWyzwalacz(QStringLiteral("TRIG_S_CZESCI_B"))) {
-    dm.DB.execute(kTrigKlucza.arg(QStringLiteral("TRIG_S_CZESCI_B"), QStringLiteral("S_CZESCI_B"), QStringLiteral("ID_CZB")));
-    dm.DB.commit();
-  }
+void tabelaCzesci(TNarzedziaAktualizacji& n) {
+  n.UtworzTabele(QStringLiteral("S_CZESCI_B"),
+                 QStringLiteral("CREATE TABLE S_CZESCI_B (ID_CZB INTEGER NOT NULL, KOD_CZB VARCHAR(5), NAZWA "
+                                "VARCHAR(255), DATA_OD DATE, DATA_DO DATE, "
+                                "CONSTRAINT S_CZESCI_B_PRIMARY PRIMARY KEY (ID_CZB))"));
+  n.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_S_CZESCI_B"), QStringLiteral("S_CZESCI_B"), QStringLiteral("ID_CZB"),
+                          kKluczGdyBrak);
 }
 
 }  // namespace
@@ -286,49 +263,39 @@ void tabelaCzesci(TdtmMain& dm, TApdejtDane& k) {
 bool UtworzTabeleSprawozdan() {
   TdtmMain& dm = GlownyModulDanych();
   try {
-    TApdejtDane k(dm.DB);
-    k.OtworzWszystkoLubZglos();
-    auto tabela = [&](const QString& nazwa, const QString& ddl) {
-      if (k.IstniejeTabela(nazwa)) return;
-      dm.DB.execute(ddl);
-      dm.DB.commit();
-    };
-    auto klucz = [&](const QString& wyzwalacz, const QString& tabela, const QString& kolumna, bool zawsze) {
-      if (k.IstniejeWyzwalacz(wyzwalacz)) return;
-      dm.DB.execute(zawsze ? QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-                                            "NEW.%3 = GEN_ID(GEN_KX, 1); END")
-                                 .arg(wyzwalacz, tabela, kolumna)
-                           : kTrigKlucza.arg(wyzwalacz, tabela, kolumna));
-      dm.DB.commit();
-    };
-    tabela(QStringLiteral("KX_SPR"),
-           QStringLiteral("CREATE TABLE KX_SPR (IDSPRAW INTEGER NOT NULL, ID_JB INTEGER, ROK VARCHAR(4), OKRES INTEGER, "
-                          "OKRES1 INTEGER, WERSJA INTEGER, DATASPR DATE, TYPSPR VARCHAR(4), ID_CZB INTEGER, "
-                          "CONSTRAINT KX_SPR_PRIMARY PRIMARY KEY (IDSPRAW), "
-                          "CONSTRAINT KX_SPR_FK_JB FOREIGN KEY (ID_JB) REFERENCES KX_S_JB (ID_JB) ON UPDATE CASCADE "
-                          "ON DELETE NO ACTION)"));
-    klucz(QStringLiteral("TRIG_KX_SPR"), QStringLiteral("KX_SPR"), QStringLiteral("IDSPRAW"), false);
-    tabela(QStringLiteral("KX_SPR_POZ"),
-           QStringLiteral("CREATE TABLE KX_SPR_POZ (IDSPRAW INTEGER NOT NULL, IDPOZ INTEGER NOT NULL, PRZEPLYW CHAR(1), "
-                          "DZIAL CHAR(3), ROZDZIAL CHAR(5), PAR CHAR(3), PAR4 CHAR(1), TYP_GP CHAR(1), "
-                          "CONSTRAINT KX_SPR_POZ_PRIMARY PRIMARY KEY (IDPOZ), "
-                          "CONSTRAINT KX_SPR_POZ_FK_IDSPRAW FOREIGN KEY (IDSPRAW) REFERENCES KX_SPR (IDSPRAW) ON "
-                          "UPDATE CASCADE ON DELETE CASCADE)"));
-    klucz(QStringLiteral("TRIG_KX_SPR_POZ"), QStringLiteral("KX_SPR_POZ"), QStringLiteral("IDPOZ"), false);
-    tabela(QStringLiteral("KX_S_SPR_COL"),
-           QStringLiteral("CREATE TABLE KX_S_SPR_COL (TYPSPR VARCHAR(4), COL_ID INTEGER NOT NULL, COL_S VARCHAR(4), "
-                          "COL_N VARCHAR(50), CONSTRAINT KX_S_SPR_COL_PRIMARY PRIMARY KEY (COL_ID))"));
-    klucz(QStringLiteral("TRIG_KX_S_SPR_COL"), QStringLiteral("KX_S_SPR_COL"), QStringLiteral("COL_ID"), true);
-    tabela(QStringLiteral("KX_SPR_POZ_W"),
-           QStringLiteral("CREATE TABLE KX_SPR_POZ_W (IDPOZ INTEGER NOT NULL, COL_ID INTEGER NOT NULL, WARTOSC DOUBLE "
-                          "PRECISION, CONSTRAINT KX_SPR_POZ_W_PRIMARY PRIMARY KEY (IDPOZ, COL_ID), "
-                          "CONSTRAINT KX_SPR_POZ_W_FK_IDPOZ FOREIGN KEY (IDPOZ) REFERENCES KX_SPR_POZ (IDPOZ) ON "
-                          "UPDATE CASCADE ON DELETE CASCADE, "
-                          "CONSTRAINT KX_SPR_POZ_W_FK_COL_ID FOREIGN KEY (COL_ID) REFERENCES KX_S_SPR_COL (COL_ID) ON "
-                          "UPDATE CASCADE ON DELETE NO ACTION)"));
-    tabelaCzesci(dm, k);
+    TNarzedziaAktualizacji n(dm.DB);
+    n.Katalog();
+    n.UtworzTabele(QStringLiteral("KX_SPR"),
+                   QStringLiteral("CREATE TABLE KX_SPR (IDSPRAW INTEGER NOT NULL, ID_JB INTEGER, ROK VARCHAR(4), OKRES "
+                                  "INTEGER, OKRES1 INTEGER, WERSJA INTEGER, DATASPR DATE, TYPSPR VARCHAR(4), ID_CZB "
+                                  "INTEGER, CONSTRAINT KX_SPR_PRIMARY PRIMARY KEY (IDSPRAW), CONSTRAINT KX_SPR_FK_JB "
+                                  "FOREIGN KEY (ID_JB) REFERENCES KX_S_JB (ID_JB) ON UPDATE CASCADE ON DELETE NO "
+                                  "ACTION)"));
+    n.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_KX_SPR"), QStringLiteral("KX_SPR"), QStringLiteral("IDSPRAW"),
+                            kKluczGdyBrak);
+    n.UtworzTabele(QStringLiteral("KX_SPR_POZ"),
+                   QStringLiteral("CREATE TABLE KX_SPR_POZ (IDSPRAW INTEGER NOT NULL, IDPOZ INTEGER NOT NULL, PRZEPLYW "
+                                  "CHAR(1), DZIAL CHAR(3), ROZDZIAL CHAR(5), PAR CHAR(3), PAR4 CHAR(1), TYP_GP "
+                                  "CHAR(1), CONSTRAINT KX_SPR_POZ_PRIMARY PRIMARY KEY (IDPOZ), CONSTRAINT "
+                                  "KX_SPR_POZ_FK_IDSPRAW FOREIGN KEY (IDSPRAW) REFERENCES KX_SPR (IDSPRAW) ON UPDATE "
+                                  "CASCADE ON DELETE CASCADE)"));
+    n.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_KX_SPR_POZ"), QStringLiteral("KX_SPR_POZ"), QStringLiteral("IDPOZ"),
+                            kKluczGdyBrak);
+    n.UtworzTabele(QStringLiteral("KX_S_SPR_COL"),
+                   QStringLiteral("CREATE TABLE KX_S_SPR_COL (TYPSPR VARCHAR(4), COL_ID INTEGER NOT NULL, COL_S "
+                                  "VARCHAR(4), COL_N VARCHAR(50), CONSTRAINT KX_S_SPR_COL_PRIMARY PRIMARY KEY "
+                                  "(COL_ID))"));
+    n.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_KX_S_SPR_COL"), QStringLiteral("KX_S_SPR_COL"),
+                            QStringLiteral("COL_ID"));
+    n.UtworzTabele(QStringLiteral("KX_SPR_POZ_W"),
+                   QStringLiteral("CREATE TABLE KX_SPR_POZ_W (IDPOZ INTEGER NOT NULL, COL_ID INTEGER NOT NULL, WARTOSC "
+                                  "DOUBLE PRECISION, CONSTRAINT KX_SPR_POZ_W_PRIMARY PRIMARY KEY (IDPOZ, COL_ID), "
+                                  "CONSTRAINT KX_SPR_POZ_W_FK_IDPOZ FOREIGN KEY (IDPOZ) REFERENCES KX_SPR_POZ (IDPOZ) "
+                                  "ON UPDATE CASCADE ON DELETE CASCADE, CONSTRAINT KX_SPR_POZ_W_FK_COL_ID FOREIGN KEY "
+                                  "(COL_ID) REFERENCES KX_S_SPR_COL (COL_ID) ON UPDATE CASCADE ON DELETE NO ACTION)"));
+    tabelaCzesci(n);
     // the columns of the statement kinds, once (their keys come from the trigger)
-    if (!jestWiersz(dm.DB, QStringLiteral("SELECT FIRST 1 1 FROM KX_S_SPR_COL"))) {
+    if (!n.JestWiersz(QStringLiteral("SELECT FIRST 1 1 FROM KX_S_SPR_COL"))) {
       const char16_t* const kolumny[][3] = {{u"D", u"R1", u"Plan (po zmianach)"},  {u"D", u"R4", u"Dochody wykonane"},
                                             {u"W", u"R1", u"Plan (po zmianach)"},  {u"W", u"R4", u"Wydatki wykonane"},
                                             {u"RB50", u"KW1", u"Plan (po zmianach)"}, {u"RB50", u"KW2", u"Wykonanie"}};
@@ -369,10 +336,9 @@ QString PlikCzesciBudzetowych() {
 bool UtworzCzesciBudzetowe() {
   TdtmMain& dm = GlownyModulDanych();
   try {
-    TApdejtDane k(dm.DB);
-    k.OtworzWszystkoLubZglos();
-    tabelaCzesci(dm, k);
-    if (!k.IstniejePole(QStringLiteral("KX_SPR"), QStringLiteral("ID_CZB"))) {
+    TNarzedziaAktualizacji n(dm.DB);
+    tabelaCzesci(n);
+    if (!n.Katalog().IstniejePole(QStringLiteral("KX_SPR"), QStringLiteral("ID_CZB"))) {
       WykonajSQL(QStringLiteral("ALTER TABLE KX_SPR ADD ID_CZB INTEGER"), true, false);
       dm.DB.commit();
     }
@@ -416,14 +382,15 @@ bool UtworzCzesciBudzetowe() {
 
 int UtworzGrupeDotacji(const QString& kod, const QString& nazwa, bool zOstrzezeniami) {
   TdtmMain& dm = GlownyModulDanych();
+  TNarzedziaAktualizacji n(dm.DB);
   const QString warunek = QStringLiteral("KOD_GRPAR = :KOD AND RODZAJ = 2 AND PRZEPLYW = 'W'");
   const QVariantMap p{{QStringLiteral("KOD"), kod}};
-  if (jestWiersz(dm.DB, QStringLiteral("SELECT FIRST 1 1 FROM KX_S_GRUPY_PAR_X WHERE ") + warunek, p)) {
+  if (n.JestWiersz(QStringLiteral("SELECT FIRST 1 1 FROM KX_S_GRUPY_PAR_X WHERE ") + warunek, p)) {
     if (zOstrzezeniami) ostrzezenie(QStringLiteral("Grupa o kodzie ") + kod + QStringLiteral(" już istnieje!"));
   } else {
-    dm.DB.execute(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, DATA_DO, "
-                                 "PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, PAR4GSET, WPF) "
-                                 "VALUES (0, 'W', :KOD, :NAZWA, :OD, :DO, 0, :KOD, 0, :KOD, '2010', '2080', 2, 0, "
+    dm.DB.execute(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, "
+                                 "DATA_DO, PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, PAR4GSET, "
+                                 "WPF) VALUES (0, 'W', :KOD, :NAZWA, :OD, :DO, 0, :KOD, 0, :KOD, '2010', '2080', 2, 0, "
                                  "'0123456789', 'N')"),
                   {{QStringLiteral("KOD"), kod},
                    {QStringLiteral("NAZWA"), nazwa},
@@ -434,7 +401,7 @@ int UtworzGrupeDotacji(const QString& kod, const QString& nazwa, bool zOstrzezen
 }
 
 bool UtworzGrupyDotacji(bool zOstrzezeniami) {
-  TdtmMain& dm = GlownyModulDanych();
+  TNarzedziaAktualizacji n(GlownyModulDanych().DB);
   QList<QPair<QString, int>> grupy;
   for (const GrupaDotacji& g : kGrupyDotacji) {
     const QString kod = QString::fromUtf16(g.kod);
@@ -442,8 +409,8 @@ bool UtworzGrupyDotacji(bool zOstrzezeniami) {
   }
   for (qsizetype i = 0; i < grupy.size(); ++i) {
     const auto& [kod, id] = grupy[i];
-    if (jestWiersz(dm.DB, QStringLiteral("SELECT FIRST 1 1 FROM KX_GRUPY_PAR WHERE ID_GRPAR = :ID"),
-                   {{QStringLiteral("ID"), id}})) {
+    if (n.JestWiersz(QStringLiteral("SELECT FIRST 1 1 FROM KX_GRUPY_PAR WHERE ID_GRPAR = :ID"),
+                     {{QStringLiteral("ID"), id}})) {
       if (zOstrzezeniami)
         ostrzezenie(QStringLiteral("Dla grupy o kodzie ") + kod + QStringLiteral(" już istnieją wpisy!"));
       continue;
@@ -481,15 +448,15 @@ void UsunStareIndeksy() {
 // ---------------------------------------------------------------- 1.58 to 1.62
 
 void ZablokujZeroJBZadan() {
-  wRamie(kKomunikatZadan, QStringLiteral("dmMain-ZablokujZeroJB-A1"), [](TdtmMain& dm, TApdejtDane& k) {
-    zapewnij(dm, [&] { return k.IstniejeWyjatek(QStringLiteral("BLEDNE_0_W_IDJB")); },
-             QStringLiteral("CREATE EXCEPTION BLEDNE_0_W_IDJB %1")
-                 .arg(cytat(QStringLiteral("Próba identyfikacji JB zerem w słowniku zadań!"))),
-             QStringLiteral("dmMain-ZablokujZeroJB-W1"));
-    zapewnij(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB0")); },
-             wyzwalaczJB(QStringLiteral("ZADANIA_TRIG_JB0"), 10, false), QStringLiteral("dmMain-ZablokujZeroJB-T1"));
+  wRamie(kKomunikatZadan, QStringLiteral("dmMain-ZablokujZeroJB-A1"), [](TdtmMain& dm, TNarzedziaAktualizacji& n) {
+    n.Zapewnij([&] { return n.JestWyjatek(QStringLiteral("BLEDNE_0_W_IDJB")); },
+               QStringLiteral("CREATE EXCEPTION BLEDNE_0_W_IDJB %1")
+                   .arg(cytat(QStringLiteral("Próba identyfikacji JB zerem w słowniku zadań!"))),
+               QStringLiteral("dmMain-ZablokujZeroJB-W1"));
+    n.Zapewnij([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB0")); },
+               wyzwalaczJB(QStringLiteral("ZADANIA_TRIG_JB0"), 10, false), QStringLiteral("dmMain-ZablokujZeroJB-T1"));
     // a column already NOT NULL holds no empty unit (and the next step makes it 0 again anyway)
-    if (!k.CzyNotNull(QStringLiteral("KX_ZADANIA"), QStringLiteral("ID_JB"))) {
+    if (!n.Katalog().CzyNotNull(QStringLiteral("KX_ZADANIA"), QStringLiteral("ID_JB"))) {
       dm.DB.execute(QStringLiteral("UPDATE KX_ZADANIA SET ID_JB = NULL WHERE ID_JB = 0"));
       dm.DB.commit();
     }
@@ -497,46 +464,47 @@ void ZablokujZeroJBZadan() {
 }
 
 void UstawJBZadanNotNull() {
-  wRamie(kKomunikatZadan, QStringLiteral("dmMain-UstawJBNotNull-A2"), [](TdtmMain& dm, TApdejtDane& k) {
+  wRamie(kKomunikatZadan, QStringLiteral("dmMain-UstawJBNotNull-A2"), [](TdtmMain& dm, TNarzedziaAktualizacji& n) {
     const QString t = QStringLiteral("KX_ZADANIA"), p = QStringLiteral("ID_JB");
-    if (k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB0"))) {
+    if (n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB0"))) {
       dm.DB.execute(QStringLiteral("DROP TRIGGER ZADANIA_TRIG_JB0"));
       dm.DB.commit();
-      if (k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB0"))) throw AppError(QStringLiteral("dmMain-JB-D2"));
+      if (n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB0"))) throw AppError(QStringLiteral("dmMain-JB-D2"));
     }
     dm.DB.execute(QStringLiteral("UPDATE KX_ZADANIA SET ID_JB = 0 WHERE ID_JB IS NULL"));
     dm.DB.commit();
     // the engine's own statements: its catalogue tables are not written directly
-    if (!k.CzyNotNull(t, p)) {
-      k.UstawNotNull(t, p, true);
+    if (!n.Katalog().CzyNotNull(t, p)) {
+      n.Katalog().UstawNotNull(t, p, true);
       dm.DB.commit();
-      if (!k.CzyNotNull(t, p)) throw AppError(QStringLiteral("dmMain-JB-N2"));
+      if (!n.Katalog().CzyNotNull(t, p)) throw AppError(QStringLiteral("dmMain-JB-N2"));
     }
-    if (k.DomyslnaWartoscPola(t, p).trimmed() != QLatin1String("0")) {
+    if (n.Katalog().DomyslnaWartoscPola(t, p).trimmed() != QLatin1String("0")) {
       dm.DB.execute(QStringLiteral("ALTER TABLE KX_ZADANIA ALTER ID_JB SET DEFAULT 0"));
       dm.DB.commit();
-      if (k.DomyslnaWartoscPola(t, p).trimmed() != QLatin1String("0")) throw AppError(QStringLiteral("dmMain-JB-S2"));
+      if (n.Katalog().DomyslnaWartoscPola(t, p).trimmed() != QLatin1String("0"))
+        throw AppError(QStringLiteral("dmMain-JB-S2"));
     }
-    zastap(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB_DEF")); },
-           QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_JB_DEF FOR KX_ZADANIA ACTIVE BEFORE INSERT OR UPDATE "
-                          "POSITION 1 AS\nBEGIN\n  IF (NEW.ID_JB IS NULL) THEN NEW.ID_JB = 0;\nEND"),
-           QStringLiteral("dmMain-JB-T5"));
-    regulaJB(dm, k);
-    wyjatek(dm, k, QStringLiteral("BLEDNY_DUPLIKAT_ZADANIA"),
+    n.Zastap([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_JB_DEF")); },
+             QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_JB_DEF FOR KX_ZADANIA ACTIVE BEFORE INSERT OR UPDATE "
+                            "POSITION 1 AS\nBEGIN\n  IF (NEW.ID_JB IS NULL) THEN NEW.ID_JB = 0;\nEND"),
+             QStringLiteral("dmMain-JB-T5"));
+    regulaJB(n);
+    wyjatek(n, QStringLiteral("BLEDNY_DUPLIKAT_ZADANIA"),
             QStringLiteral("Błąd! Duplikat zadania: poziom+kod+JB+przepływ."), QStringLiteral("dmMain-JB-W7"));
-    zastap(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLI")); },
-           QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLI FOR KX_ZADANIA ACTIVE BEFORE INSERT POSITION 3 "
-                          "AS\nBEGIN\n  IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE %1)) THEN\n    EXCEPTION "
-                          "BLEDNY_DUPLIKAT_ZADANIA;\nEND")
-               .arg(tenSamKlucz(QStringLiteral("NEW"))),
-           QStringLiteral("dmMain-JB-T8"));
-    zastap(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLU")); },
-           QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLU FOR KX_ZADANIA ACTIVE BEFORE UPDATE POSITION 3 "
-                          "AS\nBEGIN\n  IF (%1) THEN\n    IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE (Z.ID_ZADANIA "
-                          "<> OLD.ID_ZADANIA OR Z.ID_ZHIST <> OLD.ID_ZHIST) AND %2)) THEN\n      EXCEPTION "
-                          "BLEDNY_DUPLIKAT_ZADANIA;\nEND")
-               .arg(zmienionyKlucz(), tenSamKlucz(QStringLiteral("NEW"))),
-           QStringLiteral("dmMain-JB-T9"));
+    n.Zastap([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLI")); },
+             QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLI FOR KX_ZADANIA ACTIVE BEFORE INSERT POSITION 3 "
+                            "AS\nBEGIN\n  IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE %1)) THEN\n    EXCEPTION "
+                            "BLEDNY_DUPLIKAT_ZADANIA;\nEND")
+                 .arg(tenSamKlucz(QStringLiteral("NEW"))),
+             QStringLiteral("dmMain-JB-T8"));
+    n.Zastap([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLU")); },
+             QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLU FOR KX_ZADANIA ACTIVE BEFORE UPDATE POSITION 3 "
+                            "AS\nBEGIN\n  IF (%1) THEN\n    IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE (Z.ID_ZADANIA "
+                            "<> OLD.ID_ZADANIA OR Z.ID_ZHIST <> OLD.ID_ZHIST) AND %2)) THEN\n      EXCEPTION "
+                            "BLEDNY_DUPLIKAT_ZADANIA;\nEND")
+                 .arg(zmienionyKlucz(), tenSamKlucz(QStringLiteral("NEW"))),
+             QStringLiteral("dmMain-JB-T9"));
   });
 }
 
@@ -553,64 +521,67 @@ QList<WyzwalaczKlucza> WyzwalaczeKluczy() {
 
 void UtworzWyzwalaczeKluczy() {
   wRamie(QStringLiteral("Błąd w czasie aktualizacji wyzwalaczy dla kluczy podstawowych."),
-         QStringLiteral("dmMain-WyzwalaczeKluczy-A3"), [](TdtmMain&, TApdejtDane& k) {
+         QStringLiteral("dmMain-WyzwalaczeKluczy-A3"), [](TdtmMain&, TNarzedziaAktualizacji& n) {
            // a table that is not there (the register's tables without the register) is skipped
            for (const WyzwalaczKlucza& w : WyzwalaczeKluczy())
-             k.UtworzWyzwalaczId(w.tabela, w.kolumna, w.wyzwalacz, w.generator, true, true, true, 0);
+             n.Katalog().UtworzWyzwalaczId(w.tabela, w.kolumna, w.wyzwalacz, w.generator, true, true, true, 0);
          });
 }
 
 void OdnowWyzwalaczeDuplikatowZadan() {
-  wRamie(kKomunikatZadan, QStringLiteral("dmMain-DuplikatyZadan-A4"), [](TdtmMain& dm, TApdejtDane& k) {
-    wyjatek(dm, k, QStringLiteral("BLEDNY_DUPLIKAT_ZADANIA"),
+  wRamie(kKomunikatZadan, QStringLiteral("dmMain-DuplikatyZadan-A4"), [](TdtmMain& dm, TNarzedziaAktualizacji& n) {
+    wyjatek(n, QStringLiteral("BLEDNY_DUPLIKAT_ZADANIA"),
             QStringLiteral("Błąd! Duplikat zadania: ID+poziom+kody+JB+przepływ."), QStringLiteral("dmMain-Dupl-W1"));
     // the versions of one task share its identifier and may repeat its key
-    zastap(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLI")); },
-           QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLI FOR KX_ZADANIA ACTIVE BEFORE INSERT POSITION 3 "
-                          "AS\nBEGIN\n  IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE Z.ID_ZADANIA <> "
-                          "COALESCE(NEW.ID_ZADANIA, 0) AND %1)) THEN\n    EXCEPTION BLEDNY_DUPLIKAT_ZADANIA;\nEND")
-               .arg(tenSamKlucz(QStringLiteral("NEW"))),
-           QStringLiteral("dmMain-Dupl-T2"));
-    zastap(dm, [&] { return k.IstniejeWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLU")); },
-           QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLU FOR KX_ZADANIA ACTIVE BEFORE UPDATE POSITION 3 "
-                          "AS\nBEGIN\n  IF (COALESCE(NEW.ID_ZADANIA, 0) <> COALESCE(OLD.ID_ZADANIA, 0) OR %1) THEN\n"
-                          "    IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE Z.ID_ZADANIA <> COALESCE(NEW.ID_ZADANIA, 0) "
-                          "AND %2)) THEN\n      EXCEPTION BLEDNY_DUPLIKAT_ZADANIA;\nEND")
-               .arg(zmienionyKlucz(), tenSamKlucz(QStringLiteral("NEW"))),
-           QStringLiteral("dmMain-Dupl-T3"));
+    n.Zastap([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLI")); },
+             QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLI FOR KX_ZADANIA ACTIVE BEFORE INSERT POSITION 3 "
+                            "AS\nBEGIN\n  IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE Z.ID_ZADANIA <> "
+                            "COALESCE(NEW.ID_ZADANIA, 0) AND %1)) THEN\n    EXCEPTION BLEDNY_DUPLIKAT_ZADANIA;\nEND")
+                 .arg(tenSamKlucz(QStringLiteral("NEW"))),
+             QStringLiteral("dmMain-Dupl-T2"));
+    n.Zastap([&] { return n.JestWyzwalacz(QStringLiteral("ZADANIA_TRIG_DUPLU")); },
+             QStringLiteral("CREATE OR ALTER TRIGGER ZADANIA_TRIG_DUPLU FOR KX_ZADANIA ACTIVE BEFORE UPDATE POSITION 3 "
+                            "AS\nBEGIN\n  IF (COALESCE(NEW.ID_ZADANIA, 0) <> COALESCE(OLD.ID_ZADANIA, 0) OR %1) "
+                            "THEN\n    IF (EXISTS (SELECT 1 FROM KX_ZADANIA Z WHERE Z.ID_ZADANIA <> "
+                            "COALESCE(NEW.ID_ZADANIA, 0) AND %2)) THEN\n      EXCEPTION BLEDNY_DUPLIKAT_ZADANIA;\nEND")
+                 .arg(zmienionyKlucz(), tenSamKlucz(QStringLiteral("NEW"))),
+             QStringLiteral("dmMain-Dupl-T3"));
   });
 }
 
 void OdnowWyzwalaczJBZadan() {
-  wRamie(kKomunikatZadan, QStringLiteral("dmMain-WyzwalaczJB-A5"), [](TdtmMain& dm, TApdejtDane& k) { regulaJB(dm, k); });
+  wRamie(kKomunikatZadan, QStringLiteral("dmMain-WyzwalaczJB-A5"),
+         [](TdtmMain&, TNarzedziaAktualizacji& n) { regulaJB(n); });
 }
 
 // ---------------------------------------------------------------- 1.63, 1.66
 
 void AktualizujUprawnieniaBZ() {
-  wRamie(QStringLiteral("Błąd w czasie aktualizacji BZ lub uprawnień."), QString(), [](TdtmMain& dm, TApdejtDane&) {
-    UprawnieniaAktualizacji::AktualizujFunkcjeMenu(dm, 93, 94);
-    UprawnieniaAktualizacji::UstawDomyslnePrawa(dm, 93, 94);
-  });
+  wRamie(QStringLiteral("Błąd w czasie aktualizacji BZ lub uprawnień."), QString(),
+         [](TdtmMain& dm, TNarzedziaAktualizacji&) {
+           UprawnieniaAktualizacji::AktualizujFunkcjeMenu(dm, 93, 94);
+           UprawnieniaAktualizacji::UstawDomyslnePrawa(dm, 93, 94);
+         });
 }
 
 void UtworzTabeleMapowaniaJB() {
   wRamie(QStringLiteral("Błąd w czasie tworzenia tabeli QUELLEXMAP."), QStringLiteral("dmMain-QUELLEXMAP-A6"),
-         [](TdtmMain& dm, TApdejtDane& k) {
+         [](TdtmMain& dm, TNarzedziaAktualizacji& n) {
            const QString polski = QStringLiteral(" CHARACTER SET WIN1250 COLLATE PXW_PLK");
            const QString zwykly = QStringLiteral(" CHARACTER SET WIN1250 COLLATE WIN1250");
-           zapewnij(dm, [&] { return k.IstniejeTabela(QStringLiteral("QUELLEXMAP")); },
-                    QStringLiteral("CREATE TABLE QUELLEXMAP (IDD INTEGER NOT NULL, ROK CHAR(2)%2, OKRES CHAR(2)%2, "
-                                   "OKRES2 INTEGER, ID_JBJB INTEGER, ID_JST INTEGER, TYP_JBJB CHAR(1)%2, NAZWA_JB "
-                                   "CHAR(252)%1, REGON CHAR(9)%2, ID_JBPLAN INTEGER, NAZWAPLAN CHAR(200)%1, KOD_JBPLAN "
-                                   "CHAR(6)%1, TYP_JBPLAN CHAR(2)%2)")
-                        .arg(polski, zwykly),
-                    QStringLiteral("dmMain-QUELLEXMAP-T1"));
-           zapewnij(dm, [&] { return k.IstniejeKluczGlowny(QStringLiteral("QUELLEXMAP_PRIMARY")); },
-                    QStringLiteral("ALTER TABLE QUELLEXMAP ADD CONSTRAINT QUELLEXMAP_PRIMARY PRIMARY KEY (IDD)"),
-                    QStringLiteral("dmMain-QUELLEXMAP-K2"));
-           k.UtworzWyzwalaczId(QStringLiteral("QUELLEXMAP"), QStringLiteral("IDD"), QStringLiteral("QUELLEXMAP_IDD_TRIG"),
-                               QStringLiteral("GEN_KX"), true, true, true, 0);
+           n.Zapewnij([&] { return n.JestTabela(QStringLiteral("QUELLEXMAP")); },
+                      QStringLiteral("CREATE TABLE QUELLEXMAP (IDD INTEGER NOT NULL, ROK CHAR(2)%2, OKRES CHAR(2)%2, "
+                                     "OKRES2 INTEGER, ID_JBJB INTEGER, ID_JST INTEGER, TYP_JBJB CHAR(1)%2, NAZWA_JB "
+                                     "CHAR(252)%1, REGON CHAR(9)%2, ID_JBPLAN INTEGER, NAZWAPLAN CHAR(200)%1, "
+                                     "KOD_JBPLAN CHAR(6)%1, TYP_JBPLAN CHAR(2)%2)")
+                          .arg(polski, zwykly),
+                      QStringLiteral("dmMain-QUELLEXMAP-T1"));
+           n.Zapewnij([&] { return n.JestOgraniczenie(QStringLiteral("QUELLEXMAP_PRIMARY")); },
+                      QStringLiteral("ALTER TABLE QUELLEXMAP ADD CONSTRAINT QUELLEXMAP_PRIMARY PRIMARY KEY (IDD)"),
+                      QStringLiteral("dmMain-QUELLEXMAP-K2"));
+           n.Katalog().UtworzWyzwalaczId(QStringLiteral("QUELLEXMAP"), QStringLiteral("IDD"),
+                                         QStringLiteral("QUELLEXMAP_IDD_TRIG"), QStringLiteral("GEN_KX"), true, true,
+                                         true, 0);
          });
 }
 
