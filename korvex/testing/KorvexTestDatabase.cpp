@@ -35,14 +35,11 @@ QString templateKey() {
   QCryptographicHash h(QCryptographicHash::Sha1);
   h.addData(readFile(baseSchemaPath()));
   h.addData(readFile(korvexSourceDir() + QStringLiteral("/data/CzB.dat")));
-  const QDir shell(korvexSourceDir() + QStringLiteral("/korvex/shell"));
-  for (const QString& f : shell.entryList({QStringLiteral("Aktualizacja*.cpp"), QStringLiteral("dtmMainPrawa.cpp"),
-                                           QStringLiteral("dmMainAktualizacja*.cpp"), QStringLiteral("ZadaniaDuplikaty.cpp"),
-                                           QStringLiteral("uConstSlw.cpp")},
-                                          QDir::Files, QDir::Name))
-    h.addData(readFile(shell.filePath(f)));
-  // the steps of the feature folders
-  for (const char* folder : {"/korvex/forecast", "/korvex/schedules", "/korvex/credits", "/korvex/dictionaries"}) {
+  // the built-in rights catalogue the steps insert
+  h.addData(readFile(korvexSourceDir() + QStringLiteral("/korvex/shell/uConstSlw.cpp")));
+  // the steps, and those of the feature folders
+  for (const char* folder :
+       {"/korvex/upgrade", "/korvex/forecast", "/korvex/schedules", "/korvex/credits", "/korvex/dictionaries"}) {
     const QDir d(korvexSourceDir() + QLatin1String(folder));
     for (const QString& f : d.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) h.addData(readFile(d.filePath(f)));
   }
