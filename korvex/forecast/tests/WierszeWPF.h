@@ -8,6 +8,11 @@
 #include "korvex/forecast/DaneWykonaniaWPF.h"
 #include "platform/db/MemTable.h"
 
+#include <ostream>
+
+// Texts in the failures of the tests as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace wpftest {
 
 Currency kw(const char* kwota);
