@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "korvex/shell/Util.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/MessageBox.h"
@@ -47,7 +48,10 @@ Currency kwotaPola(const QVariant& v) {
 
 }  // namespace
 
-TWPFinterpsum::TWPFinterpsum() = default;
+// Failed cells stand out in red when the program runs with the administrator's word as its first
+// argument (that argument alone).
+TWPFinterpsum::TWPFinterpsum()
+    : KoloryAdministratora(Util::TrybAdministratora(QStringList{QCoreApplication::arguments().value(1)})) {}
 TWPFinterpsum::~TWPFinterpsum() = default;
 
 // ------------------------------------------------------------------ columns of the page

@@ -42,8 +42,8 @@ class TWPFinterpsum {
   // hand (KWOTADLUGU, CZYKWOTADLUGURECZNIE); unset: 0 and false.
   std::function<Currency()> KwotaDlugu;
   std::function<bool()> CzyKwotaDluguRecznie;
-  // Colours of a failed cell: red on the window's background in the administrator mode.
-  bool KoloryAdministratora = false;
+  // Colours of a failed cell: red with the window's text colour in the administrator mode.
+  bool KoloryAdministratora;
 
   // ---- the calling order: WyczyscPola and DodajPole for the page's columns, fill the rows,
   // WczytajWzory, then Oblicz whenever values change.

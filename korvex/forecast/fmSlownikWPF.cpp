@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "korvex/forecast/SlownikWPF.h"
 #include "korvex/forecast/SlownikWPFinterpHelpOkno.h"
@@ -234,7 +235,7 @@ void TfrmSlownikWPF::buduj() {
   dbgSlownik->setDataset(&qrySlownik);
   dbgSlownik->addColumn(QStringLiteral("KOLEJ"), QStringLiteral("Kolejność"), 80);
   dbgSlownik->addColumn(QStringLiteral("KOD"), QStringLiteral("Symbol"), 60);
-  dbgSlownik->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 360);
+  dbgSlownik->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 300);
   dbgSlownik->addColumn(QStringLiteral("ID_ALIAS"), QStringLiteral("KOD pozycji"), 80);
   dbgSlownik->addColumn(QStringLiteral("ID"), QStringLiteral("KOD unikalny"), 80);
   dbgSlownik->addColumn(QStringLiteral("t_SUMA"), QStringLiteral("Suma"), 120);
@@ -281,17 +282,23 @@ void TfrmSlownikWPF::buduj() {
   bandPascal->setVisible(TrybAdministratora);
   bandSQLWykonania->setVisible(TrybAdministratora);
 
+  // the rows above, the administrator's bands below, each as high as the user pulls it
+  splPionowy = new QSplitter(Qt::Vertical, this);
+  splPionowy->setChildrenCollapsible(false);
+  splPionowy->addWidget(gora);
+  splPionowy->addWidget(bandPascal);
+  splPionowy->addWidget(bandSQLWykonania);
+  splPionowy->setStretchFactor(0, 1);
   auto* dol = new QHBoxLayout();
   for (QPushButton* b : {btnWstaw, btnUsun, btnZapisz, btnAnuluj, btnKopia}) dol->addWidget(b);
   dol->addStretch(1);
   dol->addWidget(btnZamknij);
   auto* l = new QVBoxLayout(this);
   l->addLayout(filtr);
-  l->addWidget(gora, 3);
-  l->addWidget(bandPascal);
-  l->addWidget(bandSQLWykonania);
+  l->addWidget(splPionowy, 1);
   l->addLayout(dol);
-  resize(1280, 820);
+  resize(1360, 860);
+  gora->setSizes({860, 500});
 
   link_ = std::make_unique<db::DataChangeLink>();
   link_->onStateChange = [this] { UstawKontrolki(); };
@@ -823,9 +830,21 @@ void TfrmSlownikWPF::btnPomocClick() {
 
 // ------------------------------------------------------------------ the administrator's bands
 
+// A band's height in the splitter: its title alone when closed.
+void TfrmSlownikWPF::ustawWysokoscPaska(QWidget* band, QToolButton* tytul, int wysokosc) {
+  QList<int> rozmiary = splPionowy->sizes();
+  const int i = splPionowy->indexOf(band);
+  if (i < 0) return;
+  const int nowa = std::max(wysokosc, tytul->sizeHint().height());
+  rozmiary[0] = std::max(rozmiary[0] + rozmiary[i] - nowa, 120);
+  rozmiary[i] = nowa;
+  splPionowy->setSizes(rozmiary);
+}
+
 void TfrmSlownikWPF::RozwinPascal(bool rozwin) {
   pnlWzory->setVisible(rozwin);
   btnBandPascal->setArrowType(rozwin ? Qt::DownArrow : Qt::RightArrow);
+  ustawWysokoscPaska(bandPascal, btnBandPascal, rozwin ? std::min(bandPascal->sizeHint().height(), height() / 3) : 0);
 }
 
 void TfrmSlownikWPF::RozwinSQLWykonania(bool rozwin) {
@@ -836,6 +855,7 @@ void TfrmSlownikWPF::RozwinSQLWykonania(bool rozwin) {
     cbZRODLO->setField(nullptr, QString());
     SlownikWPF.reset();
     pnlSQLWykonania->setVisible(false);
+    ustawWysokoscPaska(bandSQLWykonania, btnBandSQLWykonania, 0);
     return;
   }
   SlownikWPF = std::make_unique<TSlownikWPF>(qrySlownik);
@@ -856,8 +876,8 @@ void TfrmSlownikWPF::RozwinSQLWykonania(bool rozwin) {
   memSQLWykonania->setField(&SlownikWPF->qrySQL, QStringLiteral("SQL"));
   cbZRODLO->setField(&SlownikWPF->qrySQL, QStringLiteral("ZRODLO"));
   cbZRODLO->setList(&memZrodla, QStringLiteral("WARTOSC"), QStringLiteral("NAZWA"));
-  pnlSQLWykonania->setMinimumHeight(height() / 2);
   pnlSQLWykonania->setVisible(true);
+  ustawWysokoscPaska(bandSQLWykonania, btnBandSQLWykonania, height() / 2);
 }
 
 QPoint TfrmSlownikWPF::pozycjaKomorki() const {

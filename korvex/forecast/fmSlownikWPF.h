@@ -74,6 +74,7 @@ class TfrmSlownikWPF : public QDialog {
   QPushButton *btnSQL, *btnSQLJST, *btnSQLKorvex;
   QGroupBox* gbUmozliwienie;
   QPushButton *btnWstaw, *btnUsun, *btnZapisz, *btnAnuluj, *btnKopia, *btnZamknij;
+  QSplitter* splPionowy;
   // "Interpretowany kod Pascal"
   QWidget* bandPascal;
   QToolButton* btnBandPascal;
@@ -143,6 +144,7 @@ class TfrmSlownikWPF : public QDialog {
   void otworz();
   void odswiezListy();
   void ustawWyliczana(bool obecna);
+  void ustawWysokoscPaska(QWidget* band, QToolButton* tytul, int wysokosc);
   QPoint pozycjaKomorki() const;
   int wybierz(const QStringList& pozycje);
 
