@@ -158,21 +158,29 @@ TEST_F(Silnik, YesNoRowsStoreOneOrZero) {
   EXPECT_EQ(w("T1", "2025"), kw("1"));
 }
 
-TEST_F(Silnik, AManualBranchLeavesItsCellsEditable) {
-  wiersze.wiersz(QStringLiteral("B150"),
-                 QStringLiteral("begin\r\n  if Rok = R+1 then Result:= B130 + B140 else Result:= RECZNIE;\r\nend;"));
-  wiersze.wiersz(QStringLiteral("B130"));
-  wiersze.wiersz(QStringLiteral("B140"));
-  wiersze.ustawWszedzie(QStringLiteral("B130"), kw("1"));
-  wiersze.ustawWszedzie(QStringLiteral("B140"), kw("2"));
-  wiersze.ustawWszedzie(QStringLiteral("B150"), kw("9"));  // typed by hand
-  ASSERT_TRUE(przelicz());
-  EXPECT_EQ(w("B150", "2024"), kw("9"));
-  EXPECT_EQ(w("B150", "2025"), kw("3"));
-  EXPECT_EQ(w("B150", "2026"), kw("9"));
-  EXPECT_FALSE(s.KomorkaZablokowana(QStringLiteral("2024"), QStringLiteral("B150")));
-  EXPECT_TRUE(s.KomorkaZablokowana(QStringLiteral("2025"), QStringLiteral("B150")));
-  EXPECT_FALSE(s.KomorkaZablokowana(QStringLiteral("2026"), QStringLiteral("B150")));
+TEST(SilnikPrognozy, AManualBranchLeavesItsCellsEditable) {
+  gui::ScriptedMessageBoxes boxes;
+  const QStringList lata = {QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2026"), QStringLiteral("2027"),
+                            QStringLiteral("2028"), QStringLiteral("2029"), QStringLiteral("2030")};
+  wpftest::Wiersze w(lata);
+  w.wiersz(QStringLiteral("B150"),
+           QStringLiteral("begin if Rok = R+5 then Result:= B130 + B140 else Result:= RECZNIE; end;"));
+  w.wiersz(QStringLiteral("B130"));
+  w.wiersz(QStringLiteral("B140"));
+  w.ustawWszedzie(QStringLiteral("B130"), kw("1"));
+  w.ustawWszedzie(QStringLiteral("B140"), kw("2"));
+  w.ustawWszedzie(QStringLiteral("B150"), kw("9"));  // typed by hand
+  TWPFdmInterpsum s;
+  s.Zbior = &w.t;
+  for (const QString& r : lata) s.DodajPole(r);
+  ASSERT_TRUE(s.WczytajWzory(2024, 2030));
+  ASSERT_TRUE(s.Oblicz(QString()));
+  for (const QString& r : lata) {
+    const bool r5 = r == QLatin1String("2029");
+    EXPECT_EQ(w.wartosc(QStringLiteral("B150"), r), r5 ? kw("3") : kw("9")) << qPrintable(r);
+    EXPECT_EQ(s.KomorkaZablokowana(r, QStringLiteral("B150")), r5) << qPrintable(r);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Silnik, TheEngineAnswersItsNamesByTheColumn) {
