@@ -10,11 +10,7 @@
 
 namespace {
 
-db::Connection& polaczenie() {
-  TdtmMain* m = dtmMain();
-  if (!m) throw AppError(QStringLiteral("Brak instancji głównego modułu danych."));
-  return m->DB;
-}
+using SlownikWPF::Polaczenie;
 
 void bladOkno(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("BŁĄD")); }
 
@@ -40,6 +36,12 @@ const QMap<QString, QString>& tytulyKolumn() {
 
 namespace SlownikWPF {
 
+db::Connection& Polaczenie() {
+  TdtmMain* m = dtmMain();
+  if (!m) throw AppError(QStringLiteral("Brak instancji głównego modułu danych."));
+  return m->DB;
+}
+
 QString KomunikatOdmowy(const std::exception& e, const QMap<QString, QString>& tytulyPol) {
   const auto* de = dynamic_cast<const db::DbError*>(&e);
   if (!de) return {};
@@ -55,10 +57,8 @@ QString KomunikatOdmowy(const std::exception& e, const QMap<QString, QString>& t
   return {};
 }
 
-void ObsluzBladZapisu(db::Dataset&, const std::exception& e, db::ErrorAction& akcja,
-                      const QMap<QString, QString>& tytulyPol) {
-  polaczenie().rollback();
-  const QString komunikat = KomunikatOdmowy(e, tytulyPol);
+void Odmowa(const QString& komunikat, db::ErrorAction& akcja) {
+  Polaczenie().rollback();
   if (komunikat.isEmpty()) {
     akcja = db::ErrorAction::Fail;
     return;
@@ -67,10 +67,15 @@ void ObsluzBladZapisu(db::Dataset&, const std::exception& e, db::ErrorAction& ak
   akcja = db::ErrorAction::Abort;
 }
 
+void ObsluzBladZapisu(db::Dataset&, const std::exception& e, db::ErrorAction& akcja,
+                      const QMap<QString, QString>& tytulyPol) {
+  Odmowa(KomunikatOdmowy(e, tytulyPol), akcja);
+}
+
 }  // namespace SlownikWPF
 
 TSlownikWPF::TSlownikWPF(db::Dataset& slownik)
-    : Slownik(slownik), qryOkresy(polaczenie()), qryKolumny(polaczenie()), qrySQL(polaczenie()) {
+    : Slownik(slownik), qryOkresy(Polaczenie()), qryKolumny(Polaczenie()), qrySQL(Polaczenie()) {
   przygotuj(qryOkresy, QStringLiteral("qryOkresy"), QStringLiteral("select B.* from KX_S_WPF_OKRES B"),
             QStringLiteral("KX_S_WPF_OKRES"), {{QStringLiteral("OKRES"), QStringLiteral("OKRES")}});
   qryOkresy.setKeyFields(QStringLiteral("OKRES"));
@@ -127,8 +132,8 @@ void TSlownikWPF::przygotuj(db::SqlQuery& q, const QString& nazwa, const QString
     q.setKeyFields(QStringLiteral("ID"));
     q.setUpdateTable(tabela, QStringLiteral("ID"));
   }
-  q.afterPost = [](db::Dataset&) { polaczenie().commit(); };
-  q.afterDelete = [](db::Dataset&) { polaczenie().commit(); };
+  q.afterPost = [](db::Dataset&) { Polaczenie().commit(); };
+  q.afterDelete = [](db::Dataset&) { Polaczenie().commit(); };
   q.onPostError = q.onDeleteError = [tytuly](db::Dataset& ds, const std::exception& e, db::ErrorAction& a) {
     SlownikWPF::ObsluzBladZapisu(ds, e, a, tytuly);
   };
@@ -146,7 +151,7 @@ void TSlownikWPF::qryKolumnyBeforePost(db::Dataset& ds) {
 }
 
 void TSlownikWPF::qryKolumnyAfterPost(db::Dataset& ds) {
-  polaczenie().commit();
+  Polaczenie().commit();
   // a column saved with key 0 is shown again with the key the database gave it
   if (nowaKolumna_) {
     nowaKolumna_ = false;

@@ -39,14 +39,19 @@ class TSlownikWPF {
 
 namespace SlownikWPF {
 
+// The core connection (an error when the core data module is not there).
+db::Connection& Polaczenie();
+
 // The message for a refused save of the forecast dictionaries' tables, by the error's code and
 // the objects it names: a repeated key, a lock, a missing required value (the column's title
 // from the list), a reference that blocks a delete, the database's own exception. Empty: not a
 // refusal of that kind.
 QString KomunikatOdmowy(const std::exception& e, const QMap<QString, QString>& tytulyPol);
 
-// A save refused with a message: the connection rolled back, the message in an error box, the
-// row kept in edit. Any other error passes on (rolled back too).
+// A failed save or delete: the connection rolled back; with a message, the message in an error
+// box and the operation abandoned (the row kept in edit); without one, the error passes on.
+void Odmowa(const QString& komunikat, db::ErrorAction& akcja);
+// Odmowa with the message of KomunikatOdmowy.
 void ObsluzBladZapisu(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja,
                       const QMap<QString, QString>& tytulyPol);
 

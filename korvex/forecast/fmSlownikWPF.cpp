@@ -41,15 +41,10 @@
 
 namespace {
 
-const QString kBlad = QStringLiteral("BŁĄD");
 const QString kKopiaMiejsce = QStringLiteral("fmSlownikWPF-Kopia-7Q2W");
 const QString kOtwarcieMiejsce = QStringLiteral("fmSlownikWPF-Otwarcie-3K8D");
 
-db::Connection& polaczenie() {
-  TdtmMain* m = dtmMain();
-  if (!m) throw AppError(QStringLiteral("Brak instancji głównego modułu danych."));
-  return m->DB;
-}
+using SlownikWPF::Polaczenie;
 
 int liczba(const db::Dataset& ds, const char* pole) {
   const db::Field* f = ds.findField(QLatin1String(pole));
@@ -124,10 +119,10 @@ QWidget* pasek(const QString& tytul, QToolButton*& przelacznik, QWidget* tresc, 
 TfrmSlownikWPF::TfrmSlownikWPF(QWidget* parent, std::optional<bool> administrator)
     : QDialog(parent),
       TrybAdministratora(administrator.value_or(Util::TrybAdministratora())),
-      qrySlownik(polaczenie()),
-      qryRodzice(polaczenie()),
-      qryOstatnie(polaczenie()),
-      qryUzycia(polaczenie()) {
+      qrySlownik(Polaczenie()),
+      qryRodzice(Polaczenie()),
+      qryOstatnie(Polaczenie()),
+      qryUzycia(Polaczenie()) {
   setObjectName(QStringLiteral("frmSlownikWPF"));
   setWindowTitle(QStringLiteral("Słownik WPF"));
   try {
@@ -690,7 +685,7 @@ void TfrmSlownikWPF::qrySlownikBeforePost(db::Dataset& ds) {
 
 void TfrmSlownikWPF::qrySlownikAfterPost(db::Dataset& ds) {
   wstawianie_ = false;
-  polaczenie().commit();
+  Polaczenie().commit();
   const QVariant id = ds.fieldByName(QStringLiteral("ID")).value();
   odswiezListy();
   ds.refresh();
@@ -698,31 +693,26 @@ void TfrmSlownikWPF::qrySlownikAfterPost(db::Dataset& ds) {
 }
 
 void TfrmSlownikWPF::qrySlownikPostError(db::Dataset&, const std::exception& e, db::ErrorAction& akcja) {
-  polaczenie().rollback();
-  akcja = db::ErrorAction::Fail;
   const auto* de = dynamic_cast<const db::DbError*>(&e);
-  if (!de) return;
   QString komunikat;
-  if (de->isUniqueViolation() && de->namesObject(QStringLiteral("KX_S_WPF_PRIMARY"))) {
+  if (de && de->isUniqueViolation() && de->namesObject(QStringLiteral("KX_S_WPF_PRIMARY"))) {
     komunikat = QStringLiteral("Pole „KOD unikalny” musi być unikalne!");
-  } else if (de->isUniqueViolation() && de->namesObject(QStringLiteral("KX_S_WPF_KOLEJ_UNIQUE"))) {
+  } else if (de && de->isUniqueViolation() && de->namesObject(QStringLiteral("KX_S_WPF_KOLEJ_UNIQUE"))) {
     komunikat = QStringLiteral("Pole „Kolejność” musi być unikalne!");
-  } else if (de->isNotNullViolation()) {
+  } else if (de && de->isNotNullViolation()) {
     komunikat = TrybAdministratora
                     ? QStringLiteral("Pola „KOD unikalny”, „KOD pozycji”, „Kolejność”, „Nazwa”, „Poziom”, „Rodzic”, "
                                      "„Suma”, „Edycja”, „Usuwanie” nie mogą być puste!")
                     : QStringLiteral("Pola „KOD unikalny”, „KOD pozycji”, „Kolejność”, „Nazwa”, „Poziom”, „Rodzic”, "
                                      "„Suma” nie mogą być puste!");
-  } else if (de->isUserException() && de->namesObject(QStringLiteral("DUPLIKAT_ZAKRESU_DAT"))) {
+  } else if (de && de->isUserException() && de->namesObject(QStringLiteral("DUPLIKAT_ZAKRESU_DAT"))) {
     komunikat = QStringLiteral("Niedopuszczalny duplikat zakresu lub części zakresu dat ważności!\r\n\r\n(Przed "
                                "dodaniem nowej wersji pozycji słownikowej należy zmienić daty obowiązywania "
                                "dotychczasowej wersji tej pozycji)");
-  } else if (de->isUserException() && de->namesObject(QStringLiteral("BLEDNA_KOLEJNOSC_DAT"))) {
+  } else if (de && de->isUserException() && de->namesObject(QStringLiteral("BLEDNA_KOLEJNOSC_DAT"))) {
     komunikat = QStringLiteral("Data początkowa jest późniejsza od daty końcowej");
   }
-  if (komunikat.isEmpty()) return;
-  gui::messageBox().show(komunikat, kBlad);
-  akcja = db::ErrorAction::Abort;
+  SlownikWPF::Odmowa(komunikat, akcja);
 }
 
 // ------------------------------------------------------------------ deleting
@@ -753,25 +743,18 @@ void TfrmSlownikWPF::qrySlownikBeforeDelete(db::Dataset& ds) {
 }
 
 void TfrmSlownikWPF::qrySlownikAfterDelete(db::Dataset&) {
-  polaczenie().commit();
+  Polaczenie().commit();
   odswiezListy();
 }
 
 void TfrmSlownikWPF::qrySlownikDeleteError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja) {
-  polaczenie().rollback();
   const auto* de = dynamic_cast<const db::DbError*>(&e);
-  QString komunikat;
   if (de && de->isForeignKeyViolation() && de->namesObject(QStringLiteral("FK_KX_WPF_SQL_ID_S_WPF")))
-    komunikat = QStringLiteral("Pozycja „%1” ma zapisane zapytania SQL z wykonania - nie można jej usunąć!")
-                    .arg(ds.fieldByName(QStringLiteral("ID")).asString());
+    SlownikWPF::Odmowa(QStringLiteral("Pozycja „%1” ma zapisane zapytania SQL z wykonania - nie można jej usunąć!")
+                           .arg(ds.fieldByName(QStringLiteral("ID")).asString()),
+                       akcja);
   else
-    komunikat = SlownikWPF::KomunikatOdmowy(e, {});
-  if (komunikat.isEmpty()) {
-    akcja = db::ErrorAction::Fail;
-    return;
-  }
-  gui::messageBox().show(komunikat, kBlad);
-  akcja = db::ErrorAction::Abort;
+    SlownikWPF::Odmowa(SlownikWPF::KomunikatOdmowy(e, {}), akcja);
 }
 
 // ------------------------------------------------------------------ a copy of a row
@@ -998,7 +981,7 @@ bool TfrmSlownikWPF::Zamknij() {
     cbZRODLO->setField(nullptr, QString());
     SlownikWPF.reset();
     qrySlownik.close();
-    polaczenie().commit();
+    Polaczenie().commit();
     qryRodzice.close();
     qryOstatnie.close();
     zamkniete_ = true;
