@@ -162,6 +162,10 @@ void TfrmSlownikWPF::przygotujZbiory() {
     qrySlownikDeleteError(ds, e, a);
   };
   qrySlownik.afterScroll = [this](db::Dataset&) { UstawKontrolki(); };
+  // a row the user may not edit stays as it is, whatever control he types into
+  qrySlownik.beforeEdit = [this](db::Dataset& ds) {
+    if (!TrybAdministratora && liczba(ds, "EDYCJA") == 0) throw SilentAbort();
+  };
   qrySlownik.afterCancel = [this](db::Dataset& ds) {
     // a new row given up: back to the row it was started from
     if (wstawianie_) ds.locate(QStringLiteral("KOLEJ"), KolejBiezacy);

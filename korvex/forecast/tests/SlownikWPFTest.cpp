@@ -375,6 +375,8 @@ TEST_F(OknoSlownikaWPF, TheRowRulesFollowTheCurrentRow) {
   otworz();
   na("A100");  // not editable, not deletable, computed, with an algorithm version
   EXPECT_FALSE(okno->pnlGlowne->isEnabled());
+  EXPECT_FALSE(gui::runGuarded([&] { s().edit(); }));  // not through the notes either
+  EXPECT_FALSE(s().isEditing());
   EXPECT_FALSE(okno->btnUsun->isEnabled());
   EXPECT_TRUE(okno->btnWstaw->isEnabled());
   EXPECT_FALSE(okno->pnlVERALG->isHidden());
