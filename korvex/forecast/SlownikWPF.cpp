@@ -95,7 +95,7 @@ TSlownikWPF::TSlownikWPF(db::Dataset& slownik)
   qryKolumny.beforeScroll = [this](db::Dataset&) {
     if (qrySQL.isActive()) qrySQL.checkBrowseMode();
   };
-  qryKolumny.afterScroll = qryKolumny.afterRefresh = [this](db::Dataset&) {
+  qryKolumny.afterScroll = qryKolumny.afterRefresh = qryKolumny.afterOpen = [this](db::Dataset&) {
     if (qrySQL.isActive()) qrySQL.refilter();
   };
 

@@ -428,6 +428,13 @@ TEST_F(OknoSlownikaWPF, AStatementOfAColumnNotYetSavedIsRefused) {
   ASSERT_TRUE(okno->SlownikWPF);
   TSlownikWPF& m = *okno->SlownikWPF;
   EXPECT_EQ(m.qryKolumny.recordCount(), 33);
+  // the statements of the row shown are those of the current column
+  ASSERT_TRUE(m.qryKolumny.locate(QStringLiteral("ID"), 17));  // PW, -1, k3: the statement from SQLKORVEX
+  EXPECT_EQ(m.qrySQL.recordCount(), 1);
+  EXPECT_EQ(m.qrySQL.fieldByName(QStringLiteral("ZRODLO")).asInteger(), 2);
+  ASSERT_TRUE(m.qryKolumny.locate(QStringLiteral("ID"), 16));
+  EXPECT_EQ(m.qrySQL.recordCount(), 1);
+  EXPECT_EQ(m.qrySQL.fieldByName(QStringLiteral("ZRODLO")).asInteger(), 1);
   // a new column, not saved yet
   m.qryKolumny.append();
   m.qryKolumny.fieldByName(QStringLiteral("TYPSPR")).setValue(QStringLiteral("PW"));
