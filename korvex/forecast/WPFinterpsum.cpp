@@ -17,6 +17,11 @@ namespace {
 
 const QString kNieDziala = QStringLiteral("Autosumowanie wg wzorów nie będzie działać");
 
+QString kBladWczytywania() {
+  return QStringLiteral("Błąd w trakcie wczytywania danych dla sumowania automatycznego.\r\n(") + kNieDziala +
+         QLatin1Char(')');
+}
+
 QString trescBledu(const std::exception& e) {
   if (const auto* a = dynamic_cast<const AppError*>(&e)) return a->message();
   return QString::fromUtf8(e.what());
@@ -343,9 +348,7 @@ bool TWPFinterpsum::WczytajWzory(int r, int k) {
     WyznaczPoziomy();
     return true;
   } catch (const std::exception& e) {
-    ZglosAwarie(QStringLiteral("Błąd w trakcie wczytywania danych dla sumowania automatycznego.\r\n(") + kNieDziala +
-                    QLatin1Char(')'),
-                QStringLiteral("A95DB097-B9EA-4C44-A610-646AC056F719"), e);
+    ZglosAwarie(kBladWczytywania(), QStringLiteral("A95DB097-B9EA-4C44-A610-646AC056F719"), e);
     return false;
   }
 }
@@ -417,9 +420,7 @@ bool TWPFinterpsum::WyznaczPoziomy() {
     poziomyGotowe_ = true;
     return true;
   } catch (const std::exception& e) {
-    ZglosAwarie(QStringLiteral("Błąd w trakcie wczytywania danych dla sumowania automatycznego.\r\n(") + kNieDziala +
-                    QLatin1Char(')'),
-                QStringLiteral("3BA6AC7F-0D4F-41A0-AB71-7FA0B27BEF25"), e);
+    ZglosAwarie(kBladWczytywania(), QStringLiteral("3BA6AC7F-0D4F-41A0-AB71-7FA0B27BEF25"), e);
     return false;
   }
 }
