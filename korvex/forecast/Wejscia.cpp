@@ -16,12 +16,6 @@ void PokazProgramyWPI() {
 }
 }  // namespace fmProgWPI
 
-namespace fmSlownikWPF {
-void PokazSlownikWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmSlownikWPF
-
 namespace fmWPFEksport {
 void EksportPrognozyWPF() {
   Util::FunkcjaNiedostepna();

@@ -13,7 +13,7 @@ void PokazProgramyWPI();
 }  // namespace fmProgWPI
 
 namespace fmSlownikWPF {
-void PokazSlownikWPF();
+void PokazSlownikWPF();  // fmSlownikWPF.cpp
 }  // namespace fmSlownikWPF
 
 namespace fmWPFEksport {

@@ -29,6 +29,21 @@ bool DbError::isLostConnection() const {
 
 bool DbError::isForeignKeyViolation() const { return hasCode(isc_foreign_key); }
 
-bool DbError::isUserException() const { return hasCode(isc_except); }
+bool DbError::isUserException() const { return hasCode(isc_except) || hasCode(isc_except2); }
+
+bool DbError::isNotNullViolation() const {
+  // "validation error for column X, value "*** null ***"": the value the database names
+  return hasCode(isc_not_valid) && args_.contains(QStringLiteral("*** null ***"));
+}
+
+// The exception's name comes first among the texts, its message next.
+QString DbError::exceptionName() const { return isUserException() ? args_.value(0) : QString(); }
+QString DbError::exceptionMessage() const { return isUserException() ? args_.value(1) : QString(); }
+
+bool DbError::namesObject(const QString& name) const {
+  for (const QString& a : args_)
+    if (a.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 }  // namespace db

@@ -24,6 +24,7 @@ Firebird::IProvider* provider() {
 
 DbError toError(const Firebird::IStatus* status) {
   QVector<long> codes;
+  QStringList args;
   const intptr_t* v = status->getErrors();
   // vector: isc_arg_gds code, then arguments until isc_arg_end
   for (const intptr_t* p = v; *p != isc_arg_end;) {
@@ -31,7 +32,12 @@ DbError toError(const Firebird::IStatus* status) {
     if (kind == isc_arg_gds) {
       codes << long(*p++);
     } else if (kind == isc_arg_cstring) {
-      p += 2;
+      const auto len = qsizetype(*p++);
+      const char* text = reinterpret_cast<const char*>(*p++);
+      if (text) args << Cp1250::decode(text, len);
+    } else if (kind == isc_arg_string || kind == isc_arg_interpreted) {
+      const char* text = reinterpret_cast<const char*>(*p++);
+      if (text) args << Cp1250::decode(text, qsizetype(qstrlen(text)));
     } else {
       ++p;
     }
@@ -41,7 +47,9 @@ DbError toError(const Firebird::IStatus* status) {
   fb_sqlstate(state, reinterpret_cast<const ISC_STATUS*>(v));
   char buf[2048];
   const unsigned len = util()->formatStatus(buf, sizeof buf, const_cast<Firebird::IStatus*>(status));
-  return DbError(codes, sqlCode, QString::fromLatin1(state), Cp1250::decode(buf, qstrnlen(buf, len)).trimmed());
+  DbError e(codes, sqlCode, QString::fromLatin1(state), Cp1250::decode(buf, qstrnlen(buf, len)).trimmed());
+  e.setArguments(std::move(args));
+  return e;
 }
 
 QByteArray encodeText(const QString& text) { return Cp1250::encode(text); }

@@ -41,8 +41,10 @@ void ScriptRunner::run(const QString& script) {
       st.execute();
       if (autoDdl_ && st.kind() == StatementKind::Ddl) tra.commit();
     } catch (const DbError& e) {
-      throw DbError(e.gdsCodes(), e.sqlCode(), e.sqlState(),
-                    QStringLiteral("Skrypt, wiersz %1: %2").arg(s.line).arg(e.text()));
+      DbError tagged(e.gdsCodes(), e.sqlCode(), e.sqlState(),
+                     QStringLiteral("Skrypt, wiersz %1: %2").arg(s.line).arg(e.text()));
+      tagged.setArguments(e.arguments());
+      throw tagged;
     }
   }
 }

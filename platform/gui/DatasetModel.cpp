@@ -192,9 +192,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return s.foreground.isValid() ? QVariant(QBrush(s.foreground)) : QVariant();
       }
       case Qt::FontRole: {
-        if (!styleOf(index.row(), column).bold) return {};
+        const CellStyle s = styleOf(index.row(), column);
+        if (!s.bold && !s.italic) return {};
         QFont font;
-        font.setBold(true);
+        font.setBold(s.bold);
+        font.setItalic(s.italic);
         return font;
       }
       default: return {};

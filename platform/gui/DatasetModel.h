@@ -29,6 +29,7 @@ struct CellStyle {
   QColor background;  // invalid: the grid's own
   QColor foreground;
   bool bold = false;
+  bool italic = false;
   bool selected = false;  // given: the cell is in the dataset's current row
 };
 

@@ -162,6 +162,52 @@ TEST_F(DbTest, UniqueViolationAndFailedUnitRolledBackLeaveNothing) {
   EXPECT_EQ(other->value(QStringLiteral("SELECT COUNT(*) FROM U_LOG")).toInt(), 0);
 }
 
+// Refusals are told apart by their codes and by the objects they name, never by their text.
+TEST_F(DbTest, ErrorsNameTheConstraintIndexOrExceptionThatRefused) {
+  exec(*conn_, QStringLiteral("CREATE EXCEPTION E_ZAKRES 'Zły zakres'"));
+  exec(*conn_, QStringLiteral("CREATE TABLE N_T (ID INTEGER NOT NULL, K INTEGER NOT NULL, V INTEGER, "
+                              "CONSTRAINT N_T_PK PRIMARY KEY (ID))"));
+  exec(*conn_, QStringLiteral("CREATE UNIQUE INDEX N_T_K_UQ ON N_T (K)"));
+  exec(*conn_, QStringLiteral("CREATE TABLE N_D (ID INTEGER, CONSTRAINT N_D_FK FOREIGN KEY (ID) REFERENCES N_T (ID))"));
+  conn_->commit();
+  db::ScriptRunner(*conn_).run(QStringLiteral(
+      "SET TERM ^ ;\nCREATE TRIGGER N_T_BI FOR N_T BEFORE INSERT AS BEGIN IF (NEW.V < 0) THEN EXCEPTION E_ZAKRES; "
+      "END^\nSET TERM ; ^\n"));
+  conn_->commit();
+  exec(*conn_, QStringLiteral("INSERT INTO N_T (ID, K) VALUES (1, 1)"));
+  exec(*conn_, QStringLiteral("INSERT INTO N_D (ID) VALUES (1)"));
+  auto blad = [&](const QString& sql) {
+    try {
+      exec(*conn_, sql);
+    } catch (const DbError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "accepted: " << qPrintable(sql);
+    return DbError(QString());
+  };
+  const DbError pk = blad(QStringLiteral("INSERT INTO N_T (ID, K) VALUES (1, 2)"));
+  EXPECT_TRUE(pk.isUniqueViolation());
+  EXPECT_TRUE(pk.namesObject(QStringLiteral("N_T_PK"))) << qPrintable(pk.arguments().join(QLatin1Char('|')));
+  const DbError uq = blad(QStringLiteral("INSERT INTO N_T (ID, K) VALUES (2, 1)"));
+  EXPECT_TRUE(uq.isUniqueViolation());
+  EXPECT_TRUE(uq.namesObject(QStringLiteral("n_t_k_uq"))) << qPrintable(uq.arguments().join(QLatin1Char('|')));
+  EXPECT_FALSE(uq.namesObject(QStringLiteral("N_T_PK")));
+  const DbError nn = blad(QStringLiteral("INSERT INTO N_T (ID, K) VALUES (3, NULL)"));
+  EXPECT_TRUE(nn.isNotNullViolation()) << qPrintable(nn.arguments().join(QLatin1Char('|')));
+  EXPECT_FALSE(nn.isUniqueViolation());
+  const DbError ex = blad(QStringLiteral("INSERT INTO N_T (ID, K, V) VALUES (4, 4, -1)"));
+  EXPECT_TRUE(ex.isUserException());
+  EXPECT_TRUE(ex.namesObject(QStringLiteral("E_ZAKRES"))) << qPrintable(ex.arguments().join(QLatin1Char('|')));
+  EXPECT_EQ(ex.exceptionName(), QStringLiteral("E_ZAKRES"));
+  EXPECT_EQ(ex.exceptionMessage(), QStringLiteral("Zły zakres"));
+  EXPECT_FALSE(ex.isNotNullViolation());
+  EXPECT_TRUE(pk.exceptionMessage().isEmpty());
+  const DbError fk = blad(QStringLiteral("DELETE FROM N_T WHERE ID = 1"));
+  EXPECT_TRUE(fk.isForeignKeyViolation());
+  EXPECT_TRUE(fk.namesObject(QStringLiteral("N_D_FK"))) << qPrintable(fk.arguments().join(QLatin1Char('|')));
+  conn_->rollback();
+}
+
 TEST_F(DbTest, SecondAttachmentHitsALockedRowAtOnce) {
   exec(*conn_, QStringLiteral("CREATE TABLE L_T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
   conn_->commit();

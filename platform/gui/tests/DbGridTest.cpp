@@ -146,11 +146,15 @@ TEST_F(Grid, CheckBoxColumnsAndColourCallbacks) {
       s.bold = true;
       selectedSeen << s.selected;
     }
+    if (f.name() == u"KOD" && d.fieldByName(QStringLiteral("KOD")).asString() == u"600") s.italic = true;
   });
   EXPECT_EQ(m->data(cell(2, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
   EXPECT_FALSE(m->data(cell(0, 0), Qt::ForegroundRole).isValid());
   EXPECT_EQ(m->data(cell(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xFF, 0xAA));
   EXPECT_TRUE(m->data(cell(1, 1), Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(m->data(cell(1, 1), Qt::FontRole).value<QFont>().italic());
+  EXPECT_TRUE(m->data(cell(2, 0), Qt::FontRole).value<QFont>().italic());
+  EXPECT_FALSE(m->data(cell(2, 0), Qt::FontRole).value<QFont>().bold());
   EXPECT_FALSE(m->data(cell(1, 0), Qt::BackgroundRole).isValid());
   EXPECT_EQ(selectedSeen, QList<bool>{true}) << "row 2 is the dataset's current row";
   EXPECT_EQ(t.recNo(), 2) << "painting does not move the cursor";
