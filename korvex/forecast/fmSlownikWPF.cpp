@@ -296,7 +296,8 @@ void TfrmSlownikWPF::buduj() {
   l->addLayout(filtr);
   l->addWidget(splPionowy, 1);
   l->addLayout(dol);
-  resize(1360, 860);
+  // as large as the dictionary wants, but never beyond the screen it opens on
+  resize(QSize(1360, 860).boundedTo(screen()->availableGeometry().size() * 0.95));
   gora->setSizes({860, 500});
 
   link_ = std::make_unique<db::DataChangeLink>();
