@@ -41,10 +41,15 @@ set_target_properties(kx_source_dir PROPERTIES AUTOMOC OFF)
 # paths). A batch ends after a file whose name hashes to a multiple of KX_UNITY_BATCH, or at twice
 # that size, so a file added or removed changes only its own batch.
 option(KX_UNITY "Compile the sources of each folder in batches" ON)
-set(KX_UNITY_BATCH 8)
+# -DKX_UNITY_BATCH=1000 puts each folder in one batch: a build then shows every clash at once.
+if(NOT DEFINED KX_UNITY_BATCH)
+  set(KX_UNITY_BATCH 8)
+endif()
 # Targets compiled file by file: their files still clash when compiled together (the same name in
-# the anonymous namespaces of two files).
-set(KX_NO_UNITY_TARGETS korvex_shell korvex_shell_tests korvex_dictionaries)
+# the anonymous namespaces of two files). -DKX_NO_UNITY_TARGETS= tries them all in batches.
+if(NOT DEFINED KX_NO_UNITY_TARGETS)
+  set(KX_NO_UNITY_TARGETS korvex_shell korvex_shell_tests korvex_dictionaries)
+endif()
 
 function(kx_unity target)
   if(NOT KX_UNITY OR target IN_LIST KX_NO_UNITY_TARGETS)
