@@ -22,6 +22,7 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/testing/SourceDir.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr int kLata = 10;  // 2015 to 2024: kZadania * kLata task-year amounts
 constexpr int kUchwaly = 2000;
 constexpr int kPozycjeNaWersje = 5;  // two plan versions a resolution
 
-const QString kZrodla = QStringLiteral(KX_SOURCE_DIR);
+const QString kZrodla = QString::fromUtf8(kxtest::builtSourceDir());
 
 db::ConnectParams parametry(const QString& sciezka) {
   db::ConnectParams p;

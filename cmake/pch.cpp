@@ -1,1 +1,1 @@
-// Carries the shared precompiled header.
+// Carries a precompiled header (see KxTargets.cmake).

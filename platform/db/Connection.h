@@ -5,15 +5,15 @@
 #include <memory>
 #include <set>
 
+#include "platform/db/Transaction.h"
+
 namespace Firebird {
 class IAttachment;
-class ITransaction;
 }  // namespace Firebird
 
 namespace db {
 
 class Statement;
-class Transaction;
 
 // Where and as whom to attach. An empty host means the embedded engine opens the file in-process.
 struct ConnectParams {
@@ -29,14 +29,6 @@ struct ConnectParams {
   QString databaseString() const;
   // The reverse of databaseString(); a Windows drive letter ("C:\...") is not a host.
   static ConnectParams fromDatabaseString(const QString& database);
-};
-
-struct TransactionOptions {
-  bool readOnly = false;
-  // Read committed with record versions and no wait: a locked row answers at once.
-  // Snapshot when false (consistent reads for reports).
-  bool readCommitted = true;
-  bool wait = false;
 };
 
 // One attachment to a Firebird database. Statements and transactions refer to it and must not
@@ -84,15 +76,16 @@ class Connection {
   // Called before every statement runs, with its text and parameter values (an SQL trace).
   std::function<void(const QString& sql, const QVariantMap& params)> onTrace;
 
-  // Internal: used by Transaction, Statement and BlobIO.
+ private:
+  friend class Statement;
+  friend class Transaction;
+
   Firebird::IAttachment* attachment() const;
   void noteError(const std::exception& e);  // marks the connection lost when the error says so
   void registerStatement(Statement* s) { statements_.insert(s); }
   void unregisterStatement(Statement* s) { statements_.erase(s); }
   void registerTransaction(Transaction* t) { transactions_.insert(t); }
   void unregisterTransaction(Transaction* t) { transactions_.erase(t); }
-
- private:
   void releaseAll();
 
   ConnectParams params_;
@@ -102,41 +95,6 @@ class Connection {
   std::set<Transaction*> transactions_;
   bool autoCommit_ = false;
   bool lost_ = false;
-};
-
-// A transaction on a connection. Several may run on one attachment.
-class Transaction {
- public:
-  explicit Transaction(Connection& conn, TransactionOptions options = {});
-  ~Transaction();
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-
-  void start();
-  bool isActive() const { return tra_ != nullptr; }
-  void commit();
-  void rollback();
-  void commitRetaining();
-  void rollbackRetaining();
-  // Starts the transaction when it is not running.
-  Firebird::ITransaction* handle();
-  Connection& connection() const { return conn_; }
-  const TransactionOptions& options() const { return options_; }
-
-  // Statements with an open cursor are told when the transaction ends (their cursor dies).
-  void registerCursor(Statement* s) { cursors_.insert(s); }
-  void unregisterCursor(Statement* s) { cursors_.erase(s); }
-
-  // Internal: the connection detaches; drop the handle without talking to the server.
-  void abandon();
-
- private:
-  void endCursors();
-
-  Connection& conn_;
-  TransactionOptions options_;
-  Firebird::ITransaction* tra_ = nullptr;
-  std::set<Statement*> cursors_;
 };
 
 // Shuts the client library and the embedded engine down; call once before the process ends.

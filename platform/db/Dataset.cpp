@@ -6,6 +6,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/FilterExpression.h"
+#include "platform/db/RowStore.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace db {
@@ -28,7 +29,7 @@ QStringList splitNames(const QString& names) {
   return out;
 }
 
-bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool hasNoValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 }  // namespace
 
@@ -130,7 +131,7 @@ void Dataset::enableControls() {
 
 // ---------------------------------------------------------------- life
 
-Dataset::Dataset() = default;
+Dataset::Dataset() : store_(std::make_unique<detail::RowStore>()) {}
 
 Dataset::~Dataset() {
   const std::vector<DataLink*> copy = links_;
@@ -281,7 +282,7 @@ void Dataset::layoutFields() {
       f->slot_ = -1;
     }
   }
-  layout_.reset(std::move(types));
+  store_->layout.reset(std::move(types));
   calcCount_ = calc;
   // keySlots may have moved: the kinds declare their own indexes again after this
   indexes_.clear();
@@ -300,7 +301,7 @@ double Dataset::nextSeq() {
 
 void Dataset::renumberSeq() {
   std::vector<Row*> all;
-  for (Row& r : rows_)
+  for (Row& r : store_->rows)
     if (!r.deleted) all.push_back(&r);
   std::sort(all.begin(), all.end(), [](const Row* a, const Row* b) { return a->seq < b->seq; });
   maxSeq_ = 0;
@@ -308,22 +309,26 @@ void Dataset::renumberSeq() {
 }
 
 void Dataset::loadRow(const std::vector<QVariant>& values) {
-  Row& r = rows_.emplace_back();
-  r.data = layout_.pack(values);
+  Row& r = store_->rows.emplace_back();
+  r.data = store_->layout.pack(values);
   r.seq = nextSeq();
 }
+
+size_t Dataset::storedRows() const { return store_->rows.size(); }
+
+const detail::RowLayout& Dataset::layout() const { return store_->layout; }
 
 void Dataset::discardRowsFrom(size_t count) {
   invalidateIndexes();
   view_.clear();
-  while (rows_.size() > count) rows_.pop_back();
+  while (store_->rows.size() > count) store_->rows.pop_back();
   rebuildView(nullptr, 0);
 }
 
 void Dataset::clearRows() {
   invalidateIndexes();
   view_.clear();
-  rows_.clear();
+  store_->rows.clear();
   ++generation_;
   ++dataGen_;
   maxSeq_ = 0;
@@ -350,7 +355,7 @@ int Dataset::addKeyIndex(const std::vector<Field*>& fields, bool descending, boo
       throw DbError(errorPrefix() + QStringLiteral("Indeks może obejmować tylko pola danych ('%1').").arg(f->name()));
     parts.push_back({f->slot_, descending});
   }
-  indexes_.push_back(std::make_unique<KeyIndex>(layout_, std::move(parts), caseInsensitive, unique));
+  indexes_.push_back(std::make_unique<KeyIndex>(store_->layout, std::move(parts), caseInsensitive, unique));
   declared_.push_back(true);
   return int(indexes_.size()) - 1;
 }
@@ -364,7 +369,7 @@ void Dataset::dropKeyIndex(int id) {
 KeyIndex* Dataset::keyIndex(int id) {
   if (id < 0 || size_t(id) >= indexes_.size() || !indexes_[size_t(id)]) return nullptr;
   KeyIndex* idx = indexes_[size_t(id)].get();
-  if (!idx->built()) idx->build(rows_);
+  if (!idx->built()) idx->build(store_->rows);
   return idx;
 }
 
@@ -392,11 +397,11 @@ KeyIndex* Dataset::indexFor(const std::vector<int>& keySlots, bool ci) {
     }
     std::vector<KeyPart> parts;
     for (int s : keySlots) parts.push_back({s, false});
-    indexes_.push_back(std::make_unique<KeyIndex>(layout_, std::move(parts), ci, false));
+    indexes_.push_back(std::make_unique<KeyIndex>(store_->layout, std::move(parts), ci, false));
     declared_.push_back(false);
     found = indexes_.back().get();
   }
-  if (!found->built()) found->build(rows_);
+  if (!found->built()) found->build(store_->rows);
   found->lastUse = ++indexClock_;
   return found;
 }
@@ -422,7 +427,7 @@ bool Dataset::passesRange(Row* r) const {
   if (!rangeActive_) return true;
   if (rangeNone_) return false;
   for (size_t i = 0; i < rangeSlots_.size(); ++i)
-    if (layout_.compareTo(r->data.get(), rangeSlots_[i], rangeValues_[i], false, false) != 0) return false;
+    if (store_->layout.compareTo(r->data.get(), rangeSlots_[i], rangeValues_[i], false, false) != 0) return false;
   return true;
 }
 
@@ -444,7 +449,7 @@ int Dataset::compareForView(Row* a, Row* b) {
     for (const SortPart& p : sort_) {
       int c;
       if (p.slot >= 0) {
-        c = layout_.compare(a->data.get(), b->data.get(), p.slot, false);
+        c = store_->layout.compare(a->data.get(), b->data.get(), p.slot, false);
       } else {
         QVariant va, vb;
         {
@@ -468,8 +473,8 @@ int Dataset::compareForView(Row* a, Row* b) {
 void Dataset::rebuildView(const Row* keep, int fallbackPos) {
   for (Row* r : view_) r->viewPos = -1;
   view_.clear();
-  view_.reserve(rows_.size());
-  for (Row& r : rows_) {
+  view_.reserve(store_->rows.size());
+  for (Row& r : store_->rows) {
     if (r.deleted || !r.data) continue;
     r.viewPos = -1;
     if (passes(&r)) view_.push_back(&r);
@@ -489,7 +494,7 @@ void Dataset::rebuildView(const Row* keep, int fallbackPos) {
     std::sort(keyed.begin(), keyed.end(), [this](const auto& x, const auto& y) {
       for (size_t i = 0; i < sort_.size(); ++i) {
         const SortPart& p = sort_[i];
-        const int c = p.slot >= 0 ? layout_.compare(x.first->data.get(), y.first->data.get(), p.slot, false)
+        const int c = p.slot >= 0 ? store_->layout.compare(x.first->data.get(), y.first->data.get(), p.slot, false)
                                   : compareValues(p.field->type(), x.second[qsizetype(i)], y.second[qsizetype(i)], false);
         if (c) return p.descending ? c > 0 : c < 0;
       }
@@ -708,7 +713,7 @@ bool Dataset::updateRange(bool force) {
       throw DbError(errorPrefix() + QStringLiteral("Pole powiązania '%1' musi być polem danych.").arg(df[i]->name()));
     bool ok = false;
     const QVariant v = convertValue(df[i]->type(), raw[qsizetype(i)], &ok);
-    if (!ok || isNullValue(v)) rangeNone_ = true;
+    if (!ok || hasNoValue(v)) rangeNone_ = true;
     rangeSlots_.push_back(df[i]->slot_);
     rangeValues_.push_back(v);
   }
@@ -865,7 +870,7 @@ int Dataset::findRow(const QString& fields, const QVariantList& values, LocateOp
       if (r->viewPos < 0 || (best >= 0 && r->viewPos >= best)) continue;
       bool match = true;
       for (size_t i = 0; match && i < keySlots.size(); ++i)
-        match = layout_.matches(r->data.get(), keySlots[i], probe[i], ci, prefix);
+        match = store_->layout.matches(r->data.get(), keySlots[i], probe[i], ci, prefix);
       if (match) best = r->viewPos;
     }
     return best;
@@ -876,7 +881,7 @@ int Dataset::findRow(const QString& fields, const QVariantList& values, LocateOp
     for (size_t i = 0; match && i < fl.size(); ++i) {
       const QVariant v = readField(*fl[i]);
       const FieldType t = fl[i]->type();
-      if (prefix && (t == FieldType::String || t == FieldType::Memo) && !isNullValue(v) && !isNullValue(probe[i]))
+      if (prefix && (t == FieldType::String || t == FieldType::Memo) && !hasNoValue(v) && !hasNoValue(probe[i]))
         match = v.toString().startsWith(probe[i].toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
       else
         match = compareValues(t, v, probe[i], ci) == 0;
@@ -967,7 +972,7 @@ QVariant Dataset::readField(const Field& f) {
       Row* r = activeRow();
       if (useEditBuffer(r)) return editValues_[size_t(f.slot_)];
       if (!r || !r->data) return {};
-      return layout_.value(r->data.get(), f.slot_);
+      return store_->layout.value(r->data.get(), f.slot_);
     }
     case FieldKind::Calculated: {
       if (calcCount_ == 0) return {};
@@ -984,7 +989,7 @@ QVariant Dataset::readField(const Field& f) {
       QVariantList keys;
       for (Field* k : cachedFieldList(f.keyFields_)) {
         const QVariant v = readField(*k);
-        if (isNullValue(v)) return {};
+        if (hasNoValue(v)) return {};
         keys << v;
       }
       return ld->lookup(f.lookupKeyFields_, keys, f.lookupResultField_);
@@ -997,7 +1002,7 @@ QVariant Dataset::oldFieldValue(const Field& f) {
   if (f.kind() == FieldKind::Data && isEditing()) return oldValues_[size_t(f.slot_)];
   if (f.kind() == FieldKind::Data) {
     Row* r = currentRowPtr();
-    return r && r->data ? layout_.value(r->data.get(), f.slot_) : QVariant();
+    return r && r->data ? store_->layout.value(r->data.get(), f.slot_) : QVariant();
   }
   return readField(f);
 }
@@ -1016,7 +1021,7 @@ void Dataset::writeField(Field& f, const QVariant& v) {
   if (f.kind() == FieldKind::Lookup) {
     const std::vector<Field*> keys = fieldList(f.keyFields_);
     QVariant found;
-    if (!isNullValue(v) && f.lookupDataset_) found = f.lookupDataset_->lookup(f.lookupResultField_, v, f.lookupKeyFields_);
+    if (!hasNoValue(v) && f.lookupDataset_) found = f.lookupDataset_->lookup(f.lookupResultField_, v, f.lookupKeyFields_);
     const QVariantList list = keys.size() == 1 ? QVariantList{found} : found.toList();
     for (size_t i = 0; i < keys.size(); ++i) keys[i]->setValue(i < size_t(list.size()) ? list[qsizetype(i)] : QVariant());
     return;
@@ -1067,7 +1072,7 @@ void Dataset::edit() {
   run(beforeEdit);
   checkOperation([this] { doEdit(); }, onEditError);
   Row* r = currentRowPtr();
-  layout_.unpack(r->data.get(), editValues_);
+  store_->layout.unpack(r->data.get(), editValues_);
   oldValues_ = editValues_;
   baseState_ = DatasetState::Edit;
   modified_ = false;
@@ -1088,7 +1093,7 @@ void Dataset::beginInsert(bool append) {
   run(beforeInsert);
   run(beforeScroll);
   const int oldCur = cur_;
-  Row& r = rows_.emplace_back();
+  Row& r = store_->rows.emplace_back();
   int pos;
   const bool ordered = !sort_.empty() || viewIndex_ >= 0;
   if (append || view_.empty() || ordered) {
@@ -1114,7 +1119,7 @@ void Dataset::beginInsert(bool append) {
   cur_ = pos;
   insertRow_ = &r;
   insertFrom_ = append ? oldCur : pos;
-  editValues_.assign(size_t(layout_.size()), QVariant());
+  editValues_.assign(size_t(store_->layout.size()), QVariant());
   oldValues_ = editValues_;
   baseState_ = DatasetState::Insert;
   bof_ = eof_ = false;
@@ -1143,7 +1148,7 @@ void Dataset::beginInsert(bool append) {
 void Dataset::checkRequired() {
   for (auto& f : fields_) {
     if (f->kind_ != FieldKind::Data || !f->required_) continue;
-    if (isNullValue(editValues_[size_t(f->slot_)]))
+    if (hasNoValue(editValues_[size_t(f->slot_)]))
       throw DbError(errorPrefix() + QStringLiteral("Pole '%1' musi mieć wartość.").arg(f->displayLabel()));
   }
 }
@@ -1156,7 +1161,7 @@ void Dataset::internalPost() {
   Row* r = existing ? existing : insertRow_;
   const int oldPos = cur_;
   if (existing) indexesRemove(r);
-  r->data = layout_.pack(values);
+  r->data = store_->layout.pack(values);
   indexesInsert(r);
   view_.erase(view_.begin() + oldPos);
   r->viewPos = -1;
@@ -1215,7 +1220,7 @@ void Dataset::cancel() {
 void Dataset::internalDelete() {
   Row* r = currentRowPtr();
   std::vector<QVariant> values;
-  layout_.unpack(r->data.get(), values);
+  store_->layout.unpack(r->data.get(), values);
   doDelete(r, values);
   indexesRemove(r);
   view_.erase(view_.begin() + cur_);

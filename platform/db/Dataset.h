@@ -5,20 +5,25 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/db/Field.h"
-#include "platform/db/RowStore.h"
 
 namespace db {
 
 class Dataset;
 class DataLink;
 class FilterExpression;
+
+namespace detail {
+struct Row;
+class RowLayout;
+class KeyIndex;
+struct RowStore;
+}  // namespace detail
 
 enum class DatasetState {
   Inactive,
@@ -267,11 +272,6 @@ class Dataset : public DatasetEvents {
   void addLink(DataLink* link);
   void removeLink(DataLink* link);
 
-  // Internal: used by Field.
-  QVariant readField(const Field& f);
-  void writeField(Field& f, const QVariant& canonical);
-  QVariant oldFieldValue(const Field& f);
-
  protected:
   // --- what the kinds of datasets supply
   // Defines the data fields (defineDataField) if needed and loads the rows (loadRow).
@@ -305,7 +305,7 @@ class Dataset : public DatasetEvents {
   void clearRows();
   // Rows loaded without events: the indexes are rebuilt when next needed.
   void invalidateIndexes();
-  size_t storedRows() const { return rows_.size(); }
+  size_t storedRows() const;
   void discardRowsFrom(size_t count);  // drops rows loaded after count (a failed load)
   // Declared indexes of a memory table (kept up to date while open).
   int addKeyIndex(const std::vector<Field*>& fields, bool descending, bool caseInsensitive, bool unique);
@@ -320,7 +320,7 @@ class Dataset : public DatasetEvents {
   QString masterFieldsText_;
   QString detailFieldsText_;
   detail::Row* currentRowPtr() const { return cur_ >= 0 && cur_ < int(view_.size()) ? view_[size_t(cur_)] : nullptr; }
-  const detail::RowLayout& layout() const { return layout_; }
+  const detail::RowLayout& layout() const;
   std::vector<QVariant>& editValues() { return editValues_; }
 
  private:
@@ -332,6 +332,11 @@ class Dataset : public DatasetEvents {
     int slot;  // -1: not a data field
     bool descending;
   };
+
+  // What Field reads and writes.
+  QVariant readField(const Field& f);
+  void writeField(Field& f, const QVariant& canonical);
+  QVariant oldFieldValue(const Field& f);
 
   void checkCanModify() const;
   void run(const DatasetNotify& handler);
@@ -368,10 +373,9 @@ class Dataset : public DatasetEvents {
   QHash<QString, Field*> byName_;
   quint64 fieldsVersion_ = 1;
   QString keyFields_;
-  detail::RowLayout layout_;
+  std::unique_ptr<detail::RowStore> store_;
   int calcCount_ = 0;
 
-  std::deque<detail::Row> rows_;
   std::vector<detail::Row*> view_;
   mutable bool viewPosDirty_ = false;
   int cur_ = -1;

@@ -5,7 +5,6 @@
 #include <QVector>
 
 #include "platform/db/Connection.h"
-#include "platform/db/FieldType.h"
 #include "platform/sys/Cp1250.h"
 
 namespace db::fb {
@@ -57,26 +56,6 @@ QByteArray encodeText(const QString& text) { return Cp1250::encode(text); }
 }  // namespace db::fb
 
 namespace db {
-
-QString fieldTypeName(FieldType t) {
-  switch (t) {
-    case FieldType::Unknown: return QStringLiteral("Unknown");
-    case FieldType::String: return QStringLiteral("String");
-    case FieldType::SmallInt: return QStringLiteral("SmallInt");
-    case FieldType::Integer: return QStringLiteral("Integer");
-    case FieldType::BigInt: return QStringLiteral("BigInt");
-    case FieldType::Float: return QStringLiteral("Float");
-    case FieldType::Currency: return QStringLiteral("Currency");
-    case FieldType::Boolean: return QStringLiteral("Boolean");
-    case FieldType::Date: return QStringLiteral("Date");
-    case FieldType::Time: return QStringLiteral("Time");
-    case FieldType::DateTime: return QStringLiteral("DateTime");
-    case FieldType::Memo: return QStringLiteral("Memo");
-    case FieldType::Blob: return QStringLiteral("Blob");
-    case FieldType::Bytes: return QStringLiteral("Bytes");
-  }
-  return {};
-}
 
 void shutdownClient() {
   Firebird::IProvider* p = fb::provider();

@@ -8,6 +8,12 @@
 
 namespace db::fb {
 
+// Character set ids as the server reports them.
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetFss = 3;
+constexpr unsigned kCharsetUtf8 = 4;
+constexpr unsigned kCharsetWin1250 = 51;
+
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 Firebird::IProvider* provider();

@@ -3,7 +3,6 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DisplayFormat.h"
-#include "platform/db/RowStore.h"
 #include "platform/sys/Cp1250.h"
 
 namespace db {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 namespace db {
 
@@ -22,5 +23,19 @@ enum class FieldType {
 };
 
 QString fieldTypeName(FieldType t);
+
+// The value holds a C++ integer of any width or signedness (not bool).
+bool isIntegerVariant(const QVariant& v);
+
+// Null as the database stores it: no value, a null value, or an invalid date or time.
+bool isNullValue(const QVariant& v);
+
+// The value converted to the canonical QVariant of the type (QString, int, qlonglong, double,
+// Currency, bool, QDate, QTime, QDateTime, QByteArray); a null or empty value gives a null
+// QVariant. ok is false when the value cannot be of the type (text that is no number...).
+QVariant convertValue(FieldType type, const QVariant& value, bool* ok);
+
+// Order of two canonical values of one type; null first. Text compares by the Polish alphabet.
+int compareValues(FieldType type, const QVariant& a, const QVariant& b, bool caseInsensitive);
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include "platform/db/DbError.h"
+#include "platform/db/RowStore.h"
 
 namespace db {
 

@@ -48,16 +48,6 @@ inline int cmp(A a, B b) {
 bool isTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 bool isBytesType(FieldType t) { return t == FieldType::Blob || t == FieldType::Bytes; }
 
-bool isNullVariant(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return true;
-  switch (v.typeId()) {
-    case QMetaType::QDate: return !v.toDate().isValid();
-    case QMetaType::QTime: return !v.toTime().isValid();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    default: return false;
-  }
-}
-
 bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
 
 // Digits with ' ', no-break space as group separators and ',' or '.' as the decimal point.
@@ -83,23 +73,8 @@ QString variantText(const QVariant& v) {
   }
 }
 
-bool isNumberVariant(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool: return true;
-    default: return false;
-  }
-}
+// Integers and booleans convert to every numeric type.
+bool isNumberVariant(const QVariant& v) { return isIntegerVariant(v) || v.typeId() == QMetaType::Bool; }
 
 std::optional<qint64> toInteger(const QVariant& v) {
   if (isCurrency(v)) {
@@ -199,7 +174,7 @@ int compareText(QStringView a, QStringView b, bool caseInsensitive) {
 
 QVariant convertValue(FieldType type, const QVariant& v, bool* ok) {
   *ok = true;
-  if (isNullVariant(v)) return {};
+  if (isNullValue(v)) return {};
   const bool isText = v.typeId() == QMetaType::QString;
   if (isText && !isTextType(type) && v.toString().trimmed().isEmpty()) return {};
   switch (type) {
@@ -268,7 +243,7 @@ QVariant convertValue(FieldType type, const QVariant& v, bool* ok) {
 }
 
 int compareValues(FieldType type, const QVariant& a, const QVariant& b, bool caseInsensitive) {
-  const bool na = isNullVariant(a), nb = isNullVariant(b);
+  const bool na = isNullValue(a), nb = isNullValue(b);
   if (na || nb) return na == nb ? 0 : na ? -1 : 1;
   switch (type) {
     case FieldType::String:

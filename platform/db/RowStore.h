@@ -1,11 +1,12 @@
 #pragma once
-// Internal to the dataset layer: compact rows, value conversion, ordering and key indexes.
-// Features use Dataset, Field, SqlQuery and MemTable; nothing outside platform/db includes this.
+// Internal to the dataset layer: compact rows, text order and key indexes. Features use Dataset,
+// Field, SqlQuery and MemTable; no header of platform/db and nothing outside it includes this.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,14 +17,6 @@ namespace db {
 // Text order of the datasets: letters compare by the Polish alphabet (a ą b c ć ... z ź ż) with
 // case folded; ties are broken by the exact characters unless caseInsensitive.
 int compareText(QStringView a, QStringView b, bool caseInsensitive);
-
-// The value converted to the canonical QVariant of the type (QString, int, qlonglong, double,
-// Currency, bool, QDate, QTime, QDateTime, QByteArray); a null or empty value gives a null
-// QVariant. ok is false when the value cannot be of the type (text that is no number...).
-QVariant convertValue(FieldType type, const QVariant& value, bool* ok);
-
-// Order of two canonical values of one type; null first.
-int compareValues(FieldType type, const QVariant& a, const QVariant& b, bool caseInsensitive);
 
 namespace detail {
 
@@ -114,6 +107,13 @@ class KeyIndex {
   bool unique_;
   bool built_ = false;
   std::vector<Row*> entries_;
+};
+
+// The stored rows of a dataset and their layout. A deque keeps the rows where they are, since the
+// view, the indexes and bookmarks point at them.
+struct RowStore {
+  RowLayout layout;
+  std::deque<Row> rows;
 };
 
 }  // namespace detail

@@ -7,6 +7,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FbClient.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 
@@ -15,10 +17,6 @@ namespace db {
 using detail::Row;
 
 namespace {
-
-constexpr int kCharsetOctets = 1;
-constexpr int kCharsetFss = 3;
-constexpr int kCharsetUtf8 = 4;
 
 QString quoted(const QString& identifier) {
   QString s = identifier;
@@ -153,15 +151,15 @@ void SqlQuery::doOpen() {
     int size = 0;
     if (c.type == FieldType::String || c.type == FieldType::Bytes) {
       size = c.length;
-      if (c.charset == kCharsetUtf8) size /= 4;
-      else if (c.charset == kCharsetFss) size /= 3;
+      if (unsigned(c.charset) == fb::kCharsetUtf8) size /= 4;
+      else if (unsigned(c.charset) == fb::kCharsetFss) size /= 3;
     }
     colFields.push_back(&defineDataField(names[qsizetype(i)], c.type, size, true));
   }
   layoutFields();
   columns_.clear();
   for (size_t i = 0; i < cols.size(); ++i)
-    columns_.push_back({slotOf(*colFields[i]), cols[i].sqlType == SQL_TEXT && cols[i].charset != kCharsetOctets,
+    columns_.push_back({slotOf(*colFields[i]), cols[i].sqlType == SQL_TEXT && unsigned(cols[i].charset) != fb::kCharsetOctets,
                         cols[i].relation, cols[i].field});
   fetchRows();
 }
@@ -253,7 +251,7 @@ void SqlQuery::takeReturned(Statement& st, std::vector<QVariant>& values) {
     Field* f = findField(st.column(i).name);
     if (!f || f->kind() != FieldKind::Data) continue;
     QVariant v = st.value(i);
-    if (st.column(i).sqlType == SQL_TEXT && st.column(i).charset != kCharsetOctets && !v.isNull()) v = rtrim(v.toString());
+    if (st.column(i).sqlType == SQL_TEXT && unsigned(st.column(i).charset) != fb::kCharsetOctets && !v.isNull()) v = rtrim(v.toString());
     bool ok = false;
     v = convertValue(f->type(), v, &ok);
     if (ok) values[size_t(slotOf(*f))] = v;
@@ -373,7 +371,7 @@ void SqlQuery::doPost(const Row* existing, const std::vector<QVariant>& oldValue
   if (st.next()) {
     for (size_t i = 0; i < g.returnSlots.size(); ++i) {
       QVariant v = st.value(int(i));
-      if (st.column(int(i)).sqlType == SQL_TEXT && st.column(int(i)).charset != kCharsetOctets && !v.isNull())
+      if (st.column(int(i)).sqlType == SQL_TEXT && unsigned(st.column(int(i)).charset) != fb::kCharsetOctets && !v.isNull())
         v = rtrim(v.toString());
       values[size_t(g.returnSlots[i])] = v;
     }

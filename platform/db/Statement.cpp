@@ -18,12 +18,6 @@ using namespace Firebird;
 
 namespace {
 
-constexpr unsigned kCharsetNone = 0;
-constexpr unsigned kCharsetOctets = 1;
-constexpr unsigned kCharsetFss = 3;
-constexpr unsigned kCharsetUtf8 = 4;
-constexpr unsigned kCharsetWin1250 = 51;
-
 // How one parameter travels in the input message.
 struct InKind {
   unsigned type = SQL_NULL;
@@ -44,25 +38,15 @@ struct Described {
 
 bool isTextType(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING; }
 
-bool isNullValue(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return true;
-  switch (v.typeId()) {
-    case QMetaType::QDate: return !v.toDate().isValid();
-    case QMetaType::QTime: return !v.toTime().isValid();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    default: return false;
-  }
-}
-
 QString decodeText(const char* p, qsizetype n, unsigned charset) {
-  if (charset == kCharsetUtf8 || charset == kCharsetFss) return QString::fromUtf8(p, n);
+  if (charset == fb::kCharsetUtf8 || charset == fb::kCharsetFss) return QString::fromUtf8(p, n);
   return Cp1250::decode(p, n);
 }
 
 FieldType fieldTypeOf(unsigned type, int subType, int scale, unsigned charset) {
   switch (type) {
     case SQL_TEXT:
-    case SQL_VARYING: return charset == kCharsetOctets ? FieldType::Bytes : FieldType::String;
+    case SQL_VARYING: return charset == fb::kCharsetOctets ? FieldType::Bytes : FieldType::String;
     case SQL_SHORT:
       return scale == 0 ? FieldType::SmallInt : scale >= -4 ? FieldType::Currency : FieldType::Float;
     case SQL_LONG: return scale == 0 ? FieldType::Integer : scale >= -4 ? FieldType::Currency : FieldType::Float;
@@ -264,27 +248,17 @@ InKind kindFor(const QVariant& v, const Described& d, QByteArray* bytes) {
   if (d.type == SQL_BLOB) {
     if (v.typeId() == QMetaType::QByteArray)
       *bytes = v.toByteArray();
-    else if (d.subType == 1 && (d.charset == kCharsetUtf8 || d.charset == kCharsetFss))
+    else if (d.subType == 1 && (d.charset == fb::kCharsetUtf8 || d.charset == fb::kCharsetFss))
       *bytes = v.toString().toUtf8();
     else
       *bytes = Cp1250::encode(v.toString());
     return {SQL_BLOB, d.subType, 8, 0, d.charset};
   }
+  if (isIntegerVariant(v)) return {SQL_INT64, 0, 8, 0, 0};
   switch (v.typeId()) {
     case QMetaType::Bool:
       if (d.type == SQL_BOOLEAN) return {SQL_BOOLEAN, 0, 1, 0, 0};
       return {SQL_SHORT, 0, 2, 0, 0};
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return {SQL_INT64, 0, 8, 0, 0};
     case QMetaType::Double:
     case QMetaType::Float: return {SQL_DOUBLE, 0, 8, 0, 0};
     case QMetaType::QDate: return {SQL_TYPE_DATE, 0, 4, 0, 0};
@@ -293,22 +267,22 @@ InKind kindFor(const QVariant& v, const Described& d, QByteArray* bytes) {
     case QMetaType::QByteArray: {
       *bytes = v.toByteArray();
       const unsigned len = std::max<unsigned>({1u, unsigned(bytes->size()), isTextType(d.type) ? d.length : 0u});
-      return {SQL_VARYING, 0, len, 0, kCharsetOctets};
+      return {SQL_VARYING, 0, len, 0, fb::kCharsetOctets};
     }
     default: break;
   }
   if (v.metaType() == QMetaType::fromType<Currency>()) return {SQL_INT64, 0, 8, -Currency::Decimals, 0};
   const QString s = v.toString();
-  unsigned charset = kCharsetWin1250;
-  if (isTextType(d.type) && d.charset == kCharsetOctets) {
+  unsigned charset = fb::kCharsetWin1250;
+  if (isTextType(d.type) && d.charset == fb::kCharsetOctets) {
     *bytes = Cp1250::encode(s);
-    charset = kCharsetOctets;
+    charset = fb::kCharsetOctets;
   } else if (Cp1250::canEncode(s)) {
     *bytes = Cp1250::encode(s);
   } else {
     // the server transliterates, or refuses what WIN1250 cannot hold
     *bytes = s.toUtf8();
-    charset = kCharsetUtf8;
+    charset = fb::kCharsetUtf8;
   }
   const unsigned minLen = isTextType(d.type) ? d.length : 64u;
   return {SQL_VARYING, 0, std::max({1u, unsigned(bytes->size()), minLen}), 0, charset};
@@ -544,13 +518,13 @@ QVariant Statement::value(int i) const {
   };
   switch (unsigned(c.sqlType)) {
     case SQL_TEXT:
-      if (unsigned(c.charset) == kCharsetOctets)
+      if (unsigned(c.charset) == fb::kCharsetOctets)
         return QByteArray(reinterpret_cast<const char*>(p), c.length);
       return decodeText(reinterpret_cast<const char*>(p), c.length, unsigned(c.charset));
     case SQL_VARYING: {
       unsigned short len;
       std::memcpy(&len, p, 2);
-      if (unsigned(c.charset) == kCharsetOctets) return QByteArray(reinterpret_cast<const char*>(p + 2), len);
+      if (unsigned(c.charset) == fb::kCharsetOctets) return QByteArray(reinterpret_cast<const char*>(p + 2), len);
       return decodeText(reinterpret_cast<const char*>(p + 2), len, unsigned(c.charset));
     }
     case SQL_SHORT: {

@@ -75,13 +75,15 @@ class Statement {
   QVariant value(int i) const;
   QVariant value(const QString& name) const;  // throws DbError for an unknown column
 
-  // Internal: the transaction ended or the connection went away.
+ private:
+  friend class Connection;
+  friend class Transaction;
+  struct Impl;
+
+  // The transaction ended or the connection went away.
   void cursorEnded();
   void invalidate();
 
-  struct Impl;
-
- private:
   Connection& conn_;
   Transaction* tra_ = nullptr;
   QString sql_;

@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QFont>
 
-#include "platform/db/RowStore.h"
+#include "platform/db/FieldType.h"
 #include "platform/gui/DataError.h"
 
 namespace gui {

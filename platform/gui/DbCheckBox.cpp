@@ -1,6 +1,6 @@
 #include "platform/gui/DbCheckBox.h"
 
-#include "platform/db/RowStore.h"
+#include "platform/db/FieldType.h"
 
 namespace gui {
 

@@ -1,6 +1,6 @@
 #include "platform/gui/DbLookupCombo.h"
 
-#include "platform/db/RowStore.h"
+#include "platform/db/FieldType.h"
 
 namespace gui {
 

@@ -18,11 +18,12 @@
 #include "platform/sys/Currency.h"
 
 namespace report {
-namespace {
 
-[[noreturn]] void cannotWrite(const QString& path, const QString& why) {
+void cannotWrite(const QString& path, const QString& why) {
   throw ReportError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(QDir::toNativeSeparators(path), why));
 }
+
+namespace {
 
 void saveFile(const QString& path, const QByteArray& bytes) {
   QSaveFile f(path);

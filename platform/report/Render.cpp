@@ -1,7 +1,6 @@
 #include "platform/report/Render.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -109,10 +108,6 @@ void paintPicture(QPainter& p, const PageObject& o, double k) {
                     s.width(), s.height());
   }
   p.drawImage(target, o.image);
-}
-
-[[noreturn]] void cannotWrite(const QString& path, const QString& why) {
-  throw ReportError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 }  // namespace

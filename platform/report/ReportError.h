@@ -16,4 +16,7 @@ class ReportError : public std::runtime_error {
   QString message_;
 };
 
+// Throws the ReportError of a file that could not be written, with the system's reason.
+[[noreturn]] void cannotWrite(const QString& path, const QString& why);
+
 }  // namespace report

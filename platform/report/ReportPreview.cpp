@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>

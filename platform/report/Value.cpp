@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "platform/db/FieldType.h"
+
 namespace report::value {
 namespace {
 
@@ -57,21 +59,7 @@ QString textOf(const QVariant& v) {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
-bool isInteger(const QVariant& v) {
-  switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-      return true;
-    default:
-      return false;
-  }
-}
+bool isInteger(const QVariant& v) { return db::isIntegerVariant(v); }
 bool isNumber(const QVariant& v) { return numKind(v) != Num::None; }
 bool isText(const QVariant& v) { return v.metaType().id() == QMetaType::QString; }
 bool isDateLike(const QVariant& v) {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include "platform/testing/SourceDir.h"
+
 namespace kxtest {
 
 QString testDir() {
@@ -20,7 +22,7 @@ QString testDir() {
 
 QString sourceDir() {
   const QString dir = qEnvironmentVariable("KX_SOURCE_DIR");
-  return dir.isEmpty() ? QStringLiteral(KX_SOURCE_DIR_DEFAULT) : dir;
+  return dir.isEmpty() ? QString::fromUtf8(builtSourceDir()) : dir;
 }
 
 db::ConnectParams embeddedParams(const QString& path) {

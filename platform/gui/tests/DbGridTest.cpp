@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"

@@ -21,7 +21,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace kxtest {
 
-inline QString reportTemplates() { return QStringLiteral(KX_REPORT_TEST_TEMPLATES); }
+inline QString reportTemplates() { return sourceDir() + QStringLiteral("/platform/report/tests/templates"); }
 
 // A fresh scratch folder for one test's files.
 inline QString reportScratch(const QString& name) {

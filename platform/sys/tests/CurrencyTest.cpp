@@ -29,7 +29,9 @@ TEST(Currency, ParseAcceptsPolishAndPlainNotation) {
   for (const auto& c : cases) {
     const auto got = Currency::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(got.has_value(), c.raw.has_value()) << c.text;
-    if (got) EXPECT_EQ(got->raw(), *c.raw) << c.text;
+    if (got) {
+      EXPECT_EQ(got->raw(), *c.raw) << c.text;
+    }
   }
 }
 
