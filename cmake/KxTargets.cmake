@@ -48,7 +48,7 @@ endif()
 # Targets compiled file by file: their files still clash when compiled together (the same name in
 # the anonymous namespaces of two files). -DKX_NO_UNITY_TARGETS= tries them all in batches.
 if(NOT DEFINED KX_NO_UNITY_TARGETS)
-  set(KX_NO_UNITY_TARGETS korvex_shell korvex_shell_tests korvex_dictionaries)
+  set(KX_NO_UNITY_TARGETS)
 endif()
 
 function(kx_unity target)

@@ -9,7 +9,7 @@
 
 namespace {
 
-void ostrzezenie(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("OSTRZEŻENIE")); }
+void ostrzezenieJednostek(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("OSTRZEŻENIE")); }
 
 [[noreturn]] void bladIPrzerwij(const QString& tekst) {
   gui::messageBox().show(tekst, QStringLiteral("BŁĄD"));
@@ -150,7 +150,7 @@ void TdtmSlwB::tblTypyJBCalcFields(db::Dataset& ds) {
 
 void TdtmSlwB::tblTypyJBBeforePost(db::Dataset& ds) {
   if (tekst(ds, QStringLiteral("TYP_JB")).trimmed().isEmpty()) {
-    ostrzezenie(QStringLiteral("Kod musi zostac podany!"));
+    ostrzezenieJednostek(QStringLiteral("Kod musi zostac podany!"));
     throw SilentAbort();
   }
 }
@@ -214,7 +214,7 @@ void TdtmSlwB::qryKX_PROGRAMY_WPIFilterRecord(db::Dataset& ds, bool& accept) {
 
 void TdtmSlwB::qryKX_PROGRAMY_WPIBeforePost(db::Dataset& ds) {
   if (ds.fieldByName(QStringLiteral("DATA_OD")).isNull() || ds.fieldByName(QStringLiteral("DATA_DO")).isNull()) {
-    ostrzezenie(QStringLiteral("Należy uzupełnić pola z datami rozpoczęcia i zakończenia programu WPI."));
+    ostrzezenieJednostek(QStringLiteral("Należy uzupełnić pola z datami rozpoczęcia i zakończenia programu WPI."));
     throw SilentAbort();
   }
 }

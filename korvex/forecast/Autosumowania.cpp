@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "korvex/shell/Util.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace {
-
-QString trescBledu(const std::exception& e) {
-  if (const auto* a = dynamic_cast<const AppError*>(&e)) return a->message();
-  return QString::fromUtf8(e.what());
-}
-
-void oknoBledu(const QString& tekst) { gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error); }
 
 const QString kZaokraglaj = QStringLiteral("CZY_ZAOKRAGLAJ");
 
@@ -101,9 +95,9 @@ bool TAutosumowania::ParentyWczytaj(bool wyczysc) {
     return true;
   } catch (const std::exception& e) {
     kluczSlownika_.clear();
-    oknoBledu(QStringLiteral("Błąd w trakcie wczytywania danych dla sumowania automatycznego.\r\n\r\n"
+    gui::errorBox(QStringLiteral("Błąd w trakcie wczytywania danych dla sumowania automatycznego.\r\n\r\n"
                              "(TAutosumowania.ParentyWczytaj: ") +
-              trescBledu(e) + QLatin1Char(')'));
+              gui::exceptionText(e) + QLatin1Char(')'));
     return false;
   }
 }
@@ -161,8 +155,8 @@ bool TAutosumowania::sumuj(bool jednoPole, const QString& miejsce) {
       ok = false;
     } catch (const std::exception& e) {
       ok = false;
-      oknoBledu(QStringLiteral("Błąd w trakcie sumowania automatycznego.\r\n\r\n(") + miejsce + QStringLiteral(": ") +
-                trescBledu(e) + QLatin1Char(')'));
+      gui::errorBox(QStringLiteral("Błąd w trakcie sumowania automatycznego.\r\n\r\n(") + miejsce + QStringLiteral(": ") +
+                gui::exceptionText(e) + QLatin1Char(')'));
     }
     if (!powrot.isNull() && Zbior->bookmarkValid(powrot)) Zbior->gotoBookmark(powrot);
   }

@@ -7,6 +7,7 @@
 
 #include "korvex/shell/Util.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
+#include "platform/gui/Application.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
@@ -21,13 +22,6 @@ QString kBladWczytywania() {
   return QStringLiteral("Błąd w trakcie wczytywania danych dla sumowania automatycznego.\r\n(") + kNieDziala +
          QLatin1Char(')');
 }
-
-QString trescBledu(const std::exception& e) {
-  if (const auto* a = dynamic_cast<const AppError*>(&e)) return a->message();
-  return QString::fromUtf8(e.what());
-}
-
-void oknoBledu(const QString& tekst) { gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error); }
 
 // The names the engine answers itself when they stand without arguments; any other name is a
 // row code.
@@ -317,7 +311,7 @@ void TWPFinterpsum::ResetujKomorki() {}
 void TWPFinterpsum::ZglosAwarie(const QString& naglowek, const QString& znacznik, const std::exception& e) {
   WyczyscZaleznosci();
   fmCzekajObliczenia::CofnijCzekaj();
-  oknoBledu(naglowek + QStringLiteral("\r\n\r\n{") + znacznik + QStringLiteral(": ") + trescBledu(e) + QLatin1Char('}'));
+  gui::errorBox(naglowek + QStringLiteral("\r\n\r\n{") + znacznik + QStringLiteral(": ") + gui::exceptionText(e) + QLatin1Char('}'));
 }
 
 void TWPFinterpsum::PrzeczytajWiersz(const QString& kod, const QVariant& klucz) {

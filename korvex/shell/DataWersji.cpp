@@ -10,7 +10,7 @@
 #include "korvex/shell/Main.h"
 
 namespace {
-std::unique_ptr<TfrmDataWersji> gOkno;
+std::unique_ptr<TfrmDataWersji> gOknoDaty;
 }
 
 TfrmDataWersji::TfrmDataWersji(QWidget* parent) : QDialog(parent) {
@@ -42,19 +42,19 @@ namespace fmDataWersji {
 
 int PokazDateWersji(const QDate& proponowana) {
   try {
-    if (!gOkno) gOkno = std::make_unique<TfrmDataWersji>(MainForm());
-    gOkno->edData->setDate(proponowana);
-    if (gOkno->exec() == QDialog::Accepted) return 1;
+    if (!gOknoDaty) gOknoDaty = std::make_unique<TfrmDataWersji>(MainForm());
+    gOknoDaty->edData->setDate(proponowana);
+    if (gOknoDaty->exec() == QDialog::Accepted) return 1;
   } catch (...) {
   }
-  gOkno.reset();
+  gOknoDaty.reset();
   return 2;
 }
 
-QDate DataWersji() { return gOkno ? gOkno->edData->date() : QDate(); }
+QDate DataWersji() { return gOknoDaty ? gOknoDaty->edData->date() : QDate(); }
 
-void ZwolnijDateWersji() { gOkno.reset(); }
+void ZwolnijDateWersji() { gOknoDaty.reset(); }
 
-TfrmDataWersji* frmDataWersji() { return gOkno.get(); }
+TfrmDataWersji* frmDataWersji() { return gOknoDaty.get(); }
 
 }  // namespace fmDataWersji

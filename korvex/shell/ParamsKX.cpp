@@ -21,7 +21,7 @@ const QString kEksportWewn = QStringLiteral("Eksport wewn");
 const QString kEksportObcy = QStringLiteral("Eksport obcy");
 const QString kTalvena = QStringLiteral("TALVENA");
 
-QString zUkosnikiem(QString folder) {
+QString folderZUkosnikiem(QString folder) {
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   return folder;
 }
@@ -74,7 +74,7 @@ TParamsKX::TParamsKX(const QString& plikIni, TProfile* profil) : PlikIni(plikIni
     Profil = wlasnyProfil_.get();
   }
   const QString& folder = Sesja().MainPath;
-  FolderProgramu = zUkosnikiem(!folder.isEmpty() ? folder : QCoreApplication::applicationDirPath());
+  FolderProgramu = folderZUkosnikiem(!folder.isEmpty() ? folder : QCoreApplication::applicationDirPath());
   if (PlikIni.isEmpty()) {
     // the key is the executable's name up to its first dot
     const QString klucz = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);

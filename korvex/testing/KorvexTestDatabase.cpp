@@ -83,6 +83,10 @@ void loadKorvexBaseSchema(db::Connection& conn) {
   conn.commit();
 }
 
+int liczba(db::Connection& conn, const QString& sql) { return conn.value(sql).toInt(); }
+
+QString tekst(db::Connection& conn, const QString& sql) { return conn.value(sql).toString(); }
+
 QString korvexBaseTemplate() {
   return templateDatabase(QStringLiteral("korvex-base"), templateKey(), loadKorvexBaseSchema);
 }

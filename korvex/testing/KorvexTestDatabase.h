@@ -42,6 +42,10 @@ QStringList upgradeKorvexDatabase(TdtmMain& dm);
 // the version (that step fails on purpose). Returns the texts of the other boxes.
 QStringList upgradeKorvexDatabaseTo(TdtmMain& dm, const QString& version);
 
+// The first column of the first row of a select, as a number or a text.
+int liczba(db::Connection& conn, const QString& sql);
+QString tekst(db::Connection& conn, const QString& sql);
+
 // The rows of a select as texts "a|b|c" ("<null>" for a null), in the order the select gives.
 QStringList rows(db::Connection& conn, const QString& sql);
 // Everything an upgrade step could change: the catalogue's counts and every row of every table

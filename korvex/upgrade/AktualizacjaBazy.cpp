@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/db/SqlText.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/Cp1250.h"
 #include "platform/sys/SilentAbort.h"
@@ -16,12 +17,7 @@ namespace {
 
 const QString kNowaLinia = QStringLiteral("\r\n");
 
-QString wCudzyslowie(const QString& nazwa) {
-  QString n = nazwa;
-  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-QString przytnij(QString s) {
+QString przytnijKoniec(QString s) {
   while (s.endsWith(QLatin1Char(' '))) s.chop(1);
   return s;
 }
@@ -294,7 +290,7 @@ QStringList TAktualizacjaBazy::KolumnyIndeksu(const QString& indeks) {
                                        "ORDER BY RDB$FIELD_POSITION"));
   s.setParam(QStringLiteral("I"), indeks);
   s.execute();
-  while (s.next()) kolumny << przytnij(s.value(0).toString());
+  while (s.next()) kolumny << przytnijKoniec(s.value(0).toString());
   return kolumny;
 }
 
@@ -307,13 +303,13 @@ void TAktualizacjaBazy::UstawKluczGlowny(const QString& tabela, const QString& n
     s.setParam(QStringLiteral("T"), tabela);
     s.execute();
     if (s.next()) {
-      obecny = przytnij(s.value(0).toString());
-      indeks = przytnij(s.value(1).toString());
+      obecny = przytnijKoniec(s.value(0).toString());
+      indeks = przytnijKoniec(s.value(1).toString());
     }
   }
   if (obecny == nazwa && KolumnyIndeksu(indeks) == kolumny) return;
   if (!obecny.isEmpty()) {
-    Wykonaj(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, wCudzyslowie(obecny)));
+    Wykonaj(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, db::SqlText::quotedIdentifier(obecny)));
     Zatwierdz();
   }
   Wykonaj(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)")

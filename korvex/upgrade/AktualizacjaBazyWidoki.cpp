@@ -4,16 +4,12 @@
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "platform/db/Statement.h"
+#include "platform/db/SqlText.h"
 #include "platform/sys/AppError.h"
 
 namespace {
 
-QString przytnij(const QVariant& v) { return v.toString().trimmed(); }
-
-QString wCudzyslowie(const QString& nazwa) {
-  QString n = nazwa;
-  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
+QString bezOdstepow(const QVariant& v) { return v.toString().trimmed(); }
 
 struct Procedura {
   QString nazwa;
@@ -38,21 +34,21 @@ struct KluczObcy {
 
 // The declared type of a procedure parameter, as the catalogue keeps it.
 QString typParametru(const db::Statement& s) {
-  const QString zrodlo = przytnij(s.value(QStringLiteral("ZRODLO")));
-  const QString relacja = przytnij(s.value(QStringLiteral("RELACJA")));
+  const QString zrodlo = bezOdstepow(s.value(QStringLiteral("ZRODLO")));
+  const QString relacja = bezOdstepow(s.value(QStringLiteral("RELACJA")));
   if (!relacja.isEmpty())
     return QStringLiteral("TYPE OF COLUMN %1.%2")
-        .arg(wCudzyslowie(relacja), wCudzyslowie(przytnij(s.value(QStringLiteral("POLE")))));
+        .arg(db::SqlText::quotedIdentifier(relacja), db::SqlText::quotedIdentifier(bezOdstepow(s.value(QStringLiteral("POLE")))));
   if (!zrodlo.startsWith(QLatin1String("RDB$")))
     return (s.value(QStringLiteral("MECHANIZM")).toInt() == 1 ? QStringLiteral("TYPE OF ") : QString()) +
-           wCudzyslowie(zrodlo);
+           db::SqlText::quotedIdentifier(zrodlo);
   const int typ = s.value(QStringLiteral("TYP")).toInt();
   const int podtyp = s.value(QStringLiteral("PODTYP")).toInt();
   const int skala = s.value(QStringLiteral("SKALA")).toInt();
   const int precyzja = s.value(QStringLiteral("PRECYZJA")).toInt();
-  const QString zestaw = przytnij(s.value(QStringLiteral("ZESTAW")));
+  const QString zestaw = bezOdstepow(s.value(QStringLiteral("ZESTAW")));
   const QString znaki = zestaw.isEmpty() ? QString() : QStringLiteral(" CHARACTER SET ") + zestaw;
-  const QString sortowanie = przytnij(s.value(QStringLiteral("SORTOWANIE")));
+  const QString sortowanie = bezOdstepow(s.value(QStringLiteral("SORTOWANIE")));
   const QString collate =
       sortowanie.isEmpty() || sortowanie == zestaw ? QString() : QStringLiteral(" COLLATE ") + sortowanie;
   switch (typ) {
@@ -111,7 +107,7 @@ Procedura czytajProcedure(TAktualizacjaBazy& a, const QString& nazwa) {
   s.setParam(QStringLiteral("P"), nazwa);
   s.execute();
   while (s.next()) {
-    QString d = wCudzyslowie(przytnij(s.value(QStringLiteral("NAZWA")))) + QLatin1Char(' ') + typParametru(s);
+    QString d = db::SqlText::quotedIdentifier(bezOdstepow(s.value(QStringLiteral("NAZWA")))) + QLatin1Char(' ') + typParametru(s);
     if (s.value(QStringLiteral("NIEPUSTY")).toInt() == 1) d += QStringLiteral(" NOT NULL");
     const QString domyslna = s.value(QStringLiteral("DOMYSLNA")).toString().trimmed();
     if (!domyslna.isEmpty()) d += QLatin1Char(' ') + domyslna;
@@ -132,7 +128,7 @@ Widok czytajWidok(TAktualizacjaBazy& a, const QString& nazwa) {
                                          "ORDER BY RDB$FIELD_POSITION"));
   s.setParam(QStringLiteral("R"), nazwa);
   s.execute();
-  while (s.next()) w.kolumny << wCudzyslowie(przytnij(s.value(0)));
+  while (s.next()) w.kolumny << db::SqlText::quotedIdentifier(bezOdstepow(s.value(0)));
   return w;
 }
 
@@ -156,12 +152,12 @@ QList<KluczObcy> kluczeObceDo(TAktualizacjaBazy& a, const QString& tabela) {
     s.execute();
     while (s.next()) {
       KluczObcy k;
-      k.nazwa = przytnij(s.value(0));
-      k.tabela = przytnij(s.value(1));
+      k.nazwa = bezOdstepow(s.value(0));
+      k.tabela = bezOdstepow(s.value(1));
       k.przyZmianie = regula(s.value(2).toString());
       k.przyUsunieciu = regula(s.value(3).toString());
       klucze << k;
-      indeksy << std::pair{przytnij(s.value(4)), przytnij(s.value(5))};
+      indeksy << std::pair{bezOdstepow(s.value(4)), bezOdstepow(s.value(5))};
     }
   }
   for (int i = 0; i < klucze.size(); ++i) {
@@ -173,7 +169,7 @@ QList<KluczObcy> kluczeObceDo(TAktualizacjaBazy& a, const QString& tabela) {
 
 QStringList wCudzyslowach(const QStringList& lista) {
   QStringList w;
-  for (const QString& k : lista) w << wCudzyslowie(k);
+  for (const QString& k : lista) w << db::SqlText::quotedIdentifier(k);
   return w;
 }
 
@@ -195,13 +191,13 @@ Zalezne zalezneOd(TAktualizacjaBazy& a, const QString& relacja) {
   s.setParam(QStringLiteral("R"), relacja);
   s.execute();
   while (s.next()) {
-    const QString nazwa = przytnij(s.value(0));
+    const QString nazwa = bezOdstepow(s.value(0));
     const int typ = s.value(1).toInt();
     if (typ == 5)
       z.procedury << nazwa;
     else if (typ == 1 && nazwa != relacja)
       z.widoki << nazwa;
-    else if ((typ == 2 && przytnij(s.value(2)) == relacja) || (typ == 3 && przytnij(s.value(3)) == relacja) ||
+    else if ((typ == 2 && bezOdstepow(s.value(2)) == relacja) || (typ == 3 && bezOdstepow(s.value(3)) == relacja) ||
              nazwa == relacja)
       continue;  // the table's own triggers, checks and computed columns go with it
     else
@@ -262,10 +258,10 @@ bool PrzeniesDoWidoku(TAktualizacjaBazy& a, const PrzeniesienieDoWidoku& p) {
 
   // the procedures keep their headers (and grants) and get empty bodies for the while
   for (const Procedura& pr : procedury)
-    a.Wykonaj(QStringLiteral("ALTER PROCEDURE %1%2 AS BEGIN EXIT; END").arg(wCudzyslowie(pr.nazwa), pr.naglowek));
-  for (const Widok& w : widoki) a.Wykonaj(QStringLiteral("DROP VIEW %1").arg(wCudzyslowie(w.nazwa)));
+    a.Wykonaj(QStringLiteral("ALTER PROCEDURE %1%2 AS BEGIN EXIT; END").arg(db::SqlText::quotedIdentifier(pr.nazwa), pr.naglowek));
+  for (const Widok& w : widoki) a.Wykonaj(QStringLiteral("DROP VIEW %1").arg(db::SqlText::quotedIdentifier(w.nazwa)));
   for (const KluczObcy& k : klucze)
-    a.Wykonaj(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(wCudzyslowie(k.tabela), wCudzyslowie(k.nazwa)));
+    a.Wykonaj(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(db::SqlText::quotedIdentifier(k.tabela), db::SqlText::quotedIdentifier(k.nazwa)));
   a.Wykonaj(QStringLiteral("DROP TABLE %1").arg(p.tabela));
   a.Wykonaj(QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %2 FROM %3%4")
                 .arg(p.tabela, kolumny, p.nowaTabela,
@@ -273,14 +269,14 @@ bool PrzeniesDoWidoku(TAktualizacjaBazy& a, const PrzeniesienieDoWidoku& p) {
   for (const KluczObcy& k : klucze)
     a.Wykonaj(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) ON UPDATE %6 ON "
                              "DELETE %7")
-                  .arg(wCudzyslowie(k.tabela), wCudzyslowie(k.nazwa), wCudzyslowach(k.kolumny).join(QStringLiteral(", ")),
+                  .arg(db::SqlText::quotedIdentifier(k.tabela), db::SqlText::quotedIdentifier(k.nazwa), wCudzyslowach(k.kolumny).join(QStringLiteral(", ")),
                        p.nowaTabela, wCudzyslowach(k.kolumnyDocelowe).join(QStringLiteral(", ")), k.przyZmianie,
                        k.przyUsunieciu));
   for (const Widok& w : widoki)
     a.Wykonaj(QStringLiteral("CREATE VIEW %1 (%2) AS %3")
-                  .arg(wCudzyslowie(w.nazwa), w.kolumny.join(QStringLiteral(", ")), w.zrodlo));
+                  .arg(db::SqlText::quotedIdentifier(w.nazwa), w.kolumny.join(QStringLiteral(", ")), w.zrodlo));
   for (const Procedura& pr : procedury)
-    a.Wykonaj(QStringLiteral("ALTER PROCEDURE %1%2 AS\n%3").arg(wCudzyslowie(pr.nazwa), pr.naglowek, pr.zrodlo));
+    a.Wykonaj(QStringLiteral("ALTER PROCEDURE %1%2 AS\n%3").arg(db::SqlText::quotedIdentifier(pr.nazwa), pr.naglowek, pr.zrodlo));
   a.Zatwierdz();
   return true;
 }
@@ -294,10 +290,10 @@ void ZmienZWidokami(TAktualizacjaBazy& a, const QString& tabela, const QString& 
       throw AppError(QStringLiteral("Nie można zmienić tabeli %1: od widoku %2 zależą inne obiekty.").arg(tabela, n));
     widoki << czytajWidok(a, n);
   }
-  for (const Widok& w : widoki) a.Wykonaj(QStringLiteral("DROP VIEW %1").arg(wCudzyslowie(w.nazwa)));
+  for (const Widok& w : widoki) a.Wykonaj(QStringLiteral("DROP VIEW %1").arg(db::SqlText::quotedIdentifier(w.nazwa)));
   a.Wykonaj(ddl);
   for (const Widok& w : widoki)
     a.Wykonaj(QStringLiteral("CREATE VIEW %1 (%2) AS %3")
-                  .arg(wCudzyslowie(w.nazwa), w.kolumny.join(QStringLiteral(", ")), w.zrodlo));
+                  .arg(db::SqlText::quotedIdentifier(w.nazwa), w.kolumny.join(QStringLiteral(", ")), w.zrodlo));
   a.Zatwierdz();
 }

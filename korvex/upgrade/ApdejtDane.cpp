@@ -7,21 +7,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
+#include "platform/db/SqlText.h"
 #include "platform/sys/AppError.h"
 
 namespace {
 
 // Names go into DDL text quoted, so that any text names exactly one object and nothing else.
-QString wCudzyslowie(const QString& nazwa) {
-  QString n = nazwa;
-  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 // A table name for "select * from": plain names as written (the engine folds them to upper
 // case, as the column test always did), anything else quoted.
 QString nazwaWZapytaniu(const QString& nazwa) {
   static const QRegularExpression zwykla(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-  return zwykla.match(nazwa).hasMatch() ? nazwa : wCudzyslowie(nazwa);
+  return zwykla.match(nazwa).hasMatch() ? nazwa : db::SqlText::quotedIdentifier(nazwa);
 }
 
 QString typPola(int kod) {
@@ -266,7 +262,7 @@ void TApdejtDane::UstawNotNull(const QString& tabela, const QString& pole, bool 
   if (zablokowany_) return;
   try {
     db_.execute(QStringLiteral("ALTER TABLE %1 ALTER %2 %3 NOT NULL")
-                    .arg(wCudzyslowie(tabela), wCudzyslowie(pole),
+                    .arg(db::SqlText::quotedIdentifier(tabela), db::SqlText::quotedIdentifier(pole),
                          wlacz ? QStringLiteral("SET") : QStringLiteral("DROP")));
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("Apdejt-UstawNotNull-K7W2"));

@@ -2,14 +2,10 @@
 
 #include "korvex/upgrade/ApdejtDane.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 #include "platform/sys/AppError.h"
 
 namespace {
-
-QString wCudzyslowie(const QString& nazwa) {
-  QString n = nazwa;
-  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 }  // namespace
 
@@ -21,7 +17,7 @@ QString WyzwalaczKluczaDDL(const QString& wyzwalacz, const QString& tabela, cons
     const QString t = QLatin1String(slowa);
     return skrypt ? t.toLower() : t;
   };
-  auto nazwa = [&o](const QString& n) { return o.cudzyslow ? wCudzyslowie(n) : n; };
+  auto nazwa = [&o](const QString& n) { return o.cudzyslow ? db::SqlText::quotedIdentifier(n) : n; };
   const QString klucz = s("NEW.") + nazwa(kolumna);
   QString warunek;
   switch (o.kiedy) {

@@ -26,8 +26,6 @@ namespace {
 
 const QString kBladTabel = QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu.");
 
-void bladOkno(const QString& tekst) { gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error); }
-
 // Writes columns of one account in a transaction of its own, committed at once: a later rollback
 // of the program's open transaction cannot undo a failed try, a lock or a new password.
 void zapiszKonto(int id, const std::vector<std::pair<QString, QVariant>>& kolumny) {
@@ -183,7 +181,7 @@ bool TFrmPassDlg::SprawdzHaslo(const QString& haslo) {
   WymaganaZmiana = false;
   db::SqlQuery& t = GlownyModulDanych().TblUser;
   if (!t.locate(QStringLiteral("USERID"), User->text())) {
-    bladOkno(QStringLiteral("Podana nazwa użytkownika nie jest poprawna!"));
+    gui::errorBox(QStringLiteral("Podana nazwa użytkownika nie jest poprawna!"));
     User->clear();
     User->setFocus();
     return false;
@@ -201,14 +199,14 @@ bool TFrmPassDlg::SprawdzHaslo(const QString& haslo) {
   else
     WymaganaZmiana = true;  // a plain password is always changed at the next login
   if (podane != pole(t, "PAS")) {
-    bladOkno(QStringLiteral("Podane hasło dostępu nie jest poprawne!"));
+    gui::errorBox(QStringLiteral("Podane hasło dostępu nie jest poprawne!"));
     Haslo->clear();
     Haslo->setFocus();
     return false;
   }
   const int stan = t.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
   if (stan != 1 && stan != -1) {
-    bladOkno(QStringLiteral("Konto użytkownika nie jest aktywne!"));
+    gui::errorBox(QStringLiteral("Konto użytkownika nie jest aktywne!"));
     Haslo->clear();
     Haslo->setFocus();
     return false;
@@ -271,7 +269,7 @@ void TFrmPassDlg::policzNieudanaProbe(const QString& login) {
   zapiszKonto(id, {{QStringLiteral("FAIL_CNT"), proby}, {QStringLiteral("FAIL_LAST"), QDate::currentDate()}});
   if (limit > 0 && proby >= limit) {
     zapiszKonto(id, {{QStringLiteral("ISACTIVE"), 2}});
-    bladOkno(QStringLiteral("Przekroczono limit nieudanych prób zalogowania.\rKonto zostało zablokowane!\rW celu "
+    gui::errorBox(QStringLiteral("Przekroczono limit nieudanych prób zalogowania.\rKonto zostało zablokowane!\rW celu "
                             "odblokowania konta skontaktuj się z administratorem."));
     reject();
   }
@@ -279,7 +277,7 @@ void TFrmPassDlg::policzNieudanaProbe(const QString& login) {
 
 void TFrmPassDlg::okZmiana() {
   if (User->text() != Haslo->text()) {
-    bladOkno(QStringLiteral("Wprowadź poprawne hasło!"));
+    gui::errorBox(QStringLiteral("Wprowadź poprawne hasło!"));
     User->setFocus();
     return;
   }
@@ -297,7 +295,7 @@ void TFrmPassDlg::okZmiana() {
   const bool powtorzone = (!pas.isNull() && pas.asString() == (skrot ? nowySkrot : nowe)) ||
                           (!poprzednie.isNull() && (poprzednie.asString() == nowySkrot || poprzednie.asString() == nowe));
   if (powtorzone) {
-    bladOkno(QStringLiteral("Hasło jest identyczne z jednym z wcześniejszych haseł!"));
+    gui::errorBox(QStringLiteral("Hasło jest identyczne z jednym z wcześniejszych haseł!"));
     User->setFocus();
     return;
   }
@@ -317,7 +315,7 @@ void TFrmPassDlg::okZmiana() {
   try {
     zapiszKonto(t.fieldByName(QStringLiteral("ID")).asInteger(), zmiany);
   } catch (...) {
-    bladOkno(QStringLiteral("Błąd przy zapisie nowego hasła!\rHasło NIE zostało zmienione."));
+    gui::errorBox(QStringLiteral("Błąd przy zapisie nowego hasła!\rHasło NIE zostało zmienione."));
     User->setFocus();
     return;
   }
@@ -395,7 +393,7 @@ bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
   TFrmPassDlg dlg(tryb, login, rodzic);
   if (!usrCap) {
     klepsydra.restore();
-    bladOkno(QStringLiteral("Wystąpił odczytem parametru UsrCap"));
+    gui::errorBox(QStringLiteral("Wystąpił odczytem parametru UsrCap"));
     return false;
   }
   dlg.UstawWielkieLitery(*usrCap == 1);
@@ -406,7 +404,7 @@ bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
   if (tryb == 2 && wynik && noweHaslo) *noweHaslo = dlg.NoweHaslo;
   if (tryb < 2 && wynik && dlg.WymaganaZmiana) {
     wynik = OknoHasla(zalogowany, 2, noweHaslo);
-    if (!wynik) bladOkno(QStringLiteral("Hasło użytkownika wymaga zmiany!"));
+    if (!wynik) gui::errorBox(QStringLiteral("Hasło użytkownika wymaga zmiany!"));
   }
   if (tryb == 0 && Sesja().Okno) Sesja().Okno->PokazZalogowanie(wynik);
   return wynik;

@@ -58,8 +58,6 @@ const QString kGrupujace = QStringLiteral(
     "Jeżeli brak uprawnień do odczytu dla funkcji: Wszystkie Jednostki,\rnależy odebrać uprawnienia do funkcji "
     "grupujących jednostki (szare tło).");
 
-void bladOkno(const QString& tekst) { gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error); }
-
 bool flaga(const db::Dataset& ds, const QString& nazwa) {
   const db::Field& f = ds.fieldByName(nazwa);
   return !f.isNull() && f.asBoolean();
@@ -919,11 +917,11 @@ void TfrmUzytkownicy::btnZapiszFunkcjeClick() {
     QByteArray w = uConstSlw::ZerowePrawa();
     bityZTabeli(t, r, w);
     if (kontoZalogowane() && !CzytajBit(w, bitOper())) {
-      bladOkno(kBrakOper);
+      gui::errorBox(kBrakOper);
       return;
     }
     if (jakikolwiekBit(BityAnd(m, BityOr(r, w))) && !CzytajBit(r, bitJednostek())) {
-      bladOkno(kGrupujace);
+      gui::errorBox(kGrupujace);
       return;
     }
     const int id = idKonta();
@@ -977,11 +975,11 @@ void TfrmUzytkownicy::btnZapiszGrupeClick() {
     dmMain::WartoscSQL(QStringLiteral("select GRUPA as wartosc from USER_ where ID=:ID"), true, false, grupaZalogowanego,
                        {{QStringLiteral("ID"), Sesja().UserID}});
     if (!grupaZalogowanego.isNull() && grupaZalogowanego.toInt() == grupa && !CzytajBit(w, bitOper())) {
-      bladOkno(kBrakOperGrupy);
+      gui::errorBox(kBrakOperGrupy);
       return;
     }
     if (jakikolwiekBit(BityAnd(m, BityOr(r, w))) && !CzytajBit(r, bitJednostek())) {
-      bladOkno(kGrupujace);
+      gui::errorBox(kGrupujace);
       return;
     }
     dm.Atomowo([&] { dm.ZapiszUprawnieniaGrupyICzlonkow(grupa, r, w); });
@@ -1155,7 +1153,7 @@ bool TfrmUzytkownicy::Zamknij() {
       okno->UstawUzytkownika(Sesja().UserLogin);
     }
     if (dmMain::Uprawnienie(kOper) != dmMain::DostepPelny) {
-      bladOkno(kBrakOper);
+      gui::errorBox(kBrakOper);
       zostaje = true;
     }
     glowny->DB.commit();

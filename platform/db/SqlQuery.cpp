@@ -18,11 +18,7 @@ using detail::Row;
 
 namespace {
 
-QString quoted(const QString& identifier) {
-  QString s = identifier;
-  s.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + s + u'"';
-}
+QString quoted(const QString& identifier) { return SqlText::quotedIdentifier(identifier); }
 
 QString rtrim(const QString& s) {
   qsizetype n = s.size();

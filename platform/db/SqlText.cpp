@@ -4,6 +4,12 @@
 
 namespace db::SqlText {
 
+QString quotedIdentifier(const QString& name) {
+  QString s = name;
+  s.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + s + u'"';
+}
+
 namespace {
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }

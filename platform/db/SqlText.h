@@ -16,6 +16,9 @@ struct ParsedSql {
 // DDL not at all (procedure and trigger bodies keep their :variables).
 ParsedSql parseParams(const QString& sql);
 
+// A name written as a quoted SQL identifier ("KX_ZADANIA"), inner quotes doubled.
+QString quotedIdentifier(const QString& name);
+
 // The first word of the statement, upper case, after comments and opening brackets.
 QString firstKeyword(const QString& sql);
 

@@ -10,6 +10,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 Application* Application::instance() { return dynamic_cast<Application*>(QCoreApplication::instance()); }
 
+QString exceptionText(const std::exception& error) {
+  if (const auto* a = dynamic_cast<const AppError*>(&error)) return a->message();
+  return QString::fromUtf8(error.what());
+}
+
 QString exceptionText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);

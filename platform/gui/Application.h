@@ -25,5 +25,6 @@ class Application : public QApplication {
 
 // The text of an exception as the programs show it (an AppError's message, else what()).
 QString exceptionText(const std::exception_ptr& error);
+QString exceptionText(const std::exception& error);
 
 }  // namespace gui

@@ -163,4 +163,6 @@ MessageBoxScope::MessageBoxScope(MessageBox& service) : previous_(current()) { c
 
 MessageBoxScope::~MessageBoxScope() { current() = previous_; }
 
+void errorBox(const QString& text) { messageBox().show(text, QString(), MsgIcon::Error); }
+
 }  // namespace gui

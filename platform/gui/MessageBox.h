@@ -76,6 +76,9 @@ class ScriptedMessageBox : public MessageBox {
 // The service in use: the live one unless a scope put another in place.
 MessageBox& messageBox();
 
+// An error box with the text and no title, through the service in use.
+void errorBox(const QString& text);
+
 // Puts a service in place for its lifetime; the previous one comes back afterwards.
 class MessageBoxScope {
  public:

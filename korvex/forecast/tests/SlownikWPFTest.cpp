@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 

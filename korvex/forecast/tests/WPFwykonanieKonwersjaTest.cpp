@@ -127,7 +127,7 @@ TEST_F(KonwersjaWPF, AVersionWhoseFirstYearIsNoNumberStopsTheConversion) {
 
 // ------------------------------------------------------------------ the objects of 1.00 and 1.15
 
-class SlownikWPF : public kxtest::KorvexDbTest {
+class SlownikWPFSchemat : public kxtest::KorvexDbTest {
  protected:
   // Inserts a dictionary row; the database's refusal, or none.
   QString wiersz(const QString& id, const QString& alias, const QString& od, const QString& do_, int kolej) {
@@ -148,7 +148,7 @@ class SlownikWPF : public kxtest::KorvexDbTest {
   }
 };
 
-TEST_F(SlownikWPF, AliasesOfOverlappingValidityAndInvertedDatesAreRefused) {
+TEST_F(SlownikWPFSchemat, AliasesOfOverlappingValidityAndInvertedDatesAreRefused) {
   // A100 is valid from 2011-01-01
   EXPECT_EQ(wiersz(QStringLiteral("X001"), QStringLiteral("A100"), QStringLiteral("2001-01-01"),
                    QStringLiteral("2010-12-31"), 900001),
@@ -169,7 +169,7 @@ TEST_F(SlownikWPF, AliasesOfOverlappingValidityAndInvertedDatesAreRefused) {
   DB().execute(QStringLiteral("UPDATE KX_S_WPF SET NAZWA = NAZWA WHERE ID = 'A100'"));
 }
 
-TEST_F(SlownikWPF, PeriodsAndColumnsKeepTheirRules) {
+TEST_F(SlownikWPFSchemat, PeriodsAndColumnsKeepTheirRules) {
   auto blad = [&](const QString& sql) {
     try {
       DB().execute(sql);
@@ -199,7 +199,7 @@ TEST_F(SlownikWPF, PeriodsAndColumnsKeepTheirRules) {
 
 // Run again over their own objects, the operations skip every one; the warnings dialog, when asked
 // for, lists them, and the aliases the users set are not written over.
-TEST_F(SlownikWPF, ObjectsFoundPresentAreListedAndLeftAlone) {
+TEST_F(SlownikWPFSchemat, ObjectsFoundPresentAreListedAndLeftAlone) {
   DB().execute(QStringLiteral("UPDATE KX_S_WPF SET ID_ALIAS = 'Z999' WHERE ID = 'Z150'"));
   DB().commit();
   const qint64 statementy = DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_WPF_SQL")).toLongLong();
@@ -228,7 +228,7 @@ TEST_F(SlownikWPF, ObjectsFoundPresentAreListedAndLeftAlone) {
 
 // A dictionary that the protecting triggers would refuse stops 1.15 with the step's box naming the
 // first row to correct; nothing of the operation stays.
-TEST_F(SlownikWPF, InvertedDatesStopTheProtectionWithTheFirstRowNamed) {
+TEST_F(SlownikWPFSchemat, InvertedDatesStopTheProtectionWithTheFirstRowNamed) {
   DB().execute(QStringLiteral("ALTER TRIGGER KX_S_WPF_TRIG_DATY INACTIVE"));
   DB().commit();
   DB().execute(QStringLiteral("UPDATE KX_S_WPF SET DATA_OD = '2090-01-01' WHERE ID IN ('C100', 'L100')"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
@@ -15,9 +17,8 @@ using gui::MsgButton;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-int liczba(db::Connection& db, const QString& sql) { return db.value(sql).toInt(); }
-
-QString tekst(db::Connection& db, const QString& sql) { return db.value(sql).toString(); }
+using kxtest::liczba;
+using kxtest::tekst;
 
 QString pytanie(const QString& wersja) {
   return QStringLiteral("UWAGA!") + kCrLf + QStringLiteral("Wersja bazy: \"%1\".").arg(wersja) + kCrLf +

@@ -19,8 +19,8 @@ namespace {
 
 using gui::MsgButton;
 
-int liczba(db::Connection& db, const QString& sql) { return db.value(sql).toInt(); }
-QString tekst(db::Connection& db, const QString& sql) { return db.value(sql).toString(); }
+using kxtest::liczba;
+using kxtest::tekst;
 
 QStringList wiersze(db::Connection& db, const QString& sql) { return kxtest::rows(db, sql); }
 QStringList odcisk(db::Connection& db) { return kxtest::fingerprint(db); }

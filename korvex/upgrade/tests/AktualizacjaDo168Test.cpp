@@ -26,7 +26,7 @@ namespace {
 
 using gui::MsgButton;
 
-int liczba(db::Connection& db, const QString& sql) { return db.value(sql).toInt(); }
+using kxtest::liczba;
 
 void wykonaj(db::Connection& db, const QStringList& sql) {
   for (const QString& s : sql) db.execute(s);
