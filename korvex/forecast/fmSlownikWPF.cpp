@@ -420,11 +420,15 @@ QWidget* TfrmSlownikWPF::budujPascal() {
   pnlWzory->setObjectName(QStringLiteral("pnlWzory"));
   db::Dataset* s = &qrySlownik;
   cbTYPSLOWNIKA = wybor("cbTYPSLOWNIKA", s, QStringLiteral("TYPSLOWNIKA"), memKategorie, pnlWzory);
+  // an empty category, result type or after-error choice is the one marked (*)
+  cbTYPSLOWNIKA->setNullKey(0);
   auto strona = [&](const QString& tytul, const QString& przyrostek, gui::DbLookupCombo*& typ,
                     gui::DbLookupCombo*& poBledzie, gui::DbMemo*& wzor) {
     auto* g = new QGroupBox(tytul, pnlWzory);
     typ = wybor("cbTyp", s, QStringLiteral("AUTOSUMA_TYP") + przyrostek, memTypyWyniku, g);
     poBledzie = wybor("cbPoBledzie", s, QStringLiteral("AUTOSUMA_EXCEPTNOLOCK") + przyrostek, memPoBledzie, g);
+    typ->setNullKey(0);
+    poBledzie->setNullKey(0);
     wzor = edytor<gui::DbMemo>("memWzor", s, QStringLiteral("AUTOSUMA") + przyrostek, g);
     wzor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     typ->setObjectName(QStringLiteral("cbAUTOSUMA_TYP") + przyrostek);

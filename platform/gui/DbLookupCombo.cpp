@@ -38,6 +38,11 @@ void DbLookupCombo::setList(db::Dataset* listDataset, const QString& listKeyFiel
   refreshList();
 }
 
+void DbLookupCombo::setNullKey(const QVariant& key) {
+  nullKey_ = key;
+  showValue();
+}
+
 void DbLookupCombo::refreshList() {
   showing_ = true;
   clear();
@@ -62,8 +67,8 @@ void DbLookupCombo::refreshList() {
 void DbLookupCombo::showValue() {
   db::Field* f = link_.field();
   int found = -1;
-  if (f && f->dataset().isActive() && !f->isNull()) {
-    const QVariant v = f->value();
+  if (f && f->dataset().isActive() && (!f->isNull() || nullKey_.isValid())) {
+    const QVariant v = f->isNull() ? nullKey_ : f->value();
     for (int i = 0; i < count() && found < 0; ++i) {
       bool ok = false;
       const QVariant k = db::convertValue(f->type(), itemData(i), &ok);

@@ -16,6 +16,9 @@ class DbLookupCombo : public QComboBox {
   ~DbLookupCombo() override;
   void setField(db::Dataset* ds, const QString& keyFieldName);
   void setList(db::Dataset* listDataset, const QString& listKeyField, const QString& listFields);
+  // The key whose item a null field shows (a column whose empty value means its default);
+  // an invalid key, the default, shows no item.
+  void setNullKey(const QVariant& key);
   db::Field* field() const { return link_.field(); }
   void refreshList();
 
@@ -27,6 +30,7 @@ class DbLookupCombo : public QComboBox {
   std::unique_ptr<ListLink> list_;
   QString listKey_;
   QString listFields_;
+  QVariant nullKey_;
   bool showing_ = false;
 };
 

@@ -106,6 +106,10 @@ TEST_F(Editors, LookupComboListsAnotherDatasetAndSetsTheKey) {
   EXPECT_EQ(typ.currentIndex(), 2);
   t.fieldByName(QStringLiteral("TYP")).clear();
   EXPECT_EQ(typ.currentIndex(), -1);
+  // a column whose empty value means a default shows that default's item, and stays empty
+  typ.setNullKey(QStringLiteral("P"));
+  EXPECT_EQ(typ.currentIndex(), 1);
+  EXPECT_TRUE(t.fieldByName(QStringLiteral("TYP")).isNull());
   t.cancel();
 }
 
