@@ -423,6 +423,34 @@ TEST_F(ZadaniaPoAktualizacji, TheRepairRecodesDuplicatesAndListsThem) {
   EXPECT_EQ(lista.ile, 1);
 }
 
+// A repair whose duplicate rules cannot be switched on again (another workstation holds the
+// trigger) is reported as a failure: no list of changes as if the repair had been saved.
+TEST_F(ZadaniaPoAktualizacji, ARuleThatCannotBeSwitchedOnAgainFailsTheRepair) {
+  starszeZadania([&] {
+    zadanie(10, 0, QStringLiteral("A1"), 5);
+    zadanie(20, 0, QStringLiteral("A1"), 5);
+  });
+  auto inne = db_->connect();
+  // while the codes are changed, another attachment alters the rule and keeps it uncommitted
+  struct NaprawaZBlokada : TZadaniaDuplikaty {
+    NaprawaZBlokada(TdtmMain& dm, db::Connection& c) : TZadaniaDuplikaty(dm), inne(c) {}
+    QString WyznaczKod(int idZadania, const Klucz& klucz) override {
+      if (!zablokowany) inne.execute(QStringLiteral("ALTER TRIGGER ZADANIA_TRIG_DUPLI INACTIVE"));
+      zablokowany = true;
+      return TZadaniaDuplikaty::WyznaczKod(idZadania, klucz);
+    }
+    db::Connection& inne;
+    bool zablokowany = false;
+  };
+  PokazanaLista lista;
+  NaprawaZBlokada naprawa(dm(), *inne);
+  EXPECT_ANY_THROW(naprawa.Wykonaj());
+  EXPECT_TRUE(naprawa.zablokowany);
+  EXPECT_EQ(lista.ile, 0);
+  inne->rollback();
+  DB().rollback();
+}
+
 // The codes are changed and committed; a template that cannot be loaded is reported by its name.
 TEST_F(ZadaniaPoAktualizacji, AMissingTemplateIsAnErrorNamingTheFile) {
   starszeZadania([&] {
