@@ -71,10 +71,7 @@ void TMainForm::UstawUzytkownika(const QString& login) {
   }
   wlaczPolecenia(true);
   UstawUprawnieniaMenu(QStringLiteral("1"), login);
-  if (SetUser) {
-    SetUser->setChecked(true);
-    SetUser->setToolTip(kWyloguj);
-  }
+  PokazZalogowanie(true);
   if (bMb_logout) bMb_logout->setText(QStringLiteral("Wyloguj ") + login);
 }
 
@@ -98,8 +95,7 @@ void TMainForm::SetUserClick() {
         UstawUzytkownika(UserLogin);
         dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
       } else {
-        SetUser->setChecked(false);
-        SetUser->setToolTip(kZaloguj);
+        PokazZalogowanie(false);
         bMb_logout->setText(QStringLiteral("Zaloguj"));
         UsunUzytkownika();
       }
