@@ -23,6 +23,13 @@ QString monthName(int m, bool shortName) {
 
 }  // namespace
 
+QString dateInWords(const QDate& d) {
+  static const char* genitive[] = {"stycznia", "lutego",   "marca",    "kwietnia", "maja",         "czerwca",
+                                   "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
+  if (!d.isValid()) return {};
+  return QStringLiteral("%1 %2 %3 r.").arg(d.day()).arg(QString::fromUtf8(genitive[d.month() - 1])).arg(d.year());
+}
+
 QString formatNumber(const QVariant& v, const QString& mask) {
   using namespace report::value;
   if (isCurrency(v)) return db::DisplayFormat::formatNumber(mask, v.value<Currency>());

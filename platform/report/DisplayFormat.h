@@ -2,6 +2,8 @@
 #include <QString>
 #include <QVariant>
 
+class QDate;
+
 namespace report {
 
 // How a text object shows the values of its expressions. Written in templates as:
@@ -43,5 +45,7 @@ QString formatNumber(const QVariant& value, const QString& mask);
 QString plainText(const QVariant& value);
 // Delphi-style date mask (yyyy, mm, dd, hh, nn, ss; mmmm a Polish month name) as FormatDateTime.
 QString formatDateTime(const QString& mask, const QVariant& value);
+// A date in words, "5 marca 2024 r."; empty for no date.
+QString dateInWords(const QDate& date);
 
 }  // namespace report

@@ -446,6 +446,10 @@ std::optional<QVariant> builtin(const QString& name, const QVariantList& a) {
     const QDate d = dateOf(a[0]);
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
   }
+  if (up == QLatin1String("A_DATETOSTR")) {
+    need(1);
+    return dateInWords(dateOf(a[0]));
+  }
   if (up == QLatin1String("INTTOSTR")) {
     need(1);
     return plainText(roundHalfAway(a[0]));

@@ -46,7 +46,7 @@ class EvalContext {
 // An expression of the template language: numbers, 'texts', dataset."FIELD" (also written
 // <dataset."FIELD">), variables (also <name>), [sub-expressions], + - * / div mod, comparisons
 // = <> < <= > >=, and/or/not, IIF(c, a, b), the built-in functions (FormatFloat, FormatDateTime,
-// DateToStr, IntToStr, FloatToStr, StrToInt, StrToFloat, Copy, Length, Pos, Trim, UpperCase,
+// DateToStr, A_DateToStr (a date in words), IntToStr, FloatToStr, StrToInt, StrToFloat, Copy, Length, Pos, Trim, UpperCase,
 // LowerCase, Round, Trunc, Abs, Year, Month, Day, IsNull), the program's functions and the
 // aggregates SUM(expr[, Band[, flags]]), COUNT([Band[, flags]]), MIN, MAX, AVG.
 class Expression {

@@ -110,6 +110,12 @@ TEST(Expression, OperatorsFunctionsAndReferences) {
       {"StrToInt('12') + StrToFloat('0,5')", 12.5},
       {"Replicate(3, '-')", QStringLiteral("---")},
       {"IntToStr(A.X)", QStringLiteral("10")},
+      // a date in words, with no function of the program behind it
+      {"A_DateToStr('2020-03-05')", QStringLiteral("5 marca 2020 r.")},
+      {"a_datetostr('2025-01-01')", QStringLiteral("1 stycznia 2025 r.")},
+      {"A_DateToStr('2024-10-22 08:10:00')", QStringLiteral("22 października 2024 r.")},
+      {"'z dnia ' + A_DateToStr('2023-09-30')", QStringLiteral("z dnia 30 września 2023 r.")},
+      {"A_DateToStr(Null)", QString()},
   };
   FixedContext ctx;
   for (const Case& c : cases) {
