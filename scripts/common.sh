@@ -15,7 +15,7 @@ KX_PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libmariadb-dev libxml2-dev libxslt1-dev libssl-dev libzip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils fonts-dejavu-core fontconfig xvfb xauth
+  poppler-utils python3-openpyxl unrtf fonts-dejavu-core fontconfig xvfb xauth
 )
 
 kx_log() { printf '==> %s\n' "$*" >&2; }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTime>
 #include <cmath>
 #include <list>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/Render.h"
 #include "platform/report/Value.h"
+#include "platform/sys/Cp1250.h"
 #include "platform/sys/Currency.h"
 
 namespace report {
@@ -271,8 +273,12 @@ QString rtfEscape(const QString& s) {
       out += QLatin1String("\\tab ");
     else if (u < 0x80)
       out += c;
-    else
-      out += QStringLiteral("\\u%1?").arg(short(u));
+    else {
+      // the code page's byte ('?' when it has none) as the fallback of readers without
+      // Unicode, written as an escape: some readers skip a whole word after a plain '?'
+      const char b = Cp1250::encode(QString(c)).at(0);
+      out += QStringLiteral("\\u%1\\'%2").arg(short(u)).arg(uchar(b), 2, 16, QLatin1Char('0'));
+    }
   }
   return out;
 }
@@ -352,12 +358,14 @@ QString numberFormat(int decimals) {
 
 void writeXlsx(const PreparedReport& report, const QString& path) {
   const ExportTable t = exportTable(report);
-  // styles: 0 default, 1 bold, then one per number of decimals (plain and bold), dates
-  std::map<int, int> numFmtIds;  // decimals -> numFmtId
-  for (const ExportRow& row : t.rows)
-    for (const ExportCell& c : row.cells)
-      if (value::isNumber(c.value) && c.decimals >= 0 && !numFmtIds.count(c.decimals))
-        numFmtIds.emplace(c.decimals, 164 + int(numFmtIds.size()));
+  // styles: 0 default, 1 bold, then one per number format (plain and bold): the decimals of
+  // amounts, dates, dates with a time of day
+  std::map<QString, int> numFmtIds;  // format code -> numFmtId
+  const auto numFmt = [&](const QString& code) {
+    auto it = numFmtIds.find(code);
+    if (it == numFmtIds.end()) it = numFmtIds.emplace(code, 164 + int(numFmtIds.size())).first;
+    return it->second;
+  };
   std::map<std::pair<int, bool>, int> styleOf;  // (numFmtId, bold) -> xf index
   QString xfs = QStringLiteral("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
                                "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>");
@@ -402,13 +410,23 @@ void writeXlsx(const PreparedReport& report, const QString& path) {
           num = QString::number(v.toLongLong());
         else
           num = QString::number(v.toDouble(), 'g', 15);
-        const int s = style(cell.decimals >= 0 ? numFmtIds.at(cell.decimals) : 0, cell.bold);
+        const int s = style(cell.decimals >= 0 ? numFmt(numberFormat(cell.decimals)) : 0, cell.bold);
         sheet += QStringLiteral("<c r=\"%1\"%2><v>%3</v></c>")
                      .arg(ref, s ? QStringLiteral(" s=\"%1\"").arg(s) : QString(), num);
       } else if (value::isDateLike(v) && !cell.text.isEmpty()) {
-        const QDate d = v.metaType().id() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
-        const qint64 serial = QDate(1899, 12, 30).daysTo(d);
-        sheet += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>").arg(ref).arg(style(14, cell.bold)).arg(serial);
+        // a serial day number; the time of day is its fraction
+        const bool isDate = v.metaType().id() == QMetaType::QDate;
+        const QDate d = isDate ? v.toDate() : v.toDateTime().date();
+        const QTime time = isDate ? QTime(0, 0) : v.toDateTime().time();
+        const int msecs = time.msecsSinceStartOfDay();
+        const double serial = double(QDate(1899, 12, 30).daysTo(d)) + msecs / 86400000.0;
+        int fmt = 14;
+        if (msecs != 0)
+          fmt = numFmt(msecs % 60000 == 0 ? QStringLiteral("yyyy-mm-dd hh:mm") : QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+        sheet += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>")
+                     .arg(ref)
+                     .arg(style(fmt, cell.bold))
+                     .arg(QString::number(serial, 'g', 15));
       } else if (!cell.text.isEmpty()) {
         const int s = cell.bold ? 1 : 0;
         sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"%2><is><t xml:space=\"preserve\">%3</t></is></c>")
@@ -422,8 +440,8 @@ void writeXlsx(const PreparedReport& report, const QString& path) {
   QString numFmts;
   if (!numFmtIds.empty()) {
     numFmts = QStringLiteral("<numFmts count=\"%1\">").arg(numFmtIds.size());
-    for (const auto& [dec, id] : numFmtIds)
-      numFmts += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(id).arg(numberFormat(dec));
+    for (const auto& [code, id] : numFmtIds)
+      numFmts += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(id).arg(code);
     numFmts += QLatin1String("</numFmts>");
   }
   const QString styles = QStringLiteral(

@@ -1,11 +1,15 @@
 // PDF, PNG, HTML, CSV, XLSX, RTF and text output of a prepared report.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <functional>
 
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
@@ -25,28 +29,60 @@ QString run(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A spreadsheet as Debian's openpyxl reads it: per row the cells, a number as
+// {"number": repr, "format": code}, a date as {"date": ISO text, "format": code}, text as text,
+// an empty cell as null.
+struct Sheet {
+  QString title;
+  QJsonArray rows;
+  QJsonValue cell(int row, int column) const { return rows.at(row).toArray().at(column); }
+  // the row whose first cell holds that text or number
+  QJsonArray rowStartingWith(const QString& first) const {
+    for (const QJsonValue& r : rows) {
+      const QJsonValue c = r.toArray().at(0);
+      if (c.toString() == first || c.toObject().value(QLatin1String("number")).toString() == first) return r.toArray();
+    }
+    return {};
+  }
+};
+
+Sheet readXlsx(const QString& path) {
+  static const char* script = R"(
+import datetime, json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+rows = []
+for row in ws.iter_rows():
+    cells = []
+    for c in row:
+        v = c.value
+        if v is None: cells.append(None)
+        elif isinstance(v, datetime.datetime): cells.append({"date": v.isoformat(), "format": c.number_format})
+        elif isinstance(v, (int, float)): cells.append({"number": repr(v), "format": c.number_format})
+        else: cells.append(str(v))
+    rows.append(cells)
+print(json.dumps({"title": ws.title, "rows": rows}))
+)";
+  // Debian's interpreter: its openpyxl is the package's, whatever python comes first on the path
+  const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+  const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+  return {o.value(QLatin1String("title")).toString(), o.value(QLatin1String("rows")).toArray()};
+}
+
+// The text of an RTF file as Debian's unrtf reads it. Its plain-text output knows no letters
+// beyond Latin-1, so the HTML output is read without its tags (a letter that opens a table cell
+// lands before the cell's tag there).
+QString rtfText(const QString& path) {
+  QString html = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
+  html = html.mid(html.indexOf(QLatin1String("<body")));
+  html.replace(QRegularExpression(QStringLiteral("</t[dr]>")), QStringLiteral(" "));
+  html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+
 QByteArray readFile(const QString& path) {
   QFile f(path);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
   return f.readAll();
-}
-
-QString zipEntry(const QString& archive, const char* name) {
-  int err = 0;
-  zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &err);
-  if (!z) return QStringLiteral("<no archive>");
-  QByteArray out;
-  zip_stat_t st;
-  if (zip_stat(z, name, 0, &st) == 0) {
-    zip_file_t* f = zip_fopen(z, name, 0);
-    out.resize(qsizetype(st.size));
-    zip_fread(f, out.data(), st.size);
-    zip_fclose(f);
-  } else {
-    out = "<no entry>";
-  }
-  zip_close(z);
-  return QString::fromUtf8(out);
 }
 
 class Exports : public ::testing::Test {
@@ -108,22 +144,19 @@ TEST_F(Exports, CsvHasOneLinePerRowSeparatedBySemicolons) {
 TEST_F(Exports, XlsxKeepsAmountsAsNumbers) {
   const QString xlsx = dir + QStringLiteral("/plan.xlsx");
   report.exportTo(report::ExportFormat::Xlsx, xlsx);
-  EXPECT_TRUE(zipEntry(xlsx, "[Content_Types].xml").contains(QStringLiteral("spreadsheetml.sheet.main+xml")));
-  EXPECT_TRUE(zipEntry(xlsx, "xl/workbook.xml").contains(QStringLiteral("<sheet name=\"Plan wydatków\"")));
-  EXPECT_TRUE(zipEntry(xlsx, "xl/styles.xml").contains(QStringLiteral("formatCode=\"#,##0.00\"")));
-  const QString sheet = zipEntry(xlsx, "xl/worksheets/sheet1.xml");
-  const QRegularExpression row(QStringLiteral("<row r=\"(\\d+)\">(.*?)</row>"));
-  QString firstRow;
-  for (auto it = row.globalMatch(sheet); it.hasNext();) {
-    const auto m = it.next();
-    if (m.captured(2).contains(QStringLiteral(">4001<"))) firstRow = m.captured(2);
+  const Sheet sheet = readXlsx(xlsx);
+  EXPECT_EQ(sheet.title, QStringLiteral("Plan wydatków"));
+  for (int id : {1, 2, 60}) {
+    const QJsonArray row = sheet.rowStartingWith(QString::number(4000 + id));
+    ASSERT_FALSE(row.isEmpty()) << id;
+    EXPECT_EQ(row.at(2).toString(),
+              id == 1 ? QStringLiteral("Zażółć gęślą jaźń; \"cytat\"") : QStringLiteral("Wydatki bieżące %1").arg(id));
+    const QJsonObject amount = row.at(3).toObject();
+    const auto read = Currency::parse(amount.value(QLatin1String("number")).toString());
+    ASSERT_TRUE(read) << id;
+    EXPECT_EQ(*read, Currency::fromRaw(qint64(id) * 12345678901 % 999999999 + 5)) << id;
+    EXPECT_EQ(amount.value(QLatin1String("format")).toString(), QStringLiteral("#,##0.00"));
   }
-  ASSERT_FALSE(firstRow.isEmpty()) << sheet.left(2000).toStdString();
-  EXPECT_TRUE(firstRow.contains(QStringLiteral("Zażółć gęślą jaźń; &quot;cytat&quot;")));
-  const Currency amount = poz.recordCount() ? Currency::fromRaw(12345678901 % 999999999 + 5) : Currency();
-  EXPECT_TRUE(firstRow.contains(QRegularExpression(QStringLiteral("<c r=\"D\\d+\" s=\"\\d+\"><v>%1</v></c>")
-                                                       .arg(QRegularExpression::escape(amount.toString())))))
-      << firstRow.toStdString();
 }
 
 TEST_F(Exports, HtmlRtfTextAndPngCarryThePages) {
@@ -134,10 +167,13 @@ TEST_F(Exports, HtmlRtfTextAndPngCarryThePages) {
   EXPECT_TRUE(html.contains(QStringLiteral("Zażółć gęślą jaźń; &quot;cytat&quot;")));
 
   report.exportTo(report::ExportFormat::Rtf, dir + QStringLiteral("/plan.rtf"));
-  const QByteArray rtf = readFile(dir + QStringLiteral("/plan.rtf"));
-  EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
-  EXPECT_TRUE(rtf.contains("Za\\u380?\\u243?\\u322?\\u263? g\\u281?\\u347?l\\u261? ja\\u378?\\u324?"));
-  EXPECT_EQ(rtf.count("\\page"), pages - 1);
+  const QString rtf = rtfText(dir + QStringLiteral("/plan.rtf"));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("Zażółć gęślą jaźń; \"cytat\""))) << rtf.left(3000).toStdString();
+  EXPECT_TRUE(rtf.contains(QStringLiteral("Gmina Łęka Opatowska")));
+  EXPECT_TRUE(rtf.contains(first));
+  // unrtf shows a page break as a rule
+  const QString rtfHtml = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), dir + QStringLiteral("/plan.rtf")});
+  EXPECT_EQ(rtfHtml.count(QLatin1String("<hr>")), pages - 1);
 
   report.exportTo(report::ExportFormat::Text, dir + QStringLiteral("/plan.txt"));
   const QString txt = QString::fromUtf8(readFile(dir + QStringLiteral("/plan.txt")));
@@ -154,6 +190,52 @@ TEST_F(Exports, HtmlRtfTextAndPngCarryThePages) {
   EXPECT_EQ(QFileInfo(png[0]).fileName(), QStringLiteral("plan_1.png"));
   const QImage img(png[0]);
   EXPECT_EQ(img.width(), qCeil(148 * 150 / 25.4));  // A5 at 150 dpi
+}
+
+// The sample event-log print, read back by programs we did not write: every format keeps the
+// time of each event, a spreadsheet as a date-time value.
+TEST(EventLogExport, EveryReaderSeesTheTimeOfEachEvent) {
+  const QString dir = kxtest::reportScratch(QStringLiteral("EventLog"));
+  TestSource log({"ID_SEC_SESSION", "DATA_START", "DATA_STOP", "DATA_LOG", "USERID", "KOD_LOG_S", "MODUL", "FUNKCJA", "UWAGI"});
+  const QDate day(2024, 3, 4);
+  for (const QTime& t : {QTime(8, 0), QTime(8, 10), QTime(8, 20, 30)})
+    log.add({1, QDateTime(day, QTime(7, 55)), QDateTime(day, QTime(9, 0)), QDateTime(day, t), QStringLiteral("ADM"),
+             QStringLiteral("LOGIN"), QStringLiteral("Korvex"), QStringLiteral("Logowanie"), QStringLiteral("Łódź")});
+  report::Report r;
+  r.load(kxtest::sourceDir() + QStringLiteral("/reports"), QStringLiteral("RptLog1.fr3"));
+  r.setDataset(QStringLiteral("Log"), log);
+
+  const QString xlsx = dir + QStringLiteral("/log.xlsx");
+  r.exportTo(report::ExportFormat::Xlsx, xlsx);
+  const Sheet sheet = readXlsx(xlsx);
+  QStringList dates, formats;
+  for (const QJsonValue& row : sheet.rows) {
+    const QJsonObject c = row.toArray().at(0).toObject();
+    if (c.contains(QLatin1String("date"))) {
+      dates << c.value(QLatin1String("date")).toString();
+      formats << c.value(QLatin1String("format")).toString();
+    }
+  }
+  EXPECT_EQ(dates, (QStringList{"2024-03-04T08:00:00", "2024-03-04T08:10:00", "2024-03-04T08:20:30"}));
+  EXPECT_EQ(formats, (QStringList{"yyyy-mm-dd hh:mm", "yyyy-mm-dd hh:mm", "yyyy-mm-dd hh:mm:ss"}));
+
+  const struct {
+    report::ExportFormat format;
+    const char* file;
+    std::function<QString(const QString&)> read;
+  } readers[] = {
+      {report::ExportFormat::Pdf, "log.pdf",
+       [](const QString& f) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f, QStringLiteral("-")}); }},
+      {report::ExportFormat::Rtf, "log.rtf", rtfText},
+      {report::ExportFormat::Csv, "log.csv", [](const QString& f) { return QString::fromUtf8(readFile(f)); }},
+  };
+  for (const auto& reader : readers) {
+    const QString file = dir + u'/' + QString::fromLatin1(reader.file);
+    r.exportTo(reader.format, file);
+    const QString text = reader.read(file);
+    for (const char* shown : {"2024-03-04 08:00", "2024-03-04 08:10", "2024-03-04 08:20", "Łódź"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << reader.file << ": " << shown << "\n" << text.toStdString();
+  }
 }
 
 TEST_F(Exports, AFileThatCannotBeWrittenIsAClearErrorAndLeavesNothingBehind) {
