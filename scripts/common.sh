@@ -30,10 +30,29 @@ kx_setup() {
   for p in "${KX_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  kx_log "installing: ${missing[*]}"
-  kx_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  kx_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if [ ${#missing[@]} -gt 0 ]; then
+    kx_log "installing: ${missing[*]}"
+    kx_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    kx_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  kx_configure_firebird
+}
+
+# Several programs of one workstation share an embedded database file (Korvex beside the
+# register, isql-fb or gbak for a backup): the engine runs as SuperClassic, where each
+# attachment has its own page cache and the processes meet in the lock manager. The default
+# (Super) opens a file for one process only. A server started from this installation runs as
+# SuperClassic too; its clients see no difference.
+KX_FB_CONF=${KX_FB_CONF:-/etc/firebird/3.0/firebird.conf}
+kx_configure_firebird() {
+  [ -f "$KX_FB_CONF" ] || return 0
+  grep -Eq '^[[:space:]]*ServerMode[[:space:]]*=[[:space:]]*SuperClassic[[:space:]]*$' "$KX_FB_CONF" && return 0
+  kx_log "setting ServerMode = SuperClassic in $KX_FB_CONF"
+  if grep -Eq '^[[:space:]]*ServerMode[[:space:]]*=' "$KX_FB_CONF"; then
+    kx_as_root sed -i -E 's/^[[:space:]]*ServerMode[[:space:]]*=.*/ServerMode = SuperClassic/' "$KX_FB_CONF"
+  else
+    printf '\nServerMode = SuperClassic\n' | kx_as_root tee -a "$KX_FB_CONF" >/dev/null
+  fi
 }
 
 kx_build() {

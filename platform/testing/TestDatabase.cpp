@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include "platform/testing/SourceDir.h"
@@ -23,6 +25,13 @@ QString testDir() {
 QString sourceDir() {
   const QString dir = qEnvironmentVariable("KX_SOURCE_DIR");
   return dir.isEmpty() ? QString::fromUtf8(builtSourceDir()) : dir;
+}
+
+QString builtProgram(const QString& name) {
+  for (QDir d(QCoreApplication::applicationDirPath());;) {
+    if (QFileInfo(d.filePath(QStringLiteral("bin/") + name)).isExecutable()) return d.filePath(QStringLiteral("bin/") + name);
+    if (!d.cdUp()) return {};
+  }
 }
 
 db::ConnectParams embeddedParams(const QString& path) {

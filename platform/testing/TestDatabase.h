@@ -20,6 +20,10 @@ QString sourceDir();
 QString templateDatabase(const QString& name, const QString& versionKey,
                          const std::function<void(db::Connection&)>& build);
 
+// A program of this build's bin folder (found above the test program's folder); empty when
+// there is none.
+QString builtProgram(const QString& name);
+
 // Embedded connection parameters for a database file.
 db::ConnectParams embeddedParams(const QString& path);
 
