@@ -33,7 +33,8 @@ ExportTable exportTable(const PreparedReport& report);
 void writeHtml(const PreparedReport& report, const QString& path);
 // ";" separated, UTF-8 with a byte-order mark (Excel reads Polish letters), CR LF line ends.
 void writeCsv(const PreparedReport& report, const QString& path);
-// A one-sheet workbook; numbers and amounts stay numbers with their decimals.
+// A one-sheet workbook; numbers and amounts stay numbers with their decimals, dates and
+// date-times stay dates with their time of day.
 void writeXlsx(const PreparedReport& report, const QString& path);
 void writeRtf(const PreparedReport& report, const QString& path);
 // Texts placed by their columns, pages separated by a form feed; UTF-8, CR LF line ends.

@@ -29,7 +29,7 @@ namespace report {
 //   r.load(reportsDir, "RptLog1.fr3");          // reads reports/RptLog1.xml
 //   r.setDataset("Log", source);                  // a DataSource (or its adapter)
 //   r.setVariable("naglowek", QStringLiteral("..."));
-//   r.setFunction("A_DateToStr", [](const QVariantList& a) { return ...; });
+//   r.setFunction("GetImNaz", [](const QVariantList& a) { return ...; });
 //   r.showPreview(parent);                        // or prepare() / print() / exportTo()
 class Report {
  public:
