@@ -14,6 +14,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/sys/SilentAbort.h"
+#include "platform/sys/WinPath.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void TMainForm::FormCreate() {
     } catch (...) {
       ZakonczProgram(QStringLiteral("Błąd w odczycie konfiguracji systemu."), 1);
     }
-    AppException1.setErrorLog(DataPath + QStringLiteral("except.log"));
+    AppException1.setErrorLog(sys::WinPath::join(DataPath, QStringLiteral("except.log")));
     uConstSlw::UstawRodzajeAktow();
     UruchomAktualizacje();
     OtworzDtmMain();

@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/SilentAbort.h"
+#include "platform/sys/WinPath.h"
 
 namespace {
 TdtmMain* gDtmMain = nullptr;
@@ -198,7 +199,7 @@ void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(c
   db::ConnectParams p;
   p.host = u.DBHost;
   p.port = u.DBPort == QLatin1String("0") ? QString() : u.DBPort;
-  p.path = u.DBPath + u.DBBase;
+  p.path = sys::WinPath::join(u.DBPath, u.DBBase);
   p.user = u.DBUser;
   p.password = u.DBPassword;
   DB.close();
