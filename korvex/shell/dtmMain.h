@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "korvex/shell/ModulDanych.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -35,6 +36,7 @@ class TdtmMain {
   TdtmMain(const TdtmMain&) = delete;
   TdtmMain& operator=(const TdtmMain&) = delete;
 
+  TModulDanych Modul{QStringLiteral("dtmMain")};
   db::Connection DB;
 
   db::SqlQuery TblUser{DB};
