@@ -100,6 +100,8 @@ qint64 NastepnaWartoscGeneratora(const QString& generator) {
   }
 }
 
+void OtworzZbior2(db::ReadOnlySqlQuery& q, const QString& wlasciciel) { OtworzZbior(q, wlasciciel); }
+
 void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel) {
   try {
     q.open();
@@ -127,18 +129,6 @@ bool WykonajSQLRaz(const QString& sql, bool ponownieZglaszaj, bool pokazujKomuni
 
 void SiatkaTylkoDoOdczytu(gui::DbGrid* siatka, bool tylkoDoOdczytu) {
   if (siatka) siatka->setReadOnly(tylkoDoOdczytu);
-}
-
-int RozciagnijKolumne(gui::DbGrid* siatka, const QString& nazwaPola) {
-  if (!siatka) return -1;
-  const int kol = siatka->columnOf(nazwaPola);
-  if (kol < 0 || siatka->isColumnHidden(kol)) return -1;
-  int reszta = siatka->viewport()->width() - 2;
-  for (int c = 0; c < siatka->model()->columnCount(); ++c)
-    if (c != kol && !siatka->isColumnHidden(c)) reszta -= siatka->columnWidth(c) + (siatka->showGrid() ? 1 : 0);
-  const int szer = std::max(20, reszta);
-  siatka->setColumnWidth(kol, szer);
-  return szer;
 }
 
 void WlaczKontrolki(QWidget* kontrolka, bool wlaczone) {
