@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 
 class QAbstractButton;
+class QComboBox;
 class QColor;
 class QFile;
 class QPainter;
@@ -111,6 +112,8 @@ QString ObetnijKoniec(const QString& tekst, int n, bool najpierwPrzytnij);
 QString PowtorzTekst(const QString& tekst, int n);
 QString TekstDoNul(const QString& tekst);
 int IndeksLiniiZawierajacej(const QStringList& linie, const QString& tekst);
+// True when the box's text is the beginning of one of its items (or a whole item).
+bool TekstJestPoczatkiemPozycji(const QComboBox* lista);
 void UsunLinieZawierajace(QStringList& linie, const QString& tekst);
 void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy);
 void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia);
@@ -138,9 +141,11 @@ using WalidacjaPola = std::function<void(db::Field&)>;
 // Clears, or sets, the validation handler of every currency and floating field.
 void UsunWalidacjeKwot(db::Dataset& ds);
 void UstawWalidacjeKwot(db::Dataset& ds, const WalidacjaPola& obsluga);
-// Currency (respectively floating) fields show ",0.00" and edit "#0.00".
-void UstawFormatKwot(db::Dataset& ds);
-void UstawFormatLiczb(db::Dataset& ds);
+// Currency (respectively floating) fields show ",0.00" and edit "#0.00"; a text handler, when
+// given, takes their typed text.
+using TekstPola = std::function<void(db::Field&, const QString&)>;
+void UstawFormatKwot(db::Dataset& ds, const TekstPola& obslugaTekstu = nullptr);
+void UstawFormatLiczb(db::Dataset& ds, const TekstPola& obslugaTekstu = nullptr);
 
 // The next value of a database generator on the core connection (the name is an identifier).
 qint64 NastepnaWartoscGeneratora(const QString& generator);
@@ -228,6 +233,12 @@ class TDataSetStatus {
   void Wznow();
   int Stan() const { return stan_; }  // 0 new, -1 suspended, 1 resumed
   Util::WalidacjaPola ObslugaWalidacji;
+  // Remembers the current row (instead of an older one); goes back to it while it is valid.
+  virtual void ZapamietajZakladke();
+  virtual void PrzywrocZakladke();
+  // Detach or attach ObslugaWalidacji on the amount fields; nothing when it is not set.
+  virtual void OdlaczWalidacjeKwot();
+  virtual void PodlaczWalidacjeKwot();
   // For a currency field: a value outside the range or no number shows the message and aborts.
   virtual void SprawdzKwote(db::Field& pole);
 

@@ -1,6 +1,7 @@
 // Window, grid and monitor helpers of the toolbox.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
@@ -33,6 +34,14 @@ QWidget* UchwytAktywnegoOkna() {
 }
 
 void SygnalDzwiekowy() { QApplication::beep(); }
+
+bool TekstJestPoczatkiemPozycji(const QComboBox* lista) {
+  if (!lista) return false;
+  const QString tekst = lista->currentText();
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->itemText(i).startsWith(tekst)) return true;
+  return false;
+}
 
 QString KwotaDoTekstu(const QString& flaga, Currency kwota) {
   return ZaokraglijDoZlotych(flaga, kwota).toString().replace(u'.', u',');

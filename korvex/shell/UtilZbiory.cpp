@@ -74,18 +74,23 @@ void UstawWalidacjeKwot(db::Dataset& ds, const WalidacjaPola& obsluga) {
 }
 
 namespace {
-void ustawFormat(db::Dataset& ds, db::FieldType typ) {
+void ustawFormat(db::Dataset& ds, db::FieldType typ, const TekstPola& obslugaTekstu) {
   for (int i = 0; i < ds.fieldCount(); ++i) {
     db::Field& f = ds.field(i);
     if (f.type() != typ) continue;
     f.setDisplayFormat(QStringLiteral(",0.00"));
     f.setEditFormat(QStringLiteral("#0.00"));
+    if (obslugaTekstu) f.onSetText = obslugaTekstu;
   }
 }
 }  // namespace
 
-void UstawFormatKwot(db::Dataset& ds) { ustawFormat(ds, db::FieldType::Currency); }
-void UstawFormatLiczb(db::Dataset& ds) { ustawFormat(ds, db::FieldType::Float); }
+void UstawFormatKwot(db::Dataset& ds, const TekstPola& obslugaTekstu) {
+  ustawFormat(ds, db::FieldType::Currency, obslugaTekstu);
+}
+void UstawFormatLiczb(db::Dataset& ds, const TekstPola& obslugaTekstu) {
+  ustawFormat(ds, db::FieldType::Float, obslugaTekstu);
+}
 
 qint64 NastepnaWartoscGeneratora(const QString& generator) {
   TdtmMain* dm = &GlownyModulDanych();
@@ -151,15 +156,33 @@ TDataSetStatus::TDataSetStatus(db::Dataset& tabela) : tabela_(tabela) {}
 void TDataSetStatus::Wstrzymaj() {
   if (stan_ == -1) return;
   Util::WstrzymajZbior(tabela_, zapis_);
-  if (ObslugaWalidacji) Util::UsunWalidacjeKwot(tabela_);
+  OdlaczWalidacjeKwot();
   stan_ = -1;
 }
 
 void TDataSetStatus::Wznow() {
   if (stan_ == 1) return;
-  if (ObslugaWalidacji) Util::UstawWalidacjeKwot(tabela_, ObslugaWalidacji);
+  PodlaczWalidacjeKwot();
   Util::WznowZbior(tabela_, zapis_);
   stan_ = 1;
+}
+
+void TDataSetStatus::ZapamietajZakladke() { zapis_.zakladka = tabela_.bookmark(); }
+
+void TDataSetStatus::PrzywrocZakladke() {
+  try {
+    if (!zapis_.zakladka.isNull() && tabela_.bookmarkValid(zapis_.zakladka)) tabela_.gotoBookmark(zapis_.zakladka);
+  } catch (...) {
+    // a row deleted meanwhile leaves the cursor where it is
+  }
+}
+
+void TDataSetStatus::OdlaczWalidacjeKwot() {
+  if (ObslugaWalidacji) Util::UsunWalidacjeKwot(tabela_);
+}
+
+void TDataSetStatus::PodlaczWalidacjeKwot() {
+  if (ObslugaWalidacji) Util::UstawWalidacjeKwot(tabela_, ObslugaWalidacji);
 }
 
 void TDataSetStatus::SprawdzKwote(db::Field& pole) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QMainWindow>
@@ -306,4 +307,50 @@ TEST(Util, WindowsOnTheirMonitor) {
   duze.show();
   Util::MaksymalizujNaMonitorze(&duze);
   EXPECT_TRUE(duze.isMaximized());
+}
+
+TEST(Util, ComboTextAsTheBeginningOfAnItem) {
+  QComboBox lista;
+  lista.setEditable(true);
+  lista.addItems({QStringLiteral("Plan"), QStringLiteral("Korekta planu")});
+  const std::pair<const char*, bool> przypadki[] = {
+      {"Kor", true}, {"Korekta planu", true}, {"", true}, {"kor", false}, {"Korekta planu 2", false}, {"Zmiana", false}};
+  for (const auto& [tekst, jest] : przypadki) {
+    lista.setEditText(QString::fromUtf8(tekst));
+    EXPECT_EQ(Util::TekstJestPoczatkiemPozycji(&lista), jest) << tekst;
+  }
+  EXPECT_FALSE(Util::TekstJestPoczatkiemPozycji(nullptr));
+}
+
+TEST(Util, AmountFormatsTakeATextHandlerAndTheStatusKeepsTheRow) {
+  db::MemTable t;
+  t.addField(QStringLiteral("KOD"), db::FieldType::Integer);
+  t.addField(QStringLiteral("KWOTA"), db::FieldType::Currency);
+  t.open();
+  for (int i = 1; i <= 3; ++i) {
+    t.append();
+    t.fieldByName(QStringLiteral("KOD")).setValue(i);
+    t.post();
+  }
+  QStringList wpisane;
+  Util::UstawFormatKwot(t, [&](db::Field&, const QString& tekst) { wpisane << tekst; });
+  t.edit();
+  t.fieldByName(QStringLiteral("KWOTA")).setText(QStringLiteral("12,50"));
+  t.cancel();
+  EXPECT_EQ(wpisane, QStringList{QStringLiteral("12,50")});
+  EXPECT_EQ(t.fieldByName(QStringLiteral("KWOTA")).displayFormat(), QStringLiteral(",0.00"));
+
+  TDataSetStatus status(t);
+  t.first();
+  t.next();
+  status.ZapamietajZakladke();
+  t.last();
+  status.PrzywrocZakladke();
+  EXPECT_EQ(t.fieldByName(QStringLiteral("KOD")).asInteger(), 2);
+  int sprawdzone = 0;
+  status.ObslugaWalidacji = [&](db::Field&) { ++sprawdzone; };
+  status.PodlaczWalidacjeKwot();
+  EXPECT_TRUE(bool(t.fieldByName(QStringLiteral("KWOTA")).onValidate));
+  status.OdlaczWalidacjeKwot();
+  EXPECT_FALSE(bool(t.fieldByName(QStringLiteral("KWOTA")).onValidate));
 }
