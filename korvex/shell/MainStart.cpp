@@ -114,8 +114,7 @@ void TMainForm::OtworzDtmMain() {
     QVariant typ;
     dmMain::WartoscSQL(QStringLiteral("SELECT TYPJST AS wartosc FROM PARAMS "), true, false, typ);
     dmMain::TypJST = typ.toString();
-    DBVersion = dtmMain_->ConfTekst(QStringLiteral("VerDB"));
-    if (DBVersion.isEmpty())
+    if (!dtmMain_->ConfTekst(QStringLiteral("VerDB"), DBVersion))
       gui::messageBox().show(QStringLiteral("Wystąpił odczytem wersji bazy"), QString(), gui::MsgIcon::Error);
     wypelnijLata();
   } catch (const SilentAbort&) {

@@ -46,7 +46,8 @@ void TdtmMain::OtworzSesje(int pingMinut) {
   // a database whose upgrade has not yet created the event log keeps no traces of the run
   const bool dziennik = dmMain::JestDziennikZdarzen();
   if (dziennik) qryS_Sec_LOG_S.open();
-  if (ConfTekst(QStringLiteral("VerDB")).isEmpty()) return;  // the start-up reports it
+  QString wersja;
+  if (!ConfTekst(QStringLiteral("VerDB"), wersja)) return;  // a missing row: the start-up reports it
   // the session record belongs to a run of the program, which has a main window
   if (Sesja().Okno && dziennik) {
     Sesja().SessionID = dmMain::WartoscSQL(QStringLiteral("SELECT GEN_ID(GEN_SESSION,1) AS wartosc FROM RDB$DATABASE")).toInt();
