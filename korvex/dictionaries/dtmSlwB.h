@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "korvex/dictionaries/dmSlwB.h"
+#include "korvex/shell/ModulDanych.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
@@ -23,6 +24,7 @@ class TdtmSlwB {
   ~TdtmSlwB();  // the destruction steps (errors are swallowed; see Zwolnij)
   TdtmSlwB(const TdtmSlwB&) = delete;
   TdtmSlwB& operator=(const TdtmSlwB&) = delete;
+  TModulDanych Modul{QStringLiteral("dtmSlwB")};
 
  private:
   db::Connection& db_;  // the core connection; first, the datasets are made on it

@@ -3,14 +3,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QWidget>
 
+#include "korvex/shell/ModulDanych.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
@@ -23,10 +26,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 // "end a line": a non-empty text gets CR LF, an empty one stays empty.
 QString zakonczLinie(const QString& s) { return s.isEmpty() ? s : s + kCrLf; }
 
+// The names from the window down to the object; a window's path is its own name.
 QString sciezkaNazw(const QObject* o) {
   QStringList parts;
-  for (; o; o = o->parent())
+  for (; o; o = o->parent()) {
     if (!o->objectName().isEmpty()) parts.prepend(o->objectName());
+    if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) break;
+  }
   return parts.join(u'.');
 }
 
@@ -49,6 +55,18 @@ QString bladSzczegoly(const std::exception_ptr& error) {
     t = QStringLiteral("Error: ") + gui::exceptionText(error);
   }
   return t;
+}
+
+// A window the user works in (a dialog or a main window), not a pop-up list or a menu.
+bool jestFormularzem(const QWidget* w) {
+  return w->isWindow() && (qobject_cast<const QDialog*>(w) || qobject_cast<const QMainWindow*>(w));
+}
+
+// The name paths of the window's parents, nearest first, separated by ", ".
+QString lancuchRodzicow(const QWidget* okno) {
+  QStringList out;
+  for (const QWidget* p = okno->parentWidget(); p; p = p->parentWidget()) out << sciezkaNazw(p);
+  return out.join(QStringLiteral(", "));
 }
 
 bool jestKontrolkaDanych(const QObject* sender) {
@@ -78,23 +96,37 @@ QString TAppException::listaOkienIModulow() const {
   }
   QString moduly = QStringLiteral("Created modules:");
   first = true;
-  if (nazwyModulow)
-    for (const QString& n : nazwyModulow()) {
-      moduly += (first ? QStringLiteral(" ") : QStringLiteral(", ")) + n;
-      first = false;
-    }
+  QStringList nazwy = TModulDanych::Nazwy();
+  if (nazwyModulow) nazwy += nazwyModulow();
+  for (const QString& n : nazwy) {
+    moduly += (first ? QStringLiteral(" ") : QStringLiteral(", ")) + n;
+    first = false;
+  }
   return zakonczLinie(formy) + moduly;
 }
 
 QString TAppException::liniaFokusu() const {
   if (QWidget* f = QApplication::focusWidget()) {
     QString t = QStringLiteral("Active control: ") + sciezkaNazw(f);
-    if (QWidget* okno = f->window(); okno && okno != f) {
-      t += QStringLiteral(" (owner/parent: ") + sciezkaNazw(okno) + u')';
+    QWidget* wlasciciel = f->window();
+    if (wlasciciel && wlasciciel != f) {
+      if (jestFormularzem(wlasciciel)) {
+        t += QStringLiteral(" (owner/parent: ") + sciezkaNazw(wlasciciel);
+        const QString rodzice = lancuchRodzicow(wlasciciel);
+        if (!rodzice.isEmpty()) t += QStringLiteral(", ") + rodzice;
+        t += u')';
+      } else {
+        t += QStringLiteral(" (owner: ") + sciezkaNazw(wlasciciel) + u')';
+      }
     }
     return t;
   }
-  if (QWidget* a = QApplication::activeWindow()) return QStringLiteral("Active form: ") + sciezkaNazw(a);
+  if (QWidget* a = QApplication::activeWindow()) {
+    QString t = QStringLiteral("Active form: ") + sciezkaNazw(a);
+    const QString rodzice = lancuchRodzicow(a);
+    if (!rodzice.isEmpty()) t += QStringLiteral(" (parent: ") + rodzice + u')';
+    return t;
+  }
   return {};
 }
 

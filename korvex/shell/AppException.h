@@ -28,7 +28,7 @@ class TAppException {
   // Appends one record; false when the log cannot be written (failure text in bladZapisu).
   bool ZapiszDoLogu(const QString& raport, QString* bladZapisu = nullptr);
 
-  // Names of the live data modules for the report; the shell sets it.
+  // Names of further live objects for the "Created modules:" line, after the data modules.
   std::function<QStringList()> nazwyModulow;
 
  private:

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "korvex/shell/ModulDanych.h"
 #include "platform/db/SqlQuery.h"
 
 namespace db {
@@ -16,6 +17,7 @@ class TBrennikDataModule : public QObject {
   explicit TBrennikDataModule(db::Connection& polaczenie);
   ~TBrennikDataModule() override;
 
+  TModulDanych Modul{QStringLiteral("BrennikDataModule")};
   QTimer Stoper;                // 20 minutes until started with another interval
   db::ReadOnlySqlQuery UserCount;
 

@@ -96,7 +96,7 @@ void TMainForm::CzytajKonfiguracje() {
   DBBase = czytajIni(QStringLiteral("DBBase"), QStringLiteral("daduvivor.uzu"));
   DBPort = czytajIni(QStringLiteral("DBPort"), QStringLiteral("0"));
   FrmPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("FrmPath"), MainPath));
-  FrmUsrPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("FrmUsrPath"), RootPath + QStringLiteral("usr/frm/")));
+  FrmUsrPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("FrmUsrPath"), sys::WinPath::join(RootPath, QStringLiteral("usr/frm/"))));
   czytajLogowanie();
   VerHarm = czytajIni(QStringLiteral("VerHarm"), QStringLiteral("9"));
   SQLMonitor = czytajIni(QStringLiteral("SQLMonitor"), QString(), false);
@@ -181,7 +181,7 @@ void TMainForm::UruchomAktualizacje() {
   if (folder.isEmpty()) return;  // the updater is off for this run
   Ini.setEntry(QStringLiteral("Morvane path temp"));
   QString temp = sys::WinPath::toLocal(Ini.Text());
-  if (temp.isEmpty()) temp = RootPath + QStringLiteral("temp/");
+  if (temp.isEmpty()) temp = sys::WinPath::join(RootPath, QStringLiteral("temp/"));
   Ini.setSection(QStringLiteral("VerInfo"));
   Ini.setEntry(QStringLiteral("VerNo"));
   const QString wersja = Ini.Text();

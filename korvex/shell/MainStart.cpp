@@ -14,6 +14,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/sys/SilentAbort.h"
+#include "platform/sys/WinPath.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void TMainForm::FormCreate() {
     } catch (...) {
       ZakonczProgram(QStringLiteral("Błąd w odczycie konfiguracji systemu."), 1);
     }
-    AppException1.setErrorLog(DataPath + QStringLiteral("except.log"));
+    AppException1.setErrorLog(sys::WinPath::join(DataPath, QStringLiteral("except.log")));
     uConstSlw::UstawRodzajeAktow();
     UruchomAktualizacje();
     OtworzDtmMain();
@@ -113,8 +114,7 @@ void TMainForm::OtworzDtmMain() {
     QVariant typ;
     dmMain::WartoscSQL(QStringLiteral("SELECT TYPJST AS wartosc FROM PARAMS "), true, false, typ);
     dmMain::TypJST = typ.toString();
-    DBVersion = dtmMain_->ConfTekst(QStringLiteral("VerDB"));
-    if (DBVersion.isEmpty())
+    if (!dtmMain_->ConfTekst(QStringLiteral("VerDB"), DBVersion))
       gui::messageBox().show(QStringLiteral("Wystąpił odczytem wersji bazy"), QString(), gui::MsgIcon::Error);
     wypelnijLata();
   } catch (const SilentAbort&) {

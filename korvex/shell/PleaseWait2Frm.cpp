@@ -55,6 +55,11 @@ TPleaseWait2Frm::TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu, QWidget
   l->addWidget(pnlPaski);
   l->addWidget(pnlPrzerwij);
   resize(360, 96);
+  // the window has no title bar to speak of: it is dragged by its labels, bars and panels
+  przesun_ = new TPrzesunOkno(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{lblCzekaj, lblKomentarz, pnlPaski, ProgressBar1, ProgressBar2,
+                                                    lblProcent1, lblProcent2, pnlPrzerwij})
+    przesun_->Obserwuj(w);
 
   if (pasekStanu_) tekstPaska_ = pasekStanu_->currentMessage();
   if (oknoWywolujace_) {
@@ -170,7 +175,7 @@ void TPleaseWait2Frm::btnAnulujClick() {
     btnAnuluj->setChecked(true);  // stays pressed once chosen
     return;
   }
-  QApplication::beep();
+  Util::SygnalDzwiekowy();
   const auto odp = Util::KomunikatWgTytulu(lblKomentarz->text().trimmed() + QStringLiteral("\r\n\r\nCzy przerwać?"),
                                            QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo, 2);
   przerwano_ = odp == gui::MsgButton::Yes;

@@ -10,6 +10,7 @@ class QStatusBar;
 class QTimer;
 class QWidget;
 class QFrame;
+class TPrzesunOkno;
 
 // The progress window of one long operation: a comment line, two progress bars with
 // percentages, an optional abort button; while it lives the calling window's controls are
@@ -44,6 +45,7 @@ class TPleaseWait2Frm : public QDialog {
   QLabel* lblProcent2;
   QFrame* pnlPrzerwij;
   QPushButton* btnAnuluj;
+  TPrzesunOkno* przesun_;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -1,16 +1,25 @@
 #pragma once
+#include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "platform/db/Dataset.h"
 
 class QAbstractButton;
+class QComboBox;
+class QColor;
+class QFile;
+class QPainter;
+class QRect;
 class QWidget;
 namespace db {
 class Connection;
+class ReadOnlySqlQuery;
 class SqlQuery;
 }  // namespace db
 namespace gui {
@@ -35,6 +44,8 @@ QString TrescBleduZZnacznikiem(const std::exception& e, const QString& miejsce);
 // (an AppError keeps its dynamic type; other exceptions become AppError). A SilentAbort passes
 // untouched.
 [[noreturn]] void OznaczBlad(const QString& miejsce);
+// The same entry under its second name.
+[[noreturn]] inline void OznaczBlad2(const QString& miejsce) { OznaczBlad(miejsce); }
 // The error box: prefix, then (unless prefix only) the error's text, tagged with the place when
 // one is given. With skip abort a SilentAbort shows nothing. Without an error: the prefix, and the
 // place after it when both are given.
@@ -43,6 +54,14 @@ void PokazBlad(const std::exception* e, const QString& miejsce, const QString& p
 // A message box whose icon follows the title keyword; returns the pressed button.
 gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul,
                                  gui::MsgButtons przyciski = gui::MsgButtons::Ok, int domyslny = 1);
+// The same box over the given window (none: the active one).
+gui::MsgButton KomunikatWgTytuluOkno(QWidget* okno, const QString& tekst, const QString& tytul, int domyslny = 1,
+                                     gui::MsgButtons przyciski = gui::MsgButtons::Ok);
+// The window message boxes stand over: the application's active window, else its active modal
+// window, else none.
+QWidget* UchwytAktywnegoOkna();
+// A short beep.
+void SygnalDzwiekowy();
 
 // The answer of a command whose window is not in this version: "Funkcja niedostępna w tej wersji
 // programu." in an information box; nothing else happens.
@@ -78,6 +97,11 @@ Currency ZaokraglijKwote(Currency kwota, int miejsca);
 QVariant WariantZaokraglony(const QVariant& v);
 QVariant WariantJakoKwota(const QVariant& v);
 Currency ZaokraglijDoZlotych(const QString& flaga, Currency kwota);
+// The text of ZaokraglijDoZlotych: decimal comma, no trailing zeros of the fraction ("10,5").
+QString KwotaDoTekstu(const QString& flaga, Currency kwota);
+// The field's value in its display format (true) or edit format (false); the field's own text
+// when formatting fails.
+QString FormatujPoleLiczbowe(const db::Field& pole, bool wyswietlanie);
 bool JestLiczbaNieMniejsza(const QString& tekst, qint64 n);
 
 // ---- texts and lists
@@ -88,9 +112,14 @@ QString ObetnijKoniec(const QString& tekst, int n, bool najpierwPrzytnij);
 QString PowtorzTekst(const QString& tekst, int n);
 QString TekstDoNul(const QString& tekst);
 int IndeksLiniiZawierajacej(const QStringList& linie, const QString& tekst);
+// True when the box's text is the beginning of one of its items (or a whole item).
+bool TekstJestPoczatkiemPozycji(const QComboBox* lista);
 void UsunLinieZawierajace(QStringList& linie, const QString& tekst);
 void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy);
 void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia);
+// Appends CR LF and the text (in the program's single-byte code page) at the end of the open
+// file; true when all of it was written.
+bool DopiszDoPliku(QFile& plik, const QString& tekst);
 
 // ---- datasets
 
@@ -112,32 +141,87 @@ using WalidacjaPola = std::function<void(db::Field&)>;
 // Clears, or sets, the validation handler of every currency and floating field.
 void UsunWalidacjeKwot(db::Dataset& ds);
 void UstawWalidacjeKwot(db::Dataset& ds, const WalidacjaPola& obsluga);
-// Currency (respectively floating) fields show ",0.00" and edit "#0.00".
-void UstawFormatKwot(db::Dataset& ds);
-void UstawFormatLiczb(db::Dataset& ds);
+// Currency (respectively floating) fields show ",0.00" and edit "#0.00"; a text handler, when
+// given, takes their typed text.
+using TekstPola = std::function<void(db::Field&, const QString&)>;
+void UstawFormatKwot(db::Dataset& ds, const TekstPola& obslugaTekstu = nullptr);
+void UstawFormatLiczb(db::Dataset& ds, const TekstPola& obslugaTekstu = nullptr);
 
 // The next value of a database generator on the core connection (the name is an identifier).
 qint64 NastepnaWartoscGeneratora(const QString& generator);
 // Opens the query; a failure gets the query's name in front of its message.
 void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel = {});
+void OtworzZbior2(db::ReadOnlySqlQuery& q, const QString& wlasciciel = {});
 // Commits the connection when it does not commit by itself.
 void ZatwierdzJesliTransakcja(db::Connection& c);
 // Runs one statement through a TUtilDane.
 bool WykonajSQLRaz(const QString& sql, bool ponownieZglaszaj, bool pokazujKomunikaty);
+inline bool WykonajSQL(const QString& sql, bool ponownieZglaszaj, bool pokazujKomunikaty) {
+  return WykonajSQLRaz(sql, ponownieZglaszaj, pokazujKomunikaty);
+}
+
+// Frees the object and clears the reference. The reference is cleared before the object goes
+// in both, so nothing reaches a half-freed object through it.
+template <class T>
+void ZerujIZwolnij(std::unique_ptr<T>& obiekt) {
+  std::unique_ptr<T> zwalniany = std::move(obiekt);
+  zwalniany.reset();
+}
+template <class T>
+void ZwolnijIZeruj(std::unique_ptr<T>& obiekt) {
+  ZerujIZwolnij(obiekt);
+}
 
 // ---- windows and grids
 
 void SiatkaTylkoDoOdczytu(gui::DbGrid* siatka, bool tylkoDoOdczytu);
+// For a cell style callback: in an enabled grid that selects cells, the cells of the current
+// column other than the highlighted one get the colour as background.
+void KolorBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, const QColor& kolor, bool podswietlona,
+                          QColor& tlo);
+// Paints the cell clear with "TAK" when the field (as an amount) is not 0, else "NIE",
+// right-aligned and vertically centred.
+void RysujTakNie(QPainter& malarz, const QRect& komorka, const db::Field& pole);
+int SzerokoscPaskaPrzewijania();
+// The width the grid's columns can share, less the margin.
+int SzerokoscRoboczaSiatki(const gui::DbGrid* siatka, int margines);
 // The named visible column takes the width the other visible columns leave; -1 when no
 // visible column shows that field (names compare exactly).
 int RozciagnijKolumne(gui::DbGrid* siatka, const QString& nazwaPola);
+int RozciagnijKolumneNr(gui::DbGrid* siatka, int kolumna);
+// The height of the text word-wrapped at the width in that font.
+int WysokoscTekstu(QWidget* rodzic, const QString& tekst, const QString& czcionka, bool kursywa, bool pogrubienie,
+                   int rozmiar, int szerokosc);
 // Enables or disables every child control, recursively.
 void WlaczKontrolki(QWidget* kontrolka, bool wlaczone);
 // Checks the box without running its click handlers.
 void ZaznaczBezZdarzenia(QAbstractButton* pole, bool zaznaczone);
+inline void ZaznaczBezZdarzenia2(QAbstractButton* pole, bool zaznaczone) { ZaznaczBezZdarzenia(pole, zaznaczone); }
 QWidget* AktywnyFormularz();
+// Centres the window on its owner, kept on the owner's monitor.
+void UstawNaMonitorze(QWidget* okno);
+// Maximises the window on its monitor unless it already covers it.
+void MaksymalizujNaMonitorze(QWidget* okno);
 
 }  // namespace Util
+
+// Lets a window be dragged by the controls it watches (labels, bars, panels): while the left
+// button is held the window follows the mouse, otherwise the position is remembered.
+class TPrzesunOkno : public QObject {
+ public:
+  explicit TPrzesunOkno(QWidget* okno);
+  // Watches the control (and the mouse over it) for dragging.
+  void Obserwuj(QWidget* kontrolka);
+  // Positions are those of the mouse over the control that reports them.
+  virtual void RuchMyszy(Qt::MouseButtons przyciski, int x, int y);
+
+ protected:
+  bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+ private:
+  QWidget* okno_;
+  QPoint ostatnia_;
+};
 
 // Suspends one memory table for a long operation and resumes it afterwards: handlers, the
 // current row, the grids following it and the validation of its amount fields.
@@ -149,6 +233,12 @@ class TDataSetStatus {
   void Wznow();
   int Stan() const { return stan_; }  // 0 new, -1 suspended, 1 resumed
   Util::WalidacjaPola ObslugaWalidacji;
+  // Remembers the current row (instead of an older one); goes back to it while it is valid.
+  virtual void ZapamietajZakladke();
+  virtual void PrzywrocZakladke();
+  // Detach or attach ObslugaWalidacji on the amount fields; nothing when it is not set.
+  virtual void OdlaczWalidacjeKwot();
+  virtual void PodlaczWalidacjeKwot();
   // For a currency field: a value outside the range or no number shows the message and aborts.
   virtual void SprawdzKwote(db::Field& pole);
 

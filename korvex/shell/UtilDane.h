@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "korvex/shell/ModulDanych.h"
 #include "platform/sys/Currency.h"
 
 namespace db {
@@ -19,6 +20,8 @@ class TUtilDane {
  public:
   explicit TUtilDane(db::Connection* polaczenie = nullptr);  // nullptr: the core connection
   virtual ~TUtilDane();
+
+  TModulDanych Modul{QStringLiteral("UtilDane")};
 
   bool Blad = false;
   bool SprawdzParametry = true;

@@ -74,18 +74,23 @@ void UstawWalidacjeKwot(db::Dataset& ds, const WalidacjaPola& obsluga) {
 }
 
 namespace {
-void ustawFormat(db::Dataset& ds, db::FieldType typ) {
+void ustawFormat(db::Dataset& ds, db::FieldType typ, const TekstPola& obslugaTekstu) {
   for (int i = 0; i < ds.fieldCount(); ++i) {
     db::Field& f = ds.field(i);
     if (f.type() != typ) continue;
     f.setDisplayFormat(QStringLiteral(",0.00"));
     f.setEditFormat(QStringLiteral("#0.00"));
+    if (obslugaTekstu) f.onSetText = obslugaTekstu;
   }
 }
 }  // namespace
 
-void UstawFormatKwot(db::Dataset& ds) { ustawFormat(ds, db::FieldType::Currency); }
-void UstawFormatLiczb(db::Dataset& ds) { ustawFormat(ds, db::FieldType::Float); }
+void UstawFormatKwot(db::Dataset& ds, const TekstPola& obslugaTekstu) {
+  ustawFormat(ds, db::FieldType::Currency, obslugaTekstu);
+}
+void UstawFormatLiczb(db::Dataset& ds, const TekstPola& obslugaTekstu) {
+  ustawFormat(ds, db::FieldType::Float, obslugaTekstu);
+}
 
 qint64 NastepnaWartoscGeneratora(const QString& generator) {
   TdtmMain* dm = &GlownyModulDanych();
@@ -99,6 +104,8 @@ qint64 NastepnaWartoscGeneratora(const QString& generator) {
     OznaczBlad(QStringLiteral("Util-Generator-5WZP"));
   }
 }
+
+void OtworzZbior2(db::ReadOnlySqlQuery& q, const QString& wlasciciel) { OtworzZbior(q, wlasciciel); }
 
 void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel) {
   try {
@@ -129,18 +136,6 @@ void SiatkaTylkoDoOdczytu(gui::DbGrid* siatka, bool tylkoDoOdczytu) {
   if (siatka) siatka->setReadOnly(tylkoDoOdczytu);
 }
 
-int RozciagnijKolumne(gui::DbGrid* siatka, const QString& nazwaPola) {
-  if (!siatka) return -1;
-  const int kol = siatka->columnOf(nazwaPola);
-  if (kol < 0 || siatka->isColumnHidden(kol)) return -1;
-  int reszta = siatka->viewport()->width() - 2;
-  for (int c = 0; c < siatka->model()->columnCount(); ++c)
-    if (c != kol && !siatka->isColumnHidden(c)) reszta -= siatka->columnWidth(c) + (siatka->showGrid() ? 1 : 0);
-  const int szer = std::max(20, reszta);
-  siatka->setColumnWidth(kol, szer);
-  return szer;
-}
-
 void WlaczKontrolki(QWidget* kontrolka, bool wlaczone) {
   if (!kontrolka) return;
   for (QWidget* w : kontrolka->findChildren<QWidget*>()) w->setEnabled(wlaczone);
@@ -161,15 +156,33 @@ TDataSetStatus::TDataSetStatus(db::Dataset& tabela) : tabela_(tabela) {}
 void TDataSetStatus::Wstrzymaj() {
   if (stan_ == -1) return;
   Util::WstrzymajZbior(tabela_, zapis_);
-  if (ObslugaWalidacji) Util::UsunWalidacjeKwot(tabela_);
+  OdlaczWalidacjeKwot();
   stan_ = -1;
 }
 
 void TDataSetStatus::Wznow() {
   if (stan_ == 1) return;
-  if (ObslugaWalidacji) Util::UstawWalidacjeKwot(tabela_, ObslugaWalidacji);
+  PodlaczWalidacjeKwot();
   Util::WznowZbior(tabela_, zapis_);
   stan_ = 1;
+}
+
+void TDataSetStatus::ZapamietajZakladke() { zapis_.zakladka = tabela_.bookmark(); }
+
+void TDataSetStatus::PrzywrocZakladke() {
+  try {
+    if (!zapis_.zakladka.isNull() && tabela_.bookmarkValid(zapis_.zakladka)) tabela_.gotoBookmark(zapis_.zakladka);
+  } catch (...) {
+    // a row deleted meanwhile leaves the cursor where it is
+  }
+}
+
+void TDataSetStatus::OdlaczWalidacjeKwot() {
+  if (ObslugaWalidacji) Util::UsunWalidacjeKwot(tabela_);
+}
+
+void TDataSetStatus::PodlaczWalidacjeKwot() {
+  if (ObslugaWalidacji) Util::UstawWalidacjeKwot(tabela_, ObslugaWalidacji);
 }
 
 void TDataSetStatus::SprawdzKwote(db::Field& pole) {

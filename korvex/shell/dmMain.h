@@ -10,6 +10,9 @@
 namespace db {
 class Dataset;
 }
+namespace gui {
+class DbGrid;
+}
 
 namespace dmMain {
 
@@ -37,8 +40,19 @@ bool WartoscSQL(const QString& sql, bool quiet, bool showError, QVariant& value,
 // Strict form: the value, or the error raised.
 QVariant WartoscSQL(const QString& sql, const QVariantMap& params = {});
 bool WykonajSQL(const QString& sql, bool quiet, bool showError, const QVariantMap& params = {});
-// A script with the SET TERM convention, no parameters.
+// A script with the SET TERM convention, no parameters. Either conflict warning is shown when it
+// occurs; then, with showError, the database's message in an error box.
 bool WykonajSkrypt(const QString& skrypt, bool quiet, bool showError);
+
+// True when the commitment register's tables are installed (FK_DOKUMENTY exists and CONF
+// "VerDBZ" is above 0).
+bool JestRejestrZaangazowania();
+// The key of the account with that login; null when there is none, 0 when the read failed.
+QVariant IdUzytkownika(const QString& login);
+// Copies the grid's dataset to the clipboard: a line of the field names of all its columns, then
+// one line per row of the trimmed texts, cells ended by a tab and lines by CR LF. The dataset is
+// left on its first row. Nothing happens without a dataset.
+void KopiujSiatkeDoSchowka(gui::DbGrid* siatka);
 
 // Every occurrence replaced left to right, case-sensitive, without rescanning the inserted text.
 QString ZamienWszystko(const QString& tekst, const QString& szukany, const QString& nowy);

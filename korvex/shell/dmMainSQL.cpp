@@ -88,9 +88,42 @@ bool WykonajSkrypt(const QString& skrypt, bool quiet, bool showError) {
     runner.setAutoDdl(false);
     runner.run(skrypt);
     return true;
-  } catch (...) {
-    obsluzBlad(QString(), quiet, showError, false);
+  } catch (const SilentAbort&) {
+    if (!quiet) throw;
     return false;
+  } catch (const std::exception& e) {
+    // a script may hit either conflict, and the database's own message still follows them
+    const auto* de = dynamic_cast<const db::DbError*>(&e);
+    if (de && de->isUniqueViolation()) gui::messageBox().show(kUnikalna, QStringLiteral("OSTRZEŻENIE"));
+    if (de && de->isLockConflict()) gui::messageBox().show(kZablokowany, QStringLiteral("OSTRZEŻENIE"));
+    if (showError) {
+      const auto* ae = dynamic_cast<const AppError*>(&e);
+      gui::errorBox(ae ? ae->message() : QString::fromUtf8(e.what()));
+    }
+    if (!quiet) throw;
+    return false;
+  }
+}
+
+bool JestRejestrZaangazowania() {
+  QVariant tabela, wersja;
+  WartoscSQL(QStringLiteral("select count(rdb$relation_name) as wartosc from rdb$relations where rdb$flags IS NOT "
+                            "NULL and rdb$relation_name='FK_DOKUMENTY'"),
+             true, false, tabela);
+  if (tabela.toInt() == 0) return false;
+  WartoscSQL(QStringLiteral("select PARNUM as wartosc from CONF where kod ='VerDBZ' "), true, false, wersja);
+  return wersja.toInt() > 0;
+}
+
+QVariant IdUzytkownika(const QString& login) {
+  try {
+    QVariant id;
+    if (!WartoscSQL(QStringLiteral("select ID as wartosc from USER_ where USERID = :LOGIN"), true, false, id,
+                    {{QStringLiteral("LOGIN"), login}}))
+      return 0;
+    return id;
+  } catch (...) {
+    return 0;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/SilentAbort.h"
+#include "platform/sys/WinPath.h"
 
 namespace {
 TdtmMain* gDtmMain = nullptr;
@@ -198,7 +199,7 @@ void TdtmMain::Polacz(const TUstawieniaPolaczenia& u, const std::function<void(c
   db::ConnectParams p;
   p.host = u.DBHost;
   p.port = u.DBPort == QLatin1String("0") ? QString() : u.DBPort;
-  p.path = u.DBPath + u.DBBase;
+  p.path = sys::WinPath::join(u.DBPath, u.DBBase);
   p.user = u.DBUser;
   p.password = u.DBPassword;
   DB.close();
@@ -249,21 +250,46 @@ void TdtmMain::UstawRok(const QString& rokb) {
   if (qryLata.isActive()) qryLata.locate(QStringLiteral("ROKB"), rokb);
 }
 
+std::optional<QVariant> TdtmMain::wartoscConf(const QString& kod, const QString& kolumna) {
+  if (!tblConf.isActive()) tblConf.open();
+  const auto zWiersza = [&]() -> std::optional<QVariant> { return tblConf.fieldByName(kolumna).value(); };
+  const auto naWierszu = [&] { return !tblConf.isEmpty() && tblConf.fieldByName(QStringLiteral("KOD")).asString() == kod; };
+  if (tblConf.isEditing()) {
+    // the row being edited answers as it stands; the cursor must not leave it
+    if (naWierszu()) return zWiersza();
+    db::Statement s(DB, QStringLiteral("SELECT %1 FROM CONF WHERE KOD = :KOD").arg(kolumna));
+    s.setParam(QStringLiteral("KOD"), kod);
+    s.execute();
+    if (!s.next()) return std::nullopt;
+    return s.value(0);
+  }
+  // read again: statements of this connection write CONF too, and a stale answer is a wrong one
+  tblConf.refresh();
+  if (naWierszu() || tblConf.locate(QStringLiteral("KOD"), kod)) return zWiersza();
+  return std::nullopt;
+}
+
+bool TdtmMain::ConfTekst(const QString& kod, QString& tekst) {
+  const auto v = wartoscConf(kod, QStringLiteral("PARSTR"));
+  tekst = v ? v->toString() : QString();
+  return v.has_value();
+}
+
 QString TdtmMain::ConfTekst(const QString& kod) {
-  return DB.value(QStringLiteral("SELECT PARSTR FROM CONF WHERE KOD = :KOD"), {{QStringLiteral("KOD"), kod}})
-      .toString();
+  QString tekst;
+  ConfTekst(kod, tekst);
+  return tekst;
 }
 
 int TdtmMain::ConfLiczba(const QString& kod) {
-  db::Statement s(DB, QStringLiteral("SELECT PARNUM FROM CONF WHERE KOD = :KOD"));
-  s.setParam(QStringLiteral("KOD"), kod);
-  s.execute();
-  if (!s.next()) return -1;
-  return s.value(0).toInt();
+  const auto v = wartoscConf(kod, QStringLiteral("PARNUM"));
+  return v ? v->toInt() : -1;
 }
 
 void TdtmMain::ZapewnijWersjeBazy() {
-  if (!ConfTekst(QStringLiteral("VerDB")).isEmpty()) return;
+  // only a missing row is added: a row with an empty version is the version check's to report
+  QString wersja;
+  if (ConfTekst(QStringLiteral("VerDB"), wersja)) return;
   dmMain::WykonajSQL(QStringLiteral("insert into CONF (KOD, IDPAR, OPIS, PARSTR) values ('VerDB', 0, 'Wersja bazy "
                                     "Korvex', '0.1') "),
                      true, false);

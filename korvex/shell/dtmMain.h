@@ -1,9 +1,12 @@
 #pragma once
 #include <QSet>
+#include <QVariant>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "korvex/shell/ModulDanych.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -35,6 +38,7 @@ class TdtmMain {
   TdtmMain(const TdtmMain&) = delete;
   TdtmMain& operator=(const TdtmMain&) = delete;
 
+  TModulDanych Modul{QStringLiteral("dtmMain")};
   db::Connection DB;
 
   db::SqlQuery TblUser{DB};
@@ -84,7 +88,11 @@ class TdtmMain {
   void JednorazoweCzyszczenie(const std::function<QString(const QString&)>& czytaj,
                               const std::function<void(const QString&, const QString&)>& zapisz);
 
-  // ---- configuration rows (CONF)
+  // ---- configuration rows (CONF), answered from tblConf (opened when closed, read again unless a
+  // row is being edited; the current row when it has the code, else the row whose KOD equals
+  // the code exactly)
+  // PARSTR of the code; false (and empty) when there is no such row, true for an empty PARSTR.
+  bool ConfTekst(const QString& kod, QString& tekst);
   // PARSTR of the code; empty when there is no such row.
   QString ConfTekst(const QString& kod);
   // PARNUM of the code; -1 when there is no such row.
@@ -103,6 +111,8 @@ class TdtmMain {
   void qryUchwalyBeforeDelete(db::Dataset& ds);
 
  private:
+  // The column of the code's CONF row; none when there is no such row.
+  std::optional<QVariant> wartoscConf(const QString& kod, const QString& kolumna);
   void przygotujZbiory();
   void przygotujZbioryUzytkownikow();
 };

@@ -3,6 +3,8 @@
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/AppError.h"
 
 void TdtmMain::przygotujZbioryUzytkownikow() {
   qryUserRights.setName(QStringLiteral("qryUserRights"));
@@ -23,6 +25,14 @@ void TdtmMain::przygotujZbioryUzytkownikow() {
   qryS_Sec_LOG_S.setName(QStringLiteral("qryS_Sec_LOG_S"));
   qryS_Sec_LOG_S.setSql(QStringLiteral("SELECT *\nFROM S_SEC_LOG_S\nWHERE SYSTEM='KX'"));
   qryS_Sec_LOG_S.setKeyFields(QStringLiteral("ID_SEC_LOG_S"));
+  // an edit or post that fails is shown, then goes on to the caller
+  qryS_Sec_LOG_S.onEditError = qryS_Sec_LOG_S.onPostError = [](db::Dataset&, const std::exception& e,
+                                                               db::ErrorAction& akcja) {
+    const auto* ae = dynamic_cast<const AppError*>(&e);
+    gui::messageBox().show(ae ? ae->message() : QString::fromUtf8(e.what()), QString(), gui::MsgIcon::None,
+                           gui::MsgButtons::OkCancel);
+    akcja = db::ErrorAction::Fail;
+  };
 
   memSecJBUsr.setName(QStringLiteral("memSecJBUsr"));
   memSecJBUsr.addField(QStringLiteral("UserID"), db::FieldType::String, 4);
@@ -36,7 +46,8 @@ void TdtmMain::OtworzSesje(int pingMinut) {
   // a database whose upgrade has not yet created the event log keeps no traces of the run
   const bool dziennik = dmMain::JestDziennikZdarzen();
   if (dziennik) qryS_Sec_LOG_S.open();
-  if (ConfTekst(QStringLiteral("VerDB")).isEmpty()) return;  // the start-up reports it
+  QString wersja;
+  if (!ConfTekst(QStringLiteral("VerDB"), wersja)) return;  // a missing row: the start-up reports it
   // the session record belongs to a run of the program, which has a main window
   if (Sesja().Okno && dziennik) {
     Sesja().SessionID = dmMain::WartoscSQL(QStringLiteral("SELECT GEN_ID(GEN_SESSION,1) AS wartosc FROM RDB$DATABASE")).toInt();

@@ -18,4 +18,13 @@ bool hasFolder(const QString& name) {
   return name.size() >= 2 && name[1] == u':' && name[0].isLetter();
 }
 
+QString join(const QString& folder, const QString& name) {
+  const QString f = toLocal(folder);
+  QString n = toLocal(name);
+  if (f.isEmpty()) return n;
+  while (n.startsWith(u'/')) n.remove(0, 1);
+  if (n.isEmpty()) return f;
+  return f.endsWith(u'/') ? f + n : f + u'/' + n;
+}
+
 }  // namespace sys::WinPath

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include "korvex/shell/AppException.h"
+#include "korvex/shell/ModulDanych.h"
+#include "korvex/shell/UtilDane.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/Cp1250.h"
@@ -94,4 +100,51 @@ TEST(AppException, ReportedErrorWithoutDetailsHoldsOnlyWindowsAndFocus) {
   EXPECT_TRUE(t2.contains(QStringLiteral("Procedure/function: DrukujPlan\r\nwydruk planu\r\n\r\nMessage: Brak szablonu")));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("BŁĄD"));
+}
+
+TEST(AppException, ListsLiveDataModulesAndTheFocusWithItsOwnerAndParents) {
+  QTemporaryDir dir;
+  gui::ScriptedMessageBoxes boxes;
+  TAppException log;
+  log.setErrorLog(dir.filePath(QStringLiteral("except.log")));
+  QMainWindow glowne;
+  glowne.setObjectName(QStringLiteral("MainForm"));
+  QDialog okno(&glowne);
+  okno.setObjectName(QStringLiteral("frmPlan"));
+  auto* pole = new QLineEdit(&okno);
+  pole->setObjectName(QStringLiteral("edtKwota"));
+  QWidget lista;  // a pop-up list is no form: it is named as the owner
+  lista.setWindowFlags(Qt::Popup);
+  lista.setObjectName(QStringLiteral("lstWybor"));
+  auto* pozycja = new QLineEdit(&lista);
+  pozycja->setObjectName(QStringLiteral("edtWybor"));
+  struct Przypadek {
+    QWidget* okno;
+    QWidget* fokus;
+    const char* linia;
+  };
+  const Przypadek przypadki[] = {
+      {&okno, pole, "Active control: frmPlan.edtKwota (owner/parent: frmPlan, MainForm)\r\n"},
+      {&glowne, nullptr, "Active form: MainForm\r\n"},
+      {&okno, nullptr, "Active form: frmPlan (parent: MainForm)\r\n"},
+      {&lista, pozycja, "Active control: lstWybor.edtWybor (owner: lstWybor)\r\n"},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.linia);
+    QFile::remove(log.ErrorLog());
+    p.okno->show();
+    QApplication::setActiveWindow(p.okno);
+    if (p.fokus) p.fokus->setFocus();
+    else if (QApplication::focusWidget()) QApplication::focusWidget()->clearFocus();
+    {
+      TUtilDane dane;
+      TModulDanych inny(QStringLiteral("dtmSlwB"));
+      log.ZapiszBlad(QString(), QString(), QString());
+    }
+    const QString t = czytaj(log.ErrorLog());
+    EXPECT_TRUE(t.contains(QStringLiteral("Created modules: UtilDane, dtmSlwB\r\n"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8(p.linia))) << t.toStdString();
+    p.okno->hide();
+  }
+  EXPECT_TRUE(TModulDanych::Nazwy().isEmpty());  // the entries go with their modules
 }

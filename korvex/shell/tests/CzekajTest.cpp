@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -89,4 +90,29 @@ TEST(ProgressWindow, AbortIsAskedOnceAndThenHolds) {
   EXPECT_EQ(boxes.shown()[1].icon, gui::MsgIcon::Question);
   EXPECT_EQ(boxes.shown()[1].defaultButton, gui::MsgButton::No);
   EXPECT_TRUE(w.btnAnuluj->isChecked());
+}
+
+TEST(ProgressWindow, IsDraggedByItsLabelsBarsAndPanels) {
+  TPleaseWait2Frm okno(nullptr);
+  okno.PokazPasekPostepu();
+  okno.PokazProcenty();
+  okno.PokazPrzerwanie();
+  okno.Pokaz();
+  okno.move(100, 100);
+  const auto nacisnij = [](QWidget* w, QEvent::Type typ, QPoint p, Qt::MouseButtons przyciski) {
+    QMouseEvent e(typ, QPointF(p), w->mapToGlobal(QPointF(p)), typ == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  przyciski, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  for (QWidget* w : std::initializer_list<QWidget*>{okno.lblCzekaj, okno.lblKomentarz, okno.pnlPaski, okno.ProgressBar1,
+                                                    okno.ProgressBar2, okno.lblProcent1, okno.pnlPrzerwij}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    const QPoint start = okno.pos();
+    nacisnij(w, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    nacisnij(w, QEvent::MouseMove, {25, 15}, Qt::LeftButton);
+    EXPECT_EQ(okno.pos(), start + QPoint(20, 10));
+    nacisnij(w, QEvent::MouseButtonRelease, {25, 15}, Qt::NoButton);
+    nacisnij(w, QEvent::MouseMove, {40, 40}, Qt::NoButton);  // no button: nothing moves
+    EXPECT_EQ(okno.pos(), start + QPoint(20, 10));
+  }
 }

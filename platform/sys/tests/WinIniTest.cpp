@@ -83,3 +83,28 @@ TEST(WinPath, BackslashesBecomeSlashesAndTrailingSeparatorStays) {
   EXPECT_TRUE(sys::WinPath::hasFolder(QStringLiteral("C:b.ini")));
   EXPECT_FALSE(sys::WinPath::hasFolder(QStringLiteral("b.ini")));
 }
+
+TEST(WinPath, FolderAndNameJoinWithOneSeparator) {
+  struct Przypadek {
+    const char* folder;
+    const char* nazwa;
+    const char* wynik;
+  };
+  const Przypadek cases[] = {
+      {"/x/dane", "except.log", "/x/dane/except.log"},
+      {"/x/dane/", "except.log", "/x/dane/except.log"},
+      {"C:\\Talvena\\Dane", "except.log", "C:/Talvena/Dane/except.log"},
+      {"C:\\Talvena\\Dane\\", "except.log", "C:/Talvena/Dane/except.log"},
+      {"/opt/kx", "usr/frm/", "/opt/kx/usr/frm/"},
+      {"/opt/kx/", "/temp/", "/opt/kx/temp/"},
+      {"/srv/fb", "korvex.fdb", "/srv/fb/korvex.fdb"},
+      {"", "korvex.fdb", "korvex.fdb"},
+      {"", "/srv/fb/korvex.fdb", "/srv/fb/korvex.fdb"},
+      {"/", "korvex.fdb", "/korvex.fdb"},
+      {"/x/dane", "", "/x/dane"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " + " + c.nazwa);
+    EXPECT_EQ(sys::WinPath::join(QString::fromUtf8(c.folder), QString::fromUtf8(c.nazwa)), QString::fromUtf8(c.wynik));
+  }
+}
