@@ -184,7 +184,13 @@ TEST_F(InstalacjaRejestru, ANewDatabaseGetsTheWholeSchemaAndTheVersionLast) {
   EXPECT_EQ(rows(DB(), QStringLiteral("SELECT LIST(ID) FROM (SELECT ID FROM FK_S_TYPY_DANYCH ORDER BY ID)")),
             QStringList{QStringLiteral("0,1,2,3")});
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM FK_S_STATUS_TREE")), 7);
+  EXPECT_EQ(rows(DB(), QStringLiteral("SELECT ID, NAZWA, CZY_WIDOCZNY || CZY_ZATWIERDZONY || CZY_USUNIETY || "
+                                      "CZY_EDYCJA_DOK || CZY_EDYCJA_DEKR || CZY_EDYCJA_KWOT || CZY_EDYCJA_KSIE || "
+                                      "CZY_EDYCJA_ZAANG FROM FK_S_STATUSY WHERE ID IN (2, 7)")),
+            (QStringList{QStringLiteral("2|Zamknięty|TTNNNNTN"), QStringLiteral("7|Anulowany|TNTNNNNN")}));
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM FK_S_OKRESY")), 12);
+  EXPECT_EQ(rows(DB(), QStringLiteral("SELECT KOD, '[' || NAZWA || ']' FROM FK_S_OKRESY WHERE ID = 5")),
+            QStringList{QStringLiteral("5|[Maj]")});
   EXPECT_EQ(rows(DB(), QStringLiteral("SELECT KOD, NAZWA, DATA_POCZ, DATA_KONC, PONIZEJ_PROGU_CPV FROM "
                                       "FK_S_TRYBPRZETARG ORDER BY KOD")),
             (QStringList{QStringLiteral("PI|Partnerstwo innowacyjne|2021-01-01|2100-12-31|0"),
