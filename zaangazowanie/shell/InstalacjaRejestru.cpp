@@ -1,7 +1,10 @@
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
+#include <functional>
 
 #include "korvex/shell/Util.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"

@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringList>
 #include <QTextStream>
 #include <algorithm>
+#include <string>
 
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "korvex/upgrade/dmMainAktualizacja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
@@ -201,8 +204,12 @@ TEST_F(InstalacjaRejestru, ANewDatabaseGetsTheWholeSchemaAndTheVersionLast) {
 TEST_F(InstalacjaRejestru, AVersionRowOfZeroIsAskedAboutAndInstalled) {
   wykonaj(QStringLiteral("DELETE FROM CONF WHERE KOD = 'VerDBZ'"));
   wykonaj(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('VerDBZ', 0, 'Wersja bazy Zaangażowania', 0)"));
+  // the register's connection commits by itself, and does so again afterwards
+  DB().setAutoCommit(true);
   Rozmowa r;
   EXPECT_EQ(sprawdz(r), Rejestr::WynikInstalacji::Gotowa);
+  EXPECT_TRUE(DB().autoCommit());
+  DB().setAutoCommit(false);
   EXPECT_EQ(r.pytania, QStringList{QStringLiteral("0/83")});
   EXPECT_EQ(wersjaRejestru(), QStringList{QStringLiteral("0|Wersja bazy Zaangażowania|83|<null>")});
 }
@@ -481,4 +488,23 @@ TEST_F(SchematRejestru, KeysFromTheGeneratorAndTheEmptyContractKind) {
   EXPECT_EQ(rows(DB(), QStringLiteral("SELECT SKROT, NAZWA FROM V_KONTRAHENCI WHERE ID = "
                                       "(SELECT MAX(ID_KONTR) FROM KX_S_KONTR)")),
             QStringList{QStringLiteral("Firma|Firma sp. z o.o.")});
+}
+
+// The key triggers of the register's twelve tables and of the contractors are those Korvex's own
+// key-trigger routine writes: dropped and written again by it, their texts are the same.
+TEST_F(SchematRejestru, KeyTriggersAreThoseOfKorvexsKeyTriggerRoutine) {
+  QStringList nazwy;
+  for (const dmMain::WyzwalaczKlucza& w : dmMain::WyzwalaczeKluczy())
+    if (w.tabela.startsWith(QLatin1String("FK_")) || w.tabela == QLatin1String("KX_S_KONTR")) nazwy << w.wyzwalacz;
+  ASSERT_EQ(nazwy.size(), 13);
+  const QString zrodla = QStringLiteral(
+      "SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+      "WHERE TRIM(RDB$TRIGGER_NAME) IN ('%1') ORDER BY 1")
+                             .arg(nazwy.join(QStringLiteral("', '")));
+  const QStringList poInstalacji = rows(DB(), zrodla);
+  ASSERT_EQ(poInstalacji.size(), 13);
+  for (const QString& n : nazwy) DB().execute(QStringLiteral("DROP TRIGGER ") + n);
+  DB().commit();
+  dmMain::UtworzWyzwalaczeKluczy();
+  EXPECT_EQ(rows(DB(), zrodla), poInstalacji);
 }
