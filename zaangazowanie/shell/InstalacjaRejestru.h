@@ -3,10 +3,14 @@
 
 #include <QString>
 
+namespace db {
 class Connection;
+}
 
 // The register's own tables in the shared database: put in when missing, checked when present.
 namespace Rejestr {
+
+using db::Connection;
 
 // What the installation asks and tells; the start-up answers with its message boxes.
 struct RozmowaInstalacji {
