@@ -90,7 +90,16 @@ class TAktualizacjaBazy : public TNarzedziaAktualizacji {
   std::function<void(const QString& wersja)> PrzedKrokiem;
   std::function<void(const QString& wersja)> PoKroku;
 
+  // Where a failing entry is recorded (except.log): the report, and the reason when writing
+  // fails. Unset: the log of the data folder, when the session names one.
+  std::function<bool(const QString& raport, QString* blad)> ZapiszDoLogu;
+
   bool Przerwana() const { return przerwana_; }
+  // The copy of an embedded database taken before the first entry of a run; it stays until a
+  // run finishes the upgrade. Empty for a server's database.
+  const QString& KopiaBazy() const { return kopiaBazy_; }
+  // The copy's name beside the database file.
+  static QString NazwaKopii(const QString& plikBazy);
   // The stored version read at the start of the run.
   const QString& WersjaPoczatkowa() const { return wersjaPoczatkowa_; }
 
@@ -125,8 +134,17 @@ class TAktualizacjaBazy : public TNarzedziaAktualizacji {
   bool wykonajKrok(const KrokAktualizacji& krok);
   void stempel(const QString& wersja);
   std::optional<QString> czytajWersje();
+  bool osadzona();
+  bool zrobKopie();
+  void uruchomDrabine();
+  bool zapiszBladKroku(const KrokAktualizacji& krok, const std::exception& e, QString* gdzie);
+  bool przebudujBaze(QString* blad);
 
   TBlokadaAktualizacji blokada_;
+  QString kopiaBazy_;
+  QString ostatniaInstrukcja_;
+  QString krokBledu_;
+  bool bladBazy_ = false;  // the failing entry failed in the engine
   QString wersjaPoczatkowa_;
   bool przerwana_ = false;
   bool wTrakcie_ = false;
