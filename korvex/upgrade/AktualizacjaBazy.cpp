@@ -381,7 +381,12 @@ bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
     } catch (...) {
     }
     krokBledu_ = krok.wersja;
-    bladBazy_ = dynamic_cast<const db::DbError*>(&e) != nullptr;
+    // the engine's own failure (not a rule of the data or a lock) may come from leftovers that
+    // a rebuild clears
+    const auto* bladSilnika = dynamic_cast<const db::DbError*>(&e);
+    bladBazy_ = bladSilnika && !bladSilnika->isUserException() && !bladSilnika->isUniqueViolation() &&
+                !bladSilnika->isForeignKeyViolation() && !bladSilnika->isNotNullViolation() &&
+                !bladSilnika->isLockConflict();
     QString tekst = QStringLiteral("Błąd w czasie aktualizacji \"%1\".").arg(krok.wersja) + kNowaLinia + kNowaLinia +
                     QStringLiteral("Program może nie działać prawidłowo, z tego powodu zostanie zakończony.");
     if (!dynamic_cast<const SilentAbort*>(&e)) {

@@ -72,8 +72,11 @@ class TBlokadaAktualizacji {
 
 // The database version check: compares the stored version with the required one, asks the
 // user, takes the upgrade lock and runs the ladder. A failing entry is rolled back, reported,
-// and ends the run and the program; the stored version stays at the last stamp, so the next
-// start begins with the failed entry again.
+// written to except.log with its statement, and ends the run and the program; the stored version
+// stays at the last stamp, so the next start begins with the failed entry again. An embedded
+// database is copied beside its file before the first entry (kept until a run finishes); when an
+// entry fails in the engine there, the user may have the database rebuilt through backup and
+// restore, and the run goes on.
 class TAktualizacjaBazy : public TNarzedziaAktualizacji {
  public:
   explicit TAktualizacjaBazy(TdtmMain& dm);
