@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace sys {
 
@@ -48,6 +49,19 @@ TerminationSignals::~TerminationSignals() {
   ::close(gPipe[0]);
   ::close(gPipe[1]);
   gPipe[0] = gPipe[1] = -1;
+}
+
+void TerminationSignals::reassert() {
+  if (gPipe[0] < 0) return;
+  for (auto [number, previous] : {std::pair{SIGTERM, &gPreviousTerm}, std::pair{SIGINT, &gPreviousInt}}) {
+    struct sigaction current {};
+    if (::sigaction(number, nullptr, &current) != 0 || current.sa_handler == onSignal) continue;
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(number, &sa, previous);
+  }
 }
 
 void TerminationSignals::read() {

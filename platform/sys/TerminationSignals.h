@@ -15,6 +15,11 @@ class TerminationSignals : public QObject {
   explicit TerminationSignals(QObject* parent = nullptr);
   ~TerminationSignals() override;
 
+  // Puts the handlers back when a library has put its own over them since (the database client
+  // does so at its first attachment, and would cut every connection at SIGTERM); the library's
+  // handlers come back with the destructor. Nothing while no object listens.
+  static void reassert();
+
  signals:
   void received(int signalNumber);
 
