@@ -236,3 +236,23 @@ TEST_F(BladSilnika, DeclinedTheCopyStaysAndIsNamed) {
   EXPECT_EQ(wersja(), QStringLiteral("0.41"));
   QFile::remove(kopia);
 }
+
+// The statement tables step does not hide the engine's error: it reaches the box and the log,
+// and as the engine's own failure it is offered the rebuild.
+TEST_F(BladSilnika, TheStatementTablesStepPassesTheEnginesErrorOn) {
+  doWersji(QStringLiteral("1.39"));
+  DB().execute(QStringLiteral("CREATE TABLE T_ZAJETA (A INTEGER)"));
+  DB().commit();
+  DB().execute(QStringLiteral("CREATE INDEX KX_SPR_PRIMARY ON T_ZAJETA (A)"));
+  DB().commit();
+  uruchom(QStringLiteral("-"), {MsgButton::Yes, MsgButton::Ok, MsgButton::No});
+  ASSERT_EQ(boxes.shown().size(), 3u);
+  const QString blad = boxes.shown()[1].text;
+  EXPECT_TRUE(blad.startsWith(QStringLiteral("Błąd w czasie aktualizacji \"1.40\".")));
+  EXPECT_TRUE(blad.contains(QStringLiteral("Nie utworzono tabel sprawozdań.\r\n")));
+  EXPECT_TRUE(blad.contains(QStringLiteral("KX_SPR_PRIMARY")));
+  EXPECT_TRUE(boxes.shown()[2].text.startsWith(QStringLiteral("Aktualizacja bazy zatrzymała się na kroku \"1.40\".")));
+  EXPECT_TRUE(log().contains(QStringLiteral("Statement: CREATE TABLE KX_SPR ")));
+  EXPECT_EQ(wersja(), QStringLiteral("1.39"));
+  EXPECT_TRUE(dm().ZadanieZakonczenia);
+}
