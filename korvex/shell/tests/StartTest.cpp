@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <csignal>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -24,7 +25,15 @@
 
 namespace {
 
-class Start : public kxtest::KonfiguracjaTest {};
+class Start : public kxtest::KonfiguracjaTest {
+ protected:
+  // Korvex.ini with the data folder and a database file that does not exist.
+  void bezBazy(const QString& dane) {
+    ustaw(QStringLiteral("Config"), QStringLiteral("DataPath"), dane + u'/');
+    ustaw(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + u'/');
+    ustaw(QStringLiteral("Config"), QStringLiteral("DBBase"), QStringLiteral("nie-ma.fdb"));
+  }
+};
 
 }  // namespace
 
@@ -157,9 +166,7 @@ class FolderTylkoDoOdczytu {
 // default the start-up writes back) and the log has it; the start goes on.
 TEST_F(Start, AConfigurationFileThatCannotBeWrittenIsReportedOnceAndLogged) {
   QTemporaryDir dane;
-  ustaw(QStringLiteral("Config"), QStringLiteral("DataPath"), dane.path() + u'/');
-  ustaw(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + u'/');
-  ustaw(QStringLiteral("Config"), QStringLiteral("DBBase"), QStringLiteral("nie-ma.fdb"));
+  bezBazy(dane.path());
   FolderTylkoDoOdczytu tylkoOdczyt(dir.path());
   if (!tylkoOdczyt.Works()) GTEST_SKIP() << "no read-only folder here";
   TMainForm f;
@@ -182,11 +189,7 @@ TEST_F(Start, AConfigurationFileThatCannotBeWrittenIsReportedOnceAndLogged) {
 // except.log that cannot be written where DataPath says: the cause is shown instead of lost.
 TEST_F(Start, ALogThatCannotBeWrittenIsShownInstead) {
   QTemporaryDir dane;
-  ustaw(QStringLiteral("Config"), QStringLiteral("DataPath"), dane.path() + u'/');
-  ustaw(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + u'/');
-  ustaw(QStringLiteral("Config"), QStringLiteral("DBBase"), QStringLiteral("nie-ma.fdb"));
-  for (const char* klucz : {"MainPath", "RootPath", "DBType", "DBPort", "FrmPath", "FrmUsrPath", "VerHarm", "PassType"})
-    ustaw(QStringLiteral("Config"), QString::fromLatin1(klucz), QStringLiteral("x"));
+  bezBazy(dane.path());
   FolderTylkoDoOdczytu tylkoOdczyt(dane.path());
   if (!tylkoOdczyt.Works()) GTEST_SKIP() << "no read-only folder here";
   TMainForm f;
@@ -242,4 +245,32 @@ TEST_F(KoniecNaSygnal, SigtermWhileADialogIsOpenEndsTheSessionWithinSeconds) {
                      {{QStringLiteral("S"), sesja}})
                 .toInt(),
             1);
+}
+
+// Before the database is connected there is nothing to close: the program just ends, here while
+// the box of a missing configuration file waits for the user.
+TEST(KoniecNaSygnalPrzedPolaczeniem, RunsInAChildProcess) {
+  if (qEnvironmentVariableIsEmpty("KX_SIGTERM_CHILD")) GTEST_SKIP() << "started by the test below";
+  qputenv("KX_WININI", QFile::encodeName(QDir(qEnvironmentVariable("KX_SIGTERM_CHILD")).filePath("win.ini")));
+  sys::TerminationSignals sygnaly;
+  TMainForm f;
+  QObject::connect(&sygnaly, &sys::TerminationSignals::received, &f, &TMainForm::ZakonczNaSygnal);
+  gui::LiveMessageBox zywe;
+  gui::MessageBoxScope zakres(zywe);
+  QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+  f.FormCreate();
+  FAIL() << "the start-up went on after SIGTERM";
+}
+
+TEST(KoniecNaSygnalPrzedPolaczeniem, TheProgramJustEnds) {
+  QTemporaryDir dir;
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KX_SIGTERM_CHILD"), dir.path());
+  p.setProcessEnvironment(env);
+  p.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_filter=KoniecNaSygnalPrzedPolaczeniem.RunsInAChildProcess")});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << p.readAll().toStdString();
 }
