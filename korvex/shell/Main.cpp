@@ -166,7 +166,7 @@ void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
       dmMain::ZapiszZdarzenie(QStringLiteral("V_STOP2"));
       dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
     } catch (...) {
-      AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+      zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
     }
   }
   if (Stopped == 1) return;

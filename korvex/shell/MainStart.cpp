@@ -230,8 +230,8 @@ void TMainForm::zamknijPoSygnale() {
   }
   if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
   // during start-up its own code ends the program; the window closes once it is shown
+  // the timer keeps running: a box the close handler shows is closed as well
   if (Stopped == 1 || !isVisible()) return;
-  zamykaczPoSygnale_->stop();
   close();
   QCoreApplication::quit();
 }
@@ -244,7 +244,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
       dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
     } catch (...) {
       // the window still closes and keeps its settings; the cause goes to the log
-      AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+      zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
     }
     zapiszUstawienie(QStringLiteral("ROKB"), dtmMain_->RokBiezacy());
     QString interfejs = pcMenu->currentWidget() == pnlJednostka ? QStringLiteral("1") : QStringLiteral("0");
