@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/Util.h"
@@ -179,7 +180,7 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
     const QString pytanieNaprawy =
         QStringLiteral("Aktualizacja bazy zatrzymała się na kroku \"%1\".").arg(krokBledu_) + kNowaLinia + kNowaLinia +
         QStringLiteral("Przyczyną mogą być pozostałości wcześniej przerwanej aktualizacji. Program może przebudować "
-                       "bazę (kopia zapasowa i odtworzenie przez serwer Firebird), co usuwa takie pozostałości, i "
+                       "bazę (kopia zapasowa i odtworzenie przez Firebird), co usuwa takie pozostałości, i "
                        "kontynuować aktualizację.") +
         kNowaLinia + kNowaLinia + QStringLiteral("Można też przywrócić kopię bazy sprzed aktualizacji:") + kNowaLinia +
         kopiaBazy_ + kNowaLinia + kNowaLinia + QStringLiteral("Czy przebudować bazę i kontynuować aktualizację?");
@@ -239,12 +240,9 @@ QString TAktualizacjaBazy::NazwaKopii(const QString& plikBazy) {
 
 bool TAktualizacjaBazy::zrobKopie() {
   const db::ConnectParams p = DB().params();
+  // every run copies the database as it is now: a copy left by an earlier run that did not
+  // finish may be older than data entered since with an older program
   const QString kopia = NazwaKopii(p.path);
-  // a copy left by a run that did not finish holds the state before that run: keep it
-  if (QFileInfo::exists(kopia)) {
-    kopiaBazy_ = kopia;
-    return true;
-  }
   // the program is the only user of an embedded database: detached, the file is complete
   ZamknijKatalog();
   DB().close();
@@ -254,7 +252,7 @@ bool TAktualizacjaBazy::zrobKopie() {
   QString blad;
   if (!zrodlo.copy(robocza))
     blad = zrodlo.errorString();
-  else if (!QFile::rename(robocza, kopia))
+  else if (std::rename(QFile::encodeName(robocza).constData(), QFile::encodeName(kopia).constData()) != 0)
     blad = QStringLiteral("nie można nadać kopii nazwy %1").arg(kopia);
   if (!blad.isEmpty()) QFile::remove(robocza);
   DB().open(p);

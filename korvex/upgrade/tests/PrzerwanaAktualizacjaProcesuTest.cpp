@@ -104,7 +104,7 @@ TEST(ProcesAktualizacji, UpgradesTheDatabaseItIsGiven) {
 }
 
 // Killed after each group and inside steps, a new database still ends at the required version
-// with the catalogue and row counts of a clean run; the copy taken before the first step stays
+// with the catalogue and row counts of a clean run; a copy of the database stays beside it
 // through the kills and goes once the upgrade is done.
 TEST(ProcesAktualizacji, KilledAtAnyPointTheNextStartReachesTheCleanResult) {
   const QString wzor = kxtest::korvexTemplate();  // the clean run, shared with the other tests
@@ -204,7 +204,8 @@ TEST_F(BladSilnika, TheRebuildThroughBackupAndRestoreContinuesTheUpgrade) {
 }
 
 // Declined, the program ends, the version stays before the step and the copy stays for the user
-// to restore; a failure that is not the engine's is not offered the rebuild but names the copy.
+// to restore; a failure that is not the engine's is not offered the rebuild but names the copy,
+// which the next run has taken afresh.
 TEST_F(BladSilnika, DeclinedTheCopyStaysAndIsNamed) {
   uruchom(QStringLiteral("0.41"), {MsgButton::Yes, MsgButton::Ok, MsgButton::No});
   ASSERT_EQ(boxes.shown().size(), 3u);
@@ -232,8 +233,14 @@ TEST_F(BladSilnika, DeclinedTheCopyStaysAndIsNamed) {
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_TRUE(boxes.shown()[1].text.endsWith(
       QStringLiteral("W razie potrzeby można przywrócić kopię bazy sprzed aktualizacji:\r\n") + kopia));
-  EXPECT_EQ(a.KopiaBazy(), kopia);  // the copy of the first unfinished run is kept, not overwritten
+  EXPECT_EQ(a.KopiaBazy(), kopia);
   EXPECT_EQ(wersja(), QStringLiteral("0.41"));
+  {
+    // each run copies the database as it found it: nothing entered since the first run is lost
+    kxtest::TestDatabase zKopii(kopia);
+    auto c = zKopii.connect();
+    EXPECT_EQ(kxtest::tekst(*c, QStringLiteral("SELECT PARSTR FROM CONF WHERE KOD = 'VerDB'")), QStringLiteral("0.40"));
+  }
   QFile::remove(kopia);
 }
 
