@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/gui/AppInit.h"
 #include "platform/gui/Application.h"
+#include "platform/sys/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
   gui::Application app(argc, argv);
@@ -19,14 +20,19 @@ int main(int argc, char* argv[]) {
   uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
   dmKredyt::ZarejestrujKrokiAktualizacji();
   SMierniki_d::ZarejestrujKrokiAktualizacji();
+  // the session's logout or shutdown ends the program as "Zamknij program" does
+  sys::TerminationSignals sygnaly;
   int rc = 0;
   {
     TMainForm okno;
+    QObject::connect(&sygnaly, &sys::TerminationSignals::received, &okno, &TMainForm::ZakonczNaSygnal);
     Polecenia::Zarejestruj(okno);
     okno.FormCreate();
     if (okno.Stopped != 1) {
       okno.show();
       rc = QApplication::exec();
+    } else {
+      rc = okno.KodWyjscia;  // a script can tell why the start stopped
     }
   }
   db::shutdownClient();

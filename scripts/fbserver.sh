@@ -16,8 +16,10 @@ start)
   if ! port_open; then
     # own lock folder: the embedded engine of the tests runs as another user; the port is given
     # on the command line, as the system's firebird.conf names only the default one
-    runuser -u firebird -- env FIREBIRD_LOCK="$dir/lock" setsid /usr/sbin/firebird -p "$port" \
-      >"$dir/server.log" 2>&1 </dev/null &
+    # the shell writes its own PID, then becomes the server: stop kills exactly that process
+    rm -f "$dir/server.pid"
+    runuser -u firebird -- setsid sh -c 'echo $$ >"$1"; exec env FIREBIRD_LOCK="$2" /usr/sbin/firebird -p "$3"' \
+      sh "$dir/server.pid" "$dir/lock" "$port" >"$dir/server.log" 2>&1 </dev/null &
     for _ in $(seq 1 50); do port_open && break; sleep 0.1; done
     port_open || { echo "Firebird server did not start" >&2; exit 1; }
     touch "$dir/started-here"
@@ -31,8 +33,14 @@ start)
   ;;
 stop)
   if [ -f "$dir/started-here" ]; then
-    pkill -u firebird -f "^/usr/sbin/firebird -p $port\$" 2>/dev/null || true
-    rm -f "$dir/started-here"
+    pid=$(cat "$dir/server.pid" 2>/dev/null || true)
+    # only the server this script started, and only while that PID is still that server
+    if [[ $pid =~ ^[0-9]+$ ]] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q '^/usr/sbin/firebird '; then
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
+    fi
+    rm -f "$dir/started-here" "$dir/server.pid"
   fi
   ;;
 *) echo "usage: $0 start|stop <folder>" >&2; exit 2 ;;

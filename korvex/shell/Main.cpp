@@ -53,6 +53,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+  Ini.PrzyBledzieZapisu = nullptr;
   if (gMainForm == this) gMainForm = nullptr;
   if (Sesja().Okno == this) Sesja().Okno = nullptr;
 }
@@ -84,7 +85,17 @@ void TMainForm::CzytajKonfiguracje() {
     gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error);
     throw AppError(tekst, QStringLiteral("EIniNotExists"));
   }
+  // a file that is not text would be read as empty and filled with defaults: refused as it is
+  if (!sys::IniFile(sciezka).readable()) {
+    const QString tekst = (QFileInfo(sciezka).isReadable()
+                               ? QStringLiteral("Plik konfiguracyjny nie jest plikiem tekstowym\r")
+                               : QStringLiteral("Nie można odczytać pliku konfiguracyjnego\r")) +
+                          sciezka;
+    gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error);
+    throw AppError(tekst);
+  }
   Ini.setFileName(sciezka);
+  Ini.PrzyBledzieZapisu = [this](const QString& plik) { zglosBladZapisuIni(plik); };
   const QString folderProgramu = zUkosnikiem(QCoreApplication::applicationDirPath());
   MainPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("MainPath"), folderProgramu));
   RootPath = sys::WinPath::toLocal(czytajIni(QStringLiteral("RootPath"), MainPath));
@@ -148,13 +159,14 @@ void TMainForm::czytajLogowanie() {
 
 void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
   ExitReason = powod;
+  if (KodWyjscia == 0) KodWyjscia = powod == 2 ? WyjscieLogowanie : WyjscieBaza;
   if (powod == 2 && dtmMain_) {
     // the login was abandoned after the session record was opened
     try {
       dmMain::ZapiszZdarzenie(QStringLiteral("V_STOP2"));
       dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
     } catch (...) {
-      AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+      zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
     }
   }
   if (Stopped == 1) return;

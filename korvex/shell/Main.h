@@ -29,6 +29,7 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class QStackedWidget;
+class QTimer;
 class QFrame;
 class TdtmMain;
 namespace gui {
@@ -53,6 +54,21 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   // marks the program stopped (the caller then never enters the event loop).
   void ZakonczProgram(const QString& tekst, int powod) override;
   void UruchomAktualizacje();
+
+  // The exit status of a run that the start-up stopped, by cause, for scripts; 0 after a
+  // normal end (also after SIGTERM or SIGINT at the main window).
+  enum : int {
+    WyjscieKonfiguracja = 2,  // Korvex.ini missing or unreadable
+    WyjscieBaza = 3,          // the database or its basic tables cannot be opened
+    WyjscieAktualizacja = 4,  // the version check or the upgrade ended the program
+    WyjscieLogowanie = 5,     // the login was given up
+  };
+  int KodWyjscia = 0;
+
+  // SIGTERM or SIGINT: before the database is connected the program just ends; afterwards every
+  // open dialog is closed as by Esc and the program ends as "Zamknij program" does.
+  void ZakonczNaSygnal(int sygnal);
+  bool ZakonczonySygnalem() const { return zamykaczPoSygnale_ != nullptr; }
 
   // The configuration file found through WIN.INI [TALVENA] or beside the executable.
   static QString SciezkaKonfiguracji();
@@ -184,6 +200,13 @@ class TMainForm : public QMainWindow, public TOknoSesji {
 
  private:
   QString czytajIni(const QString& klucz, const QString& domyslna, bool zapiszPuste = true);
+  // except.log gets the report; when it cannot, the user is told where and why.
+  void zapiszPrzyczyne(const QString& raport);
+  void zglosBladZapisuIni(const QString& plik);
+  void zamknijPoSygnale();
+  QTimer* zamykaczPoSygnale_ = nullptr;
+  bool zgloszonoBladIni_ = false;
+  QString bladIniDoLogu_;
   void czytajLogowanie();
   void budujWidok();
   void budujUzytkownika(QVBoxLayout* nawigacja);

@@ -1,8 +1,15 @@
 // Start-up and close of the main window.
+#include <ibase.h>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QStackedWidget>
+#include <QTimer>
+#include <cstdlib>
+#include <utility>
 
 #include "korvex/shell/Brennik.h"
 #include "korvex/shell/Main.h"
@@ -10,6 +17,7 @@
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
+#include "platform/db/DbError.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/HostInfo.h"
@@ -23,6 +31,34 @@ struct Klepsydra {
   Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~Klepsydra() { QApplication::restoreOverrideCursor(); }
 };
+
+// Why the database could not be opened, in the user's words; by the engine's codes and the file.
+QString przyczynaBleduBazy(const std::exception_ptr& blad, const QString& host, const QString& plik) {
+  try {
+    std::rethrow_exception(blad);
+  } catch (const db::DbError& e) {
+    const bool lokalna = host.trimmed().isEmpty();
+    if (e.hasCode(isc_io_error) || e.hasCode(isc_io_open_err)) {
+      if (lokalna && !QFileInfo::exists(plik)) return QStringLiteral("Brak pliku bazy danych: %1").arg(plik);
+      if (lokalna && !QFileInfo(plik).isReadable())
+        return QStringLiteral("Brak uprawnień do odczytu pliku bazy danych: %1").arg(plik);
+      return QStringLiteral("Nie można otworzyć pliku bazy danych %1 (może używa go inny program).").arg(plik);
+    }
+    if (e.hasCode(isc_bad_db_format) || e.hasCode(isc_badodsver))
+      return QStringLiteral("Plik %1 nie jest bazą danych Firebird w obsługiwanej wersji.").arg(plik);
+    if (e.hasCode(isc_lock_timeout) || e.hasCode(isc_lock_conflict) || e.hasCode(isc_shutdown) ||
+        e.hasCode(isc_unavailable))
+      return QStringLiteral("Baza danych jest używana na wyłączność przez inny program albo jest zamknięta.");
+    if (e.hasCode(isc_login)) return QStringLiteral("Serwer bazy danych odrzucił użytkownika lub hasło.");
+    if (e.hasCode(isc_network_error) || e.isLostConnection())
+      return QStringLiteral("Brak połączenia z serwerem bazy danych %1.").arg(host);
+    if (e.hasCode(isc_db_corrupt) || e.hasCode(isc_bad_checksum))
+      return QStringLiteral("Plik bazy danych jest uszkodzony.");
+    return QStringLiteral("Błąd bazy danych: %1").arg(e.text().isEmpty() ? e.message() : e.text());
+  } catch (...) {
+    return QStringLiteral("Przyczyna: %1").arg(gui::exceptionText(blad));
+  }
+}
 
 // [Settings] PingDoBazyOdstepMinut: a whole number of minutes, 0 for anything else.
 int minutyPodtrzymania(const QString& tekst) {
@@ -65,9 +101,12 @@ void TMainForm::FormCreate() {
     } catch (const SilentAbort&) {
       throw;
     } catch (...) {
+      zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+      KodWyjscia = WyjscieKonfiguracja;
       ZakonczProgram(QStringLiteral("Błąd w odczycie konfiguracji systemu."), 1);
     }
     AppException1.setErrorLog(sys::WinPath::join(DataPath, QStringLiteral("except.log")));
+    if (!bladIniDoLogu_.isEmpty()) zapiszPrzyczyne(std::exchange(bladIniDoLogu_, QString()));
     uConstSlw::UstawRodzajeAktow();
     UruchomAktualizacje();
     OtworzDtmMain();
@@ -108,6 +147,7 @@ void TMainForm::OtworzDtmMain() {
     if (dtmMain_->ZadanieZakonczenia) {
       // the version check has said why; the program ends without the main window
       Stopped = 1;
+      KodWyjscia = WyjscieAktualizacja;
       dtmMain_.reset();
       return;
     }
@@ -120,9 +160,13 @@ void TMainForm::OtworzDtmMain() {
   } catch (const SilentAbort&) {
     throw;
   } catch (...) {
-    // the user sees the fixed text; the cause goes to the log for whoever looks after the system
-    AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
-    ZakonczProgram(QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu."), 1);
+    // the fixed text with the cause on the next line; the engine's words go to the log
+    const std::exception_ptr blad = std::current_exception();
+    zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(blad));
+    KodWyjscia = WyjscieBaza;
+    ZakonczProgram(QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu.") + QStringLiteral("\r\n") +
+                       przyczynaBleduBazy(blad, DBHost, DBPath + DBBase),
+                   1);
   }
 }
 
@@ -140,6 +184,58 @@ void TMainForm::wyborHarmonogramow() {
   Ini.setText(VerHarm);
 }
 
+void TMainForm::zapiszPrzyczyne(const QString& raport) {
+  QString blad;
+  if (AppException1.ZapiszDoLogu(raport, &blad)) return;
+  gui::messageBox().show(QStringLiteral("Uwaga: nie powiodła się próba zapisu treści wyjątku/błędu: \r\n") + raport +
+                             QStringLiteral("\r\n\r\ndo pliku: \r\n") + AppException1.ErrorLog() +
+                             QStringLiteral("\r\n\r\nz powodu błędu: \r\n") + blad,
+                         QStringLiteral("BŁĄD"), gui::MsgIcon::Error);
+}
+
+void TMainForm::zglosBladZapisuIni(const QString& plik) {
+  // once per run: every later setting would repeat the same box
+  if (zgloszonoBladIni_) return;
+  zgloszonoBladIni_ = true;
+  const QString tekst = QStringLiteral("Nie można zapisać pliku konfiguracyjnego:\r\n") + plik;
+  // while the configuration is read the log of the data folder is not known yet
+  if (QFileInfo(AppException1.ErrorLog()).isAbsolute())
+    zapiszPrzyczyne(QStringLiteral("Error: ") + tekst);
+  else
+    bladIniDoLogu_ = QStringLiteral("Error: ") + tekst;
+  gui::messageBox().show(tekst + QStringLiteral("\r\n\r\nZmienione ustawienia programu nie zostaną zachowane."),
+                         QStringLiteral("UWAGA"), gui::MsgIcon::Warning);
+}
+
+void TMainForm::ZakonczNaSygnal(int sygnal) {
+  // nothing to close yet: no session record, no connection
+  if (!dtmMain_) std::_Exit(128 + sygnal);
+  if (!zamykaczPoSygnale_) {
+    zamykaczPoSygnale_ = new QTimer(this);
+    zamykaczPoSygnale_->setInterval(100);
+    connect(zamykaczPoSygnale_, &QTimer::timeout, this, &TMainForm::zamknijPoSygnale);
+    zamykaczPoSygnale_->start();
+  }
+  zamknijPoSygnale();
+}
+
+void TMainForm::zamknijPoSygnale() {
+  // the dialogs first, one at a time, answered as by Esc
+  if (QWidget* m = QApplication::activeModalWidget(); m && m != this) {
+    if (auto* d = qobject_cast<QDialog*>(m))
+      d->done(QDialog::Rejected);
+    else
+      m->close();
+    return;
+  }
+  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+  // during start-up its own code ends the program; the window closes once it is shown
+  // the timer keeps running: a box the close handler shows is closed as well
+  if (Stopped == 1 || !isVisible()) return;
+  close();
+  QCoreApplication::quit();
+}
+
 void TMainForm::closeEvent(QCloseEvent* e) {
   if (dtmMain_) {
     try {
@@ -148,7 +244,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
       dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
     } catch (...) {
       // the window still closes and keeps its settings; the cause goes to the log
-      AppException1.ZapiszDoLogu(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
+      zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));
     }
     zapiszUstawienie(QStringLiteral("ROKB"), dtmMain_->RokBiezacy());
     QString interfejs = pcMenu->currentWidget() == pnlJednostka ? QStringLiteral("1") : QStringLiteral("0");

@@ -29,7 +29,10 @@ void TProfile::setText(const QString& value) {
   if (!complete()) return;
   sys::IniFile ini(sys::WinIni::resolve(fileName_));
   const QString v = cut(value);
-  if (ini.setValue(section_, entry_, v)) last_ = v;
+  if (ini.setValue(section_, entry_, v))
+    last_ = v;
+  else if (PrzyBledzieZapisu)
+    PrzyBledzieZapisu(ini.path());
 }
 
 bool TProfile::State() {

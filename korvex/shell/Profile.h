@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 // One entry of an ini file: set the file, section and key, then read or write the value as
@@ -32,6 +33,10 @@ class TProfile {
 
   // The last value read or successfully written.
   const QString& LastValue() const { return last_; }
+
+  // Called with the file's path when a write fails (a read-only folder, a file that is not
+  // text); the owner tells the user. Unset: the failure stays silent.
+  std::function<void(const QString& plik)> PrzyBledzieZapisu;
 
  private:
   bool complete() const;

@@ -7,9 +7,15 @@
 #include "platform/db/Connection.h"
 
 bool TSQLMonitor::JestTajny(const QString& nazwaParametru) {
-  const QString n = nazwaParametru.toUpper();
-  return n == QLatin1String("PAS") || n == QLatin1String("PREV_PASS") || n.contains(QLatin1String("PASS")) ||
-         n.contains(QLatin1String("HASLO"));
+  QString n = nazwaParametru.toUpper();
+  // the old and new values of an update carry the same secret
+  for (const QLatin1String przedrostek : {QLatin1String("OLD_"), QLatin1String("NEW_")})
+    if (n.startsWith(przedrostek)) n = n.mid(przedrostek.size());
+  // a password or its digest; the flags and dates about it (PASS_HASH, LAST_PASS_CH) are no secret
+  for (const QLatin1String koniec : {QLatin1String("PAS"), QLatin1String("PASS"), QLatin1String("PASSWORD"),
+                                     QLatin1String("PASSWD"), QLatin1String("HASLO")})
+    if (n == koniec || n.endsWith(QLatin1Char('_') + koniec)) return true;
+  return n.contains(QLatin1String("HASLO"));
 }
 
 void TSQLMonitor::setActive(db::Connection& conn, bool on) {

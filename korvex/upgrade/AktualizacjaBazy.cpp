@@ -1,14 +1,22 @@
 #include "korvex/upgrade/AktualizacjaBazy.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/shell/AppException.h"
+#include "korvex/shell/Sesja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Services.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/Cp1250.h"
 #include "platform/sys/SilentAbort.h"
@@ -150,28 +158,166 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
     return;
   }
   DB().commit();
-  if (!blokada_.Zajmij(DB())) {
-    Util::KomunikatWgTytulu(QStringLiteral("Bazę aktualizuje w tej chwili inne stanowisko.") + kNowaLinia +
-                                kNowaLinia +
-                                QStringLiteral("Proszę zaczekać na zakończenie aktualizacji i uruchomić program "
-                                               "ponownie."),
-                            QStringLiteral("OSTRZEŻENIE"));
+  if (osadzona() && !zrobKopie()) {
     dm.ZadanieZakonczenia = true;
     return;
   }
+  bool przebudowana = false;
+  for (;;) {
+    if (!blokada_.Zajmij(DB())) {
+      Util::KomunikatWgTytulu(QStringLiteral("Bazę aktualizuje w tej chwili inne stanowisko.") + kNowaLinia +
+                                  kNowaLinia +
+                                  QStringLiteral("Proszę zaczekać na zakończenie aktualizacji i uruchomić program "
+                                                 "ponownie."),
+                              QStringLiteral("OSTRZEŻENIE"));
+      dm.ZadanieZakonczenia = true;
+      return;
+    }
+    uruchomDrabine();
+    // an embedded database that an interrupted run left with pages of a table never created
+    // fails in the engine at every later start; a backup and restore clears them
+    if (!przerwana_ || !bladBazy_ || !osadzona() || przebudowana) break;
+    const QString pytanieNaprawy =
+        QStringLiteral("Aktualizacja bazy zatrzymała się na kroku \"%1\".").arg(krokBledu_) + kNowaLinia + kNowaLinia +
+        QStringLiteral("Przyczyną mogą być pozostałości wcześniej przerwanej aktualizacji. Program może przebudować "
+                       "bazę (kopia zapasowa i odtworzenie przez Firebird), co usuwa takie pozostałości, i "
+                       "kontynuować aktualizację.") +
+        kNowaLinia + kNowaLinia + QStringLiteral("Można też przywrócić kopię bazy sprzed aktualizacji:") + kNowaLinia +
+        kopiaBazy_ + kNowaLinia + kNowaLinia + QStringLiteral("Czy przebudować bazę i kontynuować aktualizację?");
+    if (Util::KomunikatWgTytulu(pytanieNaprawy, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) !=
+        gui::MsgButton::Yes)
+      break;
+    QString blad;
+    if (!przebudujBaze(&blad)) {
+      Util::KomunikatWgTytulu(QStringLiteral("Nie udało się przebudować bazy:") + kNowaLinia + blad + kNowaLinia +
+                                  kNowaLinia + QStringLiteral("Proszę przywrócić kopię bazy sprzed aktualizacji:") +
+                                  kNowaLinia + kopiaBazy_,
+                              QStringLiteral("BŁĄD"));
+      break;
+    }
+    przebudowana = true;
+    dm.ZadanieZakonczenia = false;
+  }
+  // the copy is kept until a run has finished the upgrade
+  if (!przerwana_ && !dm.ZadanieZakonczenia && !kopiaBazy_.isEmpty() && QFile::remove(kopiaBazy_)) kopiaBazy_.clear();
+}
+
+void TAktualizacjaBazy::uruchomDrabine() {
   // the other workstation may have finished the upgrade just before
   wersjaPoczatkowa_ = czytajWersje().value_or(QString());
+  przerwana_ = false;
+  bladBazy_ = false;
   wTrakcie_ = true;
-  try {
-    AktualizujDo129();
-    if (!przerwana_) wykonajGrupe(KrokiDo168());
-  } catch (...) {
-    wTrakcie_ = false;
-    blokada_.Zwolnij();
-    throw;
+  // the statement a failing entry was running goes to the log
+  auto sledzenie = DB().onTrace;
+  DB().onTrace = [this, sledzenie](const QString& sql, const QVariantMap& parametry) {
+    ostatniaInstrukcja_ = sql;
+    if (sledzenie) sledzenie(sql, parametry);
+  };
+  struct Koniec {
+    TAktualizacjaBazy& a;
+    std::function<void(const QString&, const QVariantMap&)> sledzenie;
+    ~Koniec() {
+      a.wTrakcie_ = false;
+      a.DB().onTrace = sledzenie;
+      a.blokada_.Zwolnij();
+    }
+  } koniec{*this, sledzenie};
+  AktualizujDo129();
+  if (!przerwana_) wykonajGrupe(KrokiDo168());
+}
+
+bool TAktualizacjaBazy::osadzona() {
+  const db::ConnectParams& p = DB().params();
+  return p.host.isEmpty() && QFileInfo(p.path).isFile();
+}
+
+QString TAktualizacjaBazy::NazwaKopii(const QString& plikBazy) {
+  const QFileInfo f(plikBazy);
+  const QString rozszerzenie = f.suffix().isEmpty() ? QString() : QLatin1Char('.') + f.suffix();
+  return f.dir().filePath(f.completeBaseName() + QStringLiteral("-przed-aktualizacja") + rozszerzenie);
+}
+
+bool TAktualizacjaBazy::zrobKopie() {
+  const db::ConnectParams p = DB().params();
+  // every run copies the database as it is now: a copy left by an earlier run that did not
+  // finish may be older than data entered since with an older program
+  const QString kopia = NazwaKopii(p.path);
+  // the program is the only user of an embedded database: detached, the file is complete
+  ZamknijKatalog();
+  DB().close();
+  const QString robocza = kopia + QStringLiteral(".tmp");
+  QFile::remove(robocza);
+  QFile zrodlo(p.path);
+  QString blad;
+  if (!zrodlo.copy(robocza))
+    blad = zrodlo.errorString();
+  else if (std::rename(QFile::encodeName(robocza).constData(), QFile::encodeName(kopia).constData()) != 0)
+    blad = QStringLiteral("nie można nadać kopii nazwy %1").arg(kopia);
+  if (!blad.isEmpty()) QFile::remove(robocza);
+  DB().open(p);
+  if (!blad.isEmpty()) {
+    Util::KomunikatWgTytulu(QStringLiteral("Nie udało się zrobić kopii bazy przed aktualizacją:") + kNowaLinia + kopia +
+                                kNowaLinia + blad + kNowaLinia + kNowaLinia +
+                                QStringLiteral("Aktualizacja nie zostanie wykonana."),
+                            QStringLiteral("BŁĄD"));
+    return false;
   }
-  wTrakcie_ = false;
+  kopiaBazy_ = kopia;
+  return true;
+}
+
+bool TAktualizacjaBazy::przebudujBaze(QString* blad) {
+  const db::ConnectParams p = DB().params();
+  const QFileInfo f(p.path);
+  const QString rozszerzenie = f.suffix().isEmpty() ? QString() : QLatin1Char('.') + f.suffix();
+  const QString fbk = f.dir().filePath(f.completeBaseName() + QStringLiteral("-przebudowa.fbk"));
+  const QString nowa = f.dir().filePath(f.completeBaseName() + QStringLiteral("-przebudowa") + rozszerzenie);
+  const QString stara = f.dir().filePath(f.completeBaseName() + QStringLiteral("-przed-przebudowa") + rozszerzenie);
+  ZamknijKatalog();
   blokada_.Zwolnij();
+  DB().close();
+  bool udana = false;
+  try {
+    QFile::remove(fbk);
+    QFile::remove(nowa);
+    db::backupDatabase(p, fbk);
+    db::ConnectParams pn = p;
+    pn.path = nowa;
+    db::restoreDatabase(fbk, pn, false);
+    QFile::remove(stara);
+    if (!QFile::rename(p.path, stara)) throw AppError(QStringLiteral("Nie można zmienić nazwy pliku %1.").arg(p.path));
+    if (!QFile::rename(nowa, p.path)) {
+      QFile::rename(stara, p.path);
+      throw AppError(QStringLiteral("Nie można zmienić nazwy pliku %1.").arg(nowa));
+    }
+    QFile::setPermissions(p.path, QFile::permissions(stara));
+    QFile::remove(stara);
+    udana = true;
+  } catch (const std::exception& e) {
+    if (blad) *blad = gui::exceptionText(e);
+    QFile::remove(nowa);
+  }
+  QFile::remove(fbk);
+  DB().open(p);
+  return udana;
+}
+
+bool TAktualizacjaBazy::zapiszBladKroku(const KrokAktualizacji& krok, const std::exception& e, QString* gdzie) {
+  QString raport = QStringLiteral("Upgrade step: ") + krok.wersja;
+  if (!krok.opis.isEmpty()) raport += QStringLiteral(" (") + krok.opis + u')';
+  raport += kNowaLinia + QStringLiteral("Statement: ") + ostatniaInstrukcja_.trimmed();
+  raport += kNowaLinia + QStringLiteral("Error: ") + gui::exceptionText(e);
+  if (const auto* b = dynamic_cast<const db::DbError*>(&e); b && b->gdsCode() != 0)
+    raport += kNowaLinia + QStringLiteral("Error code: ") + QString::number(b->gdsCode());
+  if (ZapiszDoLogu) return ZapiszDoLogu(raport, gdzie);
+  if (Sesja().DataPath.isEmpty()) return false;
+  TAppException log;
+  log.setErrorLog(QDir(Sesja().DataPath).filePath(QStringLiteral("except.log")));
+  QString blad;
+  const bool zapisano = log.ZapiszDoLogu(raport, &blad);
+  if (gdzie) *gdzie = zapisano ? log.ErrorLog() : log.ErrorLog() + kNowaLinia + blad;
+  return zapisano;
 }
 
 void TAktualizacjaBazy::rozpocznijGrupe() {
@@ -215,6 +361,7 @@ bool TAktualizacjaBazy::wykonajGrupe(const KrokiAktualizacji& kroki) {
 
 bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
   ZamknijKatalog();
+  ostatniaInstrukcja_.clear();
   try {
     if (PrzedKrokiem) PrzedKrokiem(krok.wersja);
     krok.wykonaj(*this);
@@ -231,13 +378,29 @@ bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
       DB().rollback();
     } catch (...) {
     }
-    const QString komunikat = QStringLiteral("Błąd w czasie aktualizacji \"%1\".").arg(krok.wersja) + kNowaLinia +
-                              kNowaLinia +
-                              QStringLiteral("Program może nie działać prawidłowo, z tego powodu zostanie zakończony.");
-    if (dynamic_cast<const SilentAbort*>(&e))
-      Util::KomunikatWgTytulu(komunikat, QStringLiteral("BŁĄD"));
-    else
-      Util::PokazBlad(&e, QString(), komunikat, false, false, nullptr, QStringLiteral("BŁĄD"));
+    krokBledu_ = krok.wersja;
+    // the engine's own failure (not a rule of the data or a lock) may come from leftovers that
+    // a rebuild clears
+    const auto* bladSilnika = dynamic_cast<const db::DbError*>(&e);
+    bladBazy_ = bladSilnika && !bladSilnika->isUserException() && !bladSilnika->isUniqueViolation() &&
+                !bladSilnika->isForeignKeyViolation() && !bladSilnika->isNotNullViolation() &&
+                !bladSilnika->isLockConflict();
+    QString tekst = QStringLiteral("Błąd w czasie aktualizacji \"%1\".").arg(krok.wersja) + kNowaLinia + kNowaLinia +
+                    QStringLiteral("Program może nie działać prawidłowo, z tego powodu zostanie zakończony.");
+    if (!dynamic_cast<const SilentAbort*>(&e)) {
+      const auto* a = dynamic_cast<const AppError*>(&e);
+      tekst += kNowaLinia + kNowaLinia + (a ? a->message() : QString::fromUtf8(e.what()));
+    }
+    QString gdzie;
+    const bool zapisano = zapiszBladKroku(krok, e, &gdzie);
+    if (zapisano)
+      tekst += kNowaLinia + kNowaLinia + QStringLiteral("Opis błędu zapisano w pliku:") + kNowaLinia + gdzie;
+    else if (!gdzie.isEmpty())
+      tekst += kNowaLinia + kNowaLinia + QStringLiteral("Nie udało się zapisać opisu błędu w pliku:") + kNowaLinia + gdzie;
+    if (!kopiaBazy_.isEmpty() && !(bladBazy_ && osadzona()))
+      tekst += kNowaLinia + kNowaLinia + QStringLiteral("W razie potrzeby można przywrócić kopię bazy sprzed aktualizacji:") +
+               kNowaLinia + kopiaBazy_;
+    gui::messageBox().show(tekst, QStringLiteral("BŁĄD"), gui::MsgIcon::Error);
     dm.ZadanieZakonczenia = true;
     przerwana_ = true;
     return false;

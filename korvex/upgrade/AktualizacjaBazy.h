@@ -72,8 +72,11 @@ class TBlokadaAktualizacji {
 
 // The database version check: compares the stored version with the required one, asks the
 // user, takes the upgrade lock and runs the ladder. A failing entry is rolled back, reported,
-// and ends the run and the program; the stored version stays at the last stamp, so the next
-// start begins with the failed entry again.
+// written to except.log with its statement, and ends the run and the program; the stored version
+// stays at the last stamp, so the next start begins with the failed entry again. An embedded
+// database is copied beside its file before the first entry (kept until a run finishes); when an
+// entry fails in the engine there, the user may have the database rebuilt through backup and
+// restore, and the run goes on.
 class TAktualizacjaBazy : public TNarzedziaAktualizacji {
  public:
   explicit TAktualizacjaBazy(TdtmMain& dm);
@@ -90,7 +93,16 @@ class TAktualizacjaBazy : public TNarzedziaAktualizacji {
   std::function<void(const QString& wersja)> PrzedKrokiem;
   std::function<void(const QString& wersja)> PoKroku;
 
+  // Where a failing entry is recorded (except.log): the report, and the reason when writing
+  // fails. Unset: the log of the data folder, when the session names one.
+  std::function<bool(const QString& raport, QString* blad)> ZapiszDoLogu;
+
   bool Przerwana() const { return przerwana_; }
+  // The copy of an embedded database taken before the first entry of a run; it stays until a
+  // run finishes the upgrade. Empty for a server's database.
+  const QString& KopiaBazy() const { return kopiaBazy_; }
+  // The copy's name beside the database file.
+  static QString NazwaKopii(const QString& plikBazy);
   // The stored version read at the start of the run.
   const QString& WersjaPoczatkowa() const { return wersjaPoczatkowa_; }
 
@@ -125,8 +137,17 @@ class TAktualizacjaBazy : public TNarzedziaAktualizacji {
   bool wykonajKrok(const KrokAktualizacji& krok);
   void stempel(const QString& wersja);
   std::optional<QString> czytajWersje();
+  bool osadzona();
+  bool zrobKopie();
+  void uruchomDrabine();
+  bool zapiszBladKroku(const KrokAktualizacji& krok, const std::exception& e, QString* gdzie);
+  bool przebudujBaze(QString* blad);
 
   TBlokadaAktualizacji blokada_;
+  QString kopiaBazy_;
+  QString ostatniaInstrukcja_;
+  QString krokBledu_;
+  bool bladBazy_ = false;  // the failing entry failed in the engine
   QString wersjaPoczatkowa_;
   bool przerwana_ = false;
   bool wTrakcie_ = false;

@@ -12,6 +12,8 @@
 #include "korvex/upgrade/ZadaniaDuplikaty.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"
+#include "platform/db/DbError.h"
+#include "platform/gui/Application.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 
@@ -165,7 +167,19 @@ void Krok1390(TAktualizacjaBazy& a) { a.WstawZPrawami(89, 94); }
 // Statement tables, budget parts from CzB.dat and the subsidy groups. A part that did not
 // succeed fails the step: the version stays below it and the next start tries it again.
 void Krok1400(TAktualizacjaBazy& a) {
-  if (!dmMain::UtworzTabeleSprawozdan()) throw AppError(QStringLiteral("Nie utworzono tabel sprawozdań."));
+  if (std::exception_ptr przyczyna; !dmMain::UtworzTabeleSprawozdan(&przyczyna)) {
+    // the engine's error goes on with the step's own words in front
+    const QString tekst = QStringLiteral("Nie utworzono tabel sprawozdań.");
+    try {
+      if (przyczyna) std::rethrow_exception(przyczyna);
+    } catch (db::DbError& e) {
+      e.setMessage(tekst + QStringLiteral("\r\n") + e.message());
+      throw;
+    } catch (const std::exception& e) {
+      throw AppError(tekst + QStringLiteral("\r\n") + gui::exceptionText(e));
+    }
+    throw AppError(tekst);
+  }
   if (!dmMain::UtworzCzesciBudzetowe()) throw SilentAbort();  // its warning has been shown
   // groups made meanwhile in the paragraph groups window are kept without a word
   dmMain::UtworzGrupyDotacji(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <exception>
 #include <QStringList>
 
 // Routines of the core data module's unit that upgrade steps call, on the connection of the
@@ -23,8 +24,9 @@ void PoszerzKolumnyZadan();
 // ---- the schema objects of the later steps
 
 // Statement tables, the budget parts table and the column rows of the statements; each object
-// created when missing. False after a rollback when a statement failed.
-bool UtworzTabeleSprawozdan();
+// created when missing. False after a rollback when a statement failed; then przyczyna, when
+// given, holds the error that stopped it.
+bool UtworzTabeleSprawozdan(std::exception_ptr* przyczyna = nullptr);
 
 // The budget parts table when missing, filled from the file CzB.dat when it is empty. A file
 // that cannot be read: rollback, the warning "Nie wypełniono tabeli S_CZESCI_B", false.

@@ -260,7 +260,7 @@ void tabelaCzesci(TNarzedziaAktualizacji& n) {
 
 // ---------------------------------------------------------------- 1.40
 
-bool UtworzTabeleSprawozdan() {
+bool UtworzTabeleSprawozdan(std::exception_ptr* przyczyna) {
   TdtmMain& dm = GlownyModulDanych();
   try {
     TNarzedziaAktualizacji n(dm.DB);
@@ -309,6 +309,7 @@ bool UtworzTabeleSprawozdan() {
     }
     return true;
   } catch (const std::exception&) {
+    if (przyczyna) *przyczyna = std::current_exception();
     try {
       dm.DB.rollback();
     } catch (...) {

@@ -6,6 +6,7 @@
 
 #include "platform/db/FbClient.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/TerminationSignals.h"
 
 namespace db {
 
@@ -96,6 +97,8 @@ void Connection::open(const ConnectParams& params) {
     const QByteArray name = fb::encodeText(params.databaseString());
     return fb::provider()->attachDatabase(st, name.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
   });
+  // the client puts its own SIGTERM handler in at its first attachment; the program's stays first
+  sys::TerminationSignals::reassert();
 }
 
 void Connection::releaseAll() {

@@ -17,12 +17,31 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 bool IniFile::exists() const { return QFileInfo(path_).isFile(); }
 
+namespace {
+
+// An ini file is text: no NUL and no control character besides tab, line ends, form feed and a
+// closing end-of-file mark (0x1A).
+bool jestTekstem(const QByteArray& bytes) {
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const uchar c = uchar(bytes[i]);
+    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f') continue;
+    if (c == 0x1A && i == bytes.size() - 1) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IniFile::readable() const { return load().has_value(); }
+
 std::optional<IniFile::Loaded> IniFile::load() const {
   QFile file(path_);
   if (!file.exists()) return Loaded{};
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
+  if (!jestTekstem(bytes)) return std::nullopt;
   const TextEncoding encoding = detectEncoding(bytes);
   return Loaded{IniDocument::parse(decodeText(bytes, encoding)), encoding};
 }

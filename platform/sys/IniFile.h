@@ -20,6 +20,9 @@ class IniFile {
   explicit IniFile(QString path);
   const QString& path() const { return path_; }
   bool exists() const;
+  // False when the file exists but cannot be read or is no text (binary bytes, UTF-16): such a
+  // file reads like an empty one and is never written.
+  bool readable() const;
 
   // A missing or unreadable file reads like an empty one.
   std::optional<QString> value(const QString& section, const QString& key) const;

@@ -36,3 +36,17 @@ TEST(SQLMonitor, TracesStatementsWithoutPasswordsAndKeepsTheLastHundred) {
   conn->value(QStringLiteral("SELECT 'po' FROM RDB$DATABASE"));
   EXPECT_FALSE(mon.Wpisy().last().contains(QStringLiteral("'po'")));
 }
+
+// Only the passwords and their digests are hidden; the flags and dates about them help whoever
+// reads the trace.
+TEST(SQLMonitor, MasksTheSecretsOnly) {
+  const struct {
+    const char* nazwa;
+    bool tajny;
+  } przypadki[] = {{"PAS", true},          {"pas", true},           {"PREV_PASS", true},     {"OLD_PAS", true},
+                   {"OLD_PREV_PASS", true}, {"PASSWORD", true},     {"NOWE_HASLO", true},    {"HASLO", true},
+                   {"PASS_HASH", false},    {"LAST_PASS_CH", false}, {"OLD_PASS_HASH", false}, {"USERID", false},
+                   {"PASSA", false},        {"KOMPAS_X", false}};
+  for (const auto& p : przypadki)
+    EXPECT_EQ(TSQLMonitor::JestTajny(QString::fromLatin1(p.nazwa)), p.tajny) << p.nazwa;
+}

@@ -1,18 +1,39 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <csignal>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "korvex/shell/Main.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/sys/Cp1250.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/TerminationSignals.h"
 
 namespace {
 
-class Start : public kxtest::KonfiguracjaTest {};
+class Start : public kxtest::KonfiguracjaTest {
+ protected:
+  // Korvex.ini with the data folder and a database file that does not exist.
+  void bezBazy(const QString& dane) {
+    ustaw(QStringLiteral("Config"), QStringLiteral("DataPath"), dane + u'/');
+    ustaw(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + u'/');
+    ustaw(QStringLiteral("Config"), QStringLiteral("DBBase"), QStringLiteral("nie-ma.fdb"));
+  }
+};
 
 }  // namespace
 
@@ -23,6 +44,7 @@ TEST_F(Start, MissingConfigurationStopsBeforeTheEventLoop) {
   f.FormCreate();
   EXPECT_EQ(f.Stopped, 1);
   EXPECT_EQ(f.ExitReason, 1);
+  EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieKonfiguracja);
   EXPECT_EQ(f.dm(), nullptr);
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Brak pliku konfiguracyjnego\r") + ini);
@@ -31,21 +53,226 @@ TEST_F(Start, MissingConfigurationStopsBeforeTheEventLoop) {
   EXPECT_EQ(boxes.shown()[1].icon, gui::MsgIcon::Warning);
 }
 
-TEST_F(Start, DatabaseThatCannotBeOpenedStopsOnceAndIsLogged) {
-  sys::IniFile k(ini);
-  k.setValue(QStringLiteral("Config"), QStringLiteral("DataPath"), dir.path() + u'/');
-  k.setValue(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + QStringLiteral("/brak/"));
-  k.setValue(QStringLiteral("Config"), QStringLiteral("DBBase"), QStringLiteral("nie-ma.fdb"));
+// The fixed text keeps its words; the cause follows on the next line in Polish, the engine's own
+// words go to the log of the data folder, and the exit status says the database stopped it.
+TEST_F(Start, DatabaseThatCannotBeOpenedStopsOnceWithItsCauseAndIsLogged) {
+  QByteArray losowe;
+  for (int i = 0; i < 65536; ++i) losowe.append(char((i * 131 + 7) % 256));
+  const struct {
+    const char* opis;
+    const char* plik;
+    QByteArray tresc;  // empty: no file
+    QString przyczyna;
+  } przypadki[] = {
+      {"missing", "nie-ma.fdb", {}, QStringLiteral("Brak pliku bazy danych: %1")},
+      {"not a database", "smieci.fdb", losowe,
+       QStringLiteral("Plik %1 nie jest bazą danych Firebird w obsługiwanej wersji.")},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    const QString plik = dir.filePath(QString::fromLatin1(p.plik));
+    if (!p.tresc.isEmpty()) {
+      QFile f(plik);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(p.tresc);
+    }
+    QFile::remove(dir.filePath(QStringLiteral("except.log")));
+    sys::IniFile k(ini);
+    k.setValue(QStringLiteral("Config"), QStringLiteral("DataPath"), dir.path() + u'/');
+    k.setValue(QStringLiteral("Config"), QStringLiteral("DBPath"), dir.path() + u'/');
+    k.setValue(QStringLiteral("Config"), QStringLiteral("DBBase"), QString::fromLatin1(p.plik));
+    TMainForm f;
+    boxes.clear();
+    boxes.answer(gui::MsgButton::Ok);
+    f.FormCreate();
+    EXPECT_EQ(f.Stopped, 1);
+    EXPECT_EQ(f.dm(), nullptr);
+    EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieBaza);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu.\r\n") +
+                                         p.przyczyna.arg(plik) + QStringLiteral(" Program zakończy teraz pracę!"));
+    QFile log(dir.filePath(QStringLiteral("except.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Error: ")) << p.opis;
+    if (!p.tresc.isEmpty()) QFile::remove(plik);
+  }
+}
+
+// A configuration file of random bytes is refused with its own message and left as it was; the
+// exit status says the configuration stopped the start.
+TEST_F(Start, AConfigurationFileThatIsNotTextIsRefusedAndLeftUnchanged) {
+  QByteArray losowe;
+  for (int i = 0; i < 4096; ++i) losowe.append(char((i * 7919 + 13) % 256));
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(losowe);
+  }
   TMainForm f;
+  boxes.answer(gui::MsgButton::Ok);
   boxes.answer(gui::MsgButton::Ok);
   f.FormCreate();
   EXPECT_EQ(f.Stopped, 1);
+  EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieKonfiguracja);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Plik konfiguracyjny nie jest plikiem tekstowym\r") + ini);
+  EXPECT_EQ(boxes.shown()[1].text,
+            QStringLiteral("Błąd w odczycie konfiguracji systemu. Program zakończy teraz pracę!"));
+  QFile f2(ini);
+  ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f2.readAll(), losowe);
+}
+
+namespace {
+
+// A folder nobody can write into for the time of a test: without write bits, and for root
+// also immutable. Works() is false where the file system allows neither.
+class FolderTylkoDoOdczytu {
+ public:
+  explicit FolderTylkoDoOdczytu(const QString& folder) : folder_(folder) {
+    QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    fd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY);
+    int flagi = 0;
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flagi) == 0) {
+      flagi |= FS_IMMUTABLE_FL;
+      niezmienny_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flagi) == 0;
+    }
+  }
+  ~FolderTylkoDoOdczytu() {
+    int flagi = 0;
+    if (niezmienny_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flagi) == 0) {
+      flagi &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flagi);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  bool Works() const {
+    QFile proba(QDir(folder_).filePath(QStringLiteral("proba")));
+    if (!proba.open(QIODevice::WriteOnly)) return true;
+    proba.remove();
+    return false;
+  }
+
+ private:
+  QString folder_;
+  int fd_ = -1;
+  bool niezmienny_ = false;
+};
+
+}  // namespace
+
+// A configuration file in a folder that cannot be written: the user is told once (not for every
+// default the start-up writes back) and the log has it; the start goes on.
+TEST_F(Start, AConfigurationFileThatCannotBeWrittenIsReportedOnceAndLogged) {
+  QTemporaryDir dane;
+  bezBazy(dane.path());
+  FolderTylkoDoOdczytu tylkoOdczyt(dir.path());
+  if (!tylkoOdczyt.Works()) GTEST_SKIP() << "no read-only folder here";
+  TMainForm f;
+  boxes.answer(gui::MsgButton::Ok);
+  boxes.answer(gui::MsgButton::Ok);
+  f.FormCreate();
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Nie można zapisać pliku konfiguracyjnego:\r\n") + ini +
+                                       QStringLiteral("\r\n\r\nZmienione ustawienia programu nie zostaną zachowane."));
+  EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("Błąd otwarcia podstawowych tabel")));
+  QFile log(QDir(dane.path()).filePath(QStringLiteral("except.log")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Cp1250::decode(log.readAll()).contains(QStringLiteral("Nie można zapisać pliku konfiguracyjnego:\r\n") + ini));
+  f.Ini.setSection(QStringLiteral("Settings"));
+  f.Ini.setEntry(QStringLiteral("GridU"));
+  f.Ini.setText(QStringLiteral("1"));  // no second box
+  EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// except.log that cannot be written where DataPath says: the cause is shown instead of lost.
+TEST_F(Start, ALogThatCannotBeWrittenIsShownInstead) {
+  QTemporaryDir dane;
+  bezBazy(dane.path());
+  FolderTylkoDoOdczytu tylkoOdczyt(dane.path());
+  if (!tylkoOdczyt.Works()) GTEST_SKIP() << "no read-only folder here";
+  TMainForm f;
+  boxes.answer(gui::MsgButton::Ok);
+  boxes.answer(gui::MsgButton::Ok);
+  f.FormCreate();
+  EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieBaza);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Uwaga: nie powiodła się próba zapisu treści wyjątku/błędu")));
+  EXPECT_TRUE(boxes.shown()[0].text.contains(dane.path()));
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Error: ")));
+  EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("Błąd otwarcia podstawowych tabel")));
+  EXPECT_FALSE(QFileInfo::exists(QDir(dane.path()).filePath(QStringLiteral("except.log"))));
+}
+
+// SIGTERM at the main window, here while a dialog of it is open: the dialog is closed as by Esc,
+// the window closes as "Zamknij program" closes it, and the session record gets its end.
+class KoniecNaSygnal : public kxtest::ProgramTest {};
+
+TEST_F(KoniecNaSygnal, SigtermWhileADialogIsOpenEndsTheSessionWithinSeconds) {
+  sys::TerminationSignals sygnaly;
+  TMainForm f;
+  QObject::connect(&sygnaly, &sys::TerminationSignals::received, &f, &TMainForm::ZakonczNaSygnal);
+  f.FormCreate();
+  ASSERT_NE(f.Stopped, 1);
+  ASSERT_NE(f.dm(), nullptr);
+  const int sesja = f.SessionID;
+  ASSERT_GT(sesja, 0);
+  f.show();
+  int wynikDialogu = -1;
+  QTimer::singleShot(0, &f, [&] {
+    QDialog d(&f);
+    QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+    wynikDialogu = d.exec();
+  });
+  QElapsedTimer czas;
+  czas.start();
+  QEventLoop petla;
+  QTimer::singleShot(10000, &petla, &QEventLoop::quit);
+  QTimer sprawdz;
+  QObject::connect(&sprawdz, &QTimer::timeout, [&] {
+    if (!f.isVisible() && wynikDialogu != -1) petla.quit();
+  });
+  sprawdz.start(20);
+  petla.exec();
+  EXPECT_EQ(wynikDialogu, int(QDialog::Rejected));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_LT(czas.elapsed(), 5000);
   EXPECT_EQ(f.dm(), nullptr);
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text,
-            QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu. Program zakończy teraz pracę!"));
-  // the cause is in the log of the data folder
-  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("except.log"))));
+  auto c = baza->connect();
+  EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM SEC_SESSION WHERE ID_SEC_SESSION = :S AND DATA_STOP IS NOT "
+                                    "NULL"),
+                     {{QStringLiteral("S"), sesja}})
+                .toInt(),
+            1);
+}
+
+// Before the database is connected there is nothing to close: the program just ends, here while
+// the box of a missing configuration file waits for the user.
+TEST(KoniecNaSygnalPrzedPolaczeniem, RunsInAChildProcess) {
+  if (qEnvironmentVariableIsEmpty("KX_SIGTERM_CHILD")) GTEST_SKIP() << "started by the test below";
+  qputenv("KX_WININI", QFile::encodeName(QDir(qEnvironmentVariable("KX_SIGTERM_CHILD")).filePath("win.ini")));
+  sys::TerminationSignals sygnaly;
+  TMainForm f;
+  QObject::connect(&sygnaly, &sys::TerminationSignals::received, &f, &TMainForm::ZakonczNaSygnal);
+  gui::LiveMessageBox zywe;
+  gui::MessageBoxScope zakres(zywe);
+  QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+  f.FormCreate();
+  FAIL() << "the start-up went on after SIGTERM";
+}
+
+TEST(KoniecNaSygnalPrzedPolaczeniem, TheProgramJustEnds) {
+  QTemporaryDir dir;
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KX_SIGTERM_CHILD"), dir.path());
+  p.setProcessEnvironment(env);
+  p.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_filter=KoniecNaSygnalPrzedPolaczeniem.RunsInAChildProcess")});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << p.readAll().toStdString();
 }
 
 TEST_F(Start, ConfiguredFoldersMeetFileNamesWithOneSeparator) {

@@ -102,6 +102,35 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsDefaults) {
   EXPECT_FALSE(IniFile(QString()).setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
 }
 
+// A file that is not text (random bytes, UTF-16) is refused whole: it reads as empty, nothing
+// is written into it, and the caller can tell it apart from a missing file.
+TEST_F(IniFileTest, AFileThatIsNotTextIsNeverWritten) {
+  QByteArray losowe;
+  for (int i = 0; i < 4096; ++i) losowe.append(char((i * 7919 + 13) % 256));
+  QByteArray utf16("\xFF\xFE[\0C\0]\0\r\0\n\0", 12);
+  const struct {
+    const char* nazwa;
+    QByteArray tresc;
+    bool tekst;
+  } przypadki[] = {{"losowe.ini", losowe, false},
+                   {"utf16.ini", utf16, false},
+                   {"nul.ini", QByteArray("[C]\r\nA=1\0\r\n", 12), false},
+                   {"tekst.ini", cp("[C]\r\nA=żółć\tx\r\n\x1a"), true},
+                   {"utf8.ini", QByteArray("\xEF\xBB\xBF[C]\nA=\xC5\xBC\n"), true}};
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.nazwa);
+    const QString f = write(QString::fromLatin1(p.nazwa), p.tresc);
+    IniFile ini(f);
+    EXPECT_EQ(ini.readable(), p.tekst);
+    EXPECT_EQ(ini.setValue(QStringLiteral("Config"), QStringLiteral("DataPath"), QStringLiteral("/x/")), p.tekst);
+    if (!p.tekst) {
+      EXPECT_EQ(read(f), p.tresc);
+      EXPECT_EQ(ini.value(QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("-")), QStringLiteral("-"));
+    }
+  }
+  EXPECT_TRUE(IniFile(path(QStringLiteral("brak.ini"))).readable());
+}
+
 TEST_F(IniFileTest, WriteReplacesTheFileWholeAndKeepsItsPermissions) {
   const QByteArray before("[Config]\r\nPass0=abc\r\n");
   IniFile ini(write(QStringLiteral("Korvex.ini"), before));

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 
 #include "platform/sys/Process.h"
+#include "platform/sys/TerminationSignals.h"
 #include "platform/sys/tests/QtPrinters.h"
 #include "platform/testing/TestDatabase.h"
 
@@ -103,4 +106,25 @@ TEST_F(ProcessTest, DetachedProgramRunsOnItsOwn) {
   QDeadlineTimer deadline(10000);
   while (lines(out).size() < 2 && !deadline.hasExpired()) QThread::msleep(20);
   EXPECT_EQ(lines(out), (QStringList{QDir(dir_.path()).canonicalPath(), QStringLiteral("a b")}));
+}
+
+// SIGTERM and SIGINT arrive as the Qt signal on the event loop, not as the end of the process;
+// after the object is gone the previous handling is back.
+TEST(TerminationSignals, DeliverSigtermAndSigintToTheEventLoop) {
+  QList<int> odebrane;
+  struct sigaction przed {};
+  ::sigaction(SIGTERM, nullptr, &przed);
+  {
+    sys::TerminationSignals sygnaly;
+    QObject::connect(&sygnaly, &sys::TerminationSignals::received, [&](int s) { odebrane << s; });
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    QElapsedTimer t;
+    t.start();
+    while (odebrane.size() < 2 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_EQ(odebrane, (QList<int>{SIGTERM, SIGINT}));
+  struct sigaction biezaca {};
+  ::sigaction(SIGTERM, nullptr, &biezaca);
+  EXPECT_EQ(biezaca.sa_handler, przed.sa_handler);
 }
