@@ -328,3 +328,92 @@ TEST_F(GrupyZadan, SearchFollowsTheSortColumn) {
 }
 
 }  // namespace
+
+#include "korvex/dictionaries/fmGrupyZ.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "korvex/shell/dmMain.h"
+#include "korvex/testing/SesjaTestu.h"
+#include "platform/gui/DbGrid.h"
+
+namespace {
+
+// Logs the administrator in, as the login does it for the rights checks.
+void zalogujAdministratora(TdtmMain& dm, kxtest::SesjaTestu& sesja) {
+  const int id = kxtest::liczba(dm.DB, QStringLiteral("select ID from USER_ where USERID = 'ADM'"));
+  sesja.s().UserID = id;
+  dm.qryUserRights.close();
+  dm.qryUserRights.setParam(QStringLiteral("ID"), id);
+  dm.qryUserRights.open();
+}
+
+TEST_F(GrupyZadan, WindowOpensOnRevenueAndOffersTheKindOnlyForExpenditure) {
+  dane.reset();  // the window keeps its own
+  TfrmGrupyZ okno(*dtmSlwB());
+  okno.show();
+  EXPECT_EQ(okno.windowTitle(), QStringLiteral("Grupy zadań"));
+  EXPECT_TRUE(okno.rbDochody->isChecked());
+  EXPECT_FALSE(okno.rgRodzaj->isVisible());
+  EXPECT_TRUE(okno.edtRokB->isReadOnly());
+  EXPECT_FALSE(okno.btnAddZ->isEnabled());  // no logged user: no right to edit
+  EXPECT_TRUE(kolumna(grupy(), QStringLiteral("KOD")).contains(QStringLiteral("GD1")));
+  EXPECT_EQ(okno.lblKod->text(), grupy().fieldByName(QStringLiteral("KOD")).asString());
+
+  okno.rbWydatki->click();
+  EXPECT_TRUE(okno.rgRodzaj->isVisible());
+  EXPECT_TRUE(okno.rbWlasne->isChecked());
+  EXPECT_TRUE(kolumna(grupy(), QStringLiteral("KOD")).contains(QStringLiteral("GW1")));
+  okno.rbUstawa->click();
+  EXPECT_EQ(kolumna(grupy(), QStringLiteral("KOD")), QStringList{QStringLiteral("100")});
+  okno.rbDochody->click();
+  EXPECT_FALSE(okno.rgRodzaj->isVisible());
+  EXPECT_FALSE(okno.Dane().GrupyUstawy);
+
+  // a year typed for "tylko dla roku budżetowego" narrows the groups; a wrong one is refused
+  okno.rbRok->click();
+  EXPECT_EQ(okno.edtRokB->text(), QStringLiteral("2024"));
+  okno.edtRokB->setText(QStringLiteral("20x4"));
+  boxes.answer(MsgButton::Ok);
+  okno.edtRokBExit();
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_EQ(boxes.shown().back().text, QStringLiteral("Neprawidłowo określony rok!"));
+  okno.edtRokB->setText(QStringLiteral("2009"));
+  okno.edtRokBExit();
+  EXPECT_FALSE(kolumna(grupy(), QStringLiteral("KOD")).contains(QStringLiteral("GD1")));
+}
+
+TEST_F(GrupyZadan, WindowAddsATaskByEnterAndTypingSearchesTheList) {
+  dane.reset();
+  kxtest::SesjaTestu sesja;
+  zalogujAdministratora(dm(), sesja);
+  ASSERT_EQ(dmMain::Uprawnienie(QStringLiteral("S_GrZ")), dmMain::DostepPelny);
+  TfrmGrupyZ okno(*dtmSlwB());
+  okno.show();
+  okno.rbWydatki->click();
+  naGrupe(QStringLiteral("GW2"));
+  okno.PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  // a letter or digit typed in the list goes to the search box and finds the task
+  okno.GridZadS->setFocus();
+  okno.Dane().qryZadania.last();
+  QKeyEvent szesc(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+  QApplication::sendEvent(okno.GridZadS, &szesc);
+  EXPECT_EQ(okno.edLocateID->text(), QStringLiteral("6"));
+  EXPECT_EQ(okno.Dane().qryZadania.fieldByName(QStringLiteral("ID_ZADANIA")).asInteger(), 9001);
+  ASSERT_TRUE(okno.btnAddZ->isEnabled());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(okno.GridZadS, &enter);
+  EXPECT_EQ(czlonkostwa(8002), 1);
+  EXPECT_EQ(kolumna(czlonkowie(), QStringLiteral("ID_ZADANIA")).size(), 1);
+  QApplication::sendEvent(okno.GridZadG, &enter);
+  EXPECT_EQ(czlonkostwa(8002), 0);
+}
+
+}  // namespace
