@@ -292,53 +292,53 @@ void TGrupyZadanDane::WczytajDoDodania() {
   });
 }
 
+namespace {
+// Runs a membership statement and commits it at once, so that a membership made or removed is
+// kept whatever happens to the transaction later. A failure is rolled back and shown.
+bool zmienCzlonkostwo(const QString& sql, const QVariantMap& parametry) {
+  db::Connection& db = GlownyModulDanych().DB;
+  try {
+    db.execute(sql, parametry);
+    db.commit();
+    return true;
+  } catch (const db::DbError& e) {
+    db.rollback();
+    if (e.isLockConflict())
+      gui::messageBox().show(QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!"),
+                             QStringLiteral("OSTRZEŻENIE"));
+    else if (e.isUniqueViolation())
+      gui::messageBox().show(QStringLiteral("Wartosc musi byc unikalna!"), QStringLiteral("OSTRZEŻENIE"));
+    else
+      gui::messageBox().show(QString::fromUtf8(e.what()), QStringLiteral("BŁĄD"));
+    return false;
+  }
+}
+}  // namespace
+
 bool TGrupyZadanDane::Dodaj() {
   const int grupa = biezacaGrupa();
   if (grupa == 0 || !qryZadania.isActive() || qryZadania.currentRow() < 0) return false;
-  db::Connection& db = GlownyModulDanych().DB;
-  try {
-    db.execute(QStringLiteral("insert into KX_GRUPY_Z (ID_ZADANIA,ID_GRZ,DATA_OD,DATA_DO) "
-                              "values (:ID_ZADANIA,:ID_GRZ,:DATA_OD,:DATA_DO)"),
-               {{QStringLiteral("ID_ZADANIA"), qryZadania.fieldByName(QStringLiteral("ID_ZADANIA")).value()},
-                {QStringLiteral("ID_GRZ"), grupa},
-                {QStringLiteral("DATA_OD"), CzlonekOd},
-                {QStringLiteral("DATA_DO"), CzlonekDo}});
-    // a membership made is kept at once, not left to an unrelated later commit or rollback
-    db.commit();
-  } catch (const db::DbError& e) {
-    db.rollback();
-    gui::messageBox().show(e.isLockConflict() ? QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!")
-                                              : e.isUniqueViolation() ? QStringLiteral("Wartosc musi byc unikalna!")
-                                                                      : QString::fromUtf8(e.what()),
-                           e.isLockConflict() || e.isUniqueViolation() ? QStringLiteral("OSTRZEŻENIE")
-                                                                       : QStringLiteral("BŁĄD"));
-    WczytajZadania();
-    return false;
-  }
+  const bool ok = zmienCzlonkostwo(
+      QStringLiteral("insert into KX_GRUPY_Z (ID_ZADANIA,ID_GRZ,DATA_OD,DATA_DO) "
+                     "values (:ID_ZADANIA,:ID_GRZ,:DATA_OD,:DATA_DO)"),
+      {{QStringLiteral("ID_ZADANIA"), qryZadania.fieldByName(QStringLiteral("ID_ZADANIA")).value()},
+       {QStringLiteral("ID_GRZ"), grupa},
+       {QStringLiteral("DATA_OD"), CzlonekOd},
+       {QStringLiteral("DATA_DO"), CzlonekDo}});
   WczytajZadania();
-  return true;
+  return ok;
 }
 
 bool TGrupyZadanDane::Usun() {
   const int grupa = biezacaGrupa();
   if (grupa == 0 || !czlonkowie_.isActive() || czlonkowie_.currentRow() < 0) return false;
   if (czlonkowie_.isEditing()) czlonkowie_.cancel();
-  db::Connection& db = GlownyModulDanych().DB;
-  try {
-    db.execute(QStringLiteral("delete from  KX_GRUPY_Z where ID_GRZ=:ID_GRZ and ID_ZADANIA=:ID_ZADANIA"),
-               {{QStringLiteral("ID_GRZ"), grupa},
-                {QStringLiteral("ID_ZADANIA"), czlonkowie_.fieldByName(QStringLiteral("ID_ZADANIA")).value()}});
-    db.commit();
-  } catch (const db::DbError& e) {
-    db.rollback();
-    gui::messageBox().show(e.isLockConflict() ? QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!")
-                                              : QString::fromUtf8(e.what()),
-                           e.isLockConflict() ? QStringLiteral("OSTRZEŻENIE") : QStringLiteral("BŁĄD"));
-    WczytajZadania();
-    return false;
-  }
+  const bool ok = zmienCzlonkostwo(
+      QStringLiteral("delete from  KX_GRUPY_Z where ID_GRZ=:ID_GRZ and ID_ZADANIA=:ID_ZADANIA"),
+      {{QStringLiteral("ID_GRZ"), grupa},
+       {QStringLiteral("ID_ZADANIA"), czlonkowie_.fieldByName(QStringLiteral("ID_ZADANIA")).value()}});
   WczytajZadania();
-  return true;
+  return ok;
 }
 
 bool TGrupyZadanDane::CzlonekPozaDniem(db::Dataset& ds) const {

@@ -86,6 +86,15 @@ class GrupyZadan : public kxtest::KorvexDbTest {
     else
       ASSERT_TRUE(dane->qryZadania.locate(QStringLiteral("ID_ZADANIA;ID_ZHIST"), {id, hist}));
   }
+  // The window opened on expenditure groups, the task added to the group.
+  void dodaj(const QString& grupaKod, int zadanieId) {
+    dane->Otworz(2024, QDate(2024, 6, 1));
+    dane->UstawPrzeplyw(QStringLiteral("W"));
+    naGrupe(grupaKod);
+    dane->WczytajZadania();
+    wybierzZadanie(zadanieId);
+    ASSERT_TRUE(dane->Dodaj());
+  }
   int czlonkostwa(int grz) {
     return kxtest::liczba(DB(), QStringLiteral("select count(*) from KX_GRUPY_Z where ID_GRZ = %1").arg(grz));
   }
@@ -154,12 +163,7 @@ TEST_F(GrupyZadan, TaskHistoryOffersEachTaskOnceInItsVersionOfTheDay) {
 }
 
 TEST_F(GrupyZadan, AddedAndRemovedMembershipsAreCommittedAtOnce) {
-  dane->Otworz(2024, QDate(2024, 6, 1));
-  dane->UstawPrzeplyw(QStringLiteral("W"));
-  naGrupe(QStringLiteral("GW2"));
-  dane->WczytajZadania();
-  wybierzZadanie(9001);
-  ASSERT_TRUE(dane->Dodaj());
+  dodaj(QStringLiteral("GW2"), 9001);
   DB().rollback();  // an unrelated rollback later on
   EXPECT_EQ(czlonkostwa(8002), 1);
   EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select DATA_OD from KX_GRUPY_Z where ID_GRZ = 8002")),
@@ -175,12 +179,7 @@ TEST_F(GrupyZadan, AddedAndRemovedMembershipsAreCommittedAtOnce) {
 }
 
 TEST_F(GrupyZadan, ATypedMembershipDateBecomesTheNextDefault) {
-  dane->Otworz(2024, QDate(2024, 6, 1));
-  dane->UstawPrzeplyw(QStringLiteral("W"));
-  naGrupe(QStringLiteral("GW1"));
-  dane->WczytajZadania();
-  wybierzZadanie(9001);
-  ASSERT_TRUE(dane->Dodaj());
+  dodaj(QStringLiteral("GW1"), 9001);
   czlonkowie().edit();
   czlonkowie().fieldByName(QStringLiteral("DATA_OD")).setValue(QDate(2024, 3, 1));
   czlonkowie().fieldByName(QStringLiteral("DATA_DO")).setValue(QDate(2026, 12, 31));
@@ -194,12 +193,7 @@ TEST_F(GrupyZadan, ATypedMembershipDateBecomesTheNextDefault) {
 }
 
 TEST_F(GrupyZadan, AMembershipEditLocksEveryMembershipOfTheTask) {
-  dane->Otworz(2024, QDate(2024, 6, 1));
-  dane->UstawPrzeplyw(QStringLiteral("W"));
-  naGrupe(QStringLiteral("GW1"));
-  dane->WczytajZadania();
-  wybierzZadanie(9001);
-  ASSERT_TRUE(dane->Dodaj());
+  dodaj(QStringLiteral("GW1"), 9001);
   auto druga = drugaStacja();
   druga->execute(QStringLiteral("update KX_GRUPY_Z set DATA_DO = DATA_DO where ID_ZADANIA = 9001"));
   boxes.clear();
@@ -285,12 +279,7 @@ TEST_F(GrupyZadan, GroupsOfTheActAskBeforeEachChange) {
 }
 
 TEST_F(GrupyZadan, AGroupWithMembersCannotBeDeleted) {
-  dane->Otworz(2024, QDate(2024, 6, 1));
-  dane->UstawPrzeplyw(QStringLiteral("W"));
-  naGrupe(QStringLiteral("GW1"));
-  dane->WczytajZadania();
-  wybierzZadanie(9001);
-  ASSERT_TRUE(dane->Dodaj());
+  dodaj(QStringLiteral("GW1"), 9001);
   boxes.clear();
   boxes.answer(MsgButton::Ok);
   EXPECT_THROW(grupy().remove(), SilentAbort);
