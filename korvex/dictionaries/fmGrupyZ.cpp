@@ -96,9 +96,12 @@ TfrmGrupyZ::TfrmGrupyZ(TdtmSlwB& slw, QWidget* parent)
   naglowek_->setDataset(&slw_.qryKX_S_GRUPYZ);
 
   dane_->FokusKodu = [this] { edKod->setFocus(); };
+  // an edit started from the navigator goes on in the code; one started by typing in an editor
+  // (also inside the notes editor) stays where the user types
   dane_->PoEdycjiGrupy = [this] {
-    QWidget* f = QApplication::focusWidget();
-    if (!f || !f->objectName().startsWith(QLatin1String("ed"))) edKod->setFocus();
+    for (QWidget* f = QApplication::focusWidget(); f && f != this; f = f->parentWidget())
+      if (f->objectName().startsWith(QLatin1String("ed"))) return;
+    edKod->setFocus();
   };
 }
 
@@ -189,7 +192,8 @@ QWidget* TfrmGrupyZ::stronaGrup() {
   edUwagi->setObjectName(QStringLiteral("edUwagi"));
   edUwagi->SetDataSource(&slw_.qryKX_S_GRUPYZ);
   edUwagi->SetDataField(QStringLiteral("UWAGI"));
-  edUwagi->setMinimumHeight(110);
+  edUwagi->setMinimumHeight(90);
+  edUwagi->setMaximumHeight(130);
   pola->addWidget(edUwagi, 3, 1, 1, 5);
   pola->setColumnStretch(5, 1);
   u->addLayout(pola);

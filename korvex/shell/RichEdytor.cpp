@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -67,6 +68,8 @@ void TDBRichEdit::showValue() {
       setHtml(report::rtfToHtml(tekst).html);
     else
       setPlainText(tekst);
+    // a new text starts without the character format the previous one left at the caret
+    if (tekst.isEmpty()) setCurrentCharFormat(QTextCharFormat());
   }
   setReadOnly(tylkoOdczyt_ || !link_.canModify());
   pokazuje_ = false;
@@ -183,6 +186,21 @@ const std::pair<const char*, QColor> kKolory[] = {
 
 constexpr int kSzerokoscZnacznika = 9;
 
+// Lines of a paragraph in its alignment: the buttons' glyphs, whatever fonts the system has.
+QIcon ikonaWyrownania(Qt::Alignment a) {
+  QPixmap p(16, 14);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setPen(QPen(Qt::black, 1));
+  const int dlugosci[] = {14, 9, 14, 9};
+  for (int i = 0; i < 4; ++i) {
+    const int d = a == Qt::AlignJustify ? 14 : dlugosci[i];
+    const int x = a == Qt::AlignRight ? 15 - d : a == Qt::AlignHCenter ? (16 - d) / 2 : 1;
+    g.drawLine(x, 2 + i * 3, x + d - 1, 2 + i * 3);
+  }
+  return QIcon(p);
+}
+
 }  // namespace
 
 std::function<QString(QWidget*)>& TRichEdytor::WyborPlikuZapisu() {
@@ -289,6 +307,10 @@ void TRichEdytor::utworzPasek() {
   JustifyAlign =
       przycisk(pierwszy, r1, QStringLiteral("JustifyAlign"), QStringLiteral("☰"), QStringLiteral("Wyjustuj"), true);
   JustifyAlign->hide();
+  LeftAlign->setIcon(ikonaWyrownania(Qt::AlignLeft));
+  CenterAlign->setIcon(ikonaWyrownania(Qt::AlignHCenter));
+  RightAlign->setIcon(ikonaWyrownania(Qt::AlignRight));
+  JustifyAlign->setIcon(ikonaWyrownania(Qt::AlignJustify));
   connect(LeftAlign, &QToolButton::clicked, this, [this] { ustawWyrownanie(Qt::AlignLeft); });
   connect(CenterAlign, &QToolButton::clicked, this, [this] { ustawWyrownanie(Qt::AlignHCenter); });
   connect(RightAlign, &QToolButton::clicked, this, [this] { ustawWyrownanie(Qt::AlignRight); });
