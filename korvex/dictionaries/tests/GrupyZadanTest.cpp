@@ -406,3 +406,36 @@ TEST_F(GrupyZadan, WindowAddsATaskByEnterAndTypingSearchesTheList) {
 }
 
 }  // namespace
+
+#include "korvex/shell/RichEdytor.h"
+#include "platform/report/Rtf.h"
+
+namespace {
+
+TEST_F(GrupyZadan, TypingInTheNotesEditsTheGroupAndKeepsTheFocusThere) {
+  dane.reset();
+  kxtest::SesjaTestu sesja;
+  zalogujAdministratora(dm(), sesja);
+  TfrmGrupyZ okno(*dtmSlwB());
+  okno.show();
+  QApplication::setActiveWindow(&okno);
+  okno.rbWydatki->click();
+  naGrupe(QStringLiteral("GW1"));
+  QTextEdit* uwagi = okno.edUwagi->Tresc;
+  uwagi->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), uwagi);
+  for (const QChar c : QStringLiteral("Uwaga")) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(uwagi, &k);
+  }
+  EXPECT_TRUE(grupy().isEditing());
+  EXPECT_EQ(QApplication::focusWidget(), uwagi);  // not moved to the code, where typing would go on
+  EXPECT_EQ(grupy().fieldByName(QStringLiteral("KOD")).asString(), QStringLiteral("GW1"));
+  EXPECT_EQ(uwagi->toPlainText(), QStringLiteral("Uwaga"));
+  grupy().post();
+  EXPECT_EQ(report::rtfToHtml(kxtest::tekst(DB(), QStringLiteral("select UWAGI from KX_S_GRUPYZ where ID_GRZ = 8001"))).plain,
+            QStringLiteral("Uwaga"));
+}
+
+}  // namespace
