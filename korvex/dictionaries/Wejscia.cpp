@@ -66,12 +66,6 @@ void PokazZadania(int, int) {
 }
 }  // namespace fmZadania
 
-namespace fmGrupyZ {
-void PokazGrupyZadan() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmGrupyZ
-
 namespace fmZrFin {
 void PokazZrodlaFinansowania() {
   Util::FunkcjaNiedostepna();

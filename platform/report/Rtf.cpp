@@ -1,6 +1,13 @@
 #include "platform/report/Rtf.h"
 
+#include <QHash>
+#include <QStringList>
 #include <vector>
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
 
 #include "platform/sys/Cp1250.h"
 
@@ -12,6 +19,9 @@ struct State {
   int halfPoints = 0;  // 0: the default size
   bool skip = false;
   int ucSkip = 1;
+  enum class Dest { Text, Fonts, Colours } dest = Dest::Text;
+  int font = -1;   // -1: the default font
+  int colour = 0;  // 0: the automatic colour
 };
 
 class Converter {
@@ -44,7 +54,12 @@ class Converter {
       if (c != u'\\') {
         if (pendingSkip > 0) {
           --pendingSkip;
-        } else if (!st.skip) {
+        } else if (st.skip) {
+        } else if (st.dest == State::Dest::Fonts) {
+          tableText(c);
+        } else if (st.dest == State::Dest::Colours) {
+          if (c == u';') endColour();
+        } else {
           put(QString(c), st);
         }
         ++i;
@@ -62,7 +77,7 @@ class Converter {
           i += 2;
           if (pendingSkip > 0) {
             --pendingSkip;
-          } else if (!st.skip) {
+          } else if (!st.skip && st.dest == State::Dest::Text) {
             const char b = char(byte);
             put(cp1250_ ? Cp1250::decode(&b, 1) : QString(QChar(byte)), st);
           }
@@ -103,7 +118,26 @@ class Converter {
 
  private:
   void control(const QString& w, bool hasParam, int param, State& st, int& pendingSkip) {
-    static const char* skipDest[] = {"fonttbl", "colortbl", "stylesheet", "info",   "pict",   "object",
+    if (st.dest == State::Dest::Fonts && w == QLatin1String("f")) {
+      tableFont_ = param;
+      return;
+    }
+    if (st.dest == State::Dest::Colours) {
+      if (w == QLatin1String("red")) red_ = param;
+      if (w == QLatin1String("green")) green_ = param;
+      if (w == QLatin1String("blue")) blue_ = param;
+      if (w == QLatin1String("red") || w == QLatin1String("green") || w == QLatin1String("blue")) colourSet_ = true;
+      return;
+    }
+    if (w == QLatin1String("fonttbl")) {
+      st.dest = State::Dest::Fonts;
+      return;
+    }
+    if (w == QLatin1String("colortbl")) {
+      st.dest = State::Dest::Colours;
+      return;
+    }
+    static const char* skipDest[] = {"stylesheet", "info",   "pict",   "object",
                                      "header",  "footer",   "headerl",    "headerr", "footerl", "footerr",
                                      "listtable", "listoverridetable", "rsidtbl", "generator", "themedata",
                                      "latentstyles", "datastore", "xmlnstbl", "filetbl"};
@@ -128,6 +162,12 @@ class Converter {
     } else if (w == QLatin1String("plain")) {
       st.bold = st.italic = st.underline = false;
       st.halfPoints = 0;
+      st.font = -1;
+      st.colour = 0;
+    } else if (w == QLatin1String("f")) {
+      st.font = param;
+    } else if (w == QLatin1String("cf")) {
+      st.colour = param;
     } else if (w == QLatin1String("par")) {
       if (!st.skip) paragraph();
     } else if (w == QLatin1String("line")) {
@@ -164,7 +204,7 @@ class Converter {
 
   void put(const QString& text, const State& st) {
     if (!inParagraph_) {
-      html_ += QStringLiteral("<p style=\"margin:0; text-align:%1\">").arg(align_);
+      html_ += QStringLiteral("<p align=\"%1\" style=\"margin:0; white-space:pre-wrap; text-align:%1\">").arg(align_);
       inParagraph_ = true;
     }
     const QString style = spanStyle(st);
@@ -174,12 +214,36 @@ class Converter {
       spanStyle_ = style;
       inSpan_ = true;
     }
-    html_ += text.toHtmlEscaped().replace(u'\t', QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"));
+    html_ += text.toHtmlEscaped();
     plain_ += text;
   }
 
-  static QString spanStyle(const State& st) {
+  // A font entry's name runs up to its semicolon.
+  void tableText(QChar c) {
+    if (c == u';') {
+      fonts_.insert(tableFont_, fontName_.trimmed());
+      fontName_.clear();
+    } else {
+      fontName_ += c;
+    }
+  }
+  void endColour() {
+    colours_.append(colourSet_ ? QStringLiteral("#%1%2%3")
+                                     .arg(red_ & 0xff, 2, 16, QLatin1Char('0'))
+                                     .arg(green_ & 0xff, 2, 16, QLatin1Char('0'))
+                                     .arg(blue_ & 0xff, 2, 16, QLatin1Char('0'))
+                               : QString());
+    red_ = green_ = blue_ = 0;
+    colourSet_ = false;
+  }
+
+  QString spanStyle(const State& st) const {
     QString s;
+    // only a font the text chooses itself; the document's default stays the viewer's
+    if (st.font >= 0 && fonts_.contains(st.font) && !fonts_.value(st.font).isEmpty())
+      s += QStringLiteral("font-family:'%1';").arg(fonts_.value(st.font).toHtmlEscaped().remove(QLatin1Char('\'')));
+    if (st.colour > 0 && st.colour < colours_.size() && !colours_.at(st.colour).isEmpty())
+      s += QStringLiteral("color:%1;").arg(colours_.at(st.colour));
     if (st.bold) s += QLatin1String("font-weight:bold;");
     if (st.italic) s += QLatin1String("font-style:italic;");
     if (st.underline) s += QLatin1String("text-decoration:underline;");
@@ -197,7 +261,7 @@ class Converter {
     inParagraph_ = false;
   }
   void paragraph() {
-    if (!inParagraph_) html_ += QStringLiteral("<p style=\"margin:0; text-align:%1\">&nbsp;").arg(align_);
+    if (!inParagraph_) html_ += QStringLiteral("<p align=\"%1\" style=\"margin:0; white-space:pre-wrap; text-align:%1\">&nbsp;").arg(align_);
     inParagraph_ = true;
     closeParagraph();
     plain_ += u'\n';
@@ -209,6 +273,12 @@ class Converter {
   QString spanStyle_;
   bool inSpan_ = false, inParagraph_ = false;
   bool cp1250_ = true;
+  QHash<int, QString> fonts_;
+  int tableFont_ = 0;
+  QString fontName_;
+  QStringList colours_;  // entry 0 is the automatic colour
+  int red_ = 0, green_ = 0, blue_ = 0;
+  bool colourSet_ = false;
 };
 
 }  // namespace
@@ -223,6 +293,108 @@ RichText rtfToHtml(const QString& text) {
     return r;
   }
   return Converter(text).run();
+}
+
+namespace {
+
+// Text of a fragment in RTF: ASCII as it is, other letters of code page 1250 as \'xx (what
+// older readers of these notes expect), the rest as \uN with '?' for readers without Unicode.
+void appendRtfText(QString& out, const QString& text) {
+  for (const QChar c : text) {
+    const ushort u = c.unicode();
+    if (c == u'\\' || c == u'{' || c == u'}') {
+      out += u'\\';
+      out += c;
+    } else if (c == u'\t') {
+      out += QLatin1String("\\tab ");
+    } else if (u == 0x2028 || c == u'\n') {
+      out += QLatin1String("\\line ");
+    } else if (u == 0xFFFC || u == 0x2029) {
+      // an embedded object or a stray paragraph mark: the block loop writes paragraphs
+    } else if (u >= 0x20 && u < 0x80) {
+      out += c;
+    } else if (u < 0x20) {
+      // control characters have no place in a note
+    } else if (Cp1250::canEncode(QString(c))) {
+      out += QStringLiteral("\\'%1").arg(uchar(Cp1250::encode(QString(c)).at(0)), 2, 16, QLatin1Char('0'));
+    } else {
+      out += QStringLiteral("\\u%1?").arg(qint16(u));
+    }
+  }
+}
+
+}  // namespace
+
+QString documentToRtf(const QTextDocument& doc) {
+  QStringList fonts{doc.defaultFont().family()};
+  QStringList colours;  // without the automatic entry 0
+  QString body;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    body += QLatin1String("\\pard");
+    const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter)
+      body += QLatin1String("\\qc");
+    else if (a & Qt::AlignRight)
+      body += QLatin1String("\\qr");
+    else if (a & Qt::AlignJustify)
+      body += QLatin1String("\\qj");
+    else
+      body += QLatin1String("\\ql");
+    body += u' ';
+    if (b.textList()) body += QLatin1String("\\bullet\\tab ");
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.isValid()) continue;
+      const QTextCharFormat cf = f.charFormat();
+      body += u'{';
+      const QString family = cf.fontFamilies().toStringList().value(0, cf.font().family());
+      if (!family.isEmpty()) {
+        qsizetype n = fonts.indexOf(family);
+        if (n < 0) {
+          fonts.append(family);
+          n = fonts.size() - 1;
+        }
+        body += QStringLiteral("\\f%1").arg(n);
+      }
+      const double pt = cf.fontPointSize() > 0 ? cf.fontPointSize() : cf.font().pointSizeF();
+      if (pt > 0) body += QStringLiteral("\\fs%1").arg(qRound(pt * 2));
+      if (cf.fontWeight() >= QFont::Bold) body += QLatin1String("\\b");
+      if (cf.fontItalic()) body += QLatin1String("\\i");
+      if (cf.fontUnderline()) body += QLatin1String("\\ul");
+      if (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush) {
+        const QString rgb = cf.foreground().color().name();
+        qsizetype n = colours.indexOf(rgb);
+        if (n < 0) {
+          colours.append(rgb);
+          n = colours.size() - 1;
+        }
+        body += QStringLiteral("\\cf%1").arg(n + 1);
+      }
+      body += u' ';
+      appendRtfText(body, f.text());
+      body += u'}';
+    }
+    body += QLatin1String("\\par\r\n");
+  }
+
+  QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1{\\fonttbl");
+  for (qsizetype i = 0; i < fonts.size(); ++i) {
+    out += QStringLiteral("{\\f%1\\fnil\\fcharset238 ").arg(i);
+    QString name;
+    appendRtfText(name, QString(fonts.at(i)).remove(u';'));
+    out += name + QLatin1String(";}");
+  }
+  out += u'}';
+  if (!colours.isEmpty()) {
+    out += QLatin1String("{\\colortbl ;");
+    for (const QString& c : colours) {
+      const QColor k(c);
+      out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(k.red()).arg(k.green()).arg(k.blue());
+    }
+    out += u'}';
+  }
+  out += QLatin1String("\r\n") + body + u'}';
+  return out;
 }
 
 }  // namespace report

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QTextDocument;
+
 namespace report {
 
 // Rich text as the programs store it (RTF written by the rich-text editor) turned into HTML for
@@ -14,5 +16,10 @@ struct RichText {
 
 RichText rtfToHtml(const QString& rtf);
 bool isRtf(const QString& text);
+
+// A formatted document as RTF for storing in a memo column: paragraphs with their alignment,
+// bold, italic, underline, sizes, fonts and colours; letters of code page 1250 as \'xx, other
+// characters as \uN. Reads back through rtfToHtml.
+QString documentToRtf(const QTextDocument& doc);
 
 }  // namespace report
