@@ -28,31 +28,12 @@ void PokazKlasyfikacjeBudzetowa(int) {
 }
 }  // namespace KlasyfB
 
-namespace fmLataB {
-void PokazLataBudzetowe() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmLataB
-
 namespace fmWybJed {
 int WybierzJednostke(int) {
   Util::FunkcjaNiedostepna();
   return 0;
 }
 }  // namespace fmWybJed
-
-namespace fmDecydenci {
-void PokazSlownikDecydentow() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmDecydenci
-
-namespace fmKontr {
-int WybierzKontrahenta(int) {
-  Util::FunkcjaNiedostepna();
-  return 0;
-}
-}  // namespace fmKontr
 
 namespace fmGrupyP {
 void PokazGrupyParagrafow() {
@@ -72,8 +53,3 @@ void PokazGrupyZadan() {
 }
 }  // namespace fmGrupyZ
 
-namespace fmZrFin {
-void PokazZrodlaFinansowania() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmZrFin
