@@ -161,6 +161,8 @@ void TdtmSlwB::qryDecydBeforeInsert(db::Dataset&) {
 
 void TdtmSlwB::qryDecydAfterInsert(db::Dataset& ds) {
   ds.fieldByName(QStringLiteral("ID_DECYD")).setValue(0);
+  // the column refuses an empty kind; a new entry starts as "not chosen"
+  if (db::Field* typ = ds.findField(QStringLiteral("TYP_D")); typ && typ->isNull()) typ->setValue(0);
   const dmSlwB::TOknaSlownikow& o = dmSlwB::Okna();
   if (o.DecydDomyslnaOd) ds.fieldByName(QStringLiteral("DATA_OD")).setValue(o.DecydDomyslnaOd());
   if (o.DecydDomyslnaDo) ds.fieldByName(QStringLiteral("DATA_DO")).setValue(o.DecydDomyslnaDo());

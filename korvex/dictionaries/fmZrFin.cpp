@@ -174,8 +174,9 @@ void TfrmZrFin::FormCreate() {
   dmSlwB::TOknaSlownikow& o = dmSlwB::Okna();
   o.ZrFinFokusKodu = [this] { edKOD_ZRFIN->setFocus(); };
   o.ZrFinLitera = [this] { return Litera; };
+  // the editor follows the field's own state, so a code in use is kept by disabling it
   o.ZrFinKodEdytowalny = [this](bool tak) {
-    edKOD_ZRFIN->setReadOnly(!tak);
+    KodZablokowany = !tak;
     edKOD_ZRFIN->setEnabled(tak && prawo_);
   };
   o.ZrFinFokusPrzyEdycji = [this] { fokusPrzyEdycji(); };

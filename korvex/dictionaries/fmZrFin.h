@@ -28,6 +28,7 @@ class TfrmZrFin : public QDialog {
   ~TfrmZrFin() override;
 
   QString Litera = QStringLiteral("Z");  // the flow letter shown
+  bool KodZablokowany = false;           // the current source is in use: its code stays
   db::MemTable memPochodzenie;
 
   QTabWidget* PageControlZrFin;
