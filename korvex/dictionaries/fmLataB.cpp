@@ -155,6 +155,7 @@ bool TfrmLataB::FormClose() {
       m.memMain.edit();
     m.memMain.fieldByName(QStringLiteral("ROKB")).setValue(rok);
     m.memMain.post();
+    m.UstawRok(rok);  // the years list and the resolutions follow the current year
   });
   if (!ustawiony) return false;
   zamkniete_ = true;

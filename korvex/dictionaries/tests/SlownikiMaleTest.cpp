@@ -223,6 +223,7 @@ TEST_F(MaleSlowniki, ClosingMakesTheYearSelectedInTheListCurrent) {
   ASSERT_TRUE(dtmSlwB()->qryLataB.locate(QStringLiteral("ROKB"), QStringLiteral("2023")));
   EXPECT_TRUE(okno.FormClose());
   EXPECT_EQ(dm().RokBiezacy(), QStringLiteral("2023"));
+  EXPECT_EQ(dm().qryLata.fieldByName(QStringLiteral("ROKB")).asString(), QStringLiteral("2023"));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
