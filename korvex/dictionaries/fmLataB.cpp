@@ -87,6 +87,9 @@ void TfrmLataB::FormShow() {
   TdtmSlwB& s = *dtmSlwB();
   GlownyModulDanych().DB.commit();
   dmMain::OtworzPonownie(s.qryLataB);
+  // the list starts on the current year, so closing at once keeps it
+  const QString biezacy = GlownyModulDanych().RokBiezacy().trimmed();
+  if (!biezacy.isEmpty()) s.qryLataB.locate(QStringLiteral("ROKB"), biezacy);
   prawo_ = OknaSlownikow::PelnyDostep(QStringLiteral("S_Lata"));
   grdLata->setReadOnly(!prawo_);
   ustawPrzyciski();

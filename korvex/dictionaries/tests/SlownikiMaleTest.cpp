@@ -227,6 +227,16 @@ TEST_F(MaleSlowniki, ClosingMakesTheYearSelectedInTheListCurrent) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(MaleSlowniki, TheWindowOpensOnTheCurrentYearAndClosingAtOnceKeepsIt) {
+  lata({QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2025")});
+  otworz();
+  TfrmLataB okno;
+  okno.show();
+  EXPECT_EQ(dtmSlwB()->qryLataB.fieldByName(QStringLiteral("ROKB")).asString(), QStringLiteral("2024"));
+  EXPECT_TRUE(okno.FormClose());
+  EXPECT_EQ(dm().RokBiezacy(), QStringLiteral("2024"));
+}
+
 TEST_F(MaleSlowniki, AYearAddedTwiceIsRefusedAndGivenUpWhenTheWindowCloses) {
   lata({QStringLiteral("2024")});
   otworz();
