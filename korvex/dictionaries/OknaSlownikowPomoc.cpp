@@ -1,6 +1,8 @@
 #include "korvex/dictionaries/OknaSlownikowPomoc.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QToolButton>
 
 #include "korvex/shell/Nawigator.h"
@@ -9,6 +11,27 @@
 #include "platform/gui/MessageBox.h"
 
 namespace OknaSlownikow {
+
+void TOknoSlownika::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) gui::runGuarded([this] { FormShow(); });
+}
+
+void TOknoSlownika::closeEvent(QCloseEvent* e) {
+  if (!Zamknij()) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void TOknoSlownika::reject() {
+  if (Zamknij()) QDialog::reject();
+}
+
+void TOknoSlownika::accept() {
+  if (Zamknij()) QDialog::accept();
+}
 
 TNawigatory::TNawigatory(db::Dataset& ds, const QString& nazwa, QWidget* rodzic) : QWidget(rodzic) {
   setObjectName(nazwa);

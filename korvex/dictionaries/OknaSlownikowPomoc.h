@@ -1,4 +1,5 @@
 #pragma once
+#include <QDialog>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -32,6 +33,23 @@ T* Edytor(const char* nazwa, db::Dataset* ds, const QString& pole, QWidget* rodz
 
 // The logged user may read and write what the right code guards.
 inline bool PelnyDostep(const QString& kod) { return dmMain::Uprawnienie(kod) == dmMain::DostepPelny; }
+
+// A dictionary window shown modally. Closing it in any way (the close button, Escape, yes or
+// cancel) first saves what is pending; a refused save keeps it open.
+class TOknoSlownika : public QDialog {
+ public:
+  using QDialog::QDialog;
+  // False (already reported) keeps the window open.
+  virtual bool Zamknij() = 0;
+
+ protected:
+  // The window is shown for the first time (errors reported).
+  virtual void FormShow() {}
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+  void accept() override;
+};
 
 // The browse navigator and, beside it, the edit navigator (insert, delete, edit, post, cancel)
 // of one dataset. A delete asks first, as the navigator always did.

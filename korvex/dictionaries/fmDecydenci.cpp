@@ -25,6 +25,7 @@
 #include "platform/gui/DbMemo.h"
 
 using OknaSlownikow::Edytor;
+using OknaSlownikow::TOknoSlownika;
 
 namespace fmDecydenci {
 TEdytorFormatowany& EdytorFormatowany() {
@@ -45,7 +46,7 @@ QWidget* edytorFormatowany(const char* nazwa, db::Dataset* ds, const QString& po
 
 }  // namespace
 
-TfrmDecydenci::TfrmDecydenci(QWidget* parent) : QDialog(parent) {
+TfrmDecydenci::TfrmDecydenci(QWidget* parent) : TOknoSlownika(parent) {
   setObjectName(QStringLiteral("frmDecydenci"));
   setWindowTitle(QStringLiteral("Słownik decydentów"));
   db::SqlQuery* q = &dtmSlwB()->qryDecyd;
@@ -128,11 +129,6 @@ TfrmDecydenci::~TfrmDecydenci() {
   o.DecydDomyslnaDo = nullptr;
 }
 
-void TfrmDecydenci::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) gui::runGuarded([this] { FormShow(); });
-}
-
 void TfrmDecydenci::FormShow() {
   bool ok = false;
   const int rok = dtmMain() ? dtmMain()->RokBiezacy().trimmed().toInt(&ok) : 0;
@@ -169,18 +165,6 @@ void TfrmDecydenci::edDataDoChange() { domyslnaData(edDataDo, DataDo); }
 
 bool TfrmDecydenci::Zamknij() {
   return gui::runGuarded([] { dtmSlwB()->qryDecyd.checkBrowseMode(); });
-}
-
-void TfrmDecydenci::closeEvent(QCloseEvent* e) {
-  if (!Zamknij()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-void TfrmDecydenci::reject() {
-  if (Zamknij()) QDialog::reject();
 }
 
 namespace fmDecydenci {

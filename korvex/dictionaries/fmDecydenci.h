@@ -1,4 +1,5 @@
 #pragma once
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -15,13 +16,10 @@ class DbGrid;
 class DbLineEdit;
 class DbLookupCombo;
 }  // namespace gui
-namespace OknaSlownikow {
-class TNawigatory;
-}
 class QPushButton;
 
 // "Słownik decydentów": the bodies and persons that adopt resolutions and decisions.
-class TfrmDecydenci : public QDialog {
+class TfrmDecydenci : public OknaSlownikow::TOknoSlownika {
   Q_OBJECT
  public:
   explicit TfrmDecydenci(QWidget* parent = nullptr);
@@ -40,16 +38,13 @@ class TfrmDecydenci : public QDialog {
   OknaSlownikow::TNawigatory* nawDecyd;
   QPushButton* btnClose;
 
-  void FormShow();
+  void FormShow() override;
   void edDataOdChange();
   void edDataDoChange();
   // A pending change saved; false (refused, reported) keeps the window open.
-  bool Zamknij();
+  bool Zamknij() override;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
 
  private:
   void fokusKodu(bool przyEdycji);

@@ -27,6 +27,7 @@
 #include "platform/gui/MessageBox.h"
 
 using OknaSlownikow::Edytor;
+using OknaSlownikow::TOknoSlownika;
 
 namespace {
 
@@ -41,7 +42,7 @@ QLineEdit* poleSzukania(const char* nazwa, QWidget* rodzic) {
 
 }  // namespace
 
-TfrmKontr::TfrmKontr(int tryb, QWidget* parent) : QDialog(parent) {
+TfrmKontr::TfrmKontr(int tryb, QWidget* parent) : TOknoSlownika(parent) {
   setObjectName(QStringLiteral("frmKontr"));
   setWindowTitle(QStringLiteral("Wybierz kontrahenta ..."));
   TdtmSlwB& s = *dtmSlwB();
@@ -197,11 +198,6 @@ TfrmKontr::~TfrmKontr() {
   o.TypKontrFokusKodu = nullptr;
 }
 
-void TfrmKontr::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) gui::runGuarded([this] { FormShow(); });
-}
-
 void TfrmKontr::FormShow() {
   db::SqlQuery& q = dtmSlwB()->qryKontr;
   BylOtwarty = q.isActive();
@@ -320,7 +316,7 @@ void TfrmKontr::FormClose() {
   zamkniete_ = true;
 }
 
-bool TfrmKontr::zamknij() {
+bool TfrmKontr::Zamknij() {
   if (zamkniete_) return true;
   TdtmSlwB& s = *dtmSlwB();
   // a pending change is saved first; a refused one keeps the window open
@@ -329,22 +325,6 @@ bool TfrmKontr::zamknij() {
     s.tblTypyKontr.checkBrowseMode();
     FormClose();
   });
-}
-
-void TfrmKontr::closeEvent(QCloseEvent* e) {
-  if (!zamknij()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-void TfrmKontr::reject() {
-  if (zamknij()) QDialog::reject();
-}
-
-void TfrmKontr::accept() {
-  if (zamknij()) QDialog::accept();
 }
 
 namespace fmKontr {

@@ -1,4 +1,5 @@
 #pragma once
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include <QDialog>
 #include <QString>
 
@@ -12,13 +13,10 @@ class DbLineEdit;
 class DbLookupCombo;
 class DbMemo;
 }  // namespace gui
-namespace OknaSlownikow {
-class TNawigatory;
-}
 
 // "Wybierz kontrahenta ...": the contractors dictionary (mode other than 0) and the picker of a
 // contractor (mode 0, with the yes and cancel buttons).
-class TfrmKontr : public QDialog {
+class TfrmKontr : public OknaSlownikow::TOknoSlownika {
   Q_OBJECT
  public:
   explicit TfrmKontr(int tryb = 1, QWidget* parent = nullptr);
@@ -39,7 +37,7 @@ class TfrmKontr : public QDialog {
   OknaSlownikow::TNawigatory *nawKontr, *nawTypy;
   QPushButton *btnYes, *btnCancel, *btnClose;
 
-  void FormShow();
+  void FormShow() override;
   // The result contractor taken; qryKontr closed when the window opened it.
   void FormClose();
   void pgCtrlChange();
@@ -52,16 +50,13 @@ class TfrmKontr : public QDialog {
   void edLocateExit(QLineEdit* pole);
   // The search box of the sorted column.
   QLineEdit* PoleSzukaniaSortowania();
+  // A pending change saved and the result taken; false keeps the window open.
+  bool Zamknij() override;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-  void accept() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  bool zamknij();
   void kolorySzukania(QLineEdit* posortowane);
   bool prawoKon_ = false;
   bool prawoTypy_ = false;

@@ -22,8 +22,9 @@
 #include "platform/gui/MessageBox.h"
 
 using OknaSlownikow::Przycisk;
+using OknaSlownikow::TOknoSlownika;
 
-TfrmLataB::TfrmLataB(QWidget* parent) : QDialog(parent) {
+TfrmLataB::TfrmLataB(QWidget* parent) : TOknoSlownika(parent) {
   setObjectName(QStringLiteral("frmLataB"));
   setWindowTitle(QStringLiteral("Lata budżetowe"));
   TdtmSlwB& s = *dtmSlwB();
@@ -77,11 +78,6 @@ TfrmLataB::TfrmLataB(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmLataB::~TfrmLataB() = default;
-
-void TfrmLataB::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) gui::runGuarded([this] { FormShow(); });
-}
 
 void TfrmLataB::FormShow() {
   TdtmSlwB& s = *dtmSlwB();
@@ -163,18 +159,6 @@ bool TfrmLataB::FormClose() {
   if (!ustawiony) return false;
   zamkniete_ = true;
   return true;
-}
-
-void TfrmLataB::closeEvent(QCloseEvent* e) {
-  if (!FormClose()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-void TfrmLataB::reject() {
-  if (FormClose()) QDialog::reject();
 }
 
 bool TfrmLataB::eventFilter(QObject* o, QEvent* e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include <QDialog>
 
 class QPushButton;
@@ -9,7 +10,7 @@ class DbGrid;
 
 // "Lata budżetowe": adds, edits and deletes the budget years; closing makes the year selected in
 // the list the current budget year. It cannot be closed while no year exists.
-class TfrmLataB : public QDialog {
+class TfrmLataB : public OknaSlownikow::TOknoSlownika {
   Q_OBJECT
  public:
   explicit TfrmLataB(QWidget* parent = nullptr);
@@ -21,9 +22,10 @@ class TfrmLataB : public QDialog {
   QSpinBox* edRokNowy;
   QPushButton *btnNewUCancel, *btnNewUZapis;
 
-  void FormShow();
+  void FormShow() override;
   // Commits, makes the selected year current; false (after its box) keeps the window open.
   bool FormClose();
+  bool Zamknij() override { return FormClose(); }
   void btnNewClick();
   void btnNewUZapisClick();
   void btnNewUCancelClick();
@@ -32,9 +34,6 @@ class TfrmLataB : public QDialog {
   static int ProponowanyRok();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

@@ -26,8 +26,9 @@
 #include "platform/gui/DbMemo.h"
 
 using OknaSlownikow::Edytor;
+using OknaSlownikow::TOknoSlownika;
 
-TfrmZrFin::TfrmZrFin(QWidget* parent) : QDialog(parent) {
+TfrmZrFin::TfrmZrFin(QWidget* parent) : TOknoSlownika(parent) {
   setObjectName(QStringLiteral("frmZrFin"));
   setWindowTitle(QStringLiteral("Źródła / kierunki finansowania"));
   TdtmSlwB& s = *dtmSlwB();
@@ -244,18 +245,6 @@ bool TfrmZrFin::Zamknij() {
     s.qryTypyZrFin.checkBrowseMode();
     FormClose();
   });
-}
-
-void TfrmZrFin::closeEvent(QCloseEvent* e) {
-  if (!Zamknij()) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-void TfrmZrFin::reject() {
-  if (Zamknij()) QDialog::reject();
 }
 
 namespace fmZrFin {

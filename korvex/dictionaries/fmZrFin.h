@@ -1,4 +1,5 @@
 #pragma once
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include <QDialog>
 #include <QString>
 
@@ -15,13 +16,10 @@ class DbLineEdit;
 class DbLookupCombo;
 class DbMemo;
 }  // namespace gui
-namespace OknaSlownikow {
-class TNawigatory;
-}
 
 // "Źródła / kierunki finansowania": the sources and directions of financing of one flow letter
 // at a time, and the types of sources. The window filters the module's sources while it lives.
-class TfrmZrFin : public QDialog {
+class TfrmZrFin : public OknaSlownikow::TOknoSlownika {
   Q_OBJECT
  public:
   explicit TfrmZrFin(QWidget* parent = nullptr);
@@ -48,13 +46,11 @@ class TfrmZrFin : public QDialog {
   void qryZrFinFilterRecord(db::Dataset& ds, bool& accept);
   void rgZrKierClick(int indeks);
   // A pending change saved and the work committed; false keeps the window open.
-  bool Zamknij();
+  bool Zamknij() override;
   // Whether one of the listed sources has the current type.
   bool TypPrzypisany();
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
 
  private:
   void fokusPrzyEdycji();

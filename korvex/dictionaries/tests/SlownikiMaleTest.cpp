@@ -779,3 +779,31 @@ TEST_F(MaleSlowniki, WithoutTheRightTheContractorsAreReadOnly) {
   okno.pgCtrl->setCurrentIndex(1);
   EXPECT_FALSE(okno.findChild<QWidget*>(QStringLiteral("nawKontrEdycja"))->isEnabled());
 }
+
+// ------------------------------------------------------------------ closing
+
+TEST_F(MaleSlowniki, EveryWayOfClosingSavesThePendingChangeOrKeepsTheWindow) {
+  lata({});
+  otworz();
+  {
+    TfrmLataB okno;
+    okno.show();
+    boxes.answer(MsgButton::Ok);
+    QMetaObject::invokeMethod(&okno, "reject");  // Escape
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Musisz wprowadzić rok!!!")});
+  }
+  boxes.clear();
+  TfrmDecydenci okno;
+  okno.show();
+  db::SqlQuery& q = dtmSlwB()->qryDecyd;
+  q.append();
+  boxes.answer(MsgButton::Ok);
+  EXPECT_FALSE(okno.close());  // no code: refused, the window stays
+  EXPECT_TRUE(okno.isVisible());
+  EXPECT_EQ(teksty(), QStringList{QStringLiteral("Kod musi zostac podany!")});
+  q.fieldByName(QStringLiteral("KOD")).setValue(QStringLiteral("WB"));
+  QMetaObject::invokeMethod(&okno, "reject");
+  EXPECT_FALSE(okno.isVisible());
+  EXPECT_EQ(liczDrugim(QStringLiteral("SELECT COUNT(*) FROM KX_DECYDENCI WHERE KOD = 'WB'")), 1);
+}
