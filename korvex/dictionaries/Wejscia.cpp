@@ -28,31 +28,12 @@ void PokazKlasyfikacjeBudzetowa(int) {
 }
 }  // namespace KlasyfB
 
-namespace fmLataB {
-void PokazLataBudzetowe() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmLataB
-
 namespace fmWybJed {
 int WybierzJednostke(int) {
   Util::FunkcjaNiedostepna();
   return 0;
 }
 }  // namespace fmWybJed
-
-namespace fmDecydenci {
-void PokazSlownikDecydentow() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmDecydenci
-
-namespace fmKontr {
-int WybierzKontrahenta(int) {
-  Util::FunkcjaNiedostepna();
-  return 0;
-}
-}  // namespace fmKontr
 
 namespace fmGrupyP {
 void PokazGrupyParagrafow() {
@@ -66,8 +47,3 @@ void PokazZadania(int, int) {
 }
 }  // namespace fmZadania
 
-namespace fmZrFin {
-void PokazZrodlaFinansowania() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmZrFin

@@ -330,6 +330,7 @@ void TdtmSlwB::podlaczZdarzenia() {
   qryKX_PROGRAMY_WPI.onFilterRecord = [this](db::Dataset& ds, bool& a) { qryKX_PROGRAMY_WPIFilterRecord(ds, a); };
   qryKX_PROGRAMY_WPI.beforePost = [this](db::Dataset& ds) { qryKX_PROGRAMY_WPIBeforePost(ds); };
   qryParams.afterPost = [this](db::Dataset& ds) { qryParamsAfterPost(ds); };
+  podlaczZdarzeniaSlownikow();
 }
 
 std::vector<db::SqlQuery*> TdtmSlwB::zapytania() {

@@ -156,6 +156,44 @@ class TdtmSlwB {
   void qryKX_PROGRAMY_WPIBeforePost(db::Dataset& ds);
   void qryParamsAfterPost(db::Dataset& ds);
 
+  // ---- budget years, decision makers, financing sources, contractors
+  void qryLataBBeforeEdit(db::Dataset& ds);
+  void qryLataBBeforePost(db::Dataset& ds);
+  void qryLataBAfterPost(db::Dataset& ds);
+  void qryLataBBeforeDelete(db::Dataset& ds);
+  void qryLataBAfterDelete(db::Dataset& ds);
+  void qryLataBEditError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja);
+  void qryLataBPostError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja);
+  void qryLataBBeforeScroll(db::Dataset& ds);
+  void qryDecydBeforeInsert(db::Dataset& ds);
+  void qryDecydAfterInsert(db::Dataset& ds);
+  void qryDecydBeforeEdit(db::Dataset& ds);
+  void qryDecydBeforePost(db::Dataset& ds);
+  void qryDecydAfterPost(db::Dataset& ds);
+  void qryDecydBeforeDelete(db::Dataset& ds);
+  void qryDecydAfterDelete(db::Dataset& ds);
+  void qryDecydEditError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja);
+  void qryDecydPostError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja);
+  void qryZrFinBeforeInsert(db::Dataset& ds);
+  void qryZrFinAfterInsert(db::Dataset& ds);
+  void qryZrFinAfterScroll(db::Dataset& ds);
+  void qryZrFinBeforeEdit(db::Dataset& ds);
+  void qryZrFinBeforePost(db::Dataset& ds);
+  void qryZrFinBeforeDelete(db::Dataset& ds);
+  void qryTypyZrFinAfterScroll(db::Dataset& ds);
+  void qryTypyZrFinBeforePost(db::Dataset& ds);
+  void qryTypyZrFinAfterPost(db::Dataset& ds);
+  void qryTypyZrFinBeforeDelete(db::Dataset& ds);
+  void qryKontrBeforeInsert(db::Dataset& ds);
+  void qryKontrAfterInsert(db::Dataset& ds);
+  void qryKontrBeforePost(db::Dataset& ds);
+  void qryKontrBeforeDelete(db::Dataset& ds);
+  void tblTypyKontrBeforeInsert(db::Dataset& ds);
+  void tblTypyKontrBeforePost(db::Dataset& ds);
+  // The uses of a financing source in plans, requests and task execution; none when the count
+  // failed (reported).
+  std::optional<qint64> UzyciaZrodla(const QVariant& idZrFin);
+
   // Whether the table (and its columns) exist; datasets over tables that later schema steps
   // bring are opened only then.
   bool JestWBazie(const QString& tabela, const QStringList& kolumny = {});
@@ -165,6 +203,7 @@ class TdtmSlwB {
   void przygotujZadania();
   void przygotujGrupy();
   void podlaczZdarzenia();
+  void podlaczZdarzeniaSlownikow();
   void dtmSlwBCreate();
   void dtmSlwBDestroy();
   enum class Konflikt { Brak, Unikalny, Blokada, Inny };

@@ -282,7 +282,10 @@ void TMainForm::ItemClick(const QString& klucz) {
     if (!blad) blad = std::current_exception();
   }
   if (trzymane && ZwolnijSlowniki) ZwolnijSlowniki();
-  if (klucz == QLatin1String("MMb_LataB")) rlcRokChange();
+  if (klucz == QLatin1String("MMb_LataB")) {
+    wypelnijLata();  // the years window may have added years and chosen another one
+    rlcRokChange();
+  }
   if (blad) AppException1.ObsluzWyjatek(this, blad);
 }
 

@@ -1,0 +1,69 @@
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include "korvex/shell/Nawigator.h"
+#include "platform/db/Dataset.h"
+#include "platform/gui/DataError.h"
+#include "platform/gui/MessageBox.h"
+
+namespace OknaSlownikow {
+
+void TOknoSlownika::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) gui::runGuarded([this] { FormShow(); });
+}
+
+void TOknoSlownika::closeEvent(QCloseEvent* e) {
+  if (!Zamknij()) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void TOknoSlownika::reject() {
+  if (Zamknij()) QDialog::reject();
+}
+
+void TOknoSlownika::accept() {
+  if (Zamknij()) QDialog::accept();
+}
+
+TNawigatory::TNawigatory(db::Dataset& ds, const QString& nazwa, QWidget* rodzic) : QWidget(rodzic) {
+  setObjectName(nazwa);
+  Przegladanie = new TNawigator(
+      ds, {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni}, this);
+  Edycja = new QWidget(this);
+  Edycja->setObjectName(nazwa + QStringLiteral("Edycja"));
+  EdycjaNawigator = new TNawigator(ds, {TNawigator::Wstaw}, Edycja);
+  Usun = new QToolButton(Edycja);
+  Usun->setText(QStringLiteral("-"));
+  Usun->setToolTip(QStringLiteral("Usuń"));
+  Usun->setObjectName(QStringLiteral("navUsuń"));
+  auto* reszta = new TNawigator(ds, {TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj}, Edycja);
+  auto* le = new QHBoxLayout(Edycja);
+  le->setContentsMargins(0, 0, 0, 0);
+  le->setSpacing(1);
+  le->addWidget(EdycjaNawigator);
+  le->addWidget(Usun);
+  le->addWidget(reszta);
+  auto* l = new QHBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(Przegladanie);
+  l->addWidget(Edycja);
+  l->addStretch(1);
+  QObject::connect(Usun, &QToolButton::clicked, this, [&ds] {
+    gui::runGuarded([&ds] {
+      if (!ds.isActive() || (ds.isEmpty() && !ds.isEditing())) return;
+      if (gui::messageBox().show(QStringLiteral("Usunąć rekord?"), QStringLiteral("POTWIERDZENIE"),
+                                 gui::MsgButtons::YesNo) == gui::MsgButton::Yes)
+        ds.remove();
+    });
+  });
+}
+
+}  // namespace OknaSlownikow

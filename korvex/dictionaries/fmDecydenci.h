@@ -1,0 +1,60 @@
+#pragma once
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "platform/db/MemTable.h"
+
+namespace db {
+class Dataset;
+}
+namespace gui {
+class DbDateEdit;
+class DbGrid;
+class DbLineEdit;
+class DbLookupCombo;
+}  // namespace gui
+class QPushButton;
+
+// "Słownik decydentów": the bodies and persons that adopt resolutions and decisions.
+class TfrmDecydenci : public OknaSlownikow::TOknoSlownika {
+  Q_OBJECT
+ public:
+  explicit TfrmDecydenci(QWidget* parent = nullptr);
+  ~TfrmDecydenci() override;
+
+  // The validity a new entry starts with; the dates of the last entry saved become the next
+  // default.
+  QDate DataOd, DataDo;
+
+  db::MemTable memTypD;  // the kinds of decision makers
+  gui::DbGrid* grdDecyd;
+  gui::DbLineEdit *edKOD, *edSKROT, *edTYP_U;
+  gui::DbLookupCombo* edTYP_D;
+  gui::DbDateEdit *edDataOd, *edDataDo;
+  QWidget *edNAZWA, *edUPOWAZNIENIE, *edUWAGI;
+  OknaSlownikow::TNawigatory* nawDecyd;
+  QPushButton* btnClose;
+
+  void FormShow() override;
+  void edDataOdChange();
+  void edDataDoChange();
+  // A pending change saved; false (refused, reported) keeps the window open.
+  bool Zamknij() override;
+
+ protected:
+
+ private:
+  void fokusKodu(bool przyEdycji);
+};
+
+namespace fmDecydenci {
+
+// Makes the editor of a formatted text (full name, authorisation, notes) of the current row.
+// Unset: a plain memo of the field's text. The rich-text editor is put here when it exists.
+using TEdytorFormatowany = std::function<QWidget*(db::Dataset* ds, const QString& pole, QWidget* rodzic)>;
+TEdytorFormatowany& EdytorFormatowany();
+
+}  // namespace fmDecydenci
