@@ -17,29 +17,23 @@
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/shell/RichEdytor.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbDateEdit.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
-#include "platform/gui/DbMemo.h"
 
 using OknaSlownikow::Edytor;
 using OknaSlownikow::TOknoSlownika;
 
-namespace fmDecydenci {
-TEdytorFormatowany& EdytorFormatowany() {
-  static TEdytorFormatowany e;
-  return e;
-}
-}  // namespace fmDecydenci
 
 namespace {
 
 QWidget* edytorFormatowany(const char* nazwa, db::Dataset* ds, const QString& pole, QWidget* rodzic) {
-  QWidget* w = nullptr;
-  if (const auto& tworz = fmDecydenci::EdytorFormatowany()) w = tworz(ds, pole, rodzic);
-  if (!w) w = Edytor<gui::DbMemo>(nazwa, ds, pole, rodzic);
+  auto* w = new TRichEdytor(rodzic);
+  w->SetDataSource(ds);
+  w->SetDataField(pole);
   w->setObjectName(QLatin1String(nazwa));
   return w;
 }

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 #include "platform/db/MemTable.h"
 
@@ -44,17 +43,7 @@ class TfrmDecydenci : public OknaSlownikow::TOknoSlownika {
   // A pending change saved; false (refused, reported) keeps the window open.
   bool Zamknij() override;
 
- protected:
-
  private:
   void fokusKodu(bool przyEdycji);
 };
 
-namespace fmDecydenci {
-
-// Makes the editor of a formatted text (full name, authorisation, notes) of the current row.
-// Unset: a plain memo of the field's text. The rich-text editor is put here when it exists.
-using TEdytorFormatowany = std::function<QWidget*(db::Dataset* ds, const QString& pole, QWidget* rodzic)>;
-TEdytorFormatowany& EdytorFormatowany();
-
-}  // namespace fmDecydenci
