@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QStackedWidget>
 
-#include "korvex/shell/Brennik.h"
+#include "common/Brennik.h"
 #include "korvex/shell/Main.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"

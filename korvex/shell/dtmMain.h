@@ -112,3 +112,11 @@ TdtmMain* dtmMain();
 // The live core data module for code that cannot work without it: raises the application error
 // "Brak instancji głównego modułu danych." when there is none.
 TdtmMain& GlownyModulDanych();
+
+namespace Brennik {
+
+// Starts the keep-alive on the core data module with that many minutes between queries, or
+// restarts it with the new interval.
+void UruchomPodtrzymanie(int minuty);
+
+}  // namespace Brennik

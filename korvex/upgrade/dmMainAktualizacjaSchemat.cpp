@@ -11,12 +11,12 @@
 #include <QStringDecoder>
 #include <functional>
 
-#include "korvex/upgrade/ApdejtDane.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/ApdejtDane.h"
+#include "common/NarzedziaAktualizacji.h"
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"

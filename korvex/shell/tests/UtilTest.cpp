@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "korvex/shell/SQLMakra.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/SilentAbort.h"

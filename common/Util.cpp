@@ -1,10 +1,11 @@
-#include "korvex/shell/Util.h"
+#include "common/Util.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cmath>
 #include <new>
 
-#include "korvex/shell/fmCzekajObliczenia.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace Util {
@@ -12,7 +13,14 @@ namespace Util {
 namespace {
 const QChar kNbsp(0x00A0);
 QString gSlowoAdministratora = DomyslneSlowoAdministratora;
+// a function's static, so a program may set it while its own statics are initialised
+std::function<void()>& przedZgloszeniemBledu() {
+  static std::function<void()> obsluga;
+  return obsluga;
+}
 }  // namespace
+
+void UstawPrzedZgloszeniemBledu(std::function<void()> obsluga) { przedZgloszeniemBledu() = std::move(obsluga); }
 
 QString TrescBleduZZnacznikiem(const QString& message, const QString& className, const QString& miejsce) {
   const QString place =
@@ -75,7 +83,7 @@ void FunkcjaNiedostepna() {
 }
 
 void ZglosBlad(const QString& tekst) {
-  fmCzekajObliczenia::CofnijCzekaj();
+  if (przedZgloszeniemBledu()) przedZgloszeniemBledu()();
   throw AppError(tekst, QStringLiteral("EAbstractError"));
 }
 
@@ -193,6 +201,36 @@ void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString&
 void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia) {
   for (QString& l : linie)
     if (l.contains(znacznik, Qt::CaseSensitive)) l = nowaLinia;
+}
+
+qint64 NastepnaWartoscGeneratora(db::Connection& polaczenie, const QString& generator) {
+  try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Kursor {
+      ~Kursor() { QApplication::restoreOverrideCursor(); }
+    } k;
+    return polaczenie.generatorValue(generator);
+  } catch (...) {
+    OznaczBlad(QStringLiteral("Util-Generator-5WZP"));
+  }
+}
+
+void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel) {
+  try {
+    q.open();
+  } catch (AppError& e) {
+    e.setMessage(QStringLiteral("Błąd otwarcia „") + wlasciciel + u'.' + q.name() + QStringLiteral("”.\r\n\r\n") +
+                 e.message());
+    throw;
+  }
+}
+
+void ZatwierdzJesliTransakcja(db::Connection& c) {
+  try {
+    if (!c.autoCommit()) c.commit();
+  } catch (...) {
+    OznaczBlad(QStringLiteral("Util-Zatwierdz-9JQ1"));
+  }
 }
 
 }  // namespace Util
