@@ -18,7 +18,13 @@ std::function<void()>& przedZgloszeniemBledu() {
   static std::function<void()> obsluga;
   return obsluga;
 }
+ObslugaNaruszeniaDostepu& obslugaNaruszeniaDostepu() {
+  static ObslugaNaruszeniaDostepu obsluga;
+  return obsluga;
+}
 }  // namespace
+
+void UstawObslugeNaruszeniaDostepu(ObslugaNaruszeniaDostepu obsluga) { obslugaNaruszeniaDostepu() = std::move(obsluga); }
 
 void UstawPrzedZgloszeniemBledu(std::function<void()> obsluga) { przedZgloszeniemBledu() = std::move(obsluga); }
 
@@ -42,6 +48,8 @@ void OznaczBlad(const QString& miejsce) {
   } catch (const SilentAbort&) {
     throw;
   } catch (AppError& e) {
+    if (e.className() == QLatin1String("EAccessViolation") && obslugaNaruszeniaDostepu())
+      obslugaNaruszeniaDostepu()(e, miejsce);
     e.setMessage(TrescBleduZZnacznikiem(e.message(), e.className(), miejsce));
     throw;
   } catch (const std::bad_alloc&) {

@@ -28,6 +28,10 @@ QString TrescBleduZZnacznikiem(const std::exception& e, const QString& miejsce);
 // (an AppError keeps its dynamic type; other exceptions become AppError). A SilentAbort passes
 // untouched.
 [[noreturn]] void OznaczBlad(const QString& miejsce);
+// How a program treats an access violation (an AppError of class "EAccessViolation") passing a
+// tagged place: the handler gets it with the place and throws. None (Korvex): the "_av*" tag.
+using ObslugaNaruszeniaDostepu = std::function<void(AppError& e, const QString& miejsce)>;
+void UstawObslugeNaruszeniaDostepu(ObslugaNaruszeniaDostepu obsluga);
 // The error box: prefix, then (unless prefix only) the error's text, tagged with the place when
 // one is given. With skip abort a SilentAbort shows nothing. Without an error: the prefix, and the
 // place after it when both are given.

@@ -3,6 +3,6 @@
 namespace Rejestr {
 
 // Placeholder until the installation lands.
-WynikInstalacji SprawdzSchematRejestru(Connection&, const RozmowaInstalacji&) { return WynikInstalacji::Gotowa; }
+WynikInstalacji SprawdzSchematRejestru(db::Connection&, const RozmowaInstalacji&) { return WynikInstalacji::Gotowa; }
 
 }  // namespace Rejestr

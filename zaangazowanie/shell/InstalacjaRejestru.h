@@ -3,7 +3,9 @@
 
 #include <QString>
 
+namespace db {
 class Connection;
+}
 
 // The register's own tables in the shared database: put in when missing, checked when present.
 namespace Rejestr {
@@ -22,6 +24,6 @@ enum class WynikInstalacji {
 };
 
 // Brings the register's schema of the open database to its version, or says why it cannot.
-WynikInstalacji SprawdzSchematRejestru(Connection& polaczenie, const RozmowaInstalacji& rozmowa);
+WynikInstalacji SprawdzSchematRejestru(db::Connection& polaczenie, const RozmowaInstalacji& rozmowa);
 
 }  // namespace Rejestr
