@@ -14,6 +14,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/gui/Application.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
@@ -282,6 +284,84 @@ int BladZapisuSlownikaDatowanego(db::Dataset& ds, const db::DbError& blad, db::E
   gui::messageBox().show(tekst, QStringLiteral("Nieprawidłowe dane słownikowe"), gui::MsgIcon::Warning);
   akcja = db::ErrorAction::Abort;
   return 1;
+}
+
+void OdswiezZachowajPozycje(db::Dataset& ds, const QString& poleKlucza) {
+  if (!ds.isActive()) return;
+  try {
+    const db::ControlsDisabled wylaczone(ds);
+    const qint64 klucz = ds.isEmpty() ? 0 : ds.fieldByName(poleKlucza).asLargeInt();
+    ds.refresh();
+    if (klucz > 0) ds.locate(poleKlucza, klucz);
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("UR-Odswiez-6FM2XQ"));
+  }
+}
+
+void OdswiezSlownikDatowany(db::Dataset& ds, const QString& poleKlucza, bool usunSortowanie) {
+  if (!ds.isActive()) return;
+  try {
+    const db::ControlsDisabled wylaczone(ds);
+    qint64 klucz = 0;
+    QVariantList wartosci;
+    if (!ds.isEmpty()) {
+      klucz = ds.fieldByName(poleKlucza).asLargeInt();
+      for (const char* pole : {"KOD", "DATA_POCZ", "DATA_KONC"})
+        wartosci << ds.fieldByName(QString::fromLatin1(pole)).value();
+    }
+    if (usunSortowanie) ds.setSortFields(QString());
+    ds.refresh();
+    if (klucz > 0)
+      ds.locate(poleKlucza, klucz);
+    else if (!wartosci.isEmpty())
+      ds.locate(QStringLiteral("KOD;DATA_POCZ;DATA_KONC"), wartosci);
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("UR-Slownik-3TK9WB"));
+  }
+}
+
+void ZapiszBezZdarzen(db::Dataset& ds, bool zachowajPrzedZapisem, bool zachowajPoZapisie) {
+  if (!ds.isEditing()) return;
+  const db::DatasetNotify przed = ds.beforePost, po = ds.afterPost;
+  if (!zachowajPrzedZapisem) ds.beforePost = nullptr;
+  if (!zachowajPoZapisie) ds.afterPost = nullptr;
+  try {
+    ds.post();
+  } catch (...) {
+    ds.beforePost = przed;
+    ds.afterPost = po;
+    Util::OznaczBlad(QStringLiteral("UR-ZapiszBez-8NV4LS"));
+  }
+  ds.beforePost = przed;
+  ds.afterPost = po;
+}
+
+bool PoleJestTak(const db::Field& pole) {
+  if (!pole.dataset().isActive())
+    throw AppError(QStringLiteral("Źródło danych: \"") + pole.dataset().name() + QStringLiteral("\" jest zamknięte!"));
+  return pole.asString().trimmed().toUpper() == QLatin1String("T");
+}
+
+void KopiujPole(db::Field& cel, const db::Field& zrodlo) {
+  cel.setValue(zrodlo.isNull() ? QVariant() : QVariant(zrodlo.asString()));
+}
+
+void PoleDoParametru(db::SqlQuery& zapytanie, const QString& parametr, const db::Field& pole) {
+  zapytanie.setParam(parametr, pole.isNull() ? QVariant() : QVariant(pole.asString()));
+}
+
+void PoleDoListy(QStringList& lista, const db::Field& pole) {
+  lista.clear();
+  if (pole.isNull()) return;
+  lista = pole.asString().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+}
+
+void WyczyscParametry(db::SqlQuery& zapytanie) { zapytanie.clearParams(); }
+
+int WykonajSkrypt(db::Connection& c, const QString& skrypt, bool zatwierdz) {
+  db::ScriptRunner(c).run(skrypt);
+  if (zatwierdz) c.commit();
+  return 0;
 }
 
 namespace {

@@ -14,6 +14,7 @@ class TProfile;
 namespace db {
 class Connection;
 class DbError;
+class SqlQuery;
 }  // namespace db
 
 // The register's own routines of its unit Util: where they behave as Korvex's, the register
@@ -83,6 +84,22 @@ void ZatwierdzIWlaczAutoCommit(db::Connection& c);
 void PrzedZapisemSlownikaDatowanego(db::Dataset& ds, db::Connection& c, const QString& poleKlucza, bool pokazOstrzezenie);
 // 1 when the database's own exception was recognised (shown, action Abort), else 0.
 int BladZapisuSlownikaDatowanego(db::Dataset& ds, const db::DbError& blad, db::ErrorAction& akcja);
+
+// Datasets.
+// Re-reads the rows and comes back to the row with the same key (when above 0).
+void OdswiezZachowajPozycje(db::Dataset& ds, const QString& poleKlucza);
+// The same for a dictionary of dated codes: by the key, else by KOD, DATA_POCZ and DATA_KONC.
+void OdswiezSlownikDatowany(db::Dataset& ds, const QString& poleKlucza, bool usunSortowanie);
+// Posts an edited or inserted row with the handlers that are not kept detached meanwhile.
+void ZapiszBezZdarzen(db::Dataset& ds, bool zachowajPrzedZapisem, bool zachowajPoZapisie);
+// A T/N field holds "T"; a closed dataset raises.
+bool PoleJestTak(const db::Field& pole);
+void KopiujPole(db::Field& cel, const db::Field& zrodlo);
+void PoleDoParametru(db::SqlQuery& zapytanie, const QString& parametr, const db::Field& pole);
+void PoleDoListy(QStringList& lista, const db::Field& pole);
+void WyczyscParametry(db::SqlQuery& zapytanie);
+// A script of several statements (SET TERM changes the terminator); commits when asked.
+int WykonajSkrypt(db::Connection& c, const QString& skrypt, bool zatwierdz);
 
 // SQL lines by marker; the marker and texts compare whatever their letter case. With
 // zglaszaj a marker found on no line raises "{marker} (ID nie znaleziono)".
