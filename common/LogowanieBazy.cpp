@@ -25,8 +25,8 @@ DaneLogowania Czytaj(TProfile& Ini) {
   const QString haslo = czytajIni(kDomyslneHasloKlucz);
   const QString domyslneHaslo = haslo.isEmpty() ? kDomyslneHaslo : haslo;
   const QString kluczHex = czytajIni(kKluczHaslo);
-  const auto klucz = sys::TripleDesKey::fromHex(kluczHex.isEmpty() ? QString::fromLatin1(sys::TripleDes::kDefaultKeyHex)
-                                                                   : kluczHex);
+  const auto klucz =
+      sys::TripleDesKey::fromHex(kluczHex.isEmpty() ? QString::fromLatin1(sys::TripleDes::kDefaultKeyHex) : kluczHex);
   DaneLogowania wynik{QStringLiteral("SYSDBA"), domyslneHaslo};
   const QString typ = czytajIni(QStringLiteral("PassType"));
   if (typ == QLatin1String("9")) {

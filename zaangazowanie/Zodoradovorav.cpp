@@ -34,8 +34,8 @@ class TOknoRejestru : public QMainWindow {
     siatka_->setDataset(&dm.QueryJB);
     uklad->addWidget(siatka_, 1);
     setCentralWidget(srodek);
-    const QString biezacy =
-        dm.QueryRok.isEmpty() ? QString::number(QDate::currentDate().year()) : dm.QueryRok.fieldByName(QStringLiteral("ROKB")).asString();
+    const QString biezacy = dm.QueryRok.isEmpty() ? QString::number(QDate::currentDate().year())
+                                                  : dm.QueryRok.fieldByName(QStringLiteral("ROKB")).asString();
     dm.QueryRok.first();
     while (!dm.QueryRok.eof()) {
       rok_->addItem(dm.QueryRok.fieldByName(QStringLiteral("ROKB")).asString());

@@ -32,19 +32,19 @@ const QString kWarunekOkresu = QStringLiteral(
 const QString kPustyZnakPrawa = QString(QChar(0x20AC));
 
 QString pytanieAktualizacji(const QString& biezaca, const QString& wymagana) {
-  return QStringLiteral("UWAGA!\r\nWersja bazy: ") + biezaca + QStringLiteral(".\r\nBaza wymaga aktualizacji do wersji: ") +
-         wymagana +
-         QStringLiteral(".\r\n\r\nZanim program wykona tę operację, WSZYSCY INNI UŻYTKOWNICY MUSZĄ SIĘ WYLOGOWAĆ.\r\n"
-                        "Przed aktualizacją WSKAZANE JEST ZROBIENIE KOPII BEZPIECZEŃSTWA BAZY.\r\n\r\n"
-                        "Czy wykonać aktualizację bazy i kontynuować program?");
+  return QStringLiteral("UWAGA!\r\nWersja bazy: ") + biezaca +
+         QStringLiteral(".\r\nBaza wymaga aktualizacji do wersji: ") + wymagana +
+         QStringLiteral(
+             ".\r\n\r\nZanim program wykona tę operację, WSZYSCY INNI UŻYTKOWNICY MUSZĄ SIĘ WYLOGOWAĆ.\r\n"
+             "Przed aktualizacją WSKAZANE JEST ZROBIENIE KOPII BEZPIECZEŃSTWA BAZY.\r\n\r\n"
+             "Czy wykonać aktualizację bazy i kontynuować program?");
 }
 
 }  // namespace
 
 TDataZaangazowanie* DataZaangazowanie() { return gDataZaangazowanie; }
 
-TDataZaangazowanie::TDataZaangazowanie()
-    : QueryJB(Connection), QueryRok(Connection), TestQuery(Connection) {
+TDataZaangazowanie::TDataZaangazowanie() : QueryJB(Connection), QueryRok(Connection), TestQuery(Connection) {
   QueryJB.setName(QStringLiteral("QueryJB"));
   QueryJB.setSql(QStringLiteral("select * from KX_S_JB\norder by KOD_JB"));
   QueryRok.setName(QStringLiteral("QueryRok"));
@@ -98,7 +98,8 @@ bool TDataZaangazowanie::Uruchom() {
     u.BazaLotusa = klucz(QStringLiteral("Import"), QStringLiteral("BazaLotusa"));
     u.KatalogImportu = klucz(QStringLiteral("Import"), QStringLiteral("KatalogImportu"));
     u.Velmorz = klucz(QStringLiteral("Settings"), QStringLiteral("Velmorz"));
-    u.EdycjaRaportow = UtilRejestru::TekstNaLogiczna(klucz(QStringLiteral("Settings"), QStringLiteral("FastReportAllowEdit")));
+    u.EdycjaRaportow =
+        UtilRejestru::TekstNaLogiczna(klucz(QStringLiteral("Settings"), QStringLiteral("FastReportAllowEdit")));
     u.DomyslnyOpisDokumentu =
         UtilRejestru::WariantJakoLiczba(klucz(QStringLiteral("Druk"), QStringLiteral("DomyslnyOpisDokumentu")), 2);
 
@@ -173,7 +174,9 @@ bool TDataZaangazowanie::Polacz() {
     const QString port = klucz(QStringLiteral("DBPort"));
     bool ok = false;
     const int numer = port.toInt(&ok);
-    if (!ok) throw AppError(QStringLiteral("'") + port + QStringLiteral("' is not a valid integer value"), QStringLiteral("EConvertError"));
+    if (!ok)
+      throw AppError(QStringLiteral("'") + port + QStringLiteral("' is not a valid integer value"),
+                     QStringLiteral("EConvertError"));
     p.port = numer == 0 ? QString() : QString::number(numer);
     const LogowanieBazy::DaneLogowania login = LogowanieBazy::Czytaj(Ini);
     p.user = login.uzytkownik;
@@ -209,7 +212,8 @@ bool TDataZaangazowanie::PrzywrocPolaczenie(const std::exception& blad) {
     std::optional<qint64> jednostka;
     std::optional<QString> rok;
     try {
-      if (QueryJB.isActive() && !QueryJB.isEmpty()) jednostka = QueryJB.fieldByName(QStringLiteral("ID_JB")).asLargeInt();
+      if (QueryJB.isActive() && !QueryJB.isEmpty())
+        jednostka = QueryJB.fieldByName(QStringLiteral("ID_JB")).asLargeInt();
     } catch (...) {
     }
     try {

@@ -41,8 +41,8 @@ class TDataZaangazowanie {
   // What the unit list needs of the logged-in user (set by the session; none: nobody).
   struct Uzytkownik {
     qint64 id = 0;
-    int poziomIJB = 1;     // level of the right I_JB
-    int poziomIJBRW = 1;   // level of the right I_JB_RW
+    int poziomIJB = 1;    // level of the right I_JB
+    int poziomIJBRW = 1;  // level of the right I_JB_RW
   };
   std::optional<Uzytkownik> ZalogowanyUzytkownik;
 

@@ -19,7 +19,7 @@ struct WierszDomyslny {
   const char* kod;
   int idpar;
   const char* opis;
-  int parnum;             // -1: the value is a text
+  int parnum;  // -1: the value is a text
   const char* parstr;
 };
 
@@ -87,7 +87,8 @@ TUstawienia::TUstawienia(db::Connection& polaczenie) : db_(polaczenie) {
 
 bool TUstawienia::dodajGdyBrak(const QString& kod, int idpar, const QString& opis, const QVariant& parnum,
                                const QVariant& parstr) {
-  if (db_.value(QStringLiteral("select count(*) from CONF where KOD = :KOD"), {{QStringLiteral("KOD"), kod}}).toInt() > 0)
+  if (db_.value(QStringLiteral("select count(*) from CONF where KOD = :KOD"), {{QStringLiteral("KOD"), kod}}).toInt() >
+      0)
     return false;
   db_.execute(QStringLiteral("insert into CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) values (:KOD, :IDPAR, :OPIS, "
                              ":PARNUM, :PARSTR)"),
@@ -124,31 +125,56 @@ void TUstawienia::Wczytaj() {
       const int liczba = st.value(1).toInt();
       const QString tekst = st.value(2).toString();
       if (kod == QLatin1String("StrPlK")) {
-        if (tekst == QLatin1String("drzewo")) StrukturaPlanuKont = 0;
-        else if (tekst == QLatin1String("linia")) StrukturaPlanuKont = 1;
-      } else if (kod == QLatin1String("KsiazP")) KsiazkaPodawcza = jest;
-      else if (kod == QLatin1String("KsiPE")) EdycjaKsiazkiPodawczej = jest;
-      else if (kod == QLatin1String("KonhE")) EdycjaKontrahentow = jest;
-      else if (kod == QLatin1String("NieDkP")) NadrzedneDlaNieokreslonego = jest;
-      else if (kod == QLatin1String("DTypJB")) DomyslnyTypJednostki = tekst;
-      else if (kod == QLatin1String("Za4Par")) CzwartaCyfraParagrafuUE = tekst;
-      else if (kod == QLatin1String("ZaPKnR")) KontrolaDoKoncaRoku = jest;
-      else if (kod == QLatin1String("ZaPPln")) ZaPPln = jest;
-      else if (kod == QLatin1String("PoTypN")) NazwaPodtypu = jest;
-      else if (kod == QLatin1String("GenRel")) GenerujRealizacje = jest;
-      else if (kod == QLatin1String("ZaPPD")) ZaPPD = jest;
-      else if (kod == QLatin1String("ZaNIP")) KontrolaNIP = jest;
-      else if (kod == QLatin1String("ZaNIPz")) ZnakiSpecjalneNIP = jest;
-      else if (kod == QLatin1String("ZaDDok")) DataZaangazowaniaZDatyDokumentu = jest;
-      else if (kod == QLatin1String("RokWNr")) CyfryRokuWNumerze = jest;
-      else if (kod == QLatin1String("CpvEdy")) SilowaEdycjaCPV = jest;
-      else if (kod == QLatin1String("Cpv001")) ProgiCPVBezPrzepisanych = jest;
-      else if (kod == QLatin1String("Cpv002")) BlokujProgCPV = jest;
-      else if (kod == QLatin1String("Cpv003")) WersjaKontroliProgowCPV = liczba;
-      else if (kod == QLatin1String("541301")) StatusNumeruCRU = liczba;
-      else if (kod == QLatin1String("UsrCap")) LoginWielkimiLiterami = jest;
-      else if (kod == QLatin1String("PlanGy")) planGy = jest;
-      else if (kod == QLatin1String("705901")) suma = jest;
+        if (tekst == QLatin1String("drzewo"))
+          StrukturaPlanuKont = 0;
+        else if (tekst == QLatin1String("linia"))
+          StrukturaPlanuKont = 1;
+      } else if (kod == QLatin1String("KsiazP"))
+        KsiazkaPodawcza = jest;
+      else if (kod == QLatin1String("KsiPE"))
+        EdycjaKsiazkiPodawczej = jest;
+      else if (kod == QLatin1String("KonhE"))
+        EdycjaKontrahentow = jest;
+      else if (kod == QLatin1String("NieDkP"))
+        NadrzedneDlaNieokreslonego = jest;
+      else if (kod == QLatin1String("DTypJB"))
+        DomyslnyTypJednostki = tekst;
+      else if (kod == QLatin1String("Za4Par"))
+        CzwartaCyfraParagrafuUE = tekst;
+      else if (kod == QLatin1String("ZaPKnR"))
+        KontrolaDoKoncaRoku = jest;
+      else if (kod == QLatin1String("ZaPPln"))
+        ZaPPln = jest;
+      else if (kod == QLatin1String("PoTypN"))
+        NazwaPodtypu = jest;
+      else if (kod == QLatin1String("GenRel"))
+        GenerujRealizacje = jest;
+      else if (kod == QLatin1String("ZaPPD"))
+        ZaPPD = jest;
+      else if (kod == QLatin1String("ZaNIP"))
+        KontrolaNIP = jest;
+      else if (kod == QLatin1String("ZaNIPz"))
+        ZnakiSpecjalneNIP = jest;
+      else if (kod == QLatin1String("ZaDDok"))
+        DataZaangazowaniaZDatyDokumentu = jest;
+      else if (kod == QLatin1String("RokWNr"))
+        CyfryRokuWNumerze = jest;
+      else if (kod == QLatin1String("CpvEdy"))
+        SilowaEdycjaCPV = jest;
+      else if (kod == QLatin1String("Cpv001"))
+        ProgiCPVBezPrzepisanych = jest;
+      else if (kod == QLatin1String("Cpv002"))
+        BlokujProgCPV = jest;
+      else if (kod == QLatin1String("Cpv003"))
+        WersjaKontroliProgowCPV = liczba;
+      else if (kod == QLatin1String("541301"))
+        StatusNumeruCRU = liczba;
+      else if (kod == QLatin1String("UsrCap"))
+        LoginWielkimiLiterami = jest;
+      else if (kod == QLatin1String("PlanGy"))
+        planGy = jest;
+      else if (kod == QLatin1String("705901"))
+        suma = jest;
     }
     ParagrafyGrupujace = planGy;
     KontrolaSumyCPV = suma;
@@ -165,44 +191,35 @@ void TUstawienia::zapiszPrzelacznik(const QString& kod, bool wartosc) {
 }
 
 void TUstawienia::Zapisz() {
-  const bool autoCommit = db_.autoCommit();
-  db_.setAutoCommit(false);
-  try {
-    const auto tekst = [this](const QString& kod, const QString& wartosc) {
-      db_.execute(QStringLiteral("update CONF set PARSTR = :PARSTR where KOD = :KOD"),
-                  {{QStringLiteral("PARSTR"), wartosc}, {QStringLiteral("KOD"), kod}});
-    };
-    tekst(QStringLiteral("StrPlK"), StrukturaPlanuKont == 0 ? QStringLiteral("drzewo") : QStringLiteral("linia"));
-    zapiszPrzelacznik(QStringLiteral("KsiazP"), KsiazkaPodawcza);
-    zapiszPrzelacznik(QStringLiteral("KsiPE"), EdycjaKsiazkiPodawczej);
-    zapiszPrzelacznik(QStringLiteral("KonhE"), EdycjaKontrahentow);
-    zapiszPrzelacznik(QStringLiteral("NieDkP"), NadrzedneDlaNieokreslonego);
-    tekst(QStringLiteral("DTypJB"), DomyslnyTypJednostki);
-    tekst(QStringLiteral("Za4Par"), CzwartaCyfraParagrafuUE);
-    zapiszPrzelacznik(QStringLiteral("ZaPKnR"), KontrolaDoKoncaRoku);
-    zapiszPrzelacznik(QStringLiteral("ZaPPln"), ZaPPln);
-    zapiszPrzelacznik(QStringLiteral("ZaPPD"), ZaPPD);
-    zapiszPrzelacznik(QStringLiteral("PoTypN"), NazwaPodtypu);
-    zapiszPrzelacznik(QStringLiteral("GenRel"), GenerujRealizacje);
-    zapiszPrzelacznik(QStringLiteral("ZaNIP"), KontrolaNIP);
-    zapiszPrzelacznik(QStringLiteral("ZaNIPz"), ZnakiSpecjalneNIP);
-    zapiszPrzelacznik(QStringLiteral("ZaDDok"), DataZaangazowaniaZDatyDokumentu);
-    zapiszPrzelacznik(QStringLiteral("RokWNr"), CyfryRokuWNumerze);
-    zapiszPrzelacznik(QStringLiteral("Cpv001"), ProgiCPVBezPrzepisanych);
-    zapiszPrzelacznik(QStringLiteral("Cpv002"), BlokujProgCPV);
-    db_.execute(QStringLiteral("update CONF set PARNUM = :PARNUM where KOD = 'Cpv003'"),
-                {{QStringLiteral("PARNUM"), WersjaKontroliProgowCPV}});
-    ZapiszBlokadePodzialki();
-    db_.commit();
-  } catch (const std::exception& e) {
-    try {
-      db_.rollback();
-    } catch (...) {
-    }
-    UtilRejestru::PokazBlad(&e, QStringLiteral("UST-Zapisz-8RW2KD0"), QStringLiteral("Błąd zapisywania parametrów"),
-                            QStringLiteral(" BŁĄD "));
-  }
-  db_.setAutoCommit(autoCommit);
+  zapiszRazem(
+      [this] {
+        const auto tekst = [this](const QString& kod, const QString& wartosc) {
+          db_.execute(QStringLiteral("update CONF set PARSTR = :PARSTR where KOD = :KOD"),
+                      {{QStringLiteral("PARSTR"), wartosc}, {QStringLiteral("KOD"), kod}});
+        };
+        tekst(QStringLiteral("StrPlK"), StrukturaPlanuKont == 0 ? QStringLiteral("drzewo") : QStringLiteral("linia"));
+        zapiszPrzelacznik(QStringLiteral("KsiazP"), KsiazkaPodawcza);
+        zapiszPrzelacznik(QStringLiteral("KsiPE"), EdycjaKsiazkiPodawczej);
+        zapiszPrzelacznik(QStringLiteral("KonhE"), EdycjaKontrahentow);
+        zapiszPrzelacznik(QStringLiteral("NieDkP"), NadrzedneDlaNieokreslonego);
+        tekst(QStringLiteral("DTypJB"), DomyslnyTypJednostki);
+        tekst(QStringLiteral("Za4Par"), CzwartaCyfraParagrafuUE);
+        zapiszPrzelacznik(QStringLiteral("ZaPKnR"), KontrolaDoKoncaRoku);
+        zapiszPrzelacznik(QStringLiteral("ZaPPln"), ZaPPln);
+        zapiszPrzelacznik(QStringLiteral("ZaPPD"), ZaPPD);
+        zapiszPrzelacznik(QStringLiteral("PoTypN"), NazwaPodtypu);
+        zapiszPrzelacznik(QStringLiteral("GenRel"), GenerujRealizacje);
+        zapiszPrzelacznik(QStringLiteral("ZaNIP"), KontrolaNIP);
+        zapiszPrzelacznik(QStringLiteral("ZaNIPz"), ZnakiSpecjalneNIP);
+        zapiszPrzelacznik(QStringLiteral("ZaDDok"), DataZaangazowaniaZDatyDokumentu);
+        zapiszPrzelacznik(QStringLiteral("RokWNr"), CyfryRokuWNumerze);
+        zapiszPrzelacznik(QStringLiteral("Cpv001"), ProgiCPVBezPrzepisanych);
+        zapiszPrzelacznik(QStringLiteral("Cpv002"), BlokujProgCPV);
+        db_.execute(QStringLiteral("update CONF set PARNUM = :PARNUM where KOD = 'Cpv003'"),
+                    {{QStringLiteral("PARNUM"), WersjaKontroliProgowCPV}});
+        ZapiszBlokadePodzialki();
+      },
+      QStringLiteral("UST-Zapisz-8RW2KD0"), QStringLiteral("Błąd zapisywania parametrów"));
 }
 
 void TUstawienia::UstawKontroleSumyCPV(bool wartosc) {
@@ -223,18 +240,23 @@ void TUstawienia::UstawKontroleSumyCPV(bool wartosc) {
 }
 
 void TUstawienia::ZapiszSilowaEdycjeCPV() {
+  zapiszRazem([this] { zapiszPrzelacznik(QStringLiteral("CpvEdy"), SilowaEdycjaCPV); },
+              QStringLiteral("UST-CpvEdy-2HB6W9"), QStringLiteral("Błąd zapisu parametru \"CpvEdy\"."));
+}
+
+void TUstawienia::zapiszRazem(const std::function<void()>& zapis, const QString& znacznik, const QString& tekstBledu) {
+  // one transaction: the rows are written whole or not at all; the program goes on either way
   const bool autoCommit = db_.autoCommit();
   db_.setAutoCommit(false);
   try {
-    zapiszPrzelacznik(QStringLiteral("CpvEdy"), SilowaEdycjaCPV);
+    zapis();
     db_.commit();
   } catch (const std::exception& e) {
     try {
       db_.rollback();
     } catch (...) {
     }
-    UtilRejestru::PokazBlad(&e, QStringLiteral("UST-CpvEdy-2HB6W9"), QStringLiteral("Błąd zapisu parametru \"CpvEdy\"."),
-                            QStringLiteral(" BŁĄD "));
+    UtilRejestru::PokazBlad(&e, znacznik, tekstBledu, QStringLiteral(" BŁĄD "));
   }
   db_.setAutoCommit(autoCommit);
 }

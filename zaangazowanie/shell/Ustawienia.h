@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -66,9 +67,9 @@ class TUstawienia {
   int DomyslnyOpisDokumentu = 2;
 
  private:
-  bool dodajGdyBrak(const QString& kod, int idpar, const QString& opis, const QVariant& parnum,
-                    const QVariant& parstr);
+  bool dodajGdyBrak(const QString& kod, int idpar, const QString& opis, const QVariant& parnum, const QVariant& parstr);
   void zapiszPrzelacznik(const QString& kod, bool wartosc);
+  void zapiszRazem(const std::function<void()>& zapis, const QString& znacznik, const QString& tekstBledu);
   db::Connection& db_;
 };
 

@@ -141,23 +141,37 @@ gui::MsgButton Komunikat(const QString& tekst, int rodzajTytulu, int rodzajIkony
   int ikona = rodzajIkony == 6 ? (rodzajTytulu == 6 ? 5 : rodzajTytulu) : rodzajIkony;
   gui::MsgIcon i = gui::MsgIcon::None;
   switch (ikona) {
-    case 0: i = gui::MsgIcon::Warning; break;
-    case 1: i = gui::MsgIcon::Error; break;
-    case 2: i = gui::MsgIcon::Information; break;
+    case 0:
+      i = gui::MsgIcon::Warning;
+      break;
+    case 1:
+      i = gui::MsgIcon::Error;
+      break;
+    case 2:
+      i = gui::MsgIcon::Information;
+      break;
     case 3:
-    case 4: i = gui::MsgIcon::Question; break;
-    default: break;
+    case 4:
+      i = gui::MsgIcon::Question;
+      break;
+    default:
+      break;
   }
   return gui::messageBox().show(tekst, tytul, i, przyciski, domyslny);
 }
 
 int KomunikatDlg(const QString& tekst, TypDialogu typ, gui::MsgButtons przyciski, int domyslny) {
   switch (typ) {
-    case TypDialogu::Ostrzezenie: return int(Komunikat(tekst, 0, 6, przyciski, domyslny));
-    case TypDialogu::Blad: return int(Komunikat(tekst, 1, 6, przyciski, domyslny));
-    case TypDialogu::Informacja: return int(Komunikat(tekst, 2, 6, przyciski, domyslny));
-    case TypDialogu::Potwierdzenie: return int(Komunikat(tekst, 3, 6, przyciski, domyslny));
-    case TypDialogu::Inny: break;
+    case TypDialogu::Ostrzezenie:
+      return int(Komunikat(tekst, 0, 6, przyciski, domyslny));
+    case TypDialogu::Blad:
+      return int(Komunikat(tekst, 1, 6, przyciski, domyslny));
+    case TypDialogu::Informacja:
+      return int(Komunikat(tekst, 2, 6, przyciski, domyslny));
+    case TypDialogu::Potwierdzenie:
+      return int(Komunikat(tekst, 3, 6, przyciski, domyslny));
+    case TypDialogu::Inny:
+      break;
   }
   return int(Komunikat(tekst, 5, 5, przyciski, domyslny));
 }
@@ -246,15 +260,13 @@ void ZatwierdzIWlaczAutoCommit(db::Connection& c) {
 void PrzedZapisemSlownikaDatowanego(db::Dataset& ds, db::Connection& c, const QString& poleKlucza,
                                     bool pokazOstrzezenie) {
   if (ds.fieldByName(QStringLiteral("KOD")).asString().trimmed().isEmpty()) {
-    if (!pokazOstrzezenie)
-      throw AppError(QStringLiteral("Niepełne dane słowników.\r\nProszę uzupełnić pole \"Kod\"!"));
+    if (!pokazOstrzezenie) throw AppError(QStringLiteral("Niepełne dane słowników.\r\nProszę uzupełnić pole \"Kod\"!"));
     gui::messageBox().show(QStringLiteral("Proszę uzupełnić pole \"Kod\"!"), QStringLiteral("Niepełne dane słowników"),
                            gui::MsgIcon::Warning);
     throw SilentAbort();
   }
   db::Field& klucz = ds.fieldByName(poleKlucza);
-  if (klucz.isNull() || klucz.asLargeInt() < 1)
-    klucz.setValue(NastepnaWartoscGeneratora(&c, QStringLiteral("GEN_KX")));
+  if (klucz.isNull() || klucz.asLargeInt() < 1) klucz.setValue(NastepnaWartoscGeneratora(&c, QStringLiteral("GEN_KX")));
   db::Field& od = ds.fieldByName(QStringLiteral("DATA_POCZ"));
   if (od.isNull()) od.setValue(QDate(2000, 1, 1));
   db::Field& doDaty = ds.fieldByName(QStringLiteral("DATA_KONC"));
@@ -276,9 +288,10 @@ int BladZapisuSlownikaDatowanego(db::Dataset& ds, const db::DbError& blad, db::E
     tekst = QStringLiteral("Duplikat okresu lub części okresu ważności kodu \"") + kod + QStringLiteral("\"!");
   else if (wyjatek == QLatin1String("ZMIANA_DAT_NIEMOZLIWA"))
     tekst = QStringLiteral("Kod \"") + kod +
-            QStringLiteral("\" jest używany w powiązanych danych, np. w dokumentach, innych słownikach.\r\n"
-                           "Istnieją takie dane, których data byłaby poza nowym okresem ważności tego kodu.\r\n"
-                           "Taka zmiana okresu ważności kodu jest niemożliwa.");
+            QStringLiteral(
+                "\" jest używany w powiązanych danych, np. w dokumentach, innych słownikach.\r\n"
+                "Istnieją takie dane, których data byłaby poza nowym okresem ważności tego kodu.\r\n"
+                "Taka zmiana okresu ważności kodu jest niemożliwa.");
   else
     return 0;
   gui::messageBox().show(tekst, QStringLiteral("Nieprawidłowe dane słownikowe"), gui::MsgIcon::Warning);
@@ -500,7 +513,7 @@ QString LosowyNumer(qint64 granica) {
 }
 
 bool TekstNaLogiczna(const QString& tekst) {
-  static const QStringList tak = {QStringLiteral("TAK"), QStringLiteral("YES"), QStringLiteral("ON"),
+  static const QStringList tak = {QStringLiteral("TAK"),  QStringLiteral("YES"),    QStringLiteral("ON"),
                                   QStringLiteral("TRUE"), QStringLiteral("PRAWDA"), QStringLiteral("1")};
   return tak.contains(tekst.toUpper());
 }

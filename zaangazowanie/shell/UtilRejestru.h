@@ -81,7 +81,8 @@ void ZatwierdzWszystko(db::Connection& c);
 void ZatwierdzIWlaczAutoCommit(db::Connection& c);
 
 // Dated dictionaries (codes valid from DATA_POCZ to DATA_KONC).
-void PrzedZapisemSlownikaDatowanego(db::Dataset& ds, db::Connection& c, const QString& poleKlucza, bool pokazOstrzezenie);
+void PrzedZapisemSlownikaDatowanego(db::Dataset& ds, db::Connection& c, const QString& poleKlucza,
+                                    bool pokazOstrzezenie);
 // 1 when the database's own exception was recognised (shown, action Abort), else 0.
 int BladZapisuSlownikaDatowanego(db::Dataset& ds, const db::DbError& blad, db::ErrorAction& akcja);
 

@@ -18,8 +18,9 @@ QString kluczRejestru(const QString& korvex) {
   QCryptographicHash h(QCryptographicHash::Sha1);
   h.addData(korvex.toUtf8());
   const QString zrodla = korvexSourceDir();
-  for (const auto& [folder, wzorzec] : {std::pair{QStringLiteral("/sql"), QStringLiteral("*.sql")},
-                                        std::pair{QStringLiteral("/zaangazowanie/shell"), QStringLiteral("Instalacja*")}}) {
+  for (const auto& [folder, wzorzec] :
+       {std::pair{QStringLiteral("/sql"), QStringLiteral("*.sql")},
+        std::pair{QStringLiteral("/zaangazowanie/shell"), QStringLiteral("Instalacja*")}}) {
     const QDir d(zrodla + folder);
     for (const QString& plik : d.entryList({wzorzec}, QDir::Files, QDir::Name)) {
       QFile f(d.filePath(plik));

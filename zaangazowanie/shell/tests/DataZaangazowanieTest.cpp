@@ -61,13 +61,38 @@ TEST_F(KonfiguracjaRejestru, TheLookupTakesTheFirstKeyNamingAnExistingFile) {
   const QString talvena = katalogProgramu + QStringLiteral("/TALVENA.INI");
   const QString korvexObok = katalogProgramu + QStringLiteral("/Korvex.ini");
   const std::vector<Przypadek> przypadki = {
-      {"the program's own key", [&] { winIni("ZodoTest", a); winIni("Zodoradovorav", b); winIni("Korvex", c); }, a},
-      {"Zodoradovorav", [&] { winIni("Zodoradovorav", b); winIni("Korvex", c); }, b},
+      {"the program's own key",
+       [&] {
+         winIni("ZodoTest", a);
+         winIni("Zodoradovorav", b);
+         winIni("Korvex", c);
+       },
+       a},
+      {"Zodoradovorav",
+       [&] {
+         winIni("Zodoradovorav", b);
+         winIni("Korvex", c);
+       },
+       b},
       {"Korvex", [&] { winIni("Korvex", c); }, c},
-      {"a key naming a missing file is skipped", [&] { winIni("ZodoTest", brak); winIni("Korvex", c); }, c},
+      {"a key naming a missing file is skipped",
+       [&] {
+         winIni("ZodoTest", brak);
+         winIni("Korvex", c);
+       },
+       c},
       {"Talvena.ini beside the program, any case",
-       [&] { winIni("ZodoTest", brak); ustaw(talvena, "TALVENA", "Zodoradovorav", b); }, b},
-      {"Korvex.ini beside the program", [&] { winIni("Korvex", brak); plik(korvexObok); }, korvexObok},
+       [&] {
+         winIni("ZodoTest", brak);
+         ustaw(talvena, "TALVENA", "Zodoradovorav", b);
+       },
+       b},
+      {"Korvex.ini beside the program",
+       [&] {
+         winIni("Korvex", brak);
+         plik(korvexObok);
+       },
+       korvexObok},
       {"nothing", [] {}, QString()},
   };
   for (const Przypadek& p : przypadki) {
@@ -117,7 +142,8 @@ TEST_F(StartRejestru, KeepAliveOnlyForAPositiveNumberOfMinutes) {
   };
   for (const P& p : {P{nullptr, 0}, P{"0", 0}, P{"-5", 0}, P{"x", 0}, P{"3", 180000}}) {
     sys::IniFile(ini).removeKey(QStringLiteral("Settings"), QStringLiteral("PingDoBazyOdstepMinut"));
-    if (p.wartosc) ustaw(ini, QStringLiteral("Settings"), QStringLiteral("PingDoBazyOdstepMinut"), QString::fromLatin1(p.wartosc));
+    if (p.wartosc)
+      ustaw(ini, QStringLiteral("Settings"), QStringLiteral("PingDoBazyOdstepMinut"), QString::fromLatin1(p.wartosc));
     dm_->BrennikDataModule.reset();
     dm_->Connection.close();
     ASSERT_TRUE(dm_->Polacz()) << (p.wartosc ? p.wartosc : "none");
@@ -187,14 +213,16 @@ class JednostkiRejestru : public kxtest::RejestrDbTest {
   void SetUp() override {
     kxtest::RejestrDbTest::SetUp();
     DB().execute(QStringLiteral("delete from KX_S_JB where KOD_JB starting with 'T-'"));
-    const auto jednostka = [this](int id, const char* kod, const char* typ, const QVariant& od, const QVariant& doDaty) {
-      DB().execute(QStringLiteral("insert into KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON) values (:ID, "
-                                  ":ID, :KOD, :TYP, :KOD, :OD, :DO)"),
-                   {{QStringLiteral("ID"), id},
-                    {QStringLiteral("KOD"), QString::fromLatin1(kod)},
-                    {QStringLiteral("TYP"), QString::fromLatin1(typ)},
-                    {QStringLiteral("OD"), od},
-                    {QStringLiteral("DO"), doDaty}});
+    const auto jednostka = [this](int id, const char* kod, const char* typ, const QVariant& od,
+                                  const QVariant& doDaty) {
+      DB().execute(
+          QStringLiteral("insert into KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON) values (:ID, "
+                         ":ID, :KOD, :TYP, :KOD, :OD, :DO)"),
+          {{QStringLiteral("ID"), id},
+           {QStringLiteral("KOD"), QString::fromLatin1(kod)},
+           {QStringLiteral("TYP"), QString::fromLatin1(typ)},
+           {QStringLiteral("OD"), od},
+           {QStringLiteral("DO"), doDaty}});
     };
     jednostka(990001, "T-A", "W", QVariant(), QVariant());
     jednostka(990002, "T-B", "G", QDate(2024, 1, 1), QDate(2024, 3, 31));
@@ -234,7 +262,8 @@ TEST_F(JednostkiRejestru, UnitsOfThePeriodAndATypeFilterThatIsAPredicate) {
 
 TEST_F(JednostkiRejestru, AUserWithoutUnitRightsSeesEveryUnitOfThePeriod) {
   // the restricted list reads the register's rights table
-  if (kxtest::liczba(DB(), QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'FK_SEC_R'")) == 0)
+  if (kxtest::liczba(DB(), QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'FK_SEC_R'")) ==
+      0)
     GTEST_SKIP() << "needs the register's tables";
   dm().ZalogowanyUzytkownik = TDataZaangazowanie::Uzytkownik{-77, 1, 1};
   dm().OtworzJednostki(2024, 0);

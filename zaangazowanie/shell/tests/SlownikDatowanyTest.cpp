@@ -23,12 +23,14 @@ class SlownikDatowany : public kxtest::RejestrDbTest {
       if (kxtest::liczba(DB(), QStringLiteral("select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = '%1'")
                                    .arg(QString::fromLatin1(w))) == 0)
         DB().execute(QStringLiteral("create exception %1 'x'").arg(QString::fromLatin1(w)));
-    DB().execute(QStringLiteral("create table T_SLW (ID integer not null primary key, KOD varchar(10), "
-                                "DATA_POCZ date, DATA_KONC date)"));
-    DB().execute(QStringLiteral(
-        "create trigger T_SLW_BI for T_SLW before insert or update as begin "
-        "if (new.DATA_POCZ > new.DATA_KONC) then exception BLEDNA_KOLEJNOSC_DAT; "
-        "if (exists(select 1 from T_SLW where KOD = new.KOD and ID <> new.ID)) then exception DUPLIKAT_ZAKRESU_DAT; end"));
+    DB().execute(
+        QStringLiteral("create table T_SLW (ID integer not null primary key, KOD varchar(10), "
+                       "DATA_POCZ date, DATA_KONC date)"));
+    DB().execute(
+        QStringLiteral("create trigger T_SLW_BI for T_SLW before insert or update as begin "
+                       "if (new.DATA_POCZ > new.DATA_KONC) then exception BLEDNA_KOLEJNOSC_DAT; "
+                       "if (exists(select 1 from T_SLW where KOD = new.KOD and ID <> new.ID)) then exception "
+                       "DUPLIKAT_ZAKRESU_DAT; end"));
     q = std::make_unique<db::SqlQuery>(DB());
     q->setSql(QStringLiteral("select ID, KOD, DATA_POCZ, DATA_KONC from T_SLW order by ID"));
     q->setUpdateTable(QStringLiteral("T_SLW"), QStringLiteral("ID"));
@@ -36,7 +38,8 @@ class SlownikDatowany : public kxtest::RejestrDbTest {
       PrzedZapisemSlownikaDatowanego(ds, DB(), QStringLiteral("ID"), pokazOstrzezenie);
     };
     q->onPostError = [this](db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja) {
-      if (const auto* b = dynamic_cast<const db::DbError*>(&e)) rozpoznany = BladZapisuSlownikaDatowanego(ds, *b, akcja);
+      if (const auto* b = dynamic_cast<const db::DbError*>(&e))
+        rozpoznany = BladZapisuSlownikaDatowanego(ds, *b, akcja);
     };
     q->open();
   }

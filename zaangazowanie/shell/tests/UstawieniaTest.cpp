@@ -17,10 +17,11 @@ class Ustawienia : public kxtest::RejestrDbTest {
   void SetUp() override {
     kxtest::RejestrDbTest::SetUp();
     // a database the register never started on
-    DB().execute(QStringLiteral("delete from CONF where KOD in ('StrPlK', 'KsiazP', 'KsiPE', 'KonhE', 'NieDkP', "
-                                "'DTypJB', 'Za4Par', 'ZaPKnR', 'ZaPPln', 'PoTypN', 'GenRel', 'ZaPPD', 'ZaNIP', "
-                                "'ZaNIPz', 'ZaDDok', 'RokWNr', 'CpvEdy', 'Cpv001', 'Cpv002', 'Cpv003', 'DekBlo', "
-                                "'705901')"));
+    DB().execute(
+        QStringLiteral("delete from CONF where KOD in ('StrPlK', 'KsiazP', 'KsiPE', 'KonhE', 'NieDkP', "
+                       "'DTypJB', 'Za4Par', 'ZaPKnR', 'ZaPPln', 'PoTypN', 'GenRel', 'ZaPPD', 'ZaNIP', "
+                       "'ZaNIPz', 'ZaDDok', 'RokWNr', 'CpvEdy', 'Cpv001', 'Cpv002', 'Cpv003', 'DekBlo', "
+                       "'705901')"));
   }
 };
 
@@ -40,7 +41,8 @@ TEST_F(Ustawienia, AnEmptyConfGetsItsTwentyRowsAndDekBloOnceAndASecondStartNothi
   EXPECT_TRUE(wiersze.contains(QStringLiteral("ZaPPD|1|Zodoradovorav. Przekroczenie planu podczas dekretr|0|<null>")));
   EXPECT_TRUE(u.NadrzedneDlaNieokreslonego);
 
-  const QStringList przed = kxtest::rows(DB(), QStringLiteral("select KOD, IDPAR, PARNUM, PARSTR from CONF order by KOD"));
+  const QStringList przed =
+      kxtest::rows(DB(), QStringLiteral("select KOD, IDPAR, PARNUM, PARSTR from CONF order by KOD"));
   TUstawienia drugi(DB());
   EXPECT_FALSE(drugi.Zmieniono);
   EXPECT_EQ(kxtest::rows(DB(), QStringLiteral("select KOD, IDPAR, PARNUM, PARSTR from CONF order by KOD")), przed);
@@ -75,7 +77,8 @@ TEST_F(Ustawienia, SavingWritesExistingRowsOnlyAndTheCpvSumRowComesWhenItChanges
   u.Zapisz();
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select count(*) from CONF where KOD = 'GenRel'")), 0);
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select PARNUM from CONF where KOD = 'ZaNIP'")), 1);
-  EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select PARSTR from CONF where KOD = 'StrPlK'")), QStringLiteral("drzewo"));
+  EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select PARSTR from CONF where KOD = 'StrPlK'")),
+            QStringLiteral("drzewo"));
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select PARNUM from CONF where KOD = 'DekBlo'")), 1);
   EXPECT_TRUE(DB().autoCommit());
 

@@ -24,9 +24,15 @@ struct PrzypadekDaty {
 
 TEST(TekstNaDate, DayFirstOrTheProgramsOwnYearMonthDay) {
   const PrzypadekDaty przypadki[] = {
-      {"5.3.2024", QDate(2024, 3, 5)},    {"2024-03-05", QDate(2024, 3, 5)}, {"05/03/2024 r.", QDate(2024, 3, 5)},
-      {"2024-12-31", QDate(2024, 12, 31)}, {"31.02.2024", QDate()},          {"12.2024", QDate()},
-      {"2024-02-30", QDate()},             {"", QDate()},                    {"ab", QDate()},
+      {"5.3.2024", QDate(2024, 3, 5)},
+      {"2024-03-05", QDate(2024, 3, 5)},
+      {"05/03/2024 r.", QDate(2024, 3, 5)},
+      {"2024-12-31", QDate(2024, 12, 31)},
+      {"31.02.2024", QDate()},
+      {"12.2024", QDate()},
+      {"2024-02-30", QDate()},
+      {"", QDate()},
+      {"ab", QDate()},
   };
   for (const auto& p : przypadki) {
     QDate d(1999, 1, 1);
@@ -41,10 +47,11 @@ TEST(Okresy, MonthsQuartersTheYearAndNothingAbove16) {
     QDate od, doDaty;
   };
   const P przypadki[] = {
-      {0, {2024, 1, 1}, {2024, 12, 31}},  {1, {2024, 1, 1}, {2024, 1, 31}},   {2, {2024, 2, 1}, {2024, 2, 29}},
-      {4, {2024, 4, 1}, {2024, 4, 30}},   {12, {2024, 12, 1}, {2024, 12, 31}}, {13, {2024, 1, 1}, {2024, 3, 31}},
-      {14, {2024, 4, 1}, {2024, 6, 30}},  {15, {2024, 7, 1}, {2024, 9, 30}},   {16, {2024, 10, 1}, {2024, 12, 31}},
-      {17, QDate(), QDate()},
+      {0, {2024, 1, 1}, {2024, 12, 31}},   {1, {2024, 1, 1}, {2024, 1, 31}},
+      {2, {2024, 2, 1}, {2024, 2, 29}},    {4, {2024, 4, 1}, {2024, 4, 30}},
+      {12, {2024, 12, 1}, {2024, 12, 31}}, {13, {2024, 1, 1}, {2024, 3, 31}},
+      {14, {2024, 4, 1}, {2024, 6, 30}},   {15, {2024, 7, 1}, {2024, 9, 30}},
+      {16, {2024, 10, 1}, {2024, 12, 31}}, {17, QDate(), QDate()},
   };
   for (const P& p : przypadki) {
     EXPECT_EQ(PoczatekOkresu(2024, p.okres), p.od) << p.okres;
@@ -115,8 +122,9 @@ TEST_F(ZnacznikiBledow, ThreeMarksFollowTheMessageFromTheInnermostOutwards) {
 
 TEST_F(ZnacznikiBledow, AnAccessViolationIsShownOnceAtTheInnermostMarkThenAbortsSilently) {
   boxes.answer(gui::MsgButton::Ok);
-  EXPECT_THROW(zewnetrzna(AppError(QStringLiteral("Access violation at address 0"), QStringLiteral("EAccessViolation"))),
-               SilentAbort);
+  EXPECT_THROW(
+      zewnetrzna(AppError(QStringLiteral("Access violation at address 0"), QStringLiteral("EAccessViolation"))),
+      SilentAbort);
   ASSERT_EQ(boxes.shown().size(), 1u);
   const QString tekst = boxes.shown()[0].text;
   EXPECT_TRUE(tekst.endsWith(QStringLiteral("EAccessViolation: \r\nPIERWSZY (EAV->EAbort)"))) << tekst.toStdString();
@@ -189,7 +197,8 @@ TEST(LiczbyITeksty, PaddingRandomNumbersRoundingAndYesWords) {
   }
   EXPECT_EQ(ZaokraglijDoGroszy(*Currency::parse(QStringLiteral("0.125"))), *Currency::parse(QStringLiteral("0.13")));
   EXPECT_EQ(ZaokraglijDoGroszy(*Currency::parse(QStringLiteral("-0.125"))), *Currency::parse(QStringLiteral("-0.13")));
-  for (const char* t : {"tak", "Yes", "ON", "true", "prawda", "1"}) EXPECT_TRUE(TekstNaLogiczna(QString::fromLatin1(t))) << t;
+  for (const char* t : {"tak", "Yes", "ON", "true", "prawda", "1"})
+    EXPECT_TRUE(TekstNaLogiczna(QString::fromLatin1(t))) << t;
   for (const char* t : {"", "0", "nie", "2"}) EXPECT_FALSE(TekstNaLogiczna(QString::fromLatin1(t))) << t;
   EXPECT_EQ(WariantJakoLiczba(QStringLiteral("x"), 2), 2);
   EXPECT_EQ(WariantJakoLiczba(QVariant(), 2), 2);
@@ -202,7 +211,8 @@ TEST(PlikKonfiguracji, AValueNamingNoFileIsSkippedAndTheComponentKeepsItsKey) {
   const QString ini = dir.filePath(QStringLiteral("talvena.ini"));
   const QString istniejacy = dir.filePath(QStringLiteral("Korvex.ini"));
   sys::IniFile(istniejacy).setValue(QStringLiteral("Config"), QStringLiteral("DBHost"), QString());
-  sys::IniFile(ini).setValue(QStringLiteral("TALVENA"), QStringLiteral("Brak"), dir.filePath(QStringLiteral("nie.ini")));
+  sys::IniFile(ini).setValue(QStringLiteral("TALVENA"), QStringLiteral("Brak"),
+                             dir.filePath(QStringLiteral("nie.ini")));
   sys::IniFile(ini).setValue(QStringLiteral("TALVENA"), QStringLiteral("Jest"), istniejacy);
   TProfile p;
   p.setFileName(istniejacy);
@@ -214,7 +224,8 @@ TEST(PlikKonfiguracji, AValueNamingNoFileIsSkippedAndTheComponentKeepsItsKey) {
   PlikKonfiguracjiZIni(p, ini, QStringLiteral("talvena"), QStringLiteral("Brak"), wynik, true);
   EXPECT_EQ(wynik, QString());
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_TRUE(boxes.shown()[0].text.contains(QLatin1String("w sekcji \"TALVENA\" oznaczonego identyfikatorem \"Brak\"")));
+  EXPECT_TRUE(
+      boxes.shown()[0].text.contains(QLatin1String("w sekcji \"TALVENA\" oznaczonego identyfikatorem \"Brak\"")));
   PlikKonfiguracjiZIni(p, ini, QStringLiteral("TALVENA"), QStringLiteral("Jest"), wynik, true);
   EXPECT_EQ(wynik, istniejacy);
   EXPECT_EQ(p.FileName(), istniejacy);
