@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
     if (dm->Uruchom()) {
       app.setExceptionHandler([&dm](QObject* sender, std::exception_ptr e) { dm->ObslugaWyjatku(sender, e); });
       TOknoRejestru okno(*dm);
+      if (!UtilRejestru::UstawNaMonitorzeZPrzelacznika(&okno)) UtilRejestru::DopasujDoMonitora(&okno);
       okno.show();
       rc = QApplication::exec();
       app.setExceptionHandler(nullptr);

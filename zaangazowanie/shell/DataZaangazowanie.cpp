@@ -44,6 +44,16 @@ QString pytanieAktualizacji(const QString& biezaca, const QString& wymagana) {
 
 TDataZaangazowanie* DataZaangazowanie() { return gDataZaangazowanie; }
 
+Rejestr::RozmowaInstalacji TDataZaangazowanie::RozmowaInstalacji() {
+  Rejestr::RozmowaInstalacji rozmowa;
+  rozmowa.pytanie = [](const QString& biezaca, const QString& wymagana) {
+    return UtilRejestru::Komunikat(pytanieAktualizacji(biezaca, wymagana), 4, 3, gui::MsgButtons::YesNo, 2) ==
+           gui::MsgButton::Yes;
+  };
+  rozmowa.komunikat = [](const QString& tekst) { UtilRejestru::Komunikat(tekst, 0); };
+  return rozmowa;
+}
+
 TDataZaangazowanie::TDataZaangazowanie() : QueryJB(Connection), QueryRok(Connection), TestQuery(Connection) {
   QueryJB.setName(QStringLiteral("QueryJB"));
   QueryJB.setSql(QStringLiteral("select * from KX_S_JB\norder by KOD_JB"));
@@ -103,13 +113,7 @@ bool TDataZaangazowanie::Uruchom() {
     u.DomyslnyOpisDokumentu =
         UtilRejestru::WariantJakoLiczba(klucz(QStringLiteral("Druk"), QStringLiteral("DomyslnyOpisDokumentu")), 2);
 
-    Rejestr::RozmowaInstalacji rozmowa;
-    rozmowa.pytanie = [](const QString& biezaca, const QString& wymagana) {
-      return UtilRejestru::Komunikat(pytanieAktualizacji(biezaca, wymagana), 4, 1, gui::MsgButtons::YesNo, 2) ==
-             gui::MsgButton::Yes;
-    };
-    rozmowa.komunikat = [](const QString& tekst) { UtilRejestru::Komunikat(tekst, 0); };
-    if (Rejestr::SprawdzSchematRejestru(Connection, rozmowa) == Rejestr::WynikInstalacji::Koniec)
+    if (Rejestr::SprawdzSchematRejestru(Connection, RozmowaInstalacji()) == Rejestr::WynikInstalacji::Koniec)
       throw UtilRejestru::KoniecProgramu(1);
 
     UstawBiezacyRok();

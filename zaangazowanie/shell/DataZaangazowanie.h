@@ -13,6 +13,9 @@
 #include "platform/db/SqlQuery.h"
 
 class QObject;
+namespace Rejestr {
+struct RozmowaInstalacji;
+}
 class TUstawienia;
 
 // The register's core data module: finds the configuration file it shares with Korvex, holds
@@ -49,6 +52,9 @@ class TDataZaangazowanie {
   // The whole start: connection, settings, the register's tables, the current year. False
   // when the program must not go on (the error box has been shown). KoniecProgramu passes.
   virtual bool Uruchom();
+  // The boxes of the installation of the register's tables: the update question (Yes and No,
+  // No the default) and a warning before the program ends.
+  static Rejestr::RozmowaInstalacji RozmowaInstalacji();
   // The configuration file and the connection; the KONIEC box and KoniecProgramu(1) when no
   // configuration file is found.
   virtual bool Polacz();

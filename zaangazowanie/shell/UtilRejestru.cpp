@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
+#include <QWidget>
+#include <algorithm>
 
 #include "common/Profile.h"
 #include "platform/db/Connection.h"
@@ -489,6 +493,61 @@ void ZakonczProgram(bool pokaz, bool natychmiast) {
 void ZakonczProgramNatychmiast(bool pokaz) {
   ZakonczProgram(pokaz, true);
   throw KoniecProgramu(1);
+}
+
+// ---------------------------------------------------------------- windows
+
+namespace {
+
+QRect naMonitorze(const Monitor& m, const QRect& okno) {
+  const int szer = std::min(okno.width(), m.obszar.width());
+  const int wys = std::min(okno.height(), m.roboczy.bottom() + 1);
+  const int lewo = m.obszar.left() + qRound((m.obszar.width() - szer) / 2.0);
+  const int gora = m.obszar.top() + qRound((m.roboczy.bottom() + 1 - wys) / 2.0);
+  return QRect(lewo, gora, szer, wys);
+}
+
+QList<Monitor> monitory() {
+  QList<Monitor> lista;
+  for (const QScreen* ekran : QGuiApplication::screens())
+    lista << Monitor{ekran->geometry(), ekran->availableGeometry()};
+  return lista;
+}
+
+}  // namespace
+
+std::optional<QRect> PolozenieZPrzelacznika(const QList<Monitor>& monitory, const QRect& okno, const QString& wartosc) {
+  if (monitory.size() < 2) return std::nullopt;
+  bool ok = false;
+  const int n = wartosc.trimmed().toInt(&ok);
+  if (!ok) return std::nullopt;
+  return naMonitorze(monitory[std::clamp(n, 1, int(monitory.size())) - 1], okno);
+}
+
+bool UstawNaMonitorzeZPrzelacznika(QWidget* okno) {
+  try {
+    const QList<Monitor> lista = monitory();
+    if (lista.size() < 2) return false;
+    if (!JestPrzelacznik(QStringLiteral("monitor"))) return true;
+    const auto miejsce =
+        PolozenieZPrzelacznika(lista, okno->frameGeometry(), WartoscPrzelacznika(QStringLiteral("monitor")));
+    if (!miejsce) return false;
+    okno->setGeometry(*miejsce);
+    return true;
+  } catch (const std::exception& e) {
+    PokazBlad(&e, QString(), QStringLiteral("Błąd w trakcie określania położenia okna programu."), kBlad);
+    return false;
+  }
+}
+
+void DopasujDoMonitora(QWidget* okno) {
+  try {
+    const QScreen* ekran = okno->screen();
+    if (!ekran) return;
+    okno->setGeometry(naMonitorze(Monitor{ekran->geometry(), ekran->availableGeometry()}, okno->frameGeometry()));
+  } catch (const std::exception& e) {
+    PokazBlad(&e, QString(), QStringLiteral("Błąd w trakcie określania wielkości okna programu."), kBlad);
+  }
 }
 
 // ---------------------------------------------------------------- texts, numbers and dates

@@ -1,15 +1,19 @@
 #pragma once
 #include <QDate>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <optional>
 
 #include "common/Util.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/Currency.h"
 
+class QWidget;
 class TProfile;
 namespace db {
 class Connection;
@@ -126,6 +130,21 @@ QString ZBackslashem(const QString& katalog);
 // program ends with exit code 1 (KoniecProgramu).
 void ZakonczProgram(bool pokaz, bool natychmiast);
 [[noreturn]] void ZakonczProgramNatychmiast(bool pokaz);
+
+// ---- windows
+
+// Where the "monitor" switch puts a window: monitor N (from 1, clamped to the first and the
+// last), the window at most as wide as the monitor and as high as the bottom of its work area,
+// centred. None for one monitor or a value that is no number.
+struct Monitor {
+  QRect obszar;   // the whole monitor
+  QRect roboczy;  // its work area
+};
+std::optional<QRect> PolozenieZPrzelacznika(const QList<Monitor>& monitory, const QRect& okno, const QString& wartosc);
+// Places the window by the switch; false when it was not placed and should be fitted to its
+// own monitor (DopasujDoMonitora). With several monitors and no switch it stays (true).
+bool UstawNaMonitorzeZPrzelacznika(QWidget* okno);
+void DopasujDoMonitora(QWidget* okno);
 
 // ---- texts, numbers and dates
 

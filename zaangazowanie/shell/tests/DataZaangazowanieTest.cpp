@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/sys/IniFile.h"
 #include "zaangazowanie/shell/DataZaangazowanie.h"
+#include "zaangazowanie/shell/InstalacjaRejestru.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
@@ -335,4 +336,25 @@ TEST_F(UtrataPolaczenia, YesReconnectsOnTheSameYearAndUnit) {
   EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-B"));
   // any other error is not a lost connection
   EXPECT_FALSE(dm().PrzywrocPolaczenie(AppError(QStringLiteral("Unable to complete network request to host"))));
+}
+
+TEST(RozmowaInstalacji, TheQuestionDefaultsToNoAndARefusalIsAWarning) {
+  gui::ScriptedMessageBoxes boxes;
+  const Rejestr::RozmowaInstalacji rozmowa = TDataZaangazowanie::RozmowaInstalacji();
+  boxes.answer(gui::MsgButton::No);
+  EXPECT_FALSE(rozmowa.pytanie(QStringLiteral("0"), QStringLiteral("83")));
+  boxes.answer(gui::MsgButton::Yes);
+  EXPECT_TRUE(rozmowa.pytanie(QStringLiteral("0"), QStringLiteral("83")));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  const gui::MessageRequest& pytanie = boxes.shown()[0];
+  EXPECT_TRUE(
+      pytanie.text.startsWith(QStringLiteral("UWAGA!\r\nWersja bazy: 0.\r\nBaza wymaga aktualizacji do wersji: 83.")));
+  EXPECT_TRUE(pytanie.text.endsWith(QStringLiteral("Czy wykonać aktualizację bazy i kontynuować program?")));
+  EXPECT_EQ(pytanie.buttons, gui::MsgButtons::YesNo);
+  EXPECT_EQ(pytanie.defaultButton, gui::MsgButton::No);
+  EXPECT_EQ(pytanie.icon, gui::MsgIcon::Question);
+  boxes.answer(gui::MsgButton::Ok);
+  rozmowa.komunikat(QStringLiteral("Odmowa"));
+  EXPECT_EQ(boxes.shown().back().title, QStringLiteral(" OSTRZEŻENIE "));
+  EXPECT_EQ(boxes.shown().back().icon, gui::MsgIcon::Warning);
 }

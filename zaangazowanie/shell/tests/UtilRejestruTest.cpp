@@ -232,3 +232,14 @@ TEST(PlikKonfiguracji, AValueNamingNoFileIsSkippedAndTheComponentKeepsItsKey) {
   EXPECT_EQ(p.Section(), QStringLiteral("Config"));
   EXPECT_EQ(p.Entry(), QStringLiteral("DBHost"));
 }
+
+TEST(Monitory, TheSwitchPicksTheMonitorClampedAndCentresTheWindow) {
+  const QList<Monitor> dwa = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+                              {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 984)}};
+  const QRect okno(10, 10, 835, 760);
+  EXPECT_EQ(PolozenieZPrzelacznika(dwa, okno, QStringLiteral("5")), QRect(1920 + 223, 112, 835, 760));
+  EXPECT_EQ(PolozenieZPrzelacznika(dwa, okno, QStringLiteral("0")), QRect(543, 140, 835, 760));
+  EXPECT_EQ(PolozenieZPrzelacznika(dwa, QRect(0, 0, 3000, 2000), QStringLiteral("2")), QRect(1920, 0, 1280, 984));
+  EXPECT_FALSE(PolozenieZPrzelacznika(dwa, okno, QStringLiteral("drugi")));
+  EXPECT_FALSE(PolozenieZPrzelacznika(dwa.mid(0, 1), okno, QStringLiteral("1")));
+}
