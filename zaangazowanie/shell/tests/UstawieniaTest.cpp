@@ -3,6 +3,7 @@
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Connection.h"
 #include "zaangazowanie/shell/Ustawienia.h"
+#include "zaangazowanie/shell/UstawieniaDane.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
 
 namespace {
@@ -87,4 +88,34 @@ TEST_F(Ustawienia, SavingWritesExistingRowsOnlyAndTheCpvSumRowComesWhenItChanges
             QStringList{QStringLiteral("0|mantis #7059: czy suma CPV <= sumy dekretracji|1")});
   u.UstawKontroleSumyCPV(false);
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select PARNUM from CONF where KOD = '705901'")), 0);
+}
+
+TEST_F(Ustawienia, TheCruNumberStatusRowIsAddedChangedAndSavedByTheOptionsData) {
+  // the statuses come with the register's tables; a stand-in serves until they are in
+  if (kxtest::liczba(
+          DB(), QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'FK_S_STATUSY'")) == 0) {
+    DB().execute(QStringLiteral("create table FK_S_STATUSY (ID integer not null primary key, NAZWA varchar(50))"));
+    DB().execute(QStringLiteral("insert into FK_S_STATUSY values (0, 'Zatwierdzony')"));
+    DB().execute(QStringLiteral("insert into FK_S_STATUSY values (2, 'Zaakceptowany')"));
+  }
+  DB().execute(QStringLiteral("delete from CONF where KOD = '541301'"));
+  {
+    TUstawieniaDane d(DB());
+    EXPECT_EQ(d.CRUnazwyStatusowDokumentow.recordCount(), 2);
+    EXPECT_TRUE(d.CRU_CONFstatusAutonumeru.isEmpty());
+    d.CRU_CONFstatusAutonumeru.append();
+    d.CRU_CONFstatusAutonumeru.fieldByName(QStringLiteral("PARNUM")).setValue(2);
+    d.Zapisz();
+  }
+  EXPECT_EQ(kxtest::rows(DB(), QStringLiteral("select KOD, IDPAR, OPIS, PARNUM from CONF where KOD = '541301'")),
+            QStringList{QStringLiteral("541301|0|mantis5413: Numeru CRU jest nadawany przy statusie|2")});
+  {
+    TUstawieniaDane d(DB());
+    d.CRU_CONFstatusAutonumeru.edit();
+    d.CRU_CONFstatusAutonumeru.fieldByName(QStringLiteral("PARNUM")).setValue(0);
+  }  // closing saves the choice
+  EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select PARNUM from CONF where KOD = '541301'")), 0);
+  TUstawienia u(DB());
+  u.Wczytaj();
+  EXPECT_EQ(u.StatusNumeruCRU, 0);
 }
