@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/NarzedziaAktualizacji.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
-#include "korvex/upgrade/ApdejtDane.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/ApdejtDane.h"
+#include "common/NarzedziaAktualizacji.h"
 #include "korvex/shell/Klepsydra.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/sys/SilentAbort.h"
 

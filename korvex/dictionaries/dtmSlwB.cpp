@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "korvex/shell/Param.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/ZQueryMakra.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

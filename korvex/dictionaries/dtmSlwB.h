@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "korvex/dictionaries/dmSlwB.h"
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 

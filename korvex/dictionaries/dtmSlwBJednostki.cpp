@@ -1,7 +1,7 @@
 // Rules of the units and unit types, and the filters other features depend on (units,
 // paragraph groups, task groups, WPI programmes).
 #include "korvex/dictionaries/dtmSlwB.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/MessageBox.h"

@@ -1,7 +1,7 @@
 // Rules of the budget years, decision makers, financing sources and contractors, and their types.
 #include "korvex/dictionaries/dmSlwBOkna.h"
 #include "korvex/dictionaries/dtmSlwB.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/SilentAbort.h"

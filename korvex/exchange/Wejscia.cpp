@@ -1,6 +1,6 @@
 #include "korvex/exchange/Wejscia.h"
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 
 // Windows of later versions: each entry tells the user and changes nothing.
 

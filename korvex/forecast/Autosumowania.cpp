@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"

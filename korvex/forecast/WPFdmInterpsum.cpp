@@ -1,7 +1,7 @@
 #include "korvex/forecast/WPFdmInterpsum.h"
 
 #include "korvex/forecast/DaneWykonaniaWPF.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "platform/db/Dataset.h"
 #include "platform/sys/AppError.h"
 

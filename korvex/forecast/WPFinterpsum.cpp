@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/gui/Application.h"
 #include "platform/db/Dataset.h"

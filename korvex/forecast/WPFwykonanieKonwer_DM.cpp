@@ -5,7 +5,7 @@
 
 #include "korvex/forecast/WPFwykonanieKonwersja.h"
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "korvex/upgrade/ApdejtDane.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
-#include "korvex/shell/Util.h"
+#include "common/ApdejtDane.h"
+#include "common/NarzedziaAktualizacji.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptRunner.h"

@@ -25,7 +25,7 @@
 #include "korvex/forecast/SlownikWPFokresyOkno.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Main.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/DbError.h"

@@ -14,7 +14,7 @@
 #include "korvex/schedules/Wejscia.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/Param.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/users/PassDlg.h"
 #include "korvex/users/fmUzytkownicy.h"

@@ -13,7 +13,7 @@
 #include <QSysInfo>
 #include <QWidget>
 
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "korvex/shell/Util.h"
+#include "common/LogowanieBazy.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/Application.h"
@@ -14,7 +15,6 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SilentAbort.h"
-#include "platform/sys/TripleDes.h"
 #include "platform/sys/WinIni.h"
 #include "platform/sys/WinPath.h"
 
@@ -28,12 +28,6 @@
 namespace {
 
 TMainForm* gMainForm = nullptr;
-
-// The server's published default password and the cipher's default key are settings of
-// [Config] (read, never written back); these are only their defaults.
-const QString kDomyslneHaslo = QStringLiteral("plumvaxer");
-const QString kKluczHaslo = QStringLiteral("KluczLogowania");
-const QString kDomyslneHasloKlucz = QStringLiteral("HasloDomyslne");
 
 QString zUkosnikiem(QString folder) {
   if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
@@ -117,44 +111,9 @@ void TMainForm::CzytajKonfiguracje() {
 }
 
 void TMainForm::czytajLogowanie() {
-  const QString haslo = czytajIni(kDomyslneHasloKlucz, QString(), false);
-  const QString domyslneHaslo = haslo.isEmpty() ? kDomyslneHaslo : haslo;
-  const QString kluczHex = czytajIni(kKluczHaslo, QString(), false);
-  const auto klucz = sys::TripleDesKey::fromHex(kluczHex.isEmpty() ? QString::fromLatin1(sys::TripleDes::kDefaultKeyHex)
-                                                                   : kluczHex);
-  DBUser = QStringLiteral("SYSDBA");
-  DBPassword = domyslneHaslo;
-  const QString typ = czytajIni(QStringLiteral("PassType"), QString(), false);
-  if (typ == QLatin1String("9")) {
-    DBPassword = czytajIni(QStringLiteral("Prosta"), QString(), false);
-    return;
-  }
-  QString rodzaj = typ;
-  if (rodzaj == QLatin1String("-1")) {
-    const QString usr = czytajIni(QStringLiteral("Usr0"), QString(), false);
-    const QString pass = czytajIni(QStringLiteral("Pass0"), QString(), false);
-    const QString u = usr.isEmpty() ? QStringLiteral("SYSDBA") : usr;
-    const QString p = pass.isEmpty() ? domyslneHaslo : pass;
-    const auto su = klucz ? sys::TripleDes::encipher(u, *klucz) : std::nullopt;
-    const auto sp = klucz ? sys::TripleDes::encipher(p, *klucz) : std::nullopt;
-    if (!su || !sp) throw AppError(QStringLiteral("Nie można zaszyfrować danych logowania do bazy."));
-    czytajIni(QStringLiteral("Usr0"), QString(), false);
-    Ini.setText(*su);
-    czytajIni(QStringLiteral("Pass0"), QString(), false);
-    Ini.setText(*sp);
-    czytajIni(QStringLiteral("PassType"), QString(), false);
-    Ini.setText(QStringLiteral("2"));
-    rodzaj = QStringLiteral("2");
-  }
-  if (rodzaj == QLatin1String("2")) {
-    const auto u = klucz ? sys::TripleDes::decipher(czytajIni(QStringLiteral("Usr0"), QString(), false), *klucz)
-                         : std::nullopt;
-    const auto p = klucz ? sys::TripleDes::decipher(czytajIni(QStringLiteral("Pass0"), QString(), false), *klucz)
-                         : std::nullopt;
-    if (!u || !p) throw AppError(QStringLiteral("Niepoprawne zaszyfrowane dane logowania do bazy."));
-    DBUser = *u;
-    DBPassword = *p;
-  }
+  const LogowanieBazy::DaneLogowania dane = LogowanieBazy::Czytaj(Ini);
+  DBUser = dane.uzytkownik;
+  DBPassword = dane.haslo;
 }
 
 void TMainForm::ZakonczProgram(const QString& tekst, int powod) {

@@ -11,7 +11,7 @@
 
 #include "korvex/shell/AppException.h"
 #include "korvex/shell/MainProcedury.h"
-#include "korvex/shell/Profile.h"
+#include "common/Profile.h"
 #include "korvex/shell/SQLMonitor.h"
 #include "korvex/shell/Sesja.h"
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/shell/Main.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/DbGrid.h"

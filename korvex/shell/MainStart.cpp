@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "korvex/shell/Brennik.h"
+#include "common/Brennik.h"
 #include "korvex/shell/Main.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"

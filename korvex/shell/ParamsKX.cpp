@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/WinIni.h"

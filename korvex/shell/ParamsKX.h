@@ -2,7 +2,7 @@
 #include <QString>
 #include <memory>
 
-#include "korvex/shell/Profile.h"
+#include "common/Profile.h"
 
 // The settings of Korvex gathered in one object: the local switches and folders of Korvex.ini
 // and a few switches of the whole installation from CONF. Read by Wczytaj before use; the ini

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 
 TPleaseWait2Frm::TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu, QWidget* oknoWywolujace)
     : QDialog(owner ? owner : QApplication::activeWindow(),

@@ -1,6 +1,6 @@
 #include "korvex/shell/SQLMakra.h"
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 
 namespace {
 const QChar kZnak(u'%');

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "korvex/shell/Profile.h"
+#include "common/Profile.h"
 
 class QWidget;
 

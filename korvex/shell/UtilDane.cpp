@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ScriptRunner.h"

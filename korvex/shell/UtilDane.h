@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <memory>
 
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 #include "platform/sys/Currency.h"
 
 namespace db {

@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "platform/db/Field.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/sys/Cp1250.h"

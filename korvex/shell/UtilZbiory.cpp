@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/UtilDane.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
@@ -94,36 +94,10 @@ void UstawFormatLiczb(db::Dataset& ds, const TekstPola& obslugaTekstu) {
 
 qint64 NastepnaWartoscGeneratora(const QString& generator) {
   TdtmMain* dm = &GlownyModulDanych();
-  try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Kursor {
-      ~Kursor() { QApplication::restoreOverrideCursor(); }
-    } k;
-    return dm->DB.generatorValue(generator);
-  } catch (...) {
-    OznaczBlad(QStringLiteral("Util-Generator-5WZP"));
-  }
+  return NastepnaWartoscGeneratora(dm->DB, generator);
 }
 
 void OtworzZbior2(db::ReadOnlySqlQuery& q, const QString& wlasciciel) { OtworzZbior(q, wlasciciel); }
-
-void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel) {
-  try {
-    q.open();
-  } catch (AppError& e) {
-    e.setMessage(QStringLiteral("Błąd otwarcia „") + wlasciciel + u'.' + q.name() + QStringLiteral("”.\r\n\r\n") +
-                 e.message());
-    throw;
-  }
-}
-
-void ZatwierdzJesliTransakcja(db::Connection& c) {
-  try {
-    if (!c.autoCommit()) c.commit();
-  } catch (...) {
-    OznaczBlad(QStringLiteral("Util-Zatwierdz-9JQ1"));
-  }
-}
 
 bool WykonajSQLRaz(const QString& sql, bool ponownieZglaszaj, bool pokazujKomunikaty) {
   TUtilDane u;

@@ -2,7 +2,7 @@
 #include <QDateTime>
 
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"

@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include "korvex/shell/Brennik.h"
+#include "common/Brennik.h"
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/Statement.h"
@@ -308,3 +308,18 @@ void TdtmMain::JednorazoweCzyszczenie(const std::function<QString(const QString&
   }
   DB.commit();
 }
+
+namespace Brennik {
+
+void UruchomPodtrzymanie(int minuty) {
+  try {
+    TdtmMain* dm = &GlownyModulDanych();
+    if (!dm->BrennikDataModule) dm->BrennikDataModule = std::make_unique<TBrennikDataModule>(dm->DB);
+    dm->BrennikDataModule->Stoper.setInterval(minuty * 60000);
+    dm->BrennikDataModule->Stoper.start();
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("Brennik-UruchomPodtrzymanie-H2Q8"));
+  }
+}
+
+}  // namespace Brennik

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
@@ -122,3 +122,11 @@ TdtmMain* dtmMain();
 // The live core data module for code that cannot work without it: raises the application error
 // "Brak instancji głównego modułu danych." when there is none.
 TdtmMain& GlownyModulDanych();
+
+namespace Brennik {
+
+// Starts the keep-alive on the core data module with that many minutes between queries, or
+// restarts it with the new interval.
+void UruchomPodtrzymanie(int minuty);
+
+}  // namespace Brennik

@@ -1,5 +1,5 @@
 // The core data module's users and rights datasets and the session opened at connect.
-#include "korvex/shell/Brennik.h"
+#include "common/Brennik.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

@@ -6,12 +6,16 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 
 namespace {
 QPointer<TfrmCzekajObliczenia> gOkno;
 
 void przetworzKomunikaty() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// An error raised by Util::ZglosBlad closes one message of the wait window.
+const bool gCzekajZamykanePrzyBledzie =
+    (Util::UstawPrzedZgloszeniemBledu([] { fmCzekajObliczenia::CofnijCzekaj(); }), true);
 }  // namespace
 
 TfrmCzekajObliczenia::TfrmCzekajObliczenia(QWidget* parent)

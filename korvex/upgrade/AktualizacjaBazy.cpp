@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/AppException.h"
 #include "korvex/shell/Sesja.h"
@@ -31,15 +31,6 @@ QString przytnijKoniec(QString s) {
 }
 
 }  // namespace
-
-int PorownajWersje(const QString& a, const QString& b) {
-  const QByteArray x = Cp1250::encode(a);
-  const QByteArray y = Cp1250::encode(b);
-  const qsizetype n = std::min(x.size(), y.size());
-  for (qsizetype i = 0; i < n; ++i)
-    if (x[i] != y[i]) return uchar(x[i]) < uchar(y[i]) ? -1 : 1;
-  return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
 
 QString WersjaWymagana() {
   static const QString wersja = [] {

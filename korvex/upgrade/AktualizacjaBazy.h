@@ -9,8 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "korvex/upgrade/ApdejtDane.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/ApdejtDane.h"
+#include "common/NarzedziaAktualizacji.h"
+#include "common/PorownanieWersji.h"
 
 class TdtmMain;
 class TAktualizacjaBazy;
@@ -45,9 +46,6 @@ const KrokiAktualizacji& KrokiDo168();
 
 // The version this build requires: the last stamped step of the ladder.
 QString WersjaWymagana();
-// Versions compare as plain byte strings: the first differing character decides, a prefix
-// sorts first, nothing is trimmed or converted. Negative, 0 or positive.
-int PorownajWersje(const QString& a, const QString& b);
 
 // The exclusive right to upgrade the database, held by a transaction on an attachment of its
 // own (so that the reconnects of some steps do not drop it) on a CONF row that the version

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/PleaseWait2Frm.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Statement.h"

@@ -4,10 +4,10 @@
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
-#include "korvex/upgrade/ApdejtDane.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/ApdejtDane.h"
+#include "common/NarzedziaAktualizacji.h"
 #include "korvex/shell/Klepsydra.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/AppError.h"

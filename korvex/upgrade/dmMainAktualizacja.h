@@ -3,6 +3,8 @@
 #include <exception>
 #include <QStringList>
 
+#include "common/WyzwalaczeKluczy.h"
+
 // Routines of the core data module's unit that upgrade steps call, on the connection of the
 // live core data module. None of them commits the caller's other work away from a step: they
 // commit what they create, as the steps do.
@@ -59,10 +61,7 @@ void OdnowWyzwalaczJBZadan();
 void AktualizujUprawnieniaBZ();
 void UtworzTabeleMapowaniaJB();
 
-// The key triggers of the tables above as (table, key column, trigger, generator).
-struct WyzwalaczKlucza {
-  QString tabela, kolumna, wyzwalacz, generator;
-};
-QList<WyzwalaczKlucza> WyzwalaczeKluczy();
+using KluczeTabel::WyzwalaczKlucza;
+using KluczeTabel::WyzwalaczeKluczy;
 
 }  // namespace dmMain

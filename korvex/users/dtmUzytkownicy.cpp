@@ -5,7 +5,7 @@
 #include <QHash>
 
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"

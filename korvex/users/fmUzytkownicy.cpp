@@ -21,7 +21,7 @@
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/Nawigator.h"
 #include "korvex/users/PassDlg.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"

@@ -6,10 +6,10 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "korvex/shell/Util.h"
-#include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/ApdejtDane.h"
-#include "korvex/upgrade/dmMainAktualizacja.h"
+#include "common/ApdejtDane.h"
+#include "common/PorownanieWersji.h"
+#include "common/Util.h"
+#include "common/WyzwalaczeKluczy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
@@ -97,7 +97,7 @@ bool istnieje(TApdejtDane& k, const Obiekt& o) {
 
 // Korvex's key triggers (its schema step 1.60) for the register's tables and for the
 // contractors, which the register inserts with key 0.
-bool kluczRejestru(const dmMain::WyzwalaczKlucza& w) {
+bool kluczRejestru(const KluczeTabel::WyzwalaczKlucza& w) {
   return w.tabela.startsWith(QLatin1String("FK_")) || w.tabela == QLatin1String("KX_S_KONTR");
 }
 
@@ -206,7 +206,7 @@ void ZainstalujSchemat(db::Connection& polaczenie, const std::function<void(cons
     if (!istnieje(k, o)) throw AppError(QStringLiteral("Rejestr-Instalacja-") + o.nazwa);
     if (poObiekcie) poObiekcie(o.nazwa);
   }
-  for (const dmMain::WyzwalaczKlucza& w : dmMain::WyzwalaczeKluczy())
+  for (const KluczeTabel::WyzwalaczKlucza& w : KluczeTabel::WyzwalaczeKluczy())
     if (kluczRejestru(w)) wyzwalaczKlucza(k, w.tabela, w.kolumna, w.wyzwalacz, w.generator, true, poObiekcie);
   for (const KluczWlasny& w : kKluczeWlasne)
     wyzwalaczKlucza(k, QLatin1String(w.tabela), QLatin1String(w.kolumna), QLatin1String(w.wyzwalacz),

@@ -26,6 +26,6 @@ enum class WynikInstalacji {
 };
 
 // Brings the register's schema of the open database to its version, or says why it cannot.
-WynikInstalacji SprawdzSchematRejestru(Connection& polaczenie, const RozmowaInstalacji& rozmowa);
+WynikInstalacji SprawdzSchematRejestru(db::Connection& polaczenie, const RozmowaInstalacji& rozmowa);
 
 }  // namespace Rejestr

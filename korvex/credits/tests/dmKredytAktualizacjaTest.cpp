@@ -2,7 +2,7 @@
 // never doubling its dictionary rows.
 #include <gtest/gtest.h>
 
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "korvex/shell/Main.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
-#include "korvex/shell/Brennik.h"
+#include "common/Brennik.h"
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

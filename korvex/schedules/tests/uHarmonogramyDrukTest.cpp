@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "korvex/schedules/uHarmonogramyDruk.h"
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "korvex/shell/AppException.h"
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 #include "korvex/shell/UtilDane.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/MessageBox.h"

@@ -4,7 +4,7 @@
 
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
-#include "korvex/shell/Brennik.h"
+#include "common/Brennik.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/UtilDane.h"
 #include "korvex/shell/ZQueryMakra.h"
 #include "korvex/shell/dmMain.h"

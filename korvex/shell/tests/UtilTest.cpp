@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "korvex/shell/SQLMakra.h"
-#include "korvex/shell/Util.h"
+#include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"

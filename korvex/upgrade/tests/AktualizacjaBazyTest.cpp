@@ -5,7 +5,7 @@
 #include <QProcess>
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Statement.h"

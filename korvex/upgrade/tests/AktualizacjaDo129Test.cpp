@@ -9,7 +9,7 @@
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Statement.h"

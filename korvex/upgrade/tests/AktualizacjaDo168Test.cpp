@@ -12,7 +12,7 @@
 #include <map>
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "korvex/upgrade/ZadaniaDuplikaty.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"

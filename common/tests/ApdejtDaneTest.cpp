@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/testing/TestDatabase.h"

@@ -1,10 +1,11 @@
-#include "korvex/shell/Util.h"
+#include "common/Util.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cmath>
 #include <new>
 
-#include "korvex/shell/fmCzekajObliczenia.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace Util {
@@ -12,7 +13,20 @@ namespace Util {
 namespace {
 const QChar kNbsp(0x00A0);
 QString gSlowoAdministratora = DomyslneSlowoAdministratora;
+// a function's static, so a program may set it while its own statics are initialised
+std::function<void()>& przedZgloszeniemBledu() {
+  static std::function<void()> obsluga;
+  return obsluga;
+}
+ObslugaNaruszeniaDostepu& obslugaNaruszeniaDostepu() {
+  static ObslugaNaruszeniaDostepu obsluga;
+  return obsluga;
+}
 }  // namespace
+
+void UstawObslugeNaruszeniaDostepu(ObslugaNaruszeniaDostepu obsluga) { obslugaNaruszeniaDostepu() = std::move(obsluga); }
+
+void UstawPrzedZgloszeniemBledu(std::function<void()> obsluga) { przedZgloszeniemBledu() = std::move(obsluga); }
 
 QString TrescBleduZZnacznikiem(const QString& message, const QString& className, const QString& miejsce) {
   const QString place =
@@ -34,6 +48,8 @@ void OznaczBlad(const QString& miejsce) {
   } catch (const SilentAbort&) {
     throw;
   } catch (AppError& e) {
+    if (e.className() == QLatin1String("EAccessViolation") && obslugaNaruszeniaDostepu())
+      obslugaNaruszeniaDostepu()(e, miejsce);
     e.setMessage(TrescBleduZZnacznikiem(e.message(), e.className(), miejsce));
     throw;
   } catch (const std::bad_alloc&) {
@@ -75,7 +91,7 @@ void FunkcjaNiedostepna() {
 }
 
 void ZglosBlad(const QString& tekst) {
-  fmCzekajObliczenia::CofnijCzekaj();
+  if (przedZgloszeniemBledu()) przedZgloszeniemBledu()();
   throw AppError(tekst, QStringLiteral("EAbstractError"));
 }
 
@@ -193,6 +209,36 @@ void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString&
 void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia) {
   for (QString& l : linie)
     if (l.contains(znacznik, Qt::CaseSensitive)) l = nowaLinia;
+}
+
+qint64 NastepnaWartoscGeneratora(db::Connection& polaczenie, const QString& generator) {
+  try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Kursor {
+      ~Kursor() { QApplication::restoreOverrideCursor(); }
+    } k;
+    return polaczenie.generatorValue(generator);
+  } catch (...) {
+    OznaczBlad(QStringLiteral("Util-Generator-5WZP"));
+  }
+}
+
+void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel) {
+  try {
+    q.open();
+  } catch (AppError& e) {
+    e.setMessage(QStringLiteral("Błąd otwarcia „") + wlasciciel + u'.' + q.name() + QStringLiteral("”.\r\n\r\n") +
+                 e.message());
+    throw;
+  }
+}
+
+void ZatwierdzJesliTransakcja(db::Connection& c) {
+  try {
+    if (!c.autoCommit()) c.commit();
+  } catch (...) {
+    OznaczBlad(QStringLiteral("Util-Zatwierdz-9JQ1"));
+  }
 }
 
 }  // namespace Util

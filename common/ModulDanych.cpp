@@ -1,4 +1,4 @@
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "korvex/shell/Profile.h"
+#include "common/Profile.h"
 
 #include "platform/sys/IniFile.h"
 #include "platform/sys/WinIni.h"

@@ -2,7 +2,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "korvex/shell/ModulDanych.h"
+#include "common/ModulDanych.h"
 #include "platform/db/SqlQuery.h"
 
 namespace db {
@@ -10,7 +10,7 @@ class Connection;
 }
 
 // Keeps an idle connection alive: at every tick of its timer a small query runs on the core
-// connection. One instance, owned by the core data module.
+// connection. One instance, owned by the program's core data module, which starts it.
 class TBrennikDataModule : public QObject {
   Q_OBJECT
  public:
@@ -24,11 +24,3 @@ class TBrennikDataModule : public QObject {
   // One tick: the query runs once; its errors are swallowed.
   void StoperTimer();
 };
-
-namespace Brennik {
-
-// Starts the keep-alive on the core data module with that many minutes between queries, or
-// restarts it with the new interval.
-void UruchomPodtrzymanie(int minuty);
-
-}  // namespace Brennik

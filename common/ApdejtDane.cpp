@@ -1,9 +1,9 @@
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 
 #include <QRegularExpression>
 
-#include "korvex/shell/Util.h"
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/Util.h"
+#include "common/NarzedziaAktualizacji.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"

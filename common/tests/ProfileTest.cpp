@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "korvex/shell/Profile.h"
+#include "common/Profile.h"
 #include "platform/sys/IniFile.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/NarzedziaAktualizacji.h"
 
-#include "korvex/upgrade/ApdejtDane.h"
+#include "common/ApdejtDane.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/sys/AppError.h"

@@ -2,58 +2,31 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
-#include <QStringList>
-#include <QVariant>
-#include <exception>
 #include <functional>
 #include <memory>
 
+#include "common/Util.h"
 #include "platform/db/Dataset.h"
 
 class QAbstractButton;
-class QComboBox;
 class QColor;
+class QComboBox;
 class QFile;
 class QPainter;
 class QRect;
 class QWidget;
 namespace db {
-class Connection;
 class ReadOnlySqlQuery;
-class SqlQuery;
-}  // namespace db
+}
 namespace gui {
 class DbGrid;
 }
 
-#include "platform/gui/MessageBox.h"
-#include "platform/sys/AppError.h"
-#include "platform/sys/Currency.h"
-
-// The toolbox of Korvex: place tags on errors, switches of the command line, rounding,
-// text-list helpers for statements rewritten at run time.
+// The part of Korvex's toolbox that works on its windows, datasets, grids and core data module.
 namespace Util {
 
-// ---- errors
+// ---- messages, amounts, files
 
-// The message with the place appended: the first tag adds a line with a no-break space and
-// the class name, every further tag one line with its place.
-QString TrescBleduZZnacznikiem(const QString& message, const QString& className, const QString& miejsce);
-QString TrescBleduZZnacznikiem(const std::exception& e, const QString& miejsce);
-// Call inside a catch block: tags the exception being handled with the place and rethrows it
-// (an AppError keeps its dynamic type; other exceptions become AppError). A SilentAbort passes
-// untouched.
-[[noreturn]] void OznaczBlad(const QString& miejsce);
-// The same entry under its second name.
-[[noreturn]] inline void OznaczBlad2(const QString& miejsce) { OznaczBlad(miejsce); }
-// The error box: prefix, then (unless prefix only) the error's text, tagged with the place when
-// one is given. With skip abort a SilentAbort shows nothing. Without an error: the prefix, and the
-// place after it when both are given.
-void PokazBlad(const std::exception* e, const QString& miejsce, const QString& prefiks, bool tylkoPrefiks,
-              bool pominAbort, QWidget* okno, const QString& tytul);
-// A message box whose icon follows the title keyword; returns the pressed button.
-gui::MsgButton KomunikatWgTytulu(const QString& tekst, const QString& tytul,
-                                 gui::MsgButtons przyciski = gui::MsgButtons::Ok, int domyslny = 1);
 // The same box over the given window (none: the active one).
 gui::MsgButton KomunikatWgTytuluOkno(QWidget* okno, const QString& tekst, const QString& tytul, int domyslny = 1,
                                      gui::MsgButtons przyciski = gui::MsgButtons::Ok);
@@ -62,61 +35,13 @@ gui::MsgButton KomunikatWgTytuluOkno(QWidget* okno, const QString& tekst, const 
 QWidget* UchwytAktywnegoOkna();
 // A short beep.
 void SygnalDzwiekowy();
-
-// The answer of a command whose window is not in this version: "Funkcja niedostępna w tej wersji
-// programu." in an information box; nothing else happens.
-void FunkcjaNiedostepna();
-
-// Raises an AppError with the text (and closes one message of the wait window).
-[[noreturn]] void ZglosBlad(const QString& tekst);
-
-// ---- command line
-
-QString BezZnakuPrzelacznika(const QString& slowo);
-// The value after ':' of the first argument naming the switch, true for the bare switch,
-// an invalid QVariant when no argument names it.
-QVariant WartoscPrzelacznika(const QString& nazwa, const QStringList& argumenty);
-QVariant WartoscPrzelacznika(const QString& nazwa);
-bool JestPrzelacznik(const QString& nazwa);
-// The hidden administrator mode: the first argument is the administrator word, or an
-// argument names it as a switch. The word is a setting; its default is kept here.
-bool TrybAdministratora();
-bool TrybAdministratora(const QStringList& argumenty);
-inline const QString DomyslneSlowoAdministratora = QStringLiteral("RaderOz");
-void UstawSlowoAdministratora(const QString& slowo);
-
-// ---- numbers and amounts
-
-inline bool LiczbaNaLogiczna(int n) { return n == 1; }
-inline int LogicznaNaLiczbe(bool b) { return b ? 1 : 0; }
-// Halves away from zero.
-qint64 ZaokraglijDoCalosci(double x);
-// Rounded to the given decimals (0..4), halves away from zero.
-Currency ZaokraglijKwote(Currency kwota, int miejsca);
-// The value as an amount rounded to 2 decimals; the value unchanged when it is no amount.
-QVariant WariantZaokraglony(const QVariant& v);
-QVariant WariantJakoKwota(const QVariant& v);
-Currency ZaokraglijDoZlotych(const QString& flaga, Currency kwota);
 // The text of ZaokraglijDoZlotych: decimal comma, no trailing zeros of the fraction ("10,5").
 QString KwotaDoTekstu(const QString& flaga, Currency kwota);
 // The field's value in its display format (true) or edit format (false); the field's own text
 // when formatting fails.
 QString FormatujPoleLiczbowe(const db::Field& pole, bool wyswietlanie);
-bool JestLiczbaNieMniejsza(const QString& tekst, qint64 n);
-
-// ---- texts and lists
-
-// The text in apostrophes for SQL literals built from trusted codes; inner apostrophes doubled.
-QString WApostrofach(const QString& tekst);
-QString ObetnijKoniec(const QString& tekst, int n, bool najpierwPrzytnij);
-QString PowtorzTekst(const QString& tekst, int n);
-QString TekstDoNul(const QString& tekst);
-int IndeksLiniiZawierajacej(const QStringList& linie, const QString& tekst);
 // True when the box's text is the beginning of one of its items (or a whole item).
 bool TekstJestPoczatkiemPozycji(const QComboBox* lista);
-void UsunLinieZawierajace(QStringList& linie, const QString& tekst);
-void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy);
-void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia);
 // Appends CR LF and the text (in the program's single-byte code page) at the end of the open
 // file; true when all of it was written.
 bool DopiszDoPliku(QFile& plik, const QString& tekst);
@@ -149,11 +74,7 @@ void UstawFormatLiczb(db::Dataset& ds, const TekstPola& obslugaTekstu = nullptr)
 
 // The next value of a database generator on the core connection (the name is an identifier).
 qint64 NastepnaWartoscGeneratora(const QString& generator);
-// Opens the query; a failure gets the query's name in front of its message.
-void OtworzZbior(db::SqlQuery& q, const QString& wlasciciel = {});
 void OtworzZbior2(db::ReadOnlySqlQuery& q, const QString& wlasciciel = {});
-// Commits the connection when it does not commit by itself.
-void ZatwierdzJesliTransakcja(db::Connection& c);
 // Runs one statement through a TUtilDane.
 bool WykonajSQLRaz(const QString& sql, bool ponownieZglaszaj, bool pokazujKomunikaty);
 inline bool WykonajSQL(const QString& sql, bool ponownieZglaszaj, bool pokazujKomunikaty) {

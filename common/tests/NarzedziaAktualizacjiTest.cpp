@@ -2,7 +2,7 @@
 // objects created only when missing, committed one by one or left to the caller's transaction.
 #include <gtest/gtest.h>
 
-#include "korvex/upgrade/NarzedziaAktualizacji.h"
+#include "common/NarzedziaAktualizacji.h"
 #include "platform/sys/AppError.h"
 #include "platform/testing/TestDatabase.h"
 
