@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 
 #include "korvex/shell/Brennik.h"
+#include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/Util.h"
 #include "korvex/shell/dmMain.h"
@@ -76,7 +77,12 @@ void TMainForm::FormCreate() {
       ZSQLMonitor1.setActive(dtmMain_->DB, true);
     }
     if (Zaloguj) {
-      if (!Zaloguj(UserLogin)) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
+      bool zalogowany = false;
+      {
+        TKursorNormalny kursor;
+        zalogowany = Zaloguj(UserLogin);
+      }
+      if (!zalogowany) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
       UstawUzytkownika(UserLogin);
       dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
     } else {
@@ -114,8 +120,10 @@ void TMainForm::OtworzDtmMain() {
     dmMain::WartoscSQL(QStringLiteral("SELECT TYPJST AS wartosc FROM PARAMS "), true, false, typ);
     dmMain::TypJST = typ.toString();
     DBVersion = dtmMain_->ConfTekst(QStringLiteral("VerDB"));
-    if (DBVersion.isEmpty())
+    if (DBVersion.isEmpty()) {
+      TKursorNormalny kursor;
       gui::messageBox().show(QStringLiteral("Wystąpił odczytem wersji bazy"), QString(), gui::MsgIcon::Error);
+    }
     wypelnijLata();
   } catch (const SilentAbort&) {
     throw;
@@ -128,6 +136,7 @@ void TMainForm::OtworzDtmMain() {
 
 void TMainForm::wyborHarmonogramow() {
   if (VerHarm != QLatin1String("9")) return;
+  TKursorNormalny kursor;
   const auto odp = gui::messageBox().show(
       QStringLiteral(" Ta wersja programu zawiera nową wersję harmonogramów.\r Można zachować starą wersję, albo "
                      "zainstalować nową. \r (wybierz nie, jeśli chcesz pozostawić starą wersję) \r\r Czy chcesz "
