@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrlQuery>
+#include <optional>
 
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
@@ -635,6 +636,20 @@ TEST_F(OknoUzytkownikow, TheAdministratorCannotLockHimselfOut) {
             QVariant());
 }
 
+namespace {
+
+// The database error a post ends with; nothing when it went through.
+std::optional<db::DbError> bladZapisu(db::Dataset& ds) {
+  try {
+    ds.post();
+  } catch (const db::DbError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 TEST_F(OknoUzytkownikow, OnlyATakenLoginIsToldAsTaken) {
   const int inne = noweKonto(QStringLiteral("INNY"), QVariant(), bity({}), bity({}));
   otworzOkno();
@@ -654,12 +669,9 @@ TEST_F(OknoUzytkownikow, OnlyATakenLoginIsToldAsTaken) {
   druga->execute(QStringLiteral("UPDATE USER_ SET TEL2 = '1' WHERE ID = :U"), {{QStringLiteral("U"), inne}});
   d.qryUsers.edit();
   d.qryUsers.fieldByName(QStringLiteral("TEL1")).setValue(QStringLiteral("123"));
-  try {
-    d.qryUsers.post();
-    ADD_FAILURE() << "the post went through a locked row";
-  } catch (const db::DbError& e) {
-    EXPECT_TRUE(e.isLockConflict());
-  }
+  const auto zablokowany = bladZapisu(d.qryUsers);
+  ASSERT_TRUE(zablokowany) << "the post went through a locked row";
+  EXPECT_TRUE(zablokowany->isLockConflict());
   EXPECT_TRUE(komunikaty().isEmpty());
   d.qryUsers.cancel();
   druga->rollback();
@@ -670,12 +682,9 @@ TEST_F(OknoUzytkownikow, OnlyATakenLoginIsToldAsTaken) {
   ASSERT_TRUE(d.qryUserGrp.locate(QStringLiteral("ID"), druga_grupa));
   d.qryUserGrp.edit();
   d.qryUserGrp.fieldByName(QStringLiteral("USERID")).setValue(QStringLiteral("GRUPA1"));
-  try {
-    d.qryUserGrp.post();
-    ADD_FAILURE() << "a taken group name was saved";
-  } catch (const db::DbError& e) {
-    EXPECT_TRUE(e.isUniqueViolation());
-  }
+  const auto zajeta = bladZapisu(d.qryUserGrp);
+  ASSERT_TRUE(zajeta) << "a taken group name was saved";
+  EXPECT_TRUE(zajeta->isUniqueViolation());
   EXPECT_TRUE(komunikaty().isEmpty());
   d.qryUserGrp.cancel();
 }
