@@ -242,6 +242,9 @@ void TdtmSlwB::przygotujZadania() {
   }
   qryBZPoz.setMasterSource(&qryBZlvl0, QStringLiteral("ID_ZADANIA"), QStringLiteral("ID_ZADANIA"));
   qryBZPozW.setMasterSource(&qryBZlvl0, QStringLiteral("ID_ZADANIA"), QStringLiteral("ID_ZADANIA"));
+  // the templates read the execution beside the plan amount of the same task, division and chapter
+  qryBZPoz.addLookupField(QStringLiteral("WARTOSCW"), db::FieldType::Float, 0, QStringLiteral("ID_ZADANIA;DZIAL;ROZDZIAL"),
+                          &qryBZPozW, QStringLiteral("ID_ZADANIA;DZIAL;ROZDZIAL"), QStringLiteral("WARTOSCW"));
 }
 
 void TdtmSlwB::przygotujGrupy() {

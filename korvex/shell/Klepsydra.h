@@ -17,3 +17,22 @@ class TKlepsydra {
  private:
   bool wlaczona_;
 };
+
+// The normal cursor over a dialog shown while an hourglass is on (the start-up's login and its
+// questions); the hourglass comes back when the block ends.
+class TKursorNormalny {
+ public:
+  TKursorNormalny()
+      : wlaczona_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+                  QApplication::overrideCursor() != nullptr) {
+    if (wlaczona_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~TKursorNormalny() {
+    if (wlaczona_) QApplication::restoreOverrideCursor();
+  }
+  TKursorNormalny(const TKursorNormalny&) = delete;
+  TKursorNormalny& operator=(const TKursorNormalny&) = delete;
+
+ private:
+  bool wlaczona_;
+};

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "common/LogowanieBazy.h"
+#include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -23,6 +24,10 @@
 #endif
 #ifndef KX_VERSION_DATE
 #define KX_VERSION_DATE ""
+#endif
+// The name of a test build; empty in a release.
+#ifndef KX_PRIVATE_BUILD
+#define KX_PRIVATE_BUILD ""
 #endif
 
 namespace {
@@ -76,6 +81,7 @@ void TMainForm::CzytajKonfiguracje() {
   const QString sciezka = SciezkaKonfiguracji();
   if (!QFileInfo::exists(sciezka)) {
     const QString tekst = QStringLiteral("Brak pliku konfiguracyjnego\r") + sciezka;
+    TKursorNormalny kursor;
     gui::messageBox().show(tekst, QString(), gui::MsgIcon::Error);
     throw AppError(tekst, QStringLiteral("EIniNotExists"));
   }
@@ -129,7 +135,10 @@ void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
     }
   }
   if (Stopped == 1) return;
-  gui::messageBox().show(tekst + QStringLiteral(" Program zakończy teraz pracę!"), QString(), gui::MsgIcon::Warning);
+  {
+    TKursorNormalny kursor;
+    gui::messageBox().show(tekst + QStringLiteral(" Program zakończy teraz pracę!"), QString(), gui::MsgIcon::Warning);
+  }
   Stopped = 1;
   try {
     dtmMain_.reset();
@@ -189,6 +198,14 @@ QString DataWersji() {
 }
 
 QStringList WersjaIDataProgramu() { return {WersjaProgramu(), DataWersji()}; }
+
+QString WersjaTestowa() { return QString::fromLatin1(KX_PRIVATE_BUILD); }
+
+QString OpisWersji(const QString& wersja, const QString& data, const QString& testowa) {
+  QString opis = QStringLiteral("wersja: ") + wersja + QStringLiteral("  (") + data + u')';
+  if (!testowa.isEmpty()) opis += QStringLiteral("  TESTOWA: ") + testowa;
+  return opis;
+}
 
 int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& folderRoboczy) {
   return sys::Process::startDetached(program, argumenty, folderRoboczy) ? 0 : -1;

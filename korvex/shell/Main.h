@@ -79,10 +79,14 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   // Applies the rights of a logged user, or of nobody, to the commands.
   void UstawUzytkownika(const QString& login) override;
   void UsunUzytkownika();
-  // The operator button pressed: down logs a user in, up logs him out.
+  // An operator button pressed (SetUser, SetUserO or SpeedButton1): down logs a user in, up
+  // logs him out. Without an argument: SetUser.
   void SetUserClick();
-  // "Wyloguj" / "Zaloguj": toggles the operator button and runs its handler.
+  void SetUserClick(QToolButton* przycisk);
+  // "Wyloguj" / "Zaloguj" of the full page and the unit page: toggles SetUser and runs its
+  // handler; that of the descriptive-reports panel does the same with SetUserO.
   void bMb_logoutClick();
+  void oMb_logoutClick();
   // Shows the login in the user boxes.
   void PokazUzytkownika(const QString& login) override;
   // ---- the rest of what the session asks of the window
@@ -142,6 +146,8 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   QLabel* lblWersja = nullptr;
   QLabel* lblBaza = nullptr;
   QComboBox* rlcRok = nullptr;
+  QComboBox* rlcRokJ = nullptr;         // the year box of the unit page
+  QComboBox* rlcRokO = nullptr;         // the year box of the descriptive-reports panel
   gui::DbGrid* gridU = nullptr;
   QGroupBox* bandUchwWPF = nullptr;
   gui::DbGrid* gridWPF = nullptr;
@@ -149,6 +155,12 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   QLineEdit* ActiveUser = nullptr;     // the login of the logged user
   QLabel* ActiveUserScroll = nullptr;  // the same under the year box
   QPushButton* bMb_logout = nullptr;   // "Wyloguj <login>" / "Zaloguj"
+  QToolButton* SpeedButton1 = nullptr; // the operator button of the unit page
+  QLabel* ActiveUserJ = nullptr;       // the login on the unit page
+  QPushButton* JBMb_logout = nullptr;  // "Wyloguj" of the unit page
+  QToolButton* SetUserO = nullptr;     // the operator button of the descriptive-reports panel
+  QLabel* ActiveUserO = nullptr;       // the login on the descriptive-reports panel
+  QPushButton* oMb_logout = nullptr;   // takes the caption of bMb_logout
   QToolBox* tbNawigacja = nullptr;     // the navigation bars
   QMenu* mnuWieloletni = nullptr;      // "&WPF" / "&WPI"
   QMenu* pmUchwaly = nullptr;          // pop-up menu of gridU
@@ -210,6 +222,12 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   void czytajLogowanie();
   void budujWidok();
   void budujUzytkownika(QVBoxLayout* nawigacja);
+  // An operator button with the login beside it and a year box, for the unit page and the panel.
+  QComboBox* budujOperatora(QVBoxLayout* l, QWidget* rodzic, const QString& nazwa, const QString& przyrostek,
+                            QToolButton*& przycisk, QLabel*& login);
+  QList<QComboBox*> rokBoxy() const;
+  QList<QToolButton*> operatorzy() const;
+  void ustawNapisWylogowania(const QString& napis);
   void budujMenu();
   QWidget* budujPaski(QWidget* rodzic);
   QWidget* budujStroneJednostki(QWidget* rodzic);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QToolBox>
 #include <QVBoxLayout>
 
@@ -127,6 +129,7 @@ QWidget* TMainForm::budujStroneJednostki(QWidget* rodzic) {
   // The unit page: the same commands for a unit's everyday work.
   auto* w = new QWidget(rodzic);
   auto* l = new QVBoxLayout(w);
+  rlcRokJ = budujOperatora(l, w, QStringLiteral("SpeedButton1"), QStringLiteral("J"), SpeedButton1, ActiveUserJ);
   const std::pair<const char*, const char16_t*> przyciski[] = {
       {"wnios", u"Wniosek"},          {"Wn_import", u"Pobierz wniosek"},      {"Wn_eksport", u"Wyślij wniosek"},
       {"WPI", u"Zadania WPI"},        {"WPIprg", u"Programy WPI"},            {"ZadUE", u"Zadania UE"},
@@ -143,6 +146,12 @@ QWidget* TMainForm::budujStroneJednostki(QWidget* rodzic) {
   QPushButton* std = przycisk(QStringLiteral("btnInterfStd"), QStringLiteral("Interfejs standardowy"), w);
   connect(std, &QPushButton::clicked, this, [this] { pcMenu->setCurrentWidget(pnlPelny); });
   l->addWidget(std);
+  JBMb_logout = przycisk(QStringLiteral("JBMb_logout"), QStringLiteral("Zaloguj"), w);
+  connect(JBMb_logout, &QPushButton::clicked, this, [this] { bMb_logoutClick(); });
+  l->addWidget(JBMb_logout);
+  QPushButton* zamknij = przycisk(QStringLiteral("JBMb_close"), QStringLiteral("Zamknij program"), w);
+  connect(zamknij, &QPushButton::clicked, this, &QWidget::close);
+  l->addWidget(zamknij);
   l->addStretch(1);
   return w;
 }
@@ -150,6 +159,7 @@ QWidget* TMainForm::budujStroneJednostki(QWidget* rodzic) {
 QWidget* TMainForm::budujPanelOpisowek(QWidget* rodzic) {
   auto* w = new QWidget(rodzic);
   auto* l = new QVBoxLayout(w);
+  rlcRokO = budujOperatora(l, w, QStringLiteral("SetUserO"), QStringLiteral("O"), SetUserO, ActiveUserO);
   const std::pair<const char*, const char16_t*> przyciski[] = {
       {"about", u"O programie ..."}, {"oper", u"Operatorzy"},        {"pass", u"Hasło"},
       {"klasb", u"Klasyfikacja budżetowa"}, {"LataB", u"Lata budżetowe"}, {"grp", u"Grupy paragrafów"},
@@ -166,9 +176,9 @@ QWidget* TMainForm::budujPanelOpisowek(QWidget* rodzic) {
     move(x(), 1);
   });
   l->addWidget(interf);
-  QPushButton* wyloguj = przycisk(QStringLiteral("oMb_logout"), QStringLiteral("Wyloguj"), w);
-  connect(wyloguj, &QPushButton::clicked, this, [this] { bMb_logoutClick(); });
-  l->addWidget(wyloguj);
+  oMb_logout = przycisk(QStringLiteral("oMb_logout"), QStringLiteral("Zaloguj"), w);
+  connect(oMb_logout, &QPushButton::clicked, this, [this] { oMb_logoutClick(); });
+  l->addWidget(oMb_logout);
   QPushButton* zamknij = przycisk(QStringLiteral("oMb_close"), QStringLiteral("Zamknij program"), w);
   connect(zamknij, &QPushButton::clicked, this, &QWidget::close);
   l->addWidget(zamknij);
@@ -245,8 +255,8 @@ void TMainForm::MenuButtonClick(QAction* pozycja) {
 
 void TMainForm::JvNavPanelButtonClick(QAbstractButton* przycisk) {
   QString nazwa = przycisk->objectName();
-  // the unit page's buttons run the command of the same name on the full page
-  if (nazwa.startsWith(QLatin1String("JBMb_"))) nazwa = nazwa.mid(2);
+  // the unit page's buttons ("JBMb_oper") run the command of the same name as the others
+  if (nazwa.startsWith(QLatin1String("JBMb_"))) nazwa = nazwa.mid(1);
   ItemClick(QStringLiteral("M") + nazwa.mid(1, 98));
   update();
 }

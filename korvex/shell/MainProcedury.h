@@ -15,6 +15,10 @@ QString WersjaProgramu();
 // The version date "dd.mm.yyyy"; "??.??.????" without a main window.
 QString DataWersji();
 QStringList WersjaIDataProgramu();
+// The name of a test build, empty in a release.
+QString WersjaTestowa();
+// The version label: "wersja: 1.2.8  (13.12.2026)", and "  TESTOWA: " + the name of a test build.
+QString OpisWersji(const QString& wersja, const QString& data, const QString& testowa);
 // Starts a program with its arguments in the working folder; 0, or -1 when it cannot start.
 int UruchomProgram(const QString& program, const QStringList& argumenty, const QString& folderRoboczy);
 

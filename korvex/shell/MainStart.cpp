@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/Brennik.h"
+#include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
@@ -116,7 +117,12 @@ void TMainForm::FormCreate() {
       ZSQLMonitor1.setActive(dtmMain_->DB, true);
     }
     if (Zaloguj) {
-      if (!Zaloguj(UserLogin)) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
+      bool zalogowany = false;
+      {
+        TKursorNormalny kursor;
+        zalogowany = Zaloguj(UserLogin);
+      }
+      if (!zalogowany) ZakonczProgram(QStringLiteral("Rezygnacja z użytkowania programu."), 2);
       UstawUzytkownika(UserLogin);
       dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
     } else {
@@ -154,8 +160,10 @@ void TMainForm::OtworzDtmMain() {
     QVariant typ;
     dmMain::WartoscSQL(QStringLiteral("SELECT TYPJST AS wartosc FROM PARAMS "), true, false, typ);
     dmMain::TypJST = typ.toString();
-    if (!dtmMain_->ConfTekst(QStringLiteral("VerDB"), DBVersion))
+    if (!dtmMain_->ConfTekst(QStringLiteral("VerDB"), DBVersion)) {
+      TKursorNormalny kursor;
       gui::messageBox().show(QStringLiteral("Wystąpił odczytem wersji bazy"), QString(), gui::MsgIcon::Error);
+    }
     wypelnijLata();
   } catch (const SilentAbort&) {
     throw;
@@ -172,6 +180,7 @@ void TMainForm::OtworzDtmMain() {
 
 void TMainForm::wyborHarmonogramow() {
   if (VerHarm != QLatin1String("9")) return;
+  TKursorNormalny kursor;
   const auto odp = gui::messageBox().show(
       QStringLiteral(" Ta wersja programu zawiera nową wersję harmonogramów.\r Można zachować starą wersję, albo "
                      "zainstalować nową. \r (wybierz nie, jeśli chcesz pozostawić starą wersję) \r\r Czy chcesz "

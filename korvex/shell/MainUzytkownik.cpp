@@ -46,33 +46,81 @@ void TMainForm::budujUzytkownika(QVBoxLayout* nawigacja) {
   connect(bMb_logout, &QPushButton::clicked, this, [this] { bMb_logoutClick(); });
 }
 
+QComboBox* TMainForm::budujOperatora(QVBoxLayout* l, QWidget* rodzic, const QString& nazwa,
+                                     const QString& przyrostek, QToolButton*& przycisk, QLabel*& login) {
+  auto* rzad = new QHBoxLayout();
+  przycisk = new QToolButton(rodzic);
+  przycisk->setObjectName(nazwa);
+  przycisk->setText(QStringLiteral("Operator"));
+  przycisk->setToolTip(QStringLiteral("Aktualny użytkownik"));
+  przycisk->setCheckable(true);
+  login = new QLabel(rodzic);
+  login->setObjectName(QStringLiteral("ActiveUser") + przyrostek);
+  rzad->addWidget(przycisk);
+  rzad->addWidget(login, 1);
+  l->addLayout(rzad);
+  auto* rok = new QComboBox(rodzic);
+  rok->setObjectName(QStringLiteral("rlcRok") + przyrostek);
+  l->addWidget(rok);
+  QToolButton* b = przycisk;
+  connect(b, &QToolButton::clicked, this, [this, b] { SetUserClick(b); });
+  return rok;
+}
+
+QList<QComboBox*> TMainForm::rokBoxy() const {
+  QList<QComboBox*> out;
+  for (QComboBox* c : {rlcRok, rlcRokJ, rlcRokO})
+    if (c) out << c;
+  return out;
+}
+
+QList<QToolButton*> TMainForm::operatorzy() const {
+  QList<QToolButton*> out;
+  for (QToolButton* b : {SetUser, SpeedButton1, SetUserO})
+    if (b) out << b;
+  return out;
+}
+
+void TMainForm::ustawNapisWylogowania(const QString& napis) {
+  // the logout buttons of the unit page and of the panel take the caption of bMb_logout
+  for (QPushButton* b : {bMb_logout, JBMb_logout, oMb_logout})
+    if (b) b->setText(napis);
+}
+
 void TMainForm::PokazUzytkownika(const QString& login) {
   if (ActiveUser) ActiveUser->setText(login);
-  if (ActiveUserScroll) ActiveUserScroll->setText(login);
+  for (QLabel* l : {ActiveUserScroll, ActiveUserJ, ActiveUserO})
+    if (l) l->setText(login);
 }
 
 void TMainForm::PokazZalogowanie(bool zalogowany) {
-  if (!SetUser) return;
-  SetUser->setChecked(zalogowany);
-  SetUser->setToolTip(zalogowany ? kWyloguj : kZaloguj);
+  // the three operator buttons stand for one state, so a press of any of them acts alike
+  for (QToolButton* b : operatorzy()) {
+    b->setChecked(zalogowany);
+    b->setToolTip(zalogowany ? kWyloguj : kZaloguj);
+  }
 }
 
 void TMainForm::wlaczPolecenia(bool zalogowany) {
   // what the main window offers so far: the budget year and the resolutions
-  for (QWidget* w : std::initializer_list<QWidget*>{rlcRok, gridU, bandUchwWPF})
+  for (QWidget* w : std::initializer_list<QWidget*>{gridU, bandUchwWPF})
     if (w) w->setEnabled(zalogowany);
+  for (QComboBox* c : rokBoxy()) c->setEnabled(zalogowany);
 }
 
 void TMainForm::UstawUzytkownika(const QString& login) {
   AppException1.setUserName(login.isEmpty() ? QStringLiteral("Not Defined") : login);
   if (login.isEmpty()) {
     UsunUzytkownika();
-    return;
+  } else {
+    wlaczPolecenia(true);
+    UstawUprawnieniaMenu(QStringLiteral("1"), login);
+    PokazZalogowanie(true);
+    ustawNapisWylogowania(QStringLiteral("Wyloguj ") + login);
   }
-  wlaczPolecenia(true);
-  UstawUprawnieniaMenu(QStringLiteral("1"), login);
-  PokazZalogowanie(true);
-  if (bMb_logout) bMb_logout->setText(QStringLiteral("Wyloguj ") + login);
+  // the unit page and the panel show what the full page shows
+  for (QLabel* l : {ActiveUserJ, ActiveUserO})
+    if (l && ActiveUserScroll) l->setText(ActiveUserScroll->text());
 }
 
 void TMainForm::UsunUzytkownika() {
@@ -85,18 +133,25 @@ void TMainForm::UsunUzytkownika() {
 
 void TMainForm::bMb_logoutClick() {
   SetUser->setChecked(!SetUser->isChecked());
-  SetUserClick();
+  SetUserClick(SetUser);
 }
 
-void TMainForm::SetUserClick() {
+void TMainForm::oMb_logoutClick() {
+  SetUserO->setChecked(!SetUserO->isChecked());
+  SetUserClick(SetUserO);
+}
+
+void TMainForm::SetUserClick() { SetUserClick(SetUser); }
+
+void TMainForm::SetUserClick(QToolButton* b) {
   try {
-    if (SetUser->isChecked()) {
+    if (b->isChecked()) {
       if (Zaloguj && Zaloguj(UserLogin)) {
         UstawUzytkownika(UserLogin);
         dmMain::ZapiszZdarzenie(QStringLiteral("V_LgIN"));
       } else {
         PokazZalogowanie(false);
-        bMb_logout->setText(QStringLiteral("Zaloguj"));
+        ustawNapisWylogowania(QStringLiteral("Zaloguj"));
         UsunUzytkownika();
       }
     } else {
@@ -108,15 +163,15 @@ void TMainForm::SetUserClick() {
     return;
   } catch (const std::exception& e) {
     Util::PokazBlad(&e, QStringLiteral("Main-SetUserClick-T5K1"), QString(), false, true, this, QStringLiteral("BŁĄD"));
-    SetUser->setChecked(false);
+    b->setChecked(false);
   }
-  if (SetUser->isChecked()) {
-    SetUser->setToolTip(kWyloguj);
-    bMb_logout->setText(QStringLiteral("Wyloguj ") + UserLogin);
+  if (b->isChecked()) {
+    PokazZalogowanie(true);
+    ustawNapisWylogowania(QStringLiteral("Wyloguj ") + UserLogin);
     return;
   }
-  SetUser->setToolTip(kZaloguj);
-  bMb_logout->setText(QStringLiteral("Zaloguj"));
+  PokazZalogowanie(false);
+  ustawNapisWylogowania(QStringLiteral("Zaloguj"));
   PokazUzytkownika(QString());
   UserName.clear();
   UserLogin.clear();

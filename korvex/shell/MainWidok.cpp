@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "korvex/shell/Main.h"
+#include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
@@ -104,20 +105,27 @@ void TMainForm::budujWidok() {
 
   setCentralWidget(central);
   budujMenu();
-  connect(rlcRok, &QComboBox::activated, this, [this] {
-    if (dtmMain_) dtmMain_->UstawRok(rlcRok->currentText());
-    rlcRokChange();
-  });
+  for (QComboBox* c : rokBoxy())
+    connect(c, &QComboBox::activated, this, [this, c] {
+      const QString rok = c->currentText();
+      for (QComboBox* inny : rokBoxy()) inny->setCurrentText(rok);
+      if (dtmMain_) dtmMain_->UstawRok(rok);
+      rlcRokChange();
+    });
   resize(835, 760);
 }
 
 void TMainForm::wypelnijLata() {
-  rlcRok->clear();
+  QStringList lista;
   db::SqlQuery& lata = dtmMain_->qryLata;
   const db::Bookmark b = lata.bookmark();
-  for (lata.first(); !lata.eof(); lata.next()) rlcRok->addItem(lata.fieldByName(QStringLiteral("ROKB")).asString());
+  for (lata.first(); !lata.eof(); lata.next()) lista << lata.fieldByName(QStringLiteral("ROKB")).asString();
   if (lata.bookmarkValid(b)) lata.gotoBookmark(b);
-  rlcRok->setCurrentText(dtmMain_->RokBiezacy());
+  for (QComboBox* c : rokBoxy()) {
+    c->clear();
+    c->addItems(lista);
+    c->setCurrentText(dtmMain_->RokBiezacy());
+  }
   gridU->setDataset(&dtmMain_->qryUchwaly);
   gridWPF->setDataset(&dtmMain_->qryUchwalyWPF);
 }
@@ -171,9 +179,10 @@ void TMainForm::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (pokazanoRaz_) return;
   pokazanoRaz_ = true;
-  lblWersja->setText(QStringLiteral("wersja: ") + Main::WersjaProgramu() + QStringLiteral("  (") + Main::DataWersji() +
-                     u')');
+  lblWersja->setText(Main::OpisWersji(Main::WersjaProgramu(), Main::DataWersji(), Main::WersjaTestowa()));
+  if (!Main::WersjaTestowa().isEmpty()) lblWersja->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   lblBaza->setText(QStringLiteral("baza: ") + DBVersion);
+  ustawNapisWylogowania(UserLogin.isEmpty() ? QStringLiteral("Zaloguj") : QStringLiteral("Wyloguj ") + UserLogin);
   const int tryb = dmMain::TrybDokumentow == 1 ? 1 : 0;
   const QString slowo = uConstSlw::SlowaUchwalDecyzji[size_t(2 * 2 + tryb)];
   for (gui::DbGrid* g : {gridU, gridWPF}) {
@@ -183,7 +192,14 @@ void TMainForm::showEvent(QShowEvent* e) {
     cols[4].title = QStringLiteral("Data ") + slowo;
     g->setColumns(cols);
   }
-  if (dmMain::TrybDokumentow == 1) bandUchwWPF->setTitle(QStringLiteral("Decyzje WPF"));
+  if (dmMain::TrybDokumentow == 1) {
+    // the decisions mode names the acts "decyzje" in the commands too
+    for (const char* s : {"bMb_uchw", "bMb_UchwWPF"})
+      if (QAbstractButton* b = Przyciski.value(QLatin1String(s))) b->setText(QStringLiteral("Decyzje"));
+    if (QAction* a = PozycjeMenu.value(QStringLiteral("MMb_uchw"))) a->setText(QStringLiteral("Decyzje budżetowe"));
+    if (QAction* a = PozycjeMenu.value(QStringLiteral("MMb_UchwWPF"))) a->setText(QStringLiteral("Decyzje"));
+    bandUchwWPF->setTitle(QStringLiteral("Decyzje WPF"));
+  }
   Ini.setSection(QStringLiteral("Settings"));
   Ini.setEntry(QStringLiteral("GrPar2010"));
   if (Ini.Text() == QLatin1String("NO"))

@@ -75,6 +75,10 @@ enum TPoziomDostepu {
 };
 // Codes outside the catalogue that every logged user may use ("Hasło", "O programie ...").
 bool KodZawszeDozwolony(const QString& kod);
+// The catalogue entry whose right governs a code of the menu: the code itself, or for the four
+// codes without an entry of their own ("P_BW", "R_PWk", "S_KlUE", "P_LimWPF") the entry of the
+// same work ("P_W", "R_PW", "S_UE", "WPF_prz").
+QString KodWKatalogu(const QString& kod);
 // The access level to a function code of the rights catalogue. A code the catalogue does not
 // know gives no access, unless it is one of the codes that are always allowed.
 int Uprawnienie(const QString& kod, int konto = 0);

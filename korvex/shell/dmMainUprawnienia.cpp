@@ -1,5 +1,6 @@
 // Rights checks of the running program, the session record and the event log.
 #include <QDateTime>
+#include <QHash>
 
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/UtilZbiory.h"
@@ -39,11 +40,16 @@ const KodZdarzenia kKodyZdarzen[] = {
 }  // namespace
 
 bool KodZawszeDozwolony(const QString& kod) {
-  // "-x" and "-1" by the menu's own rule; the other four gate commands of the main menu but have
-  // no entry in the rights catalogue, so every logged user was always given them
-  static const QStringList kody = {QStringLiteral("-x"), QStringLiteral("-1"), QStringLiteral("P_BW"),
-                                   QStringLiteral("R_PWk"), QStringLiteral("S_KlUE"), QStringLiteral("P_LimWPF")};
-  return kody.contains(kod);
+  return kod == QLatin1String("-x") || kod == QLatin1String("-1");
+}
+
+QString KodWKatalogu(const QString& kod) {
+  // four commands of the menu have no entry of their own; the entry of the same work governs them
+  static const QHash<QString, QString> kody = {{QStringLiteral("P_BW"), QStringLiteral("P_W")},
+                                               {QStringLiteral("R_PWk"), QStringLiteral("R_PW")},
+                                               {QStringLiteral("S_KlUE"), QStringLiteral("S_UE")},
+                                               {QStringLiteral("P_LimWPF"), QStringLiteral("WPF_prz")}};
+  return kody.value(kod, kod);
 }
 
 void PrawaKonta(int konto, QByteArray& r, QByteArray& w, int idJb) {
@@ -75,7 +81,7 @@ int Uprawnienie(const QString& kod, int konto) {
   try {
     TdtmMain& dm = GlownyModulDanych();
     if (!dm.qryS_Sec_Menu.isActive()) dm.qryS_Sec_Menu.open();
-    if (!dm.qryS_Sec_Menu.locate(QStringLiteral("KOD_POZ"), kod))
+    if (!dm.qryS_Sec_Menu.locate(QStringLiteral("KOD_POZ"), KodWKatalogu(kod)))
       return KodZawszeDozwolony(kod) ? DostepTak : DostepBrak;
     const int bit = dm.qryS_Sec_Menu.fieldByName(QStringLiteral("BIT_POZ")).asInteger();
     const int typ = dm.qryS_Sec_Menu.fieldByName(QStringLiteral("TYP_U")).asInteger();

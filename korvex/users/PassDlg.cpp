@@ -61,6 +61,28 @@ void zapiszKonto(int id, const std::vector<std::pair<QString, QVariant>>& kolumn
 
 QString pole(const db::Dataset& ds, const char* nazwa) { return ds.fieldByName(QLatin1String(nazwa)).asString(); }
 
+// The session of a program run takes the user only once his login has succeeded: a wrong try
+// leaves no name in the caption and no account behind the rights checks.
+void zapiszZalogowanego(const QString& login, const QString& haslo) {
+  TSesja& s = Sesja();
+  if (!s.Okno) return;
+  TdtmMain& dm = GlownyModulDanych();
+  s.UserLogin = login;
+  dm.qryUserRights.close();
+  if (dm.TblUser.locate(QStringLiteral("USERID"), login)) {
+    s.UserID = dm.TblUser.fieldByName(QStringLiteral("ID")).asInteger();
+    s.UserName = pole(dm.TblUser, "IMIE") + u' ' + pole(dm.TblUser, "NAZWISKO");
+    dm.qryUserRights.setParam(QStringLiteral("ID"), s.UserID);
+    dm.qryUserRights.open();
+  } else {
+    s.UserID = 0;
+    s.UserName.clear();
+  }
+  s.LoginPassword = haslo;
+  s.Okno->PokazUzytkownika(login);
+  s.Okno->UstawTytul(s.BaseCaption + u' ' + s.UserName);
+}
+
 }  // namespace
 
 TFrmPassDlg::TFrmPassDlg(int tryb, const QString& login, QWidget* parent)
@@ -232,28 +254,8 @@ void TFrmPassDlg::btnOKClick() {
 }
 
 void TFrmPassDlg::okLogowanie() {
-  TdtmMain& dm = GlownyModulDanych();
-  // the session of a program run (one with a main window) follows the login dialog
-  TSesja* s = Tryb == 0 && Sesja().Okno ? &Sesja() : nullptr;
   const QString login = User->text();
-  if (s) {
-    s->UserLogin = login;
-    dm.qryUserRights.close();
-    if (dm.TblUser.locate(QStringLiteral("USERID"), login)) {
-      s->UserID = dm.TblUser.fieldByName(QStringLiteral("ID")).asInteger();
-      s->UserName = pole(dm.TblUser, "IMIE") + u' ' + pole(dm.TblUser, "NAZWISKO");
-      dm.qryUserRights.setParam(QStringLiteral("ID"), s->UserID);
-      dm.qryUserRights.open();
-    } else {
-      s->UserID = 0;
-      s->UserName.clear();
-    }
-    s->LoginPassword = Haslo->text();
-    s->Okno->PokazUzytkownika(login);
-  }
-  const bool ok = SprawdzHaslo(Haslo->text());
-  if (s && s->Okno) s->Okno->UstawTytul(s->BaseCaption + u' ' + s->UserName);
-  if (ok) {
+  if (SprawdzHaslo(Haslo->text())) {
     accept();
     return;
   }
@@ -406,6 +408,7 @@ bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
     wynik = OknoHasla(zalogowany, 2, noweHaslo);
     if (!wynik) gui::errorBox(QStringLiteral("Hasło użytkownika wymaga zmiany!"));
   }
+  if (tryb == 0 && wynik) zapiszZalogowanego(zalogowany, dlg.Haslo->text());
   if (tryb == 0 && Sesja().Okno) Sesja().Okno->PokazZalogowanie(wynik);
   return wynik;
 }

@@ -10,6 +10,7 @@
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/SilentAbort.h"
@@ -114,7 +115,10 @@ void TdtmUzytkownicy::przygotuj() {
   qryUsers.afterDelete = [](db::Dataset& ds) { ds.refresh(); };
   qryUsers.onFilterRecord = [this](db::Dataset& ds, bool& accept) { qryUsersFilterRecord(ds, accept); };
   qryUsers.setFiltered(true);
-  qryUsers.onPostError = [](db::Dataset&, const std::exception&, db::ErrorAction& action) {
+  qryUsers.onPostError = [](db::Dataset&, const std::exception& e, db::ErrorAction& action) {
+    // only a taken login is told as such; any other failure goes on with its own message
+    const auto* blad = dynamic_cast<const db::DbError*>(&e);
+    if (!blad || !blad->isUniqueViolation()) return;
     gui::messageBox().show(QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie."), QString(),
                            gui::MsgIcon::Information);
     action = db::ErrorAction::Abort;
@@ -127,7 +131,6 @@ void TdtmUzytkownicy::przygotuj() {
   qryUserGrp.beforePost = [this](db::Dataset& ds) { qryUserGrpBeforePost(ds); };
   qryUserGrp.afterPost = [this](db::Dataset& ds) { qryUserGrpAfterPost(ds); };
   qryUserGrp.afterScroll = [this](db::Dataset& ds) { qryUserGrpAfterScroll(ds); };
-  qryUserGrp.onPostError = qryUsers.onPostError;
 
   qryUserGroups.setName(QStringLiteral("qryUserGroups"));
   qryUserGroups.setSql(QStringLiteral("SELECT * FROM USER_ WHERE ISACTIVE = -10 ORDER BY ID"));

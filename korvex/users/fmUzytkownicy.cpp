@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +55,7 @@ const QString kBrakOper = QStringLiteral(
 const QString kBrakOperGrupy = QStringLiteral(
     "Aktualnie zalogowany użytkownik należy do tej grupy.\rTrzeba przypisać jej uprawnienia do odczytu i zapisu dla "
     "funkcji: Operatorzy.");
+const QString kWlasneKonto = QStringLiteral("Nie można usunąć ani zablokować konta aktualnie zalogowanego użytkownika.");
 const QString kGrupujace = QStringLiteral(
     "Jeżeli brak uprawnień do odczytu dla funkcji: Wszystkie Jednostki,\rnależy odebrać uprawnienia do funkcji "
     "grupujących jednostki (szare tło).");
@@ -76,6 +78,12 @@ QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) 
   return b;
 }
 
+// A function's name: the top entries bold, the third level (three leading blanks) italic.
+void stylNazwyFunkcji(const QString& nazwa, gui::CellStyle& s) {
+  s.bold = !nazwa.startsWith(u' ');
+  s.italic = nazwa.startsWith(QLatin1String("   "));
+}
+
 gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic) {
   auto* g = new gui::DbGrid(rodzic);
   g->setDataset(&ds);
@@ -90,7 +98,7 @@ gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic) {
   g->setCellStyle([](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
     const QString nazwa = d.fieldByName(QStringLiteral("NAZWA")).asString();
     if (&f == &d.fieldByName(QStringLiteral("NAZWA"))) {
-      s.bold = !nazwa.startsWith(u' ');
+      stylNazwyFunkcji(nazwa, s);
       return;
     }
     if (d.fieldByName(QStringLiteral("TYP")).asInteger() == 1)
@@ -166,6 +174,7 @@ void TfrmUzytkownicy::buduj() {
   l->addWidget(pcMain, 1);
   l->addLayout(dol);
   connect(btnZamknij, &QPushButton::clicked, this, &QWidget::close);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->installEventFilter(this);
   connect(pcMain, &QTabWidget::currentChanged, this, [this](int) {
     if (pcMain->currentWidget() == tsUprawnienia) uruchom([this] { dm.WczytajUprawnieniaUzytkownika(); });
   });
@@ -355,6 +364,8 @@ QWidget* TfrmUzytkownicy::budujKonta() {
   std::vector<gui::GridColumn> kolumny;
   for (int i = 0; i < dm.qryUsers.fieldCount(); ++i) {
     const db::Field& f = dm.qryUsers.field(i);
+    // the password columns are never offered, not even hidden
+    if (f.name() == QLatin1String("PAS") || f.name() == QLatin1String("PREV_PASS")) continue;
     gui::GridColumn c;
     c.fieldName = f.name();
     c.title = f.name() == QLatin1String("USERID") ? QStringLiteral("Login") : f.name();
@@ -585,6 +596,9 @@ QWidget* TfrmUzytkownicy::budujKatalog() {
   dbgKatalog->setReadOnly(true);
   dbgKatalog->setRowSelect(true);
   dbgKatalog->titleSort = false;
+  dbgKatalog->setCellStyle([](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
+    if (&f == &d.fieldByName(QStringLiteral("NAZWA"))) stylNazwyFunkcji(f.asString(), s);
+  });
   auto* nazwa = new gui::DbLineEdit(strona);
   nazwa->setField(&dm.qrySSecMenu, QStringLiteral("NAZWA"));
   nazwa->setReadOnly(true);
@@ -653,6 +667,13 @@ void TfrmUzytkownicy::otworz() {
 
 bool TfrmUzytkownicy::eventFilter(QObject* o, QEvent* e) {
   if (o == edtSzukaj && e->type() == QEvent::FocusIn) edtSzukaj->clear();
+  if (e->type() == QEvent::KeyPress && !ZmianaStronyDozwolona && qobject_cast<QTabWidget*>(o)) {
+    // the tab bars are disabled in the edit modes, but the keys would still turn the page
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const bool strona = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_PageUp ||
+                        k->key() == Qt::Key_PageDown;
+    if (strona && (k->modifiers() & Qt::ControlModifier)) return true;
+  }
   return QDialog::eventFilter(o, e);
 }
 
@@ -731,6 +752,10 @@ void TfrmUzytkownicy::DostosujJednostki() {
 
 void TfrmUzytkownicy::btnBlokujClick() {
   uruchom([this] {
+    if (kontoZalogowane() && dm.qryUsers.fieldByName(QStringLiteral("ISACTIVE")).asInteger() != 3) {
+      gui::errorBox(kWlasneKonto);  // the administrator would lock himself out
+      return;
+    }
     dm.Atomowo([this] {
       db::SqlQuery& u = dm.qryUsers;
       const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
@@ -747,6 +772,10 @@ void TfrmUzytkownicy::btnBlokujClick() {
 
 void TfrmUzytkownicy::btnUsunClick() {
   uruchom([this] {
+    if (kontoZalogowane()) {
+      gui::errorBox(kWlasneKonto);
+      return;
+    }
     dm.Atomowo([this] {
       db::SqlQuery& u = dm.qryUsers;
       const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
@@ -1114,6 +1143,11 @@ void TfrmUzytkownicy::btnPorzucGrupeClick() {
 
 void TfrmUzytkownicy::btnUsunWyborClick() {
   uruchom([this] {
+    if (kontoZalogowane()) {
+      // no group and no rights would take the logged user's right to this window
+      gui::errorBox(kBrakOper);
+      return;
+    }
     db::SqlQuery& u = dm.qryUsers;
     const int id = idKonta();
     QByteArray staraR, staraW;
@@ -1153,10 +1187,12 @@ bool TfrmUzytkownicy::Zamknij() {
       okno->UstawUzytkownika(Sesja().UserLogin);
     }
     if (dmMain::Uprawnienie(kOper) != dmMain::DostepPelny) {
+      // nothing is committed: the window stays open for the administrator to give the right back
       gui::errorBox(kBrakOper);
       zostaje = true;
+    } else {
+      glowny->DB.commit();
     }
-    glowny->DB.commit();
   } catch (const std::exception& e) {
     // all of the window's work, or none of it
     try {

@@ -132,7 +132,7 @@ class TfrmUzytkownicy : public QDialog {
   void btnUstawTypyClick();
   void DostosujJednostki();
   // The closing of an administrator: rights applied again, the work committed; false keeps
-  // the window open.
+  // the window open (and commits nothing) while the logged user would lose this window.
   bool Zamknij();
 
   // The password print of the current account: "userpass" with the dataset "setUsers". Only a

@@ -525,3 +525,34 @@ TEST_F(Slowniki, WpiProgrammesAreListedInTheYearsTheyRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Slowniki, TheTaskPrintReadsTheExecutionBesideThePlanAmount) {
+  TdtmSlwB& s = otworz();
+  // what the print wizard writes: a task, its plan amounts and its execution by division and chapter
+  s.qryBZ.setSql(QStringLiteral("select 7 as ID_Z0 from RDB$DATABASE union all select 8 from RDB$DATABASE"));
+  s.qryBZlvl0.setSql(QStringLiteral("select 7 as ID_ZADANIA from RDB$DATABASE union all select 8 from RDB$DATABASE"));
+  s.qryBZPoz.setSql(QStringLiteral(
+      "select * from (select 7 as ID_ZADANIA, '600' as DZIAL, '60016' as ROZDZIAL, 100.0e0 as WARTOSC from RDB$DATABASE "
+      "union all select 7, '600', '60017', 50.0e0 from RDB$DATABASE "
+      "union all select 8, '600', '60016', 30.0e0 from RDB$DATABASE)"));
+  s.qryBZPozW.setSql(QStringLiteral(
+      "select * from (select 7 as ID_ZADANIA, '600' as DZIAL, '60016' as ROZDZIAL, 80.5e0 as WARTOSCW from RDB$DATABASE "
+      "union all select 8, '600', '60016', 12.25e0 from RDB$DATABASE)"));
+  s.qryBZ.open();
+  s.qryBZlvl0.open();
+  s.qryBZPozW.open();
+  s.qryBZPoz.open();
+  QList<QVariant> wykonanie;
+  for (s.qryBZPoz.first(); !s.qryBZPoz.eof(); s.qryBZPoz.next())
+    wykonanie << s.qryBZPoz.fieldByName(QStringLiteral("WARTOSCW")).value();
+  // the second chapter has no execution yet
+  EXPECT_EQ(wykonanie, (QList<QVariant>{80.5, QVariant()}));
+  s.qryBZ.next();
+  ASSERT_EQ(s.qryBZPoz.recordCount(), 1);
+  EXPECT_EQ(s.qryBZPoz.fieldByName(QStringLiteral("WARTOSCW")).asFloat(), 12.25);
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&s.qryBZPoz, &s.qryBZPozW, &s.qryBZlvl0, &s.qryBZ}) d->close();
+}
+
+}  // namespace

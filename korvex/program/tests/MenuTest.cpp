@@ -4,6 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +17,9 @@
 #include "korvex/program/Polecenia.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/MainMenu.h"
+#include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/dmMain.h"
+#include "platform/gui/DbGrid.h"
 #include "korvex/shell/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
@@ -37,6 +45,7 @@ class Menu : public kxtest::ProgramTest {
   }
   void TearDown() override {
     okno.reset();
+    dmMain::TrybDokumentow = 0;
     ProgramTest::TearDown();
   }
 
@@ -66,6 +75,7 @@ class Menu : public kxtest::ProgramTest {
       TdtmMain& dm = *f->dm();
       f->UserID = dm.DB.value(QStringLiteral("SELECT ID FROM USER_ WHERE USERID = 'ADM'")).toInt();
       f->UserLogin = QStringLiteral("ADM");
+      f->PokazUzytkownika(f->UserLogin);
       dm.qryUserRights.close();
       dm.qryUserRights.setParam(QStringLiteral("ID"), f->UserID);
       dm.qryUserRights.open();
@@ -222,4 +232,114 @@ TEST_F(Menu, TemporaryPlanResolutionIsMadeOnce) {
                 .toInt(),
             1);
   EXPECT_EQ(okno->dm()->qryUchwaly.fieldByName(QStringLiteral("DATA_U")).asDate(), QDate(2009, 11, 15));
+}
+
+TEST_F(Menu, EveryNavigationButtonRunsTheCommandOfItsNameAsItsMenuItemDoes) {
+  start();
+  QStringList uruchomione;
+  for (auto& [klucz, akcja] : okno->Polecenia) akcja = [&uruchomione, k = klucz] { uruchomione << k; };
+  int przyciskow[3] = {0, 0, 0};
+  const QStringList przedrostki = {QStringLiteral("bMb_"), QStringLiteral("JBMb_"), QStringLiteral("oMb_")};
+  for (QAbstractButton* b : okno->Przyciski) {
+    const QString nazwa = b->objectName();
+    const QString przedrostek = nazwa.left(nazwa.indexOf(u'_') + 1);
+    const QString sufiks = nazwa.mid(przedrostek.size());
+    // the layout switch and the hidden limits have no command
+    if (sufiks == QLatin1String("InterfO") || sufiks == QLatin1String("limityWPF")) continue;
+    SCOPED_TRACE(nazwa.toStdString());
+    ASSERT_TRUE(przedrostki.contains(przedrostek));
+    ++przyciskow[przedrostki.indexOf(przedrostek)];
+    const QString klucz = QStringLiteral("MMb_") + sufiks;
+    EXPECT_TRUE(okno->Polecenia.count(klucz));
+    uruchomione.clear();
+    b->setEnabled(true);  // whatever the rights say: here only the key counts
+    b->click();
+    EXPECT_EQ(uruchomione, QStringList{klucz});
+    EXPECT_TRUE(boxes.shown().empty());
+    if (QAction* a = okno->PozycjeMenu.value(klucz)) {
+      uruchomione.clear();
+      a->setEnabled(true);
+      a->trigger();
+      // an item without a click handler runs nothing; the others run what the button runs
+      bool obsluga = true;
+      for (const auto& m : MainMenu::MenuGlowne())
+        for (const auto& p : m.pozycje)
+          if (p.sufiks == sufiks) obsluga = p.zObsluga;
+      EXPECT_EQ(uruchomione, obsluga ? QStringList{klucz} : QStringList());
+    }
+  }
+  EXPECT_EQ(przyciskow[0], 53);  // the full page, without InterfO and limityWPF
+  EXPECT_EQ(przyciskow[1], 17);  // the unit page
+  EXPECT_EQ(przyciskow[2], 7);   // the descriptive-reports panel
+  EXPECT_EQ(dmSlwB::LicznikUzyc(), 0);
+}
+
+TEST_F(Menu, TheUnitPageAndThePanelHaveTheirOperatorButtonYearBoxAndLogout) {
+  start();
+  for (QToolButton* b : {okno->SetUser, okno->SpeedButton1, okno->SetUserO}) EXPECT_TRUE(b->isChecked());
+  for (QPushButton* b : {okno->bMb_logout, okno->JBMb_logout, okno->oMb_logout})
+    EXPECT_EQ(b->text(), QStringLiteral("Wyloguj ADM"));
+  EXPECT_EQ(okno->ActiveUserJ->text(), QStringLiteral("ADM"));
+  EXPECT_EQ(okno->ActiveUserO->text(), QStringLiteral("ADM"));
+  // the year chosen on the unit page is the year of the whole window
+  const int i = okno->rlcRokJ->findText(QStringLiteral("2011"));
+  ASSERT_GE(i, 0);
+  okno->rlcRokJ->setCurrentIndex(i);
+  emit okno->rlcRokJ->activated(i);
+  EXPECT_EQ(okno->dm()->RokBiezacy(), QStringLiteral("2011"));
+  EXPECT_EQ(okno->rlcRok->currentText(), QStringLiteral("2011"));
+  EXPECT_EQ(okno->rlcRokO->currentText(), QStringLiteral("2011"));
+
+  // the panel's operator button logs out: every layout follows
+  okno->SetUserO->click();
+  EXPECT_EQ(okno->UserID, 0);
+  for (QToolButton* b : {okno->SetUser, okno->SpeedButton1, okno->SetUserO}) EXPECT_FALSE(b->isChecked());
+  for (QPushButton* b : {okno->bMb_logout, okno->JBMb_logout, okno->oMb_logout})
+    EXPECT_EQ(b->text(), QStringLiteral("Zaloguj"));
+  for (QComboBox* c : {okno->rlcRok, okno->rlcRokJ, okno->rlcRokO}) EXPECT_FALSE(c->isEnabled());
+  EXPECT_TRUE(okno->ActiveUserJ->text().isEmpty());
+  // "Zaloguj" of the unit page logs in again
+  okno->JBMb_logout->click();
+  EXPECT_GT(okno->UserID, 0);
+  for (QToolButton* b : {okno->SetUser, okno->SpeedButton1, okno->SetUserO}) EXPECT_TRUE(b->isChecked());
+  EXPECT_EQ(okno->oMb_logout->text(), QStringLiteral("Wyloguj ADM"));
+  // and the panel's "Wyloguj" logs out
+  okno->oMb_logout->click();
+  EXPECT_EQ(okno->UserID, 0);
+  EXPECT_EQ(okno->bMb_logout->text(), QStringLiteral("Zaloguj"));
+}
+
+TEST_F(Menu, TheDecisionsModeNamesTheActsDecisions) {
+  {
+    auto c = baza->connect();
+    c->execute(QStringLiteral("UPDATE CONF SET PARNUM = 1 WHERE KOD = 'TypB'"));
+    c->commit();
+  }
+  start();
+  okno->show();
+  EXPECT_EQ(okno->Przyciski.value(QStringLiteral("bMb_uchw"))->text(), QStringLiteral("Decyzje"));
+  EXPECT_EQ(okno->Przyciski.value(QStringLiteral("bMb_UchwWPF"))->text(), QStringLiteral("Decyzje"));
+  EXPECT_EQ(okno->PozycjeMenu.value(QStringLiteral("MMb_uchw"))->text(), QStringLiteral("Decyzje budżetowe"));
+  EXPECT_EQ(okno->PozycjeMenu.value(QStringLiteral("MMb_UchwWPF"))->text(), QStringLiteral("Decyzje"));
+  for (gui::DbGrid* g : {okno->gridU, okno->gridWPF}) {
+    EXPECT_EQ(g->columns()[3].title, QStringLiteral("Numer decyzji"));
+    EXPECT_EQ(g->columns()[4].title, QStringLiteral("Data decyzji"));
+  }
+  EXPECT_EQ(okno->bandUchwWPF->title(), QStringLiteral("Decyzje WPF"));
+  okno->hide();
+}
+
+TEST_F(Menu, NobodyLoggedInShowsZalogujOnBothLogoutButtons) {
+  start(false);
+  okno->show();
+  EXPECT_EQ(okno->bMb_logout->text(), QStringLiteral("Zaloguj"));
+  EXPECT_EQ(okno->oMb_logout->text(), QStringLiteral("Zaloguj"));
+  okno->hide();
+}
+
+TEST(OpisWersji, ATestBuildIsMarked) {
+  EXPECT_EQ(Main::OpisWersji(QStringLiteral("1.2.8"), QStringLiteral("13.12.2026"), QString()),
+            QStringLiteral("wersja: 1.2.8  (13.12.2026)"));
+  EXPECT_EQ(Main::OpisWersji(QStringLiteral("1.2.8"), QStringLiteral("13.12.2026"), QStringLiteral("RC1")),
+            QStringLiteral("wersja: 1.2.8  (13.12.2026)  TESTOWA: RC1"));
 }

@@ -129,6 +129,41 @@ TEST_F(Uprawnienia, NobodyLoggedInHasNoRights) {
   EXPECT_EQ(Uprawnienie(QStringLiteral("-1")), DostepTak);
 }
 
+TEST_F(Uprawnienia, MenuCodesWithoutAnEntryFollowTheEntryOfTheSameWork) {
+  struct Przypadek {
+    QString kod, wpis;
+    int przyPrawie;
+  };
+  const Przypadek przypadki[] = {
+      {QStringLiteral("P_BW"), QStringLiteral("P_W"), DostepPelny},
+      {QStringLiteral("R_PWk"), QStringLiteral("R_PW"), DostepPelny},
+      {QStringLiteral("S_KlUE"), QStringLiteral("S_UE"), DostepPelny},
+      {QStringLiteral("P_LimWPF"), QStringLiteral("WPF_prz"), DostepTak},
+  };
+  uzyt::Konto k;
+  k.login = QStringLiteral("BEZ");
+  const int bez = uzyt::DodajKonto(DB(), k);
+  k.login = QStringLiteral("Z");
+  const int z = uzyt::DodajKonto(DB(), k);
+  std::vector<int> bityWpisow;
+  for (const Przypadek& p : przypadki) bityWpisow.push_back(uzyt::BitFunkcji(p.wpis));
+  uzyt::UstawPrawa(DB(), z, bity(bityWpisow), bity(bityWpisow));
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.kod.toStdString());
+    EXPECT_EQ(KodWKatalogu(p.kod), p.wpis);
+    EXPECT_EQ(Uprawnienie(p.kod, z), p.przyPrawie);
+    EXPECT_EQ(Uprawnienie(p.kod, bez), DostepBrak);
+    zaloguj(bez);
+    EXPECT_EQ(Uprawnienie(p.kod), DostepBrak);
+  }
+  // an older catalogue without the governing entry opens the command to nobody
+  DB().execute(QStringLiteral("DELETE FROM S_SEC_MENU WHERE KOD_POZ = 'R_PW'"));
+  dm().qryS_Sec_Menu.close();
+  zaloguj(z);
+  EXPECT_EQ(Uprawnienie(QStringLiteral("R_PWk")), DostepBrak);
+  EXPECT_EQ(Uprawnienie(QStringLiteral("P_BW")), DostepPelny);
+}
+
 TEST_F(Uprawnienia, UnitRightsTakeTheBetterOfTheUnitAndAllUnits) {
   const int ijb = uzyt::BitFunkcji(QStringLiteral("I_JB"));
   struct Przypadek {

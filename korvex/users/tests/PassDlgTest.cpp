@@ -147,6 +147,10 @@ std::vector<PrzypadekLogowania> przypadkiLogowania() {
 TEST_F(Logowanie, CasesOfTheLoginDialog) {
   for (const PrzypadekLogowania& p : przypadkiLogowania()) {
     SCOPED_TRACE(p.nazwa);
+    okno.reset();  // nobody logged in
+    okno = std::make_unique<kxtest::SesjaTestu>();
+    okno->s().BaseCaption = QStringLiteral("Korvex");
+    dm().qryUserRights.close();
     DB().execute(QStringLiteral("DELETE FROM USER_ WHERE USERID = 'KOWAL'"));
     DB().commit();
     boxes.clear();
@@ -174,6 +178,18 @@ TEST_F(Logowanie, CasesOfTheLoginDialog) {
       EXPECT_EQ(okno->s().UserName, QStringLiteral("Jan Kowalski"));
       EXPECT_TRUE(dm().qryUserRights.isActive());
       EXPECT_TRUE(okno->Zalogowany);
+      EXPECT_EQ(okno->Tytul, QStringLiteral("Korvex Jan Kowalski"));
+      EXPECT_EQ(okno->PokazanyLogin, QStringLiteral("KOWAL"));
+    } else {
+      // a refused login leaves no identity: no name in the caption, no account behind the rights
+      EXPECT_EQ(okno->s().UserID, 0);
+      EXPECT_TRUE(okno->s().UserLogin.isEmpty());
+      EXPECT_TRUE(okno->s().UserName.isEmpty());
+      EXPECT_TRUE(okno->s().LoginPassword.isEmpty());
+      EXPECT_FALSE(dm().qryUserRights.isActive());
+      EXPECT_TRUE(okno->Tytul.isEmpty());
+      EXPECT_TRUE(okno->PokazanyLogin.isEmpty());
+      EXPECT_FALSE(okno->Zalogowany);
     }
     if (p.tryby.contains(2) && p.wynik) {
       // the user's own new password is stored as its digest, the old one kept as previous

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrlQuery>
+#include <optional>
 
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
@@ -16,7 +19,10 @@
 #include "korvex/shell/Nawigator.h"
 #include "korvex/users/fmUzytkownicy.h"
 #include "korvex/shell/uConstSlw.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/sys/SilentAbort.h"
 #include "platform/report/Report.h"
 
 using gui::MsgButton;
@@ -515,3 +521,170 @@ TEST_F(OknoUzytkownikow, WithoutTheUsersRightTheWindowOnlyShows) {
   EXPECT_TRUE(uzyt::KolumnaKonta(DB(), QStringLiteral("CZYTA"), QStringLiteral("TEL1")).isNull());
 }
 
+
+namespace {
+
+// The font the grid gives the name of a function: bold, italic.
+std::pair<bool, bool> krojNazwy(gui::DbGrid* g, const QString& kod) {
+  db::Dataset& ds = *g->dataset();
+  for (int r = 0; r < ds.rowCount(); ++r) {
+    if (ds.valueAt(r, ds.fieldByName(QStringLiteral("KOD_POZ"))).toString() != kod) continue;
+    const QVariant f = g->datasetModel()->data(g->datasetModel()->index(r, g->columnOf(QStringLiteral("NAZWA"))),
+                                               Qt::FontRole);
+    return f.isValid() ? std::pair{f.value<QFont>().bold(), f.value<QFont>().italic()} : std::pair{false, false};
+  }
+  ADD_FAILURE() << "no row " << kod.toStdString();
+  return {};
+}
+
+}  // namespace
+
+TEST_F(OknoUzytkownikow, FunctionNamesAreBoldAtTheTopAndItalicFromTheThirdLevel) {
+  otworzOkno();
+  ASSERT_TRUE(modul->qryUsers.locate(QStringLiteral("ID"), admin));
+  modul->WczytajUprawnieniaUzytkownika();
+  const std::tuple<QString, bool, bool> przypadki[] = {
+      {QStringLiteral("Plan_0"), true, false},   // "Planowanie"
+      {QStringLiteral("P_BJ"), false, false},    // "  Budżet jednostki"
+      {QStringLiteral("P_BJn"), false, true},    // "    tworzenie nowej wersji planu"
+  };
+  for (gui::DbGrid* g : {frm->dbgKatalog, frm->dbgFunkcjeKonta})
+    for (const auto& [kod, pogrubiona, pochylona] : przypadki) {
+      SCOPED_TRACE(kod.toStdString());
+      EXPECT_EQ(krojNazwy(g, kod), (std::pair{pogrubiona, pochylona}));
+    }
+}
+
+TEST_F(OknoUzytkownikow, ThePasswordColumnsAreNotOfferedInTheAccountGrid) {
+  otworzOkno();
+  QStringList pola;
+  for (const gui::GridColumn& c : frm->dbgUsers->columns()) pola << c.fieldName;
+  EXPECT_TRUE(pola.contains(QStringLiteral("USERID")));
+  EXPECT_TRUE(pola.contains(QStringLiteral("TEL1")));  // the other columns stay on the pop-up menu
+  EXPECT_FALSE(pola.contains(QStringLiteral("PAS")));
+  EXPECT_FALSE(pola.contains(QStringLiteral("PREV_PASS")));
+}
+
+TEST_F(OknoUzytkownikow, NoKeyTurnsThePageInTheEditModes) {
+  otworzOkno();
+  ASSERT_TRUE(modul->qryUsers.locate(QStringLiteral("ID"), admin));
+  frm->pcMain->setCurrentWidget(frm->tsUprawnienia);
+  auto ctrlTab = [this](QTabWidget* t, Qt::Key klawisz) {
+    QKeyEvent e(QEvent::KeyPress, klawisz, Qt::ControlModifier);
+    QApplication::sendEvent(t, &e);
+  };
+  // outside the edit modes the key turns the page
+  ctrlTab(frm->pcMain, Qt::Key_Tab);
+  EXPECT_EQ(frm->pcMain->currentWidget(), frm->tsProfile);
+  frm->pcMain->setCurrentWidget(frm->tsUprawnienia);
+  frm->btnEdytujUprawnieniaClick();
+  ASSERT_TRUE(frm->TrybPraw());
+  for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    ctrlTab(frm->pcMain, k);
+    ctrlTab(frm->pcUprawnienia, k);
+  }
+  EXPECT_EQ(frm->pcMain->currentWidget(), frm->tsUprawnienia);
+  EXPECT_EQ(frm->pcUprawnienia->currentWidget(), frm->tsFunkcjeKonta);
+  frm->btnPorzucUprawnieniaClick();
+  // the group edit mode refuses it too
+  boxes.answer(MsgButton::Yes);
+  frm->btnZmienGrupeClick();
+  ASSERT_TRUE(frm->TrybGrupy());
+  ctrlTab(frm->pcMain, Qt::Key_Tab);
+  EXPECT_EQ(frm->pcMain->currentWidget(), frm->tsUprawnienia);
+  frm->btnPorzucGrupeClick();
+}
+
+TEST_F(OknoUzytkownikow, TheAdministratorCannotLockHimselfOut) {
+  const QString kWlasne = QStringLiteral("Nie można usunąć ani zablokować konta aktualnie zalogowanego użytkownika.");
+  const QString kOper = QStringLiteral(
+      "Należy nadać aktualnie zalogowanemu użytkownikowi\ruprawnienia do odczytu i zapisu dla funkcji: Operatorzy.");
+  otworzOkno();
+  TdtmUzytkownicy& d = *modul;
+  const struct {
+    const char* nazwa;
+    std::function<void()> akcja;
+    QString komunikat;
+  } przypadki[] = {
+      {"deleting his own account", [this] { frm->btnUsunClick(); }, kWlasne},
+      {"blocking his own account", [this] { frm->btnBlokujClick(); }, kWlasne},
+      {"leaving himself without group and rights", [this] { frm->btnUsunWyborClick(); }, kOper},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.nazwa);
+    boxes.clear();
+    ASSERT_TRUE(d.qryUsers.locate(QStringLiteral("ID"), admin));
+    boxes.answer(MsgButton::Ok);
+    p.akcja();
+    EXPECT_EQ(komunikaty(), QStringList{p.komunikat});
+    EXPECT_EQ(uzyt::KolumnaKonta(DB(), QStringLiteral("ADM"), QStringLiteral("ISACTIVE")).toInt(), 1);
+    EXPECT_EQ(Uprawnienie(QStringLiteral("P_Oper"), admin), DostepPelny);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM USER_HIST WHERE USER_ID = :U"), {{QStringLiteral("U"), admin}}),
+              0);
+    if (frm->TrybGrupy()) frm->btnPorzucGrupeClick();
+  }
+  // a loss of the right that came past the window: closing complains and commits nothing
+  boxes.clear();
+  DB().execute(QStringLiteral("UPDATE S_SEC_R SET RIGHTS_W = :W WHERE USERID = :U AND TYP = 0 AND HIST = 0"),
+               {{QStringLiteral("W"), dmUzytkownicy::TekstPraw(bity({}))}, {QStringLiteral("U"), admin}});
+  DB().execute(QStringLiteral("UPDATE USER_ SET TEL1 = '7' WHERE ID = :U"), {{QStringLiteral("U"), admin}});
+  boxes.answer(MsgButton::Ok);
+  EXPECT_FALSE(frm->Zamknij());
+  EXPECT_EQ(komunikaty(), QStringList{kOper});
+  auto inne = db_->connect();
+  EXPECT_EQ(inne->value(QStringLiteral("SELECT TEL1 FROM USER_ WHERE ID = :U"), {{QStringLiteral("U"), admin}}),
+            QVariant());
+}
+
+namespace {
+
+// The database error a post ends with; nothing when it went through.
+std::optional<db::DbError> bladZapisu(db::Dataset& ds) {
+  try {
+    ds.post();
+  } catch (const db::DbError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(OknoUzytkownikow, OnlyATakenLoginIsToldAsTaken) {
+  const int inne = noweKonto(QStringLiteral("INNY"), QVariant(), bity({}), bity({}));
+  otworzOkno();
+  TdtmUzytkownicy& d = *modul;
+  // a login already taken: the information box, the row stays in edit
+  ASSERT_TRUE(d.qryUsers.locate(QStringLiteral("ID"), inne));
+  d.qryUsers.edit();
+  d.qryUsers.fieldByName(QStringLiteral("USERID")).setValue(QStringLiteral("ADM"));
+  boxes.answer(MsgButton::Ok);
+  EXPECT_THROW(d.qryUsers.post(), SilentAbort);
+  EXPECT_EQ(komunikaty(), QStringList{QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie.")});
+  EXPECT_TRUE(d.qryUsers.isEditing());
+  d.qryUsers.cancel();
+  // a row another workstation holds: its own error, not the taken login
+  boxes.clear();
+  auto druga = db_->connect();
+  druga->execute(QStringLiteral("UPDATE USER_ SET TEL2 = '1' WHERE ID = :U"), {{QStringLiteral("U"), inne}});
+  d.qryUsers.edit();
+  d.qryUsers.fieldByName(QStringLiteral("TEL1")).setValue(QStringLiteral("123"));
+  const auto zablokowany = bladZapisu(d.qryUsers);
+  ASSERT_TRUE(zablokowany) << "the post went through a locked row";
+  EXPECT_TRUE(zablokowany->isLockConflict());
+  EXPECT_TRUE(komunikaty().isEmpty());
+  d.qryUsers.cancel();
+  druga->rollback();
+  // a group's save error goes to its caller as it is
+  nowaGrupa(QStringLiteral("GRUPA1"), bity({}), bity({}));
+  const int druga_grupa = nowaGrupa(QStringLiteral("GRUPA2"), bity({}), bity({}));
+  d.qryUserGrp.refresh();
+  ASSERT_TRUE(d.qryUserGrp.locate(QStringLiteral("ID"), druga_grupa));
+  d.qryUserGrp.edit();
+  d.qryUserGrp.fieldByName(QStringLiteral("USERID")).setValue(QStringLiteral("GRUPA1"));
+  const auto zajeta = bladZapisu(d.qryUserGrp);
+  ASSERT_TRUE(zajeta) << "a taken group name was saved";
+  EXPECT_TRUE(zajeta->isUniqueViolation());
+  EXPECT_TRUE(komunikaty().isEmpty());
+  d.qryUserGrp.cancel();
+}
