@@ -11,6 +11,7 @@
 #include "platform/gui/AppInit.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/DbGrid.h"
+#include "platform/sys/TerminationSignals.h"
 #include "zaangazowanie/shell/DataZaangazowanie.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -65,6 +66,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Zodoradovorav - rejestr zaangażowania"));
   gui::installPolishTranslation(app);
   UtilRejestru::WlaczRegulyBledow();
+  // the session's logout or shutdown ends every event loop, open dialogs included; without this
+  // the database client's own handler would cut the connection and leave the program running
+  sys::TerminationSignals sygnaly;
+  QObject::connect(&sygnaly, &sys::TerminationSignals::received, &app, [] { QCoreApplication::exit(0); });
   int rc = 0;
   try {
     auto dm = std::make_unique<TDataZaangazowanie>();
