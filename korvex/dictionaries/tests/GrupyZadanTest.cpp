@@ -6,6 +6,7 @@
 #include "korvex/dictionaries/GrupyZadanDane.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -17,15 +18,10 @@ using gui::MsgButton;
 
 // A private database with one unit, expenditure tasks (one of them in two versions) and the
 // window's data over the dictionaries module.
-class GrupyZadan : public kxtest::KorvexDbTest {
+class GrupyZadan : public kxtest::SlownikiDbTest {
  protected:
   void SetUp() override {
-    KorvexDbTest::SetUp();
-    dm().memMain.open();
-    dm().memMain.append();
-    dm().memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
-    dm().memMain.post();
-    dmSlwB::Powiazania().UprawnienieDoJednostki = [](int) { return 5; };
+    SlownikiDbTest::SetUp();
     jb = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, DPOCZ, DKON, ID_PARENT) VALUES "
                                    "(0, 'UG', 'U', '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"))
              .toInt();
@@ -44,9 +40,7 @@ class GrupyZadan : public kxtest::KorvexDbTest {
   }
   void TearDown() override {
     dane.reset();
-    while (dtmSlwB()) dmSlwB::ZwolnijDtmSlwB();
-    dmSlwB::Powiazania() = {};
-    KorvexDbTest::TearDown();
+    SlownikiDbTest::TearDown();
   }
   void zadanie(int id, int hist, const char* kod, const char* nazwa, const char* przeplyw, QDate od, QDate do_) {
     DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, DATA_OD, "

@@ -24,6 +24,7 @@
 #include "korvex/dictionaries/fmZrFin.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
@@ -42,25 +43,19 @@ const QString kZablokowanyRok = QStringLiteral("Modyfikacja rekordu niemozliwa! 
 
 // A private database whose current budget year is 2024, a logged user with or without the rights
 // to these dictionaries, and a second workstation.
-class MaleSlowniki : public kxtest::KorvexDbTest {
+class MaleSlowniki : public kxtest::SlownikiDbTest {
  protected:
   void SetUp() override {
-    KorvexDbTest::SetUp();
+    SlownikiDbTest::SetUp();
     sesja = std::make_unique<kxtest::SesjaTestu>();
-    dm().memMain.open();
-    dm().memMain.append();
-    dm().memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
-    dm().memMain.post();
-    dmSlwB::Powiazania().UprawnienieDoJednostki = [](int) { return 5; };
     zaloguj(true);
     drugie = db_->connect();
   }
   void TearDown() override {
     drugie.reset();
     while (dtmSlwB()) dmSlwB::ZwolnijDtmSlwB();
-    dmSlwB::Powiazania() = {};
     sesja.reset();
-    KorvexDbTest::TearDown();
+    SlownikiDbTest::TearDown();
   }
 
  public:
@@ -79,14 +74,6 @@ class MaleSlowniki : public kxtest::KorvexDbTest {
     dm().qryUserRights.close();
     dm().qryUserRights.setParam(QStringLiteral("ID"), id);
     dm().qryUserRights.open();
-  }
-  TdtmSlwB& otworz() {
-    if (!dmSlwB::OtworzDtmSlwB()) throw std::runtime_error("the dictionaries module did not open");
-    return *dtmSlwB();
-  }
-  void sql(const QString& s, const QVariantMap& p = {}) {
-    DB().execute(s, p);
-    DB().commit();
   }
   int liczDrugim(const QString& s, const QVariantMap& p = {}) { return drugie->value(s, p).toInt(); }
   void lata(const QStringList& lata) {

@@ -5,6 +5,7 @@
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/Param.h"
+#include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -16,32 +17,9 @@ using gui::MsgButton;
 
 const QString kZablokowany = QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!");
 
-// The core module of a private database with the current budget year, and the dictionaries
-// module freed whatever a test left behind.
-class Slowniki : public kxtest::KorvexDbTest {
+// Full rights to every unit unless a test says otherwise.
+class Slowniki : public kxtest::SlownikiDbTest {
  protected:
-  void SetUp() override {
-    KorvexDbTest::SetUp();
-    dm().memMain.open();
-    dm().memMain.append();
-    dm().memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
-    dm().memMain.post();
-    // full rights to every unit unless a test says otherwise
-    dmSlwB::Powiazania().UprawnienieDoJednostki = [](int) { return 5; };
-  }
-  void TearDown() override {
-    while (dtmSlwB()) dmSlwB::ZwolnijDtmSlwB();
-    dmSlwB::Powiazania() = {};
-    KorvexDbTest::TearDown();
-  }
-  TdtmSlwB& otworz() {
-    if (!dmSlwB::OtworzDtmSlwB()) throw std::runtime_error("the dictionaries module did not open");
-    return *dtmSlwB();
-  }
-  void sql(const QString& s, const QVariantMap& p = {}) {
-    DB().execute(s, p);
-    DB().commit();
-  }
   int jednostka(const QString& kod, const QVariant& pocz, const QVariant& kon,
                 const QString& typ = QStringLiteral("U")) {
     return DB()

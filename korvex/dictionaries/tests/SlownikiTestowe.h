@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QVariantMap>
+#include <stdexcept>
+
+#include "korvex/dictionaries/dmSlwB.h"
+#include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/testing/KorvexTestDatabase.h"
+
+namespace kxtest {
+
+// The core module of a private database whose current budget year is 2024, full rights to every
+// unit, and the dictionaries module freed whatever a test left behind.
+class SlownikiDbTest : public KorvexDbTest {
+ protected:
+  void SetUp() override {
+    KorvexDbTest::SetUp();
+    dm().memMain.open();
+    dm().memMain.append();
+    dm().memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
+    dm().memMain.post();
+    dmSlwB::Powiazania().UprawnienieDoJednostki = [](int) { return 5; };
+  }
+  void TearDown() override {
+    while (dtmSlwB()) dmSlwB::ZwolnijDtmSlwB();
+    dmSlwB::Powiazania() = {};
+    KorvexDbTest::TearDown();
+  }
+
+ public:
+  TdtmSlwB& otworz() {
+    if (!dmSlwB::OtworzDtmSlwB()) throw std::runtime_error("the dictionaries module did not open");
+    return *dtmSlwB();
+  }
+  void sql(const QString& s, const QVariantMap& p = {}) {
+    DB().execute(s, p);
+    DB().commit();
+  }
+};
+
+}  // namespace kxtest
