@@ -317,6 +317,7 @@ TEST_F(GrupyZadan, SearchFollowsTheSortColumn) {
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

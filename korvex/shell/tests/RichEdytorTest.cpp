@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
-#include <memory>
 
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/fmDBRichEditor.h"
