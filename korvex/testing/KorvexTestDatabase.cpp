@@ -39,7 +39,7 @@ QString templateKey() {
   h.addData(readFile(korvexSourceDir() + QStringLiteral("/korvex/shell/uConstSlw.cpp")));
   // the steps, and those of the feature folders
   for (const char* folder :
-       {"/korvex/upgrade", "/korvex/forecast", "/korvex/schedules", "/korvex/credits", "/korvex/dictionaries"}) {
+       {"/common", "/korvex/upgrade", "/korvex/forecast", "/korvex/schedules", "/korvex/credits", "/korvex/dictionaries"}) {
     const QDir d(korvexSourceDir() + QLatin1String(folder));
     for (const QString& f : d.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) h.addData(readFile(d.filePath(f)));
   }
