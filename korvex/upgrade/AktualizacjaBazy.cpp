@@ -10,6 +10,7 @@
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/AppException.h"
+#include "korvex/shell/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -24,6 +25,12 @@
 namespace {
 
 const QString kNowaLinia = QStringLiteral("\r\n");
+
+// The upgrade's boxes come while the start-up shows the hourglass: the normal cursor over them.
+gui::MsgButton komunikat(const QString& tekst, const QString& tytul, gui::MsgButtons przyciski = gui::MsgButtons::Ok) {
+  TKursorNormalny kursor;
+  return Util::KomunikatWgTytulu(tekst, tytul, przyciski);
+}
 
 QString przytnijKoniec(QString s) {
   while (s.endsWith(QLatin1Char(' '))) s.chop(1);
@@ -120,7 +127,7 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
   przerwana_ = false;
   const std::optional<QString> wersja = czytajWersje();
   if (!wersja) {
-    Util::KomunikatWgTytulu(QStringLiteral("Uszkodzona lub niekompletna tabela konfiguracji programu, odczyt wersji "
+    komunikat(QStringLiteral("Uszkodzona lub niekompletna tabela konfiguracji programu, odczyt wersji "
                                            "bazy jest niemożliwy.") +
                                 kNowaLinia + kNowaLinia + QStringLiteral("Program może nie działać prawidłowo."),
                             QStringLiteral("BŁĄD"));
@@ -131,7 +138,7 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
   const int porownanie = PorownajWersje(*wersja, wymagana);
   if (porownanie == 0) return;
   if (porownanie > 0) {
-    Util::KomunikatWgTytulu(QStringLiteral("UWAGA! Baza jest zaktualizowana do wersji \"%1\", to znaczy do wersji "
+    komunikat(QStringLiteral("UWAGA! Baza jest zaktualizowana do wersji \"%1\", to znaczy do wersji "
                                            "nowszej niż wersja \"%2\" wymagana przez program.")
                                     .arg(*wersja, wymagana) +
                                 kNowaLinia + kNowaLinia + QStringLiteral("Działanie programu może być nieprawidłowe."),
@@ -144,7 +151,7 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
       QStringLiteral("Zanim program wykona tę operację, WSZYSCY INNI UŻYTKOWNICY POWINNI SIĘ WYLOGOWAĆ.") +
       kNowaLinia + QStringLiteral("Przed aktualizacją WSKAZANE JEST ZROBIENIE KOPII BEZPIECZEŃSTWA BAZY.") +
       kNowaLinia + kNowaLinia + QStringLiteral("Czy wykonać aktualizację bazy i kontynuować program?");
-  if (Util::KomunikatWgTytulu(pytanie, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) != gui::MsgButton::Yes) {
+  if (komunikat(pytanie, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) != gui::MsgButton::Yes) {
     dm.ZadanieZakonczenia = true;
     return;
   }
@@ -156,7 +163,7 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
   bool przebudowana = false;
   for (;;) {
     if (!blokada_.Zajmij(DB())) {
-      Util::KomunikatWgTytulu(QStringLiteral("Bazę aktualizuje w tej chwili inne stanowisko.") + kNowaLinia +
+      komunikat(QStringLiteral("Bazę aktualizuje w tej chwili inne stanowisko.") + kNowaLinia +
                                   kNowaLinia +
                                   QStringLiteral("Proszę zaczekać na zakończenie aktualizacji i uruchomić program "
                                                  "ponownie."),
@@ -175,12 +182,12 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
                        "kontynuować aktualizację.") +
         kNowaLinia + kNowaLinia + QStringLiteral("Można też przywrócić kopię bazy sprzed aktualizacji:") + kNowaLinia +
         kopiaBazy_ + kNowaLinia + kNowaLinia + QStringLiteral("Czy przebudować bazę i kontynuować aktualizację?");
-    if (Util::KomunikatWgTytulu(pytanieNaprawy, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) !=
+    if (komunikat(pytanieNaprawy, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) !=
         gui::MsgButton::Yes)
       break;
     QString blad;
     if (!przebudujBaze(&blad)) {
-      Util::KomunikatWgTytulu(QStringLiteral("Nie udało się przebudować bazy:") + kNowaLinia + blad + kNowaLinia +
+      komunikat(QStringLiteral("Nie udało się przebudować bazy:") + kNowaLinia + blad + kNowaLinia +
                                   kNowaLinia + QStringLiteral("Proszę przywrócić kopię bazy sprzed aktualizacji:") +
                                   kNowaLinia + kopiaBazy_,
                               QStringLiteral("BŁĄD"));
@@ -248,7 +255,7 @@ bool TAktualizacjaBazy::zrobKopie() {
   if (!blad.isEmpty()) QFile::remove(robocza);
   DB().open(p);
   if (!blad.isEmpty()) {
-    Util::KomunikatWgTytulu(QStringLiteral("Nie udało się zrobić kopii bazy przed aktualizacją:") + kNowaLinia + kopia +
+    komunikat(QStringLiteral("Nie udało się zrobić kopii bazy przed aktualizacją:") + kNowaLinia + kopia +
                                 kNowaLinia + blad + kNowaLinia + kNowaLinia +
                                 QStringLiteral("Aktualizacja nie zostanie wykonana."),
                             QStringLiteral("BŁĄD"));
@@ -391,6 +398,7 @@ bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
     if (!kopiaBazy_.isEmpty() && !(bladBazy_ && osadzona()))
       tekst += kNowaLinia + kNowaLinia + QStringLiteral("W razie potrzeby można przywrócić kopię bazy sprzed aktualizacji:") +
                kNowaLinia + kopiaBazy_;
+    TKursorNormalny kursor;
     gui::messageBox().show(tekst, QStringLiteral("BŁĄD"), gui::MsgIcon::Error);
     dm.ZadanieZakonczenia = true;
     przerwana_ = true;

@@ -1,5 +1,5 @@
 // The start-up works under the hourglass, but every dialog it shows on the way (the login, the
-// schedule question, the boxes of a fatal stop) has the normal cursor over it.
+// schedule question, the upgrade's boxes, the boxes of a fatal stop) has the normal cursor over it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +7,9 @@
 #include <QFile>
 #include <functional>
 
+#include "korvex/program/Polecenia.h"
 #include "korvex/shell/Main.h"
+#include "platform/db/Connection.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
 
 using gui::MsgButton;
@@ -50,6 +52,13 @@ TEST_F(KursorStartu, EveryStartUpDialogHasTheNormalCursor) {
       {"the schedule question",
        [this] { ustaw(QStringLiteral("Config"), QStringLiteral("VerHarm"), QStringLiteral("9")); }, true,
        {MsgButton::Ignore}, 2},
+      {"the upgrade's warning of a newer database",
+       [this] {
+         auto c = baza->connect();
+         c->execute(QStringLiteral("UPDATE CONF SET PARSTR = '9.99' WHERE KOD = 'VerDB'"));
+         c->commit();
+       },
+       true, {MsgButton::Ok}, 2},
       {"the fatal stop of a login given up", [] {}, false, {MsgButton::Ok}, 2},
       {"the missing configuration and its fatal stop", [this] { QFile::remove(ini); }, true,
        {MsgButton::Ok, MsgButton::Ok}, 2},
@@ -68,6 +77,7 @@ TEST_F(KursorStartu, EveryStartUpDialogHasTheNormalCursor) {
     std::vector<Qt::CursorShape> kursory;
     {
       TMainForm f;
+      Polecenia::Zarejestruj(f);
       f.Zaloguj = [&](const QString&) {
         kursory.push_back(BoxyZKursorem::biezacyKursor());
         return p.zalogujSie;
