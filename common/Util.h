@@ -96,6 +96,18 @@ void UsunLinieZawierajace(QStringList& linie, const QString& tekst);
 void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy);
 void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia);
 
+// Frees the object and clears the reference. The reference is cleared before the object goes
+// in both, so nothing reaches a half-freed object through it.
+template <class T>
+void ZerujIZwolnij(std::unique_ptr<T>& obiekt) {
+  std::unique_ptr<T> zwalniany = std::move(obiekt);
+  zwalniany.reset();
+}
+template <class T>
+void ZwolnijIZeruj(std::unique_ptr<T>& obiekt) {
+  ZerujIZwolnij(obiekt);
+}
+
 // ---- database
 
 // The next value of a database generator on the connection (the name is an identifier).

@@ -5,7 +5,7 @@
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "common/ApdejtDane.h"
 #include "common/NarzedziaAktualizacji.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/sys/SilentAbort.h"

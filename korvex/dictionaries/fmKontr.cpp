@@ -16,7 +16,7 @@
 #include "korvex/dictionaries/Wejscia.h"
 #include "korvex/dictionaries/dmSlwBOkna.h"
 #include "korvex/dictionaries/dtmSlwB.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/ZQueryMakra.h"
 #include "platform/gui/DataError.h"

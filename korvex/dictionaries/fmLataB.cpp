@@ -13,7 +13,7 @@
 #include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include "korvex/dictionaries/Wejscia.h"
 #include "korvex/dictionaries/dtmSlwB.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

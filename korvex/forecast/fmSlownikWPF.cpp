@@ -23,7 +23,7 @@
 #include "korvex/forecast/SlownikWPF.h"
 #include "korvex/forecast/SlownikWPFinterpHelpOkno.h"
 #include "korvex/forecast/SlownikWPFokresyOkno.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"

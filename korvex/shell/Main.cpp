@@ -6,7 +6,7 @@
 #include <QThread>
 
 #include "common/LogowanieBazy.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

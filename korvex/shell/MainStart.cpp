@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "common/Brennik.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"

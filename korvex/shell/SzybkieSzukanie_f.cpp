@@ -10,7 +10,7 @@
 #include <exception>
 #include <optional>
 
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/MessageBox.h"

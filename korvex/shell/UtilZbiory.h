@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/Util.h"
+#include "common/UtilOkna.h"
 #include "platform/db/Dataset.h"
 
 class QAbstractButton;
@@ -30,11 +31,6 @@ namespace Util {
 // The same box over the given window (none: the active one).
 gui::MsgButton KomunikatWgTytuluOkno(QWidget* okno, const QString& tekst, const QString& tytul, int domyslny = 1,
                                      gui::MsgButtons przyciski = gui::MsgButtons::Ok);
-// The window message boxes stand over: the application's active window, else its active modal
-// window, else none.
-QWidget* UchwytAktywnegoOkna();
-// A short beep.
-void SygnalDzwiekowy();
 // The text of ZaokraglijDoZlotych: decimal comma, no trailing zeros of the fraction ("10,5").
 QString KwotaDoTekstu(const QString& flaga, Currency kwota);
 // The field's value in its display format (true) or edit format (false); the field's own text
@@ -81,35 +77,12 @@ inline bool WykonajSQL(const QString& sql, bool ponownieZglaszaj, bool pokazujKo
   return WykonajSQLRaz(sql, ponownieZglaszaj, pokazujKomunikaty);
 }
 
-// Frees the object and clears the reference. The reference is cleared before the object goes
-// in both, so nothing reaches a half-freed object through it.
-template <class T>
-void ZerujIZwolnij(std::unique_ptr<T>& obiekt) {
-  std::unique_ptr<T> zwalniany = std::move(obiekt);
-  zwalniany.reset();
-}
-template <class T>
-void ZwolnijIZeruj(std::unique_ptr<T>& obiekt) {
-  ZerujIZwolnij(obiekt);
-}
-
 // ---- windows and grids
 
 void SiatkaTylkoDoOdczytu(gui::DbGrid* siatka, bool tylkoDoOdczytu);
-// For a cell style callback: in an enabled grid that selects cells, the cells of the current
-// column other than the highlighted one get the colour as background.
-void KolorBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, const QColor& kolor, bool podswietlona,
-                          QColor& tlo);
 // Paints the cell clear with "TAK" when the field (as an amount) is not 0, else "NIE",
 // right-aligned and vertically centred.
 void RysujTakNie(QPainter& malarz, const QRect& komorka, const db::Field& pole);
-int SzerokoscPaskaPrzewijania();
-// The width the grid's columns can share, less the margin.
-int SzerokoscRoboczaSiatki(const gui::DbGrid* siatka, int margines);
-// The named visible column takes the width the other visible columns leave; -1 when no
-// visible column shows that field (names compare exactly).
-int RozciagnijKolumne(gui::DbGrid* siatka, const QString& nazwaPola);
-int RozciagnijKolumneNr(gui::DbGrid* siatka, int kolumna);
 // The height of the text word-wrapped at the width in that font.
 int WysokoscTekstu(QWidget* rodzic, const QString& tekst, const QString& czcionka, bool kursywa, bool pogrubienie,
                    int rozmiar, int szerokosc);
@@ -125,24 +98,6 @@ void UstawNaMonitorze(QWidget* okno);
 void MaksymalizujNaMonitorze(QWidget* okno);
 
 }  // namespace Util
-
-// Lets a window be dragged by the controls it watches (labels, bars, panels): while the left
-// button is held the window follows the mouse, otherwise the position is remembered.
-class TPrzesunOkno : public QObject {
- public:
-  explicit TPrzesunOkno(QWidget* okno);
-  // Watches the control (and the mouse over it) for dragging.
-  void Obserwuj(QWidget* kontrolka);
-  // Positions are those of the mouse over the control that reports them.
-  virtual void RuchMyszy(Qt::MouseButtons przyciski, int x, int y);
-
- protected:
-  bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
-
- private:
-  QWidget* okno_;
-  QPoint ostatnia_;
-};
 
 // Suspends one memory table for a long operation and resumes it afterwards: handlers, the
 // current row, the grids following it and the validation of its amount fields.

@@ -10,7 +10,7 @@
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/AppException.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/ApdejtDane.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/PleaseWait2Frm.h"
 #include "korvex/shell/UtilZbiory.h"

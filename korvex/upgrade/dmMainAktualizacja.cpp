@@ -6,7 +6,7 @@
 #include "korvex/upgrade/AktualizacjaBazyWidoki.h"
 #include "common/ApdejtDane.h"
 #include "common/NarzedziaAktualizacji.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"

@@ -14,7 +14,7 @@
 #include "common/ApdejtDane.h"
 #include "common/NarzedziaAktualizacji.h"
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
-#include "korvex/shell/Klepsydra.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"

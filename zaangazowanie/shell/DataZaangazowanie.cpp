@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 
 #include "common/LogowanieBazy.h"
 #include "common/Util.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
+#include "platform/gui/DbGrid.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
@@ -425,3 +427,19 @@ void UruchomPodtrzymanieRejestru(int minuty) {
 }
 
 }  // namespace Brennik
+
+void TDataZaangazowanie::UstawEdycjeRaportow(QObject* kontener) {
+  try {
+    UtilRejestru::UstawEdycjeRaportowKomponentu(kontener, Ustawienia() && Ustawienia()->EdycjaRaportow);
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("DZ-EdycjaRap-5KQ1WM"));
+  }
+}
+
+void TDataZaangazowanie::KolorujNaglowkiSiatek(QWidget* okno) {
+  UtilRejestru::DlaKazdejKontrolki(okno, [](QWidget* w) {
+    if (auto* siatka = qobject_cast<gui::DbGrid*>(w))
+      siatka->horizontalHeader()->setStyleSheet(
+          QStringLiteral("QHeaderView::section { background-color: rgb(95, 144, 169); color: white; }"));
+  });
+}

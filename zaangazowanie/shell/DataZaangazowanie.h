@@ -13,6 +13,7 @@
 #include "platform/db/SqlQuery.h"
 
 class QObject;
+class QWidget;
 namespace Rejestr {
 struct RozmowaInstalacji;
 }
@@ -81,6 +82,11 @@ class TDataZaangazowanie {
   // Column WARTOSC of the statement's first row; null without a row.
   QVariant WartoscZapytania(const QString& sql, bool pokazBlad);
   bool WykonajZapytanie(const QString& sql, bool pokazBlad);
+  // The report components of the container let their preview edit the report, and show the
+  // edit button, as the setting FastReportAllowEdit says. Print modules call it when made.
+  void UstawEdycjeRaportow(QObject* kontener);
+  // Every data grid of the window gets white column titles on the register's blue.
+  void KolorujNaglowkiSiatek(QWidget* okno);
 
  private:
   void otworzJednostkiWszystkie(const QDate& od, const QDate& doDaty);

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -13,7 +17,9 @@
 #include <QTime>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
+#include "common/Klepsydra.h"
 #include "common/Profile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -21,6 +27,7 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/DbGrid.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 #include "platform/sys/WinPath.h"
@@ -48,6 +55,8 @@ QString klasaWyjatku(const std::exception& e) {
   if (const auto* a = dynamic_cast<const AppError*>(&e)) return a->className();
   return QStringLiteral("Exception");
 }
+
+gui::MsgIcon ikonaRodzaju(int ikona);
 
 QString tytulAplikacji() {
   const QString t = QCoreApplication::applicationName();
@@ -119,15 +128,36 @@ void DomyslnaObslugaWyjatku(const std::exception_ptr& blad) {
     std::rethrow_exception(blad);
   } catch (const SilentAbort&) {
   } catch (const std::exception& e) {
-    const QString tresc = trescWyjatku(e);
-    const QString tytul = QStringLiteral("Błąd wprowadzania danych");
-    if (tresc.contains(QLatin1String("is not a valid date")))
-      PokazBladTresc(QStringLiteral("Nieprawidłowy format daty!"), tytul);
-    else if (tresc.contains(QLatin1String("is not a valid floating point value")))
-      PokazBladTresc(QStringLiteral("Nieprawidłowy format liczby!"), tytul);
-    else
-      PokazBlad(&e, QString(), QString(), kBlad);
+    if (!BladFormatu(e)) PokazBlad(&e, QString(), QString(), kBlad);
   }
+}
+
+std::exception_ptr BiezacyWyjatek() { return std::current_exception(); }
+
+void PokazBiezacyBlad(const QString& tekst, const QString& tytul) {
+  const std::exception_ptr biezacy = std::current_exception();
+  if (!biezacy) return;
+  try {
+    std::rethrow_exception(biezacy);
+  } catch (const std::exception& e) {
+    PokazBlad(&e, QString(), tekst, tytul, true, true);
+  } catch (...) {
+    PokazBladTresc(tekst, tytul);
+  }
+}
+
+bool BladFormatu(const std::exception& e) {
+  const QString tresc = trescWyjatku(e);
+  const QString tytul = QStringLiteral("Błąd wprowadzania danych");
+  if (tresc.contains(QLatin1String("is not a valid date"))) {
+    PokazBladTresc(QStringLiteral("Nieprawidłowy format daty!"), tytul);
+    return true;
+  }
+  if (tresc.contains(QLatin1String("is not a valid floating point value"))) {
+    PokazBladTresc(QStringLiteral("Nieprawidłowy format liczby!"), tytul);
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- message boxes
@@ -142,7 +172,18 @@ gui::MsgButton Komunikat(const QString& tekst, int rodzajTytulu, int rodzajIkony
     tytul = tytuly[rodzajTytulu];
   else if (rodzajTytulu == 5 || rodzajTytulu == 6)
     tytul = tytulAplikacji();
-  int ikona = rodzajIkony == 6 ? (rodzajTytulu == 6 ? 5 : rodzajTytulu) : rodzajIkony;
+  const int ikona = rodzajIkony == 6 ? (rodzajTytulu == 6 ? 5 : rodzajTytulu) : rodzajIkony;
+  return gui::messageBox().show(tekst, tytul, ikonaRodzaju(ikona), przyciski, domyslny);
+}
+
+gui::MsgButton KomunikatZTytulem(const QString& tekst, const QString& tytul, int rodzajIkony,
+                                 gui::MsgButtons przyciski, int domyslny) {
+  return gui::messageBox().show(tekst, tytul.isEmpty() ? tytulAplikacji() : tytul, ikonaRodzaju(rodzajIkony),
+                                przyciski, domyslny);
+}
+
+namespace {
+gui::MsgIcon ikonaRodzaju(int ikona) {
   gui::MsgIcon i = gui::MsgIcon::None;
   switch (ikona) {
     case 0:
@@ -161,8 +202,9 @@ gui::MsgButton Komunikat(const QString& tekst, int rodzajTytulu, int rodzajIkony
     default:
       break;
   }
-  return gui::messageBox().show(tekst, tytul, i, przyciski, domyslny);
+  return i;
 }
+}  // namespace
 
 int KomunikatDlg(const QString& tekst, TypDialogu typ, gui::MsgButtons przyciski, int domyslny) {
   switch (typ) {
@@ -178,6 +220,12 @@ int KomunikatDlg(const QString& tekst, TypDialogu typ, gui::MsgButtons przyciski
       break;
   }
   return int(Komunikat(tekst, 5, 5, przyciski, domyslny));
+}
+
+int KomunikatDlgDomyslny(const QString& tekst, TypDialogu typ, gui::MsgButtons przyciski, gui::MsgButton domyslny) {
+  const std::vector<gui::MsgButton> zestaw = gui::buttonsOf(przyciski);
+  const auto it = std::find(zestaw.begin(), zestaw.end(), domyslny);
+  return KomunikatDlg(tekst, typ, przyciski, it == zestaw.end() ? 1 : int(it - zestaw.begin()) + 1);
 }
 
 // ---------------------------------------------------------------- command line
@@ -381,6 +429,56 @@ int WykonajSkrypt(db::Connection& c, const QString& skrypt, bool zatwierdz) {
   return 0;
 }
 
+bool UstawPolaczenie(const Zapytania& zapytania, db::Connection& polaczenie, bool ponownieZglaszaj, bool pokaz) {
+  try {
+    try {
+      for (db::SqlQuery* q : zapytania)
+        if (q) q->setConnection(polaczenie);
+    } catch (...) {
+      Util::OznaczBlad(QStringLiteral("UR-UstawPol-4JD8QP"));
+    }
+  } catch (const std::exception& e) {
+    if (pokaz)
+      PokazBlad(&e, QString(), QStringLiteral("Błąd w trakcie ustawiania dostępu do danych.\r\n\r\n--"), kBlad,
+                true);
+    if (ponownieZglaszaj) throw;
+    return false;
+  }
+  return true;
+}
+
+bool ZamknijZapytania(const Zapytania& zapytania, bool ignorujBledy) {
+  const QString znacznik = QStringLiteral("UR-Zamknij-7GX2NC");
+  for (db::SqlQuery* q : zapytania) {
+    if (!q || !q->isActive() || dynamic_cast<db::ReadOnlySqlQuery*>(q)) continue;
+    try {
+      q->close();
+    } catch (const std::exception& e) {
+      if (ignorujBledy) continue;
+      PokazBlad(&e, znacznik, QStringLiteral("Błąd w trakcie zamykania danych.\r\n\r\n--"), kBlad, true);
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+std::unique_ptr<db::SqlQuery> zapytanieModulu(db::Connection* polaczenie) {
+  if (!polaczenie) {
+    if (!DataZaangazowanie()) throw AppError(QStringLiteral("Brak określenia właściwości „Connection”"));
+    polaczenie = &DataZaangazowanie()->Connection;
+  }
+  auto q = std::make_unique<db::SqlQuery>(*polaczenie);
+  q->setName(QStringLiteral("Query"));
+  return q;
+}
+}  // namespace
+
+TUtilDataModule::TUtilDataModule(db::Connection* polaczenie)
+    : query_(zapytanieModulu(polaczenie)), Query(*query_) {}
+
+TUtilDataModule::~TUtilDataModule() = default;
+
 namespace {
 
 [[noreturn]] void brakZnacznika(const QString& znacznik) {
@@ -495,6 +593,175 @@ void ZakonczProgramNatychmiast(bool pokaz) {
   throw KoniecProgramu(1);
 }
 
+void ZakonczAplikacje() {
+  try {
+    QCoreApplication::exit(0);
+    PrzetworzKomunikaty();
+  } catch (...) {
+  }
+}
+
+void PrzetworzKomunikaty() { QCoreApplication::processEvents(); }
+
+void Sygnal() { Util::SygnalDzwiekowy(); }
+
+// ---------------------------------------------------------------- grids
+
+int SzerokoscPaskaPrzewijania() {
+  const int w = Util::SzerokoscPaskaPrzewijania();
+  return w > 0 ? w : 26;
+}
+
+int IndeksKolumnyPola(const gui::DbGrid* siatka, const QString& pole) {
+  if (!siatka) return -1;
+  const auto& kolumny = siatka->columns();
+  for (int i = 0; i < int(kolumny.size()); ++i)
+    if (kolumny[size_t(i)].fieldName.compare(pole, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+namespace {
+
+bool widoczna(const gui::DbGrid* siatka, int i) {
+  return !siatka->isColumnHidden(i) && siatka->columns()[size_t(i)].visible;
+}
+
+// The working width less every visible column the predicate leaves out, each one pixel wider.
+int wolnaSzerokosc(const gui::DbGrid* siatka, const std::function<bool(int)>& rozciagana) {
+  int reszta = Util::SzerokoscRoboczaSiatki(siatka, 2);
+  for (int i = 0; i < int(siatka->columns().size()); ++i)
+    if (widoczna(siatka, i) && !rozciagana(i)) reszta -= siatka->columnWidth(i) + 1;
+  return reszta;
+}
+
+}  // namespace
+
+int RozciagnijKolumneNazwa(gui::DbGrid* siatka) {
+  if (!siatka) return -1;
+  int kol = IndeksKolumnyPola(siatka, QStringLiteral("NAZWA"));
+  if (kol < 0 || !widoczna(siatka, kol)) kol = IndeksKolumnyPola(siatka, QStringLiteral("LU_NAZWA"));
+  if (kol < 0 || !widoczna(siatka, kol)) return -1;
+  const int szer = std::max(0, wolnaSzerokosc(siatka, [kol](int i) { return i == kol; }));
+  siatka->setColumnWidth(kol, szer);
+  return szer;
+}
+
+int RozciagnijKolumneNazwaZNaglowkiem(gui::DbGrid* siatka, QWidget* naglowek) {
+  const int szer = RozciagnijKolumneNazwa(siatka);
+  if (naglowek && szer >= 0) naglowek->setFixedWidth(szer);
+  return szer;
+}
+
+int RozciagnijKolumnyZListy(gui::DbGrid* siatka, const QString& pola) {
+  if (!siatka) return -1;
+  const auto naLiscie = [&](int i) {
+    return widoczna(siatka, i) && pola.contains(siatka->columns()[size_t(i)].fieldName.toUpper());
+  };
+  int ile = 0;
+  for (int i = 0; i < int(siatka->columns().size()); ++i)
+    if (naLiscie(i)) ++ile;
+  if (ile == 0) return -1;
+  const int szer = std::max(0, int(std::lround(double(wolnaSzerokosc(siatka, naLiscie)) / ile)));
+  for (int i = 0; i < int(siatka->columns().size()); ++i)
+    if (naLiscie(i)) siatka->setColumnWidth(i, szer);
+  return szer;
+}
+
+void KolorBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, bool podswietlona, QColor& tlo) {
+  Util::KolorBiezacejKomorki(siatka, kolumna, KolorWybranejKomorki, podswietlona, tlo);
+}
+
+TPanelNaglowka::TPanelNaglowka(QWidget* rodzic) : QFrame(rodzic) {}
+
+void TPanelNaglowka::paintEvent(QPaintEvent* e) {
+  QPainter malarz(this);
+  QLinearGradient gradient(0, 0, 0, height());
+  gradient.setColorAt(0, KolorPoczatkowy);
+  gradient.setColorAt(1, Qt::white);
+  malarz.fillRect(rect(), gradient);
+  QFrame::paintEvent(e);
+}
+
+void SortujWgKolumny(QWidget* panel, gui::DbGrid* siatka, const QString& pole) {
+  if (!siatka || !siatka->dataset()) return;
+  const TKlepsydra klepsydra;
+  db::Dataset& ds = *siatka->dataset();
+  // a first click sorts ascending, the next descending, the one after ascending again
+  ds.setSortFields(ds.sortFields().toUpper() != pole.toUpper() + QStringLiteral(" ASC") ? pole + QStringLiteral(" Asc")
+                                                                                         : pole + QStringLiteral(" Desc"));
+  if (auto* klikniety = dynamic_cast<TPanelNaglowka*>(panel)) {
+    if (QWidget* rodzic = klikniety->parentWidget())
+      for (auto* p : rodzic->findChildren<TPanelNaglowka*>(QString(), Qt::FindDirectChildrenOnly)) {
+        p->KolorPoczatkowy = p == klikniety ? KolorNaglowkaAktywnego : KolorNaglowkaNieaktywnego;
+        p->update();
+      }
+  }
+  try {
+    siatka->setFocus();
+  } catch (...) {
+  }
+}
+
+void WyczyscPoleSzukania(QLineEdit* pole) {
+  if (pole) pole->clear();
+}
+
+// ---------------------------------------------------------------- windows and controls
+
+void DlaKazdejKontrolki(QWidget* kontrolka, const std::function<void(QWidget*)>& f) {
+  if (!kontrolka) return;
+  for (QWidget* dziecko : kontrolka->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    f(dziecko);
+    DlaKazdejKontrolki(dziecko, f);
+  }
+}
+
+int SkalujDoDPI(int piksele, qreal dpi) { return int(std::lround(piksele * dpi / 96.0)); }
+
+int SkalujDoDPI(int piksele) {
+  const QScreen* ekran = QGuiApplication::primaryScreen();
+  return SkalujDoDPI(piksele, ekran ? ekran->logicalDotsPerInch() : 96.0);
+}
+
+namespace {
+CzasPodpowiedzi& czasPodpowiedzi() {
+  static CzasPodpowiedzi czas;
+  return czas;
+}
+}  // namespace
+
+CzasPodpowiedzi BiezacyCzasPodpowiedzi() { return czasPodpowiedzi(); }
+
+void UstawCzasPodpowiedzi(int pauza, int ukrycie, CzasPodpowiedzi& zapis) {
+  zapis = czasPodpowiedzi();
+  czasPodpowiedzi() = CzasPodpowiedzi{pauza, ukrycie};
+}
+
+void PrzywrocCzasPodpowiedzi(const CzasPodpowiedzi& zapis) { czasPodpowiedzi() = zapis; }
+
+void UstawCzcionkiZakladek(const QWidget* okno, TMalarzZakladek& malarz, int doDPI96, int powyzejDPI96) {
+  if (!okno) return;
+  const QFont wzor = okno->font();
+  const int rozmiar = std::max(1, wzor.pointSize()) + (okno->logicalDpiY() <= 96 ? doDPI96 : powyzejDPI96);
+  for (QFont* f : {&malarz.Normalna, &malarz.Wybrana, &malarz.Wylaczona}) {
+    QFont nowa = wzor;
+    nowa.setBold(f->bold());
+    nowa.setItalic(f->italic());
+    nowa.setUnderline(f->underline());
+    nowa.setStrikeOut(f->strikeOut());
+    nowa.setPointSize(rozmiar);
+    *f = nowa;
+  }
+}
+
+void UstawEdycjeRaportowKomponentu(QObject* kontener, bool pozwol) {
+  if (!kontener) return;
+  for (auto* r : kontener->findChildren<TKomponentRaportu*>(QString(), Qt::FindDirectChildrenOnly)) {
+    r->EdycjaWPodgladzie = pozwol;
+    r->PrzyciskEdycji = pozwol;
+  }
+}
+
 // ---------------------------------------------------------------- windows
 
 namespace {
@@ -578,6 +845,26 @@ bool TekstNaLogiczna(const QString& tekst) {
 }
 
 Currency ZaokraglijDoGroszy(Currency kwota) { return kwota.rounded(2); }
+
+int SekundyOdPolnocy() {
+  const QTime t = QTime::currentTime();
+  return t.hour() * 3600 + t.minute() * 60 + t.second();
+}
+
+void UstawieniaFormatuKwot(int miejsca, QChar separatorTysiecy, FormatKwot& format) {
+  format = FormatKwot{miejsca, separatorTysiecy, u'.'};
+}
+
+QString KwotaJakoTekst(const FormatKwot& format, int miejsca, Currency kwota) {
+  const int m = std::clamp(miejsca, 0, 4);
+  const qint64 r = kwota.rounded(m).raw();
+  const quint64 a = r < 0 ? quint64(-(r + 1)) + 1 : quint64(r);
+  QString t = QString::number(a / 10000);
+  if (m > 0) t += format.separatorDziesietny + QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0')).left(m);
+  return r < 0 ? u'-' + t : t;
+}
+
+QString DataCzasJakoTekst(const QString& format, const QDateTime& czas) { return czas.toString(format); }
 
 int WariantJakoLiczba(const QVariant& v, int domyslna) {
   if (!v.isValid() || v.isNull()) return domyslna;
