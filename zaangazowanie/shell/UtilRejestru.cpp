@@ -139,8 +139,7 @@ void PokazBiezacyBlad(const QString& tekst, const QString& tytul) {
   if (!biezacy) return;
   try {
     std::rethrow_exception(biezacy);
-  } catch (const std::exception& e) {
-    PokazBlad(&e, QString(), tekst, tytul, true, true);
+  } catch (const SilentAbort&) {
   } catch (...) {
     PokazBladTresc(tekst, tytul);
   }
@@ -439,8 +438,8 @@ bool UstawPolaczenie(const Zapytania& zapytania, db::Connection& polaczenie, boo
     }
   } catch (const std::exception& e) {
     if (pokaz)
-      PokazBlad(&e, QString(), QStringLiteral("Błąd w trakcie ustawiania dostępu do danych.\r\n\r\n--"), kBlad,
-                true);
+      PokazBladTresc(QStringLiteral("Błąd w trakcie ustawiania dostępu do danych.\r\n\r\n--\r\n") + trescWyjatku(e),
+                     kBlad);
     if (ponownieZglaszaj) throw;
     return false;
   }
@@ -455,7 +454,9 @@ bool ZamknijZapytania(const Zapytania& zapytania, bool ignorujBledy) {
       q->close();
     } catch (const std::exception& e) {
       if (ignorujBledy) continue;
-      PokazBlad(&e, znacznik, QStringLiteral("Błąd w trakcie zamykania danych.\r\n\r\n--"), kBlad, true);
+      PokazBladTresc(
+          QStringLiteral("Błąd w trakcie zamykania danych.\r\n\r\n--\r\n") + TrescBleduZZnacznikiem(e, znacznik),
+          kBlad);
       return false;
     }
   }
