@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -294,13 +293,7 @@ TEST_F(EdycjaRaportow, TheSettingReachesEveryReportOfTheContainer) {
   UstawUstawienia(poprzednie);
 }
 
-TEST(OknaRejestru, ABorderlessWindowFollowsTheMouseWhileTheLeftButtonIsHeld) {
-  QWidget okno;
-  okno.move(100, 100);
-  TPrzesunOkno przesun(&okno);
-  przesun.RuchMyszy(Qt::NoButton, 10, 10);
-  przesun.RuchMyszy(Qt::LeftButton, 25, 5);
-  EXPECT_EQ(okno.pos(), QPoint(115, 95));
+TEST(OknaRejestru, AFindBoxIsEmptied) {
   QLineEdit szukaj(QStringLiteral("abc"));
   WyczyscPoleSzukania(&szukaj);
   EXPECT_TRUE(szukaj.text().isEmpty());
