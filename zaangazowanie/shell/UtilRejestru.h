@@ -184,7 +184,7 @@ void ZakonczAplikacje();
 void PrzetworzKomunikaty();
 void Sygnal();
 // Print modules call it in their constructors; it does nothing.
-inline void InicjujModulWydruku(void*) {}
+inline void InicjujModulWydruku(const void* /*modul*/) {}
 
 // ---- grids
 
