@@ -514,6 +514,26 @@ TEST_F(GrupyZadan, WindowAddsATaskByEnterAndTypingSearchesTheList) {
   EXPECT_EQ(czlonkostwa(8002), 0);
 }
 
+TEST_F(GrupyZadan, ATitleClickPutsTheSearchBoxOverTheSortedColumn) {
+  dane.reset();
+  TfrmGrupyZ okno(*dtmSlwB());
+  okno.resize(900, 640);
+  okno.show();
+  okno.rbWydatki->click();
+  okno.PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  for (const QString& pole : {QStringLiteral("NAZWA"), QStringLiteral("KOD_JB"), QStringLiteral("KOD_Z")}) {
+    SCOPED_TRACE(pole.toStdString());
+    const int k = okno.GridZadS->columnOf(pole);
+    okno.GridZadSTitleBtnClick(k);
+    QApplication::processEvents();
+    EXPECT_EQ(okno.Dane().PoleSortowania, pole);
+    const int kolumnaX = okno.GridZadS->viewport()->mapToGlobal(QPoint(okno.GridZadS->columnViewportPosition(k), 0)).x();
+    EXPECT_NEAR(okno.edLocateID->mapToGlobal(QPoint(0, 0)).x(), kolumnaX, 3);  // no further left than its frame
+    EXPECT_EQ(okno.edLocateID->width(), std::max(60, okno.GridZadS->columnWidth(k)));
+  }
+}
+
 }  // namespace
 
 #include "korvex/shell/RichEdytor.h"
