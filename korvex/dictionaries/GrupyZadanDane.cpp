@@ -11,19 +11,6 @@ namespace {
 
 const QDate kOtwartyKoniec(2080, 12, 31);
 
-void bladGrupy(const QString& tekst) {
-  gui::messageBox().show(tekst, QStringLiteral("BŁĄD"));
-  throw SilentAbort();
-}
-
-// The Yes/No warning before a change of a group the public finance act defines.
-bool potwierdzGrupeUstawy(const QString& pierwszaLinia, const QString& ostatniaLinia) {
-  return gui::messageBox().show(
-             pierwszaLinia + QStringLiteral("\nTe grupy zadań są zdefiniowane w Ustawie o finansach publicznych.\n") +
-                 ostatniaLinia,
-             QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes;
-}
-
 }  // namespace
 
 TGrupyZadanDane::TGrupyZadanDane(TdtmSlwB& slw)
@@ -37,38 +24,7 @@ TGrupyZadanDane::TGrupyZadanDane(TdtmSlwB& slw)
   czlonkowieSql_ = czlonkowie_.sql();
   grupyFiltr_ = grupy_.isFiltered();
   czlonkowieAktywni_ = czlonkowie_.isActive();
-  grupyZdarzenia_ = grupy_.detachEvents();
-  czlonkowieZdarzenia_ = czlonkowie_.detachEvents();
-
-  grupy_.onFilterRecord = [this](db::Dataset& ds, bool& a) { grupyFilterRecord(ds, a); };
-  grupy_.onNewRecord = [this](db::Dataset& ds) { grupyNewRecord(ds); };
-  grupy_.beforeInsert = [this](db::Dataset& ds) { grupyBeforeInsert(ds); };
-  grupy_.afterInsert = [this](db::Dataset&) {
-    if (FokusKodu) FokusKodu();
-  };
-  grupy_.beforeEdit = [this](db::Dataset& ds) { grupyBeforeEdit(ds); };
-  grupy_.afterEdit = [this](db::Dataset&) {
-    if (PoEdycjiGrupy) PoEdycjiGrupy();
-  };
-  grupy_.beforePost = [this](db::Dataset& ds) { grupyBeforePost(ds); };
-  grupy_.afterPost = [this](db::Dataset& ds) { slw_.ZatwierdzIOtworzPonownie(ds); };
-  grupy_.beforeDelete = [this](db::Dataset& ds) { grupyBeforeDelete(ds); };
-  grupy_.afterDelete = [this](db::Dataset& ds) { slw_.ZatwierdzIOtworzPonownie(ds); };
-  grupy_.onPostError = [this](db::Dataset& ds, const std::exception& e, db::ErrorAction& a) {
-    slw_.KomunikatyBleduZapisu(ds, e, a);
-  };
-  grupy_.onDeleteError = grupy_.onPostError;
-  grupy_.afterScroll = [this](db::Dataset&) {
-    if (qryZadania.isActive()) WczytajDoDodania();
-  };
-
-  czlonkowie_.beforeEdit = [this](db::Dataset& ds) { czlonkowieBeforeEdit(ds); };
-  czlonkowie_.afterPost = [this](db::Dataset& ds) { slw_.ZatwierdzIOtworzPonownie(ds); };
-  czlonkowie_.onPostError = [this](db::Dataset& ds, const std::exception& e, db::ErrorAction& a) {
-    slw_.KomunikatyBleduZapisu(ds, e, a);
-  };
-  czlonkowie_.afterOpen = [this](db::Dataset& ds) { sledzDaty(ds, CzlonekOd, CzlonekDo, false); };
-  grupy_.afterOpen = [this](db::Dataset& ds) { sledzDaty(ds, GrupaOd, GrupaDo, true); };
+  slw_.GrupyZadan = this;
 }
 
 TGrupyZadanDane::~TGrupyZadanDane() {
@@ -76,11 +32,8 @@ TGrupyZadanDane::~TGrupyZadanDane() {
     qryZadania.close();
     if (grupy_.isEditing()) grupy_.cancel();
     if (czlonkowie_.isEditing()) czlonkowie_.cancel();
-    for (db::Dataset* ds : {&grupy_, &czlonkowie_})
-      for (int i = 0; i < ds->fieldCount(); ++i) ds->field(i).onChange = nullptr;
-    czlonkowie_.attachEvents(std::move(czlonkowieZdarzenia_));
-    grupy_.attachEvents(std::move(grupyZdarzenia_));
-    // without the window every group is listed again
+    // without the window the rules take their own defaults and every group is listed again
+    slw_.GrupyZadan = nullptr;
     grupy_.setFiltered(grupyFiltr_);
     grupy_.close();
     grupy_.setSql(grupySql_);
@@ -89,6 +42,7 @@ TGrupyZadanDane::~TGrupyZadanDane() {
     if (czlonkowieAktywni_) czlonkowie_.open();
   } catch (...) {
   }
+  slw_.GrupyZadan = nullptr;
 }
 
 // ------------------------------------------------------------------ opening and groups
@@ -135,75 +89,16 @@ void TGrupyZadanDane::ZastosujFiltr() {
   if (grupy_.isActive()) grupy_.refilter();
 }
 
-void TGrupyZadanDane::grupyFilterRecord(db::Dataset& ds, bool& accept) {
-  accept = ds.fieldByName(QStringLiteral("PRZEPLYW")).asString() == Przeplyw;
-  if (!accept || !TylkoRok) return;
+bool TGrupyZadanDane::GrupaWidoczna(db::Dataset& ds) const {
+  if (ds.fieldByName(QStringLiteral("PRZEPLYW")).asString() != Przeplyw) return false;
+  if (!TylkoRok) return true;
   const QDate od = ds.fieldByName(QStringLiteral("DATA_OD")).asDate();
   const QDate do_ = ds.fieldByName(QStringLiteral("DATA_DO")).asDate();
-  accept = (!od.isValid() || od.year() <= Rok) && (!do_.isValid() || do_.year() >= Rok);
+  return (!od.isValid() || od.year() <= Rok) && (!do_.isValid() || do_.year() >= Rok);
 }
 
-bool TGrupyZadanDane::grupaUstawy(db::Dataset& ds) const {
-  return ds.fieldByName(QStringLiteral("TYP_GR")).asInteger() == 1;
-}
-
-void TGrupyZadanDane::grupyNewRecord(db::Dataset& ds) {
-  ds.fieldByName(QStringLiteral("TYP_GR")).setValue(GrupyUstawy ? 1 : 0);
-  ds.fieldByName(QStringLiteral("DATA_OD")).setValue(GrupaOd);
-  ds.fieldByName(QStringLiteral("DATA_DO")).setValue(GrupaDo);
-  ds.fieldByName(QStringLiteral("PRZEPLYW")).setValue(Przeplyw);
-  ds.fieldByName(QStringLiteral("ID_GRZ")).setValue(0);
-}
-
-void TGrupyZadanDane::grupyBeforeInsert(db::Dataset&) {
-  if (GrupyUstawy && !potwierdzGrupeUstawy(QStringLiteral("UWAGA !!! Edycja tego rodzaju grup NIE JEST ZALECANA !!!"),
-                                           QStringLiteral("Czy na pewno chcesz poprawiać te zapisy ???")))
-    throw SilentAbort();
-}
-
-void TGrupyZadanDane::grupyBeforeEdit(db::Dataset& ds) {
-  slw_.ZablokujWierszLubPrzerwij(QStringLiteral("Update KX_S_GRUPYZ set KOD=:KOD where ID_GRZ=:ID_GRZ"),
-                                 {{QStringLiteral("KOD"), ds.fieldByName(QStringLiteral("KOD")).value()},
-                                  {QStringLiteral("ID_GRZ"), ds.fieldByName(QStringLiteral("ID_GRZ")).value()}});
-  if (grupaUstawy(ds) && !potwierdzGrupeUstawy(QStringLiteral("UWAGA !!! Edycja tego rodzaju grup NIE JEST ZALECANA !!!"),
-                                               QStringLiteral("Czy na pewno chcesz poprawiać te zapisy ???")))
-    throw SilentAbort();
-}
-
-void TGrupyZadanDane::grupyBeforePost(db::Dataset& ds) {
-  if (ds.fieldByName(QStringLiteral("NAZWA")).asString().trimmed().isEmpty())
-    bladGrupy(QStringLiteral("Należy podać nazwę grupy!"));
-  if (ds.fieldByName(QStringLiteral("KOD")).asString().trimmed().isEmpty())
-    bladGrupy(QStringLiteral("Należy podać kod grupy!"));
-  if (!slw_.KodUnikalny(ds, QStringLiteral("KX_S_GRUPYZ"), QStringLiteral("KOD"))) {
-    if (FokusKodu) FokusKodu();
-    throw SilentAbort();
-  }
-}
-
-void TGrupyZadanDane::grupyBeforeDelete(db::Dataset& ds) {
-  // memberships would be left naming a group that no longer exists
-  slw_.StrazUsuwania(QStringLiteral("SELECT COUNT(*) AS wartosc FROM KX_GRUPY_Z WHERE ID_GRZ = :ID_GRZ"),
-                     {{QStringLiteral("ID_GRZ"), ds.fieldByName(QStringLiteral("ID_GRZ")).value()}},
-                     QStringLiteral("Usuniecie tej grupy nie jest mozliwe!"));
-  if (grupaUstawy(ds) &&
-      !potwierdzGrupeUstawy(QStringLiteral("UWAGA !!! Usuwanie pozycji w tym rodzaju grup NIE JEST ZALECANA !!!"),
-                            QStringLiteral("Czy na pewno chcesz usunąć tę pozycję???")))
-    throw SilentAbort();
-}
-
-// A date typed while a row is edited becomes the default of the next one.
-void TGrupyZadanDane::sledzDaty(db::Dataset& ds, QDate& od, QDate& do_, bool tezWstawianie) {
-  auto sledz = [&ds, tezWstawianie](const QString& pole, QDate& cel) {
-    if (db::Field* f = ds.findField(pole))
-      f->onChange = [&ds, &cel, tezWstawianie](db::Field& fl) {
-        const bool edycja = ds.state() == db::DatasetState::Edit ||
-                            (tezWstawianie && ds.state() == db::DatasetState::Insert);
-        if (edycja && !fl.isNull()) cel = fl.asDate();
-      };
-  };
-  sledz(QStringLiteral("DATA_OD"), od);
-  sledz(QStringLiteral("DATA_DO"), do_);
+void TGrupyZadanDane::PoRuchuGrupy() {
+  if (qryZadania.isActive()) WczytajDoDodania();
 }
 
 // ------------------------------------------------------------------ memberships
@@ -211,13 +106,6 @@ void TGrupyZadanDane::sledzDaty(db::Dataset& ds, QDate& od, QDate& do_, bool tez
 int TGrupyZadanDane::biezacaGrupa() const {
   if (!grupy_.isActive() || grupy_.currentRow() < 0 || grupy_.state() == db::DatasetState::Insert) return 0;
   return grupy_.fieldByName(QStringLiteral("ID_GRZ")).asInteger();
-}
-
-void TGrupyZadanDane::czlonkowieBeforeEdit(db::Dataset& ds) {
-  // every membership of the task, in any group, is locked with it
-  const QVariant zad = ds.fieldByName(QStringLiteral("ID_ZADANIA")).value();
-  slw_.ZablokujWierszLubPrzerwij(QStringLiteral("Update KX_GRUPY_Z set ID_ZADANIA=:ID_ZADANIA where ID_ZADANIA=:ID_ZADANIA"),
-                                 {{QStringLiteral("ID_ZADANIA"), zad}});
 }
 
 void TGrupyZadanDane::WczytajZadania() {

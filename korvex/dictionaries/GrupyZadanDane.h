@@ -8,18 +8,19 @@
 
 class TdtmSlwB;
 
-// What the task groups window keeps and the rules it puts on the dictionaries' group datasets
-// while it lives: the flow, kind and year that filter the groups, the task-history date, the
-// default dates of new groups and memberships, the list of tasks that can be added with its
-// search, and adding and removing memberships. Built without widgets, so tests drive it alone.
+// What the task groups window keeps while it lives: the flow, kind and year that filter the
+// groups, the task-history date, the default dates of new groups and memberships, the list of
+// tasks that can be added with its search, and adding and removing memberships. The rules of the
+// group datasets stay in the dictionaries module, which reads this state while it is registered
+// there. Built without widgets, so tests drive it alone.
 class TGrupyZadanDane {
  public:
   explicit TGrupyZadanDane(TdtmSlwB& slw);
-  ~TGrupyZadanDane();  // gives the datasets their own statements and handlers back
+  ~TGrupyZadanDane();  // gives the datasets their own statements back
   TGrupyZadanDane(const TGrupyZadanDane&) = delete;
   TGrupyZadanDane& operator=(const TGrupyZadanDane&) = delete;
 
-  // What the rules ask of the window; empty without a window.
+  // What the rules ask of the window; empty without widgets.
   std::function<void()> FokusKodu;       // focus into the group's code edit
   std::function<void()> PoEdycjiGrupy;   // a group edit started
 
@@ -47,6 +48,10 @@ class TGrupyZadanDane {
   void UstawPrzeplyw(const QString& przeplyw);
   void UstawRodzaj(bool grupyUstawy);
   void ZastosujFiltr();
+  // The group's flow and, for "tylko dla roku budżetowego", its years fit the choices.
+  bool GrupaWidoczna(db::Dataset& ds) const;
+  // Another group became current: the tasks that can be added follow it.
+  void PoRuchuGrupy();
 
   // ---- tasks
   // Both lists of the "Zadania" page: the members of the current group and the tasks that can
@@ -77,21 +82,11 @@ class TGrupyZadanDane {
   db::ReadOnlySqlQuery qryZadania;
 
  private:
-  void grupyFilterRecord(db::Dataset& ds, bool& accept);
-  void grupyNewRecord(db::Dataset& ds);
-  void grupyBeforeInsert(db::Dataset& ds);
-  void grupyBeforeEdit(db::Dataset& ds);
-  void grupyBeforePost(db::Dataset& ds);
-  void grupyBeforeDelete(db::Dataset& ds);
-  void czlonkowieBeforeEdit(db::Dataset& ds);
-  void sledzDaty(db::Dataset& ds, QDate& od, QDate& do_, bool tezWstawianie);
-  bool grupaUstawy(db::Dataset& ds) const;
   int biezacaGrupa() const;
 
   TdtmSlwB& slw_;
   db::SqlQuery& grupy_;
   db::SqlQuery& czlonkowie_;
-  db::DatasetEvents grupyZdarzenia_, czlonkowieZdarzenia_;
   QString grupySql_, czlonkowieSql_;
   bool grupyFiltr_ = false;
   bool czlonkowieAktywni_ = false;

@@ -285,6 +285,7 @@ void TdtmSlwB::przygotujGrupy() {
   zbior(qryKX_S_GRUPYZ, QStringLiteral("qryKX_S_GRUPYZ"),
         QStringLiteral("select * from KX_S_GRUPYZ WHERE TYP_GR<>:TYP_GR order by KOD"), QStringLiteral("ID_GRZ"),
         QStringLiteral("KX_S_GRUPYZ"));
+  qryKX_S_GRUPYZ.setFiltered(true);
 
   zbior(qryKX_GRUPYZ, QStringLiteral("qryKX_GRUPYZ"),
         QStringLiteral("select * from KX_GRUPY_Z grz join KX_ZADANIA zad on (grz.ID_ZADANIA=zad.ID_ZADANIA) WHERE "
@@ -334,6 +335,7 @@ void TdtmSlwB::podlaczZdarzenia() {
   qryKX_PROGRAMY_WPI.beforePost = [this](db::Dataset& ds) { qryKX_PROGRAMY_WPIBeforePost(ds); };
   qryParams.afterPost = [this](db::Dataset& ds) { qryParamsAfterPost(ds); };
   podlaczZdarzeniaSlownikow();
+  podlaczZdarzeniaGrupZ();
 }
 
 std::vector<db::SqlQuery*> TdtmSlwB::zapytania() {

@@ -12,6 +12,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
+class TGrupyZadanDane;
 class TZQueryMakra;
 
 // The shared data module of the budget dictionaries: budget years, units and their types,
@@ -97,6 +98,8 @@ class TdtmSlwB {
 
   // The current task (levels 1 to 3) has sub-tasks; set by the tasks window.
   bool MaPodrzedne = false;
+  // The state of the open task groups window, which the task-group rules read; none without it.
+  TGrupyZadanDane* GrupyZadan = nullptr;
   // PARENT and PAR4G of the paragraph-group row that was current before an insert.
   QVariant PoprzedniParent, PoprzedniPar4G;
 
@@ -190,6 +193,15 @@ class TdtmSlwB {
   void qryKontrBeforeDelete(db::Dataset& ds);
   void tblTypyKontrBeforeInsert(db::Dataset& ds);
   void tblTypyKontrBeforePost(db::Dataset& ds);
+  // ---- task groups and their members
+  void qryKX_S_GRUPYZFilterRecord(db::Dataset& ds, bool& accept);
+  void qryKX_S_GRUPYZNewRecord(db::Dataset& ds);
+  void qryKX_S_GRUPYZBeforeInsert(db::Dataset& ds);
+  void qryKX_S_GRUPYZBeforeEdit(db::Dataset& ds);
+  void qryKX_S_GRUPYZBeforePost(db::Dataset& ds);
+  void qryKX_S_GRUPYZBeforeDelete(db::Dataset& ds);
+  void qryKX_GRUPYZBeforeEdit(db::Dataset& ds);
+
   // The uses of a financing source in plans, requests and task execution; none when the count
   // failed (reported).
   std::optional<qint64> UzyciaZrodla(const QVariant& idZrFin);
@@ -204,6 +216,8 @@ class TdtmSlwB {
   void przygotujGrupy();
   void podlaczZdarzenia();
   void podlaczZdarzeniaSlownikow();
+  void podlaczZdarzeniaGrupZ();
+  void sledzDatyGrupZ(db::Dataset& ds, bool grupa);
   void dtmSlwBCreate();
   void dtmSlwBDestroy();
   enum class Konflikt { Brak, Unikalny, Blokada, Inny };

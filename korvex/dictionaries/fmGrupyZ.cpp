@@ -467,6 +467,15 @@ void TfrmGrupyZ::GridZadSTitleBtnClick(int kolumna) {
   // the search box stands over the sorted column and takes its width
   edLocateID->setMaximumWidth(std::max(60, GridZadS->columnWidth(kolumna)));
   edLocateID->setMinimumWidth(std::max(60, GridZadS->columnWidth(kolumna)));
+  if (QLayout* l = edLocateID->parentWidget()->layout()) {
+    const int kolumnaX =
+        GridZadS->viewport()->mapTo(this, QPoint(GridZadS->columnViewportPosition(kolumna), 0)).x();
+    QWidget* ramka = edLocateID->parentWidget();
+    const int ramkaX = ramka->mapTo(this, ramka->contentsRect().topLeft()).x();
+    QMargins m = l->contentsMargins();
+    m.setLeft(std::max(0, kolumnaX - ramkaX));
+    l->setContentsMargins(m);
+  }
   edLocateID->setPlaceholderText(dane_->PodpowiedzSzukania());
 }
 

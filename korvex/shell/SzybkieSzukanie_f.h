@@ -1,8 +1,13 @@
 #pragma once
 #include <QDialog>
+#include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
+#include "platform/db/MemTable.h"
+
+class QAbstractItemDelegate;
 class QAbstractItemView;
 class QLineEdit;
 class QToolButton;
@@ -17,16 +22,20 @@ class DbGrid;
 
 // The search box that F3 opens over the title of a grid's current column: what the user types
 // moves the grid's dataset to the first row whose value in that column begins with the text,
-// whatever its case. Enter, Esc or "X" close it.
+// whatever its case. Enter, Esc or "X" close it. While attached, the box draws the grid's cells
+// through the grid's own drawing and notes where each column was drawn; it keeps the grid's
+// selection visible while the box has the focus. Freeing the box gives the grid all of it back.
 class TFrmSzybkieSzukanie : public QDialog {
  public:
   explicit TFrmSzybkieSzukanie(QWidget* forma);
+  ~TFrmSzybkieSzukanie() override;
 
-  // Attaches the box to the grid: its dataset and current column.
+  // Attaches the box to the grid: its dataset and current column, its cell drawing and options.
   void Podlacz(gui::DbGrid* siatka);
   // The grid has a dataset, no whole-row selection and a current column whose field can be
-  // searched (no memo or binary data), shown on screen.
-  bool SzukanieMozliwe() const;
+  // searched (no memo or binary data); the grid is repainted and the column must have been
+  // drawn (a column out of sight has no title to stand over).
+  bool SzukanieMozliwe();
   // Places the box over the column's title and shows it modally; the modal result.
   int Pokaz();
 
@@ -36,16 +45,34 @@ class TFrmSzybkieSzukanie : public QDialog {
   // Locates the typed text in the column; errors are swallowed, a failed search keeps the row.
   void MaskEditSzukaneChange();
 
+  // Column index (INDEKS) and the left pixel of its cells as last drawn (LEWY), in the grid's
+  // viewport.
+  db::MemTable MemoryDataColumnLeft;
+  // The left edge last drawn for the column; -1 when it was not drawn.
+  int LewaKrawedz(int kolumna);
+  // Called by the drawing for each cell drawn.
+  void KomorkaNarysowana(int kolumna, int lewy);
+
+  // How long a hint stays while the box lives.
+  static constexpr int kCzasPodpowiedzi = 4000;
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
   void ustawPolozenie();
+  void odlacz();
 
-  gui::DbGrid* siatka_ = nullptr;
+  QPointer<gui::DbGrid> siatka_;
   db::Dataset* zbior_ = nullptr;
   db::Field* pole_ = nullptr;
   int kolumna_ = -1;
+  // the grid's own drawing and selection colours, put back when the box goes
+  QPointer<QAbstractItemDelegate> rysowanieSiatki_;
+  QPointer<QAbstractItemDelegate> rysowanieBoksu_;
+  QPalette paletaSiatki_;
+  bool paletaZmieniona_ = false;
 };
 
 // Owns one box for a grid of a form.

@@ -292,6 +292,120 @@ TEST_F(GrupyZadan, AGroupWithMembersCannotBeDeleted) {
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select count(*) from KX_S_GRUPYZ where ID_GRZ = 8002")), 0);
 }
 
+// The rules sit on the datasets themselves: a new group takes the window's choices while the
+// window lives and the module's own defaults before it opens and after it closes.
+TEST_F(GrupyZadan, NewGroupDefaultsWithAndWithoutTheWindow) {
+  enum class Okno { Brak, Wydatki, Dochody, Zamkniete };
+  struct Przypadek {
+    Okno okno;
+    const char* przeplyw;
+    QDate od;
+  } przypadki[] = {
+      {Okno::Brak, "W", QDate::currentDate()},
+      {Okno::Wydatki, "W", QDate(2024, 1, 1)},
+      {Okno::Dochody, "D", QDate(2024, 1, 1)},
+      {Okno::Zamkniete, "W", QDate::currentDate()},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(int(p.okno));
+    dane.reset();
+    if (p.okno != Okno::Brak) {
+      dane = std::make_unique<TGrupyZadanDane>(*dtmSlwB());
+      dane->Otworz(2024, QDate(2024, 6, 1));
+      if (p.okno != Okno::Dochody) dane->UstawPrzeplyw(QStringLiteral("W"));
+      if (p.okno == Okno::Zamkniete) dane.reset();
+    }
+    if (!grupy().isActive()) {
+      grupy().setParam(QStringLiteral("TYP_GR"), 1);
+      grupy().open();
+    }
+    grupy().append();
+    EXPECT_EQ(grupy().fieldByName(QStringLiteral("TYP_GR")).asInteger(), 0);
+    EXPECT_EQ(grupy().fieldByName(QStringLiteral("PRZEPLYW")).asString(), QString::fromUtf8(p.przeplyw));
+    EXPECT_EQ(grupy().fieldByName(QStringLiteral("DATA_OD")).asDate(), p.od);
+    EXPECT_EQ(grupy().fieldByName(QStringLiteral("DATA_DO")).asDate(), QDate(2080, 12, 31));
+    EXPECT_EQ(grupy().fieldByName(QStringLiteral("ID_GRZ")).asInteger(), 0);
+    grupy().cancel();
+  }
+}
+
+TEST_F(GrupyZadan, WithoutTheWindowGroupsAndMembershipsKeepTheirRules) {
+  DB().execute(QStringLiteral("INSERT INTO KX_GRUPY_Z (ID_ZADANIA, ID_GRZ, DATA_OD, DATA_DO) VALUES "
+                              "(9001, 8001, '2024-01-01', '2080-12-31')"));
+  DB().commit();
+  dane.reset();
+  grupy().setParam(QStringLiteral("TYP_GR"), 1);
+  grupy().open();
+  // no window: no flow or year narrows the list
+  const QStringList kody = kolumna(grupy(), QStringLiteral("KOD"));
+  EXPECT_TRUE(kody.contains(QStringLiteral("GD1")) && kody.contains(QStringLiteral("GW1")));
+
+  // a new group still needs a name and a free code, and is committed when saved
+  grupy().append();
+  struct Przypadek {
+    const char* kod;
+    const char* nazwa;
+    const char* komunikat;
+  } przypadki[] = {
+      {"GX", "", "Należy podać nazwę grupy!"},
+      {"", "Nowa", "Należy podać kod grupy!"},
+      {"GW1", "Nowa", "Taki kod już istnieje - popraw!"},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.komunikat);
+    boxes.clear();
+    boxes.answer(MsgButton::Ok);
+    grupy().fieldByName(QStringLiteral("KOD")).setValue(QString::fromUtf8(p.kod));
+    grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QString::fromUtf8(p.nazwa));
+    EXPECT_THROW(grupy().post(), SilentAbort);
+    EXPECT_EQ(grupy().state(), db::DatasetState::Insert);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(p.komunikat));
+  }
+  grupy().fieldByName(QStringLiteral("KOD")).setValue(QStringLiteral("GW9"));
+  grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QStringLiteral("Sport"));
+  grupy().post();
+  DB().rollback();
+  EXPECT_EQ(kxtest::rows(DB(), QStringLiteral("select PRZEPLYW, TYP_GR, DATA_DO from KX_S_GRUPYZ where KOD = 'GW9'")),
+            QStringList{QStringLiteral("W|0|2080-12-31")});
+
+  // a group another workstation holds cannot be edited
+  naGrupe(QStringLiteral("GW2"));
+  auto druga = drugaStacja();
+  druga->execute(QStringLiteral("update KX_S_GRUPYZ set NAZWA = NAZWA where ID_GRZ = 8002"));
+  boxes.clear();
+  boxes.answer(MsgButton::Ok);
+  EXPECT_THROW(grupy().edit(), SilentAbort);
+  EXPECT_FALSE(grupy().isEditing());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!"));
+  druga->rollback();
+
+  // a group with members stays
+  naGrupe(QStringLiteral("GW1"));
+  boxes.clear();
+  boxes.answer(MsgButton::Ok);
+  EXPECT_THROW(grupy().remove(), SilentAbort);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Usuniecie tej grupy nie jest mozliwe!"));
+  EXPECT_EQ(czlonkostwa(8001), 1);
+
+  // a membership edit locks every membership of the task and its save is committed
+  ASSERT_EQ(kolumna(czlonkowie(), QStringLiteral("ID_ZADANIA")), QStringList{QStringLiteral("9001")});
+  druga->execute(QStringLiteral("update KX_GRUPY_Z set DATA_DO = DATA_DO where ID_ZADANIA = 9001"));
+  boxes.clear();
+  boxes.answer(MsgButton::Ok);
+  EXPECT_THROW(czlonkowie().edit(), SilentAbort);
+  EXPECT_FALSE(czlonkowie().isEditing());
+  druga->rollback();
+  czlonkowie().edit();
+  czlonkowie().fieldByName(QStringLiteral("DATA_DO")).setValue(QDate(2025, 12, 31));
+  czlonkowie().post();
+  DB().rollback();
+  EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select DATA_DO from KX_GRUPY_Z where ID_ZADANIA = 9001")),
+            QStringLiteral("2025-12-31"));
+}
+
 TEST_F(GrupyZadan, SearchFollowsTheSortColumn) {
   dane->Otworz(2024, QDate(2024, 6, 1));
   dane->UstawPrzeplyw(QStringLiteral("W"));
@@ -398,6 +512,26 @@ TEST_F(GrupyZadan, WindowAddsATaskByEnterAndTypingSearchesTheList) {
   EXPECT_EQ(kolumna(czlonkowie(), QStringLiteral("ID_ZADANIA")).size(), 1);
   QApplication::sendEvent(okno.GridZadG, &enter);
   EXPECT_EQ(czlonkostwa(8002), 0);
+}
+
+TEST_F(GrupyZadan, ATitleClickPutsTheSearchBoxOverTheSortedColumn) {
+  dane.reset();
+  TfrmGrupyZ okno(*dtmSlwB());
+  okno.resize(900, 640);
+  okno.show();
+  okno.rbWydatki->click();
+  okno.PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  for (const QString& pole : {QStringLiteral("NAZWA"), QStringLiteral("KOD_JB"), QStringLiteral("KOD_Z")}) {
+    SCOPED_TRACE(pole.toStdString());
+    const int k = okno.GridZadS->columnOf(pole);
+    okno.GridZadSTitleBtnClick(k);
+    QApplication::processEvents();
+    EXPECT_EQ(okno.Dane().PoleSortowania, pole);
+    const int kolumnaX = okno.GridZadS->viewport()->mapToGlobal(QPoint(okno.GridZadS->columnViewportPosition(k), 0)).x();
+    EXPECT_NEAR(okno.edLocateID->mapToGlobal(QPoint(0, 0)).x(), kolumnaX, 3);  // no further left than its frame
+    EXPECT_EQ(okno.edLocateID->width(), std::max(60, okno.GridZadS->columnWidth(k)));
+  }
 }
 
 }  // namespace

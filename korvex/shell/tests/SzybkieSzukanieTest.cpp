@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTimer>
 #include <functional>
 
@@ -154,6 +157,89 @@ TEST_F(SzybkieSzukanie, WholeRowGridsMemoColumnsAndOtherKeysOpenNoBox) {
   EXPECT_FALSE(SzybkieSzukanie_f::KlawiszSiatki(&okno, siatka, klawisz, Qt::NoModifier));
   EXPECT_EQ(klawisz, int(Qt::Key_F4));
   EXPECT_EQ(kod(), QStringLiteral("G01"));
+}
+
+TEST_F(SzybkieSzukanie, TheBoxNotesWhereColumnsAreDrawnAndGivesTheGridItsDrawingBack) {
+  QAbstractItemDelegate* wlasne = siatka->itemDelegate();
+  const QPalette paleta = siatka->palette();
+  const QImage przed = siatka->grab().toImage();
+  naKolumne(QStringLiteral("NAZWA"));
+  const QImage zKolumna = siatka->grab().toImage();
+  bool zaznaczenieWidoczne = false;
+  int kod = -2, nazwa = -2;
+  EXPECT_TRUE(f3([&](TFrmSzybkieSzukanie& box) {
+    EXPECT_NE(siatka->itemDelegate(), wlasne);
+    kod = box.LewaKrawedz(siatka->columnOf(QStringLiteral("KOD")));
+    nazwa = box.LewaKrawedz(siatka->columnOf(QStringLiteral("NAZWA")));
+    const QPalette p = siatka->palette();
+    zaznaczenieWidoczne = p.color(QPalette::Inactive, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Highlight);
+  }));
+  EXPECT_EQ(kod, siatka->columnViewportPosition(siatka->columnOf(QStringLiteral("KOD"))));
+  EXPECT_EQ(nazwa, siatka->columnViewportPosition(siatka->columnOf(QStringLiteral("NAZWA"))));
+  EXPECT_TRUE(zaznaczenieWidoczne);
+  // closed: the grid's own drawing and colours again, and it draws as it did
+  EXPECT_EQ(siatka->itemDelegate(), wlasne);
+  EXPECT_EQ(siatka->palette().color(QPalette::Inactive, QPalette::Highlight),
+            paleta.color(QPalette::Inactive, QPalette::Highlight));
+  EXPECT_EQ(siatka->grab().toImage(), zKolumna);
+  EXPECT_FALSE(przed.isNull());
+}
+
+TEST_F(SzybkieSzukanie, OnlyAColumnOnScreenWithATextFieldCanBeSearched) {
+  struct Przypadek {
+    const char* opis;
+    const char* pole;
+    std::function<void(gui::DbGrid&)> ustaw;
+    bool mozliwe;
+  } przypadki[] = {
+      {"text column", "KOD", {}, true},
+      {"number column", "ID_GRZ", {}, true},
+      {"memo column", "UWAGI", {}, false},
+      {"whole-row grid", "NAZWA", [](gui::DbGrid& g) { g.setRowSelect(true); }, false},
+      {"column scrolled away",
+       "KOD",
+       [](gui::DbGrid& g) {
+         g.setColumnWidth(g.columnOf(QStringLiteral("NAZWA")), 3000);
+         QApplication::processEvents();  // the scroll range follows the widths
+         g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+       },
+       false},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    naKolumne(QString::fromUtf8(p.pole));
+    if (p.ustaw) p.ustaw(*siatka);
+    QApplication::processEvents();
+    {
+      TSzybkieSzukanie s(&okno, siatka);
+      EXPECT_EQ(s.Okno().SzukanieMozliwe(), p.mozliwe);
+    }
+    siatka->setRowSelect(false);
+    siatka->setColumnWidth(siatka->columnOf(QStringLiteral("NAZWA")), 100);
+    siatka->horizontalScrollBar()->setValue(0);
+  }
+}
+
+TEST_F(SzybkieSzukanie, TheCloseButtonShowsItsHintAtOnce) {
+  naKolumne(QStringLiteral("KOD"));
+  bool nadX = false, poWyjsciu = true;
+  QString tekst;
+  int czas = 0;
+  EXPECT_TRUE(f3([&](TFrmSzybkieSzukanie& box) {
+    czas = box.MaskEditSzukane->toolTipDuration();
+    QEvent wejscie(QEvent::Enter);
+    QApplication::sendEvent(box.ZamknijButton, &wejscie);
+    nadX = QToolTip::isVisible();
+    tekst = QToolTip::text();
+    QEvent wyjscie(QEvent::Leave);
+    QApplication::sendEvent(box.ZamknijButton, &wyjscie);
+    QApplication::processEvents();
+    poWyjsciu = QToolTip::isVisible();
+  }));
+  EXPECT_EQ(czas, 4000);
+  EXPECT_TRUE(nadX);
+  EXPECT_EQ(tekst, QStringLiteral("Esc, Enter = zakończenie wyszukiwania"));
+  EXPECT_FALSE(poWyjsciu);
 }
 
 }  // namespace
