@@ -7,7 +7,7 @@
 
 namespace {
 
-const QDate kOtwartyKoniec(2080, 12, 31);
+const QDate kKoniecGrupy(2080, 12, 31);
 
 void bladGrupy(const QString& tekst) {
   gui::messageBox().show(tekst, QStringLiteral("BŁĄD"));
@@ -74,7 +74,7 @@ void TdtmSlwB::qryKX_S_GRUPYZNewRecord(db::Dataset& ds) {
   const TGrupyZadanDane* okno = GrupyZadan;
   ds.fieldByName(QStringLiteral("TYP_GR")).setValue(okno && okno->GrupyUstawy ? 1 : 0);
   ds.fieldByName(QStringLiteral("DATA_OD")).setValue(okno ? okno->GrupaOd : QDate::currentDate());
-  ds.fieldByName(QStringLiteral("DATA_DO")).setValue(okno ? okno->GrupaDo : kOtwartyKoniec);
+  ds.fieldByName(QStringLiteral("DATA_DO")).setValue(okno ? okno->GrupaDo : kKoniecGrupy);
   ds.fieldByName(QStringLiteral("PRZEPLYW")).setValue(okno ? okno->Przeplyw : QStringLiteral("W"));
   ds.fieldByName(QStringLiteral("ID_GRZ")).setValue(0);
 }
