@@ -13,7 +13,7 @@ const QString kWierszeRejestru = QStringLiteral(
     "'DTypJB', 'Za4Par', 'ZaPKnR', 'ZaPPln', 'PoTypN', 'GenRel', 'ZaPPD', 'ZaNIP', 'ZaNIPz', 'ZaDDok', 'RokWNr', "
     "'CpvEdy', 'Cpv001', 'Cpv002', 'Cpv003', 'DekBlo') order by KOD");
 
-class Ustawienia : public kxtest::RejestrDbTest {
+class UstawieniaRejestru : public kxtest::RejestrDbTest {
  protected:
   void SetUp() override {
     kxtest::RejestrDbTest::SetUp();
@@ -28,7 +28,7 @@ class Ustawienia : public kxtest::RejestrDbTest {
 
 }  // namespace
 
-TEST_F(Ustawienia, AnEmptyConfGetsItsTwentyRowsAndDekBloOnceAndASecondStartNothing) {
+TEST_F(UstawieniaRejestru, AnEmptyConfGetsItsTwentyRowsAndDekBloOnceAndASecondStartNothing) {
   TUstawienia u(DB());
   EXPECT_TRUE(u.Zmieniono);
   EXPECT_TRUE(DB().autoCommit()) << "auto-commit is on again";
@@ -49,7 +49,7 @@ TEST_F(Ustawienia, AnEmptyConfGetsItsTwentyRowsAndDekBloOnceAndASecondStartNothi
   EXPECT_EQ(kxtest::rows(DB(), QStringLiteral("select KOD, IDPAR, PARNUM, PARSTR from CONF order by KOD")), przed);
 }
 
-TEST_F(Ustawienia, LoadingReadsSwitchesTextsAndLeavesAnUnknownStructureAtTree) {
+TEST_F(UstawieniaRejestru, LoadingReadsSwitchesTextsAndLeavesAnUnknownStructureAtTree) {
   TUstawienia u(DB());
   DB().execute(QStringLiteral("update CONF set PARSTR = 'inna' where KOD = 'StrPlK'"));
   DB().execute(QStringLiteral("update CONF set PARNUM = 2 where KOD = 'ZaPKnR'"));
@@ -68,7 +68,7 @@ TEST_F(Ustawienia, LoadingReadsSwitchesTextsAndLeavesAnUnknownStructureAtTree) {
   EXPECT_FALSE(wczytane.KontrolaSumyCPV);
 }
 
-TEST_F(Ustawienia, SavingWritesExistingRowsOnlyAndTheCpvSumRowComesWhenItChanges) {
+TEST_F(UstawieniaRejestru, SavingWritesExistingRowsOnlyAndTheCpvSumRowComesWhenItChanges) {
   TUstawienia u(DB());
   DB().execute(QStringLiteral("delete from CONF where KOD = 'GenRel'"));
   u.GenerujRealizacje = true;
@@ -90,7 +90,7 @@ TEST_F(Ustawienia, SavingWritesExistingRowsOnlyAndTheCpvSumRowComesWhenItChanges
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select PARNUM from CONF where KOD = '705901'")), 0);
 }
 
-TEST_F(Ustawienia, TheCruNumberStatusRowIsAddedChangedAndSavedByTheOptionsData) {
+TEST_F(UstawieniaRejestru, TheCruNumberStatusRowIsAddedChangedAndSavedByTheOptionsData) {
   // the statuses come with the register's tables; a stand-in serves until they are in
   if (kxtest::liczba(
           DB(), QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'FK_S_STATUSY'")) == 0) {
