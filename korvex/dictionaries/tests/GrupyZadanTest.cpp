@@ -65,6 +65,23 @@ class GrupyZadan : public kxtest::SlownikiDbTest {
                   {QStringLiteral("T"), typ}});
   }
   db::SqlQuery& grupy() { return dtmSlwB()->qryKX_S_GRUPYZ; }
+  // A new group's save refused with one box of that text; the row stays in insert.
+  struct OdrzuconyZapis {
+    const char* kod;
+    const char* nazwa;
+    const char* komunikat;
+  };
+  void zapisOdrzucony(const OdrzuconyZapis& p) {
+    SCOPED_TRACE(p.komunikat);
+    boxes.clear();
+    boxes.answer(MsgButton::Ok);
+    grupy().fieldByName(QStringLiteral("KOD")).setValue(QString::fromUtf8(p.kod));
+    grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QString::fromUtf8(p.nazwa));
+    EXPECT_THROW(grupy().post(), SilentAbort);
+    EXPECT_EQ(grupy().state(), db::DatasetState::Insert);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(p.komunikat));
+  }
   db::SqlQuery& czlonkowie() { return dtmSlwB()->qryKX_GRUPYZ; }
   QStringList kolumna(db::Dataset& ds, const QString& pole) {
     QStringList out;
@@ -214,27 +231,13 @@ TEST_F(GrupyZadan, NewGroupsTakeTheWindowsDefaultsAndNeedANameAndAFreeCode) {
   EXPECT_EQ(grupy().fieldByName(QStringLiteral("DATA_OD")).asDate(), QDate(2024, 1, 1));
   EXPECT_EQ(grupy().fieldByName(QStringLiteral("DATA_DO")).asDate(), QDate(2080, 12, 31));
 
-  struct Przypadek {
-    const char* kod;
-    const char* nazwa;
-    const char* komunikat;
-  } przypadki[] = {
+  const OdrzuconyZapis przypadki[] = {
       {"GX", "  ", "Należy podać nazwę grupy!"},
       {" ", "Nowa", "Należy podać kod grupy!"},
       {"GD1", "Nowa", "Taki kod już istnieje - popraw!"},  // a revenue group's code
       {"100", "Nowa", "Taki kod już istnieje - popraw!"},  // a group of the act's
   };
-  for (const auto& p : przypadki) {
-    SCOPED_TRACE(p.komunikat);
-    boxes.clear();
-    boxes.answer(MsgButton::Ok);
-    grupy().fieldByName(QStringLiteral("KOD")).setValue(QString::fromUtf8(p.kod));
-    grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QString::fromUtf8(p.nazwa));
-    EXPECT_THROW(grupy().post(), SilentAbort);
-    EXPECT_EQ(grupy().state(), db::DatasetState::Insert);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(p.komunikat));
-  }
+  for (const auto& p : przypadki) zapisOdrzucony(p);
   grupy().fieldByName(QStringLiteral("KOD")).setValue(QStringLiteral("GW3"));
   grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QStringLiteral("Kultura"));
   grupy().fieldByName(QStringLiteral("DATA_OD")).setValue(QDate(2025, 1, 1));  // the next group's default
@@ -342,26 +345,12 @@ TEST_F(GrupyZadan, WithoutTheWindowGroupsAndMembershipsKeepTheirRules) {
 
   // a new group still needs a name and a free code, and is committed when saved
   grupy().append();
-  struct Przypadek {
-    const char* kod;
-    const char* nazwa;
-    const char* komunikat;
-  } przypadki[] = {
+  const OdrzuconyZapis przypadki[] = {
       {"GX", "", "Należy podać nazwę grupy!"},
       {"", "Nowa", "Należy podać kod grupy!"},
       {"GW1", "Nowa", "Taki kod już istnieje - popraw!"},
   };
-  for (const auto& p : przypadki) {
-    SCOPED_TRACE(p.komunikat);
-    boxes.clear();
-    boxes.answer(MsgButton::Ok);
-    grupy().fieldByName(QStringLiteral("KOD")).setValue(QString::fromUtf8(p.kod));
-    grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QString::fromUtf8(p.nazwa));
-    EXPECT_THROW(grupy().post(), SilentAbort);
-    EXPECT_EQ(grupy().state(), db::DatasetState::Insert);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(p.komunikat));
-  }
+  for (const auto& p : przypadki) zapisOdrzucony(p);
   grupy().fieldByName(QStringLiteral("KOD")).setValue(QStringLiteral("GW9"));
   grupy().fieldByName(QStringLiteral("NAZWA")).setValue(QStringLiteral("Sport"));
   grupy().post();
