@@ -21,29 +21,3 @@ void PokazFunduszeStrukturalne() {
   Util::FunkcjaNiedostepna();
 }
 }  // namespace fmFundStrukt
-
-namespace KlasyfB {
-void PokazKlasyfikacjeBudzetowa(int) {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace KlasyfB
-
-namespace fmWybJed {
-int WybierzJednostke(int) {
-  Util::FunkcjaNiedostepna();
-  return 0;
-}
-}  // namespace fmWybJed
-
-namespace fmGrupyP {
-void PokazGrupyParagrafow() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmGrupyP
-
-namespace fmZadania {
-void PokazZadania(int, int) {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmZadania
-

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // Entry routines of this folder that the main menu calls.
 // Budget dictionaries and classification (subsystem 2).
 // Each shows its window modally and frees what it created, also when an exception passes.
@@ -46,6 +48,12 @@ void PokazGrupyParagrafow();
 namespace fmZadania {
 void PokazZadania(int tryb = 0, int idZadania = 0);
 }  // namespace fmZadania
+
+namespace fmS_Mierniki {
+// The measures dictionary: with nowy a new measure is started, with a key of 1 or more its
+// latest version is found. The chosen ID_MIERNIK, or -1 when closed without a choice.
+int WybierzMiernik(QWidget* wlasciciel, bool nowy, int idMiernika);
+}  // namespace fmS_Mierniki
 
 namespace fmGrupyZ {
 void PokazGrupyZadan();

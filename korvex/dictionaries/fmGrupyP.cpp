@@ -1,0 +1,9 @@
+#include "korvex/dictionaries/Wejscia.h"
+
+#include "korvex/shell/UtilZbiory.h"
+
+namespace fmGrupyP {
+void PokazGrupyParagrafow() {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmGrupyP

@@ -1,0 +1,25 @@
+#include "zaangazowanie/shell/Sesja.h"
+
+bool TSession::Zalogowany() const { return uzytkownik_ != nullptr; }
+
+bool TSession::Zaloguj() {
+  // The login dialog comes with the login of the register.
+  return Zalogowany();
+}
+
+void TSession::Wyloguj() { uzytkownik_.reset(); }
+
+IUser* TSession::Uzytkownik() const { return uzytkownik_.get(); }
+
+void TSession::UstawPolaczenie(db::Connection* polaczenie) { polaczenie_ = polaczenie; }
+
+db::Connection* TSession::Polaczenie() const { return polaczenie_; }
+
+void TSession::UstawUzytkownika(std::unique_ptr<IUser> uzytkownik) { uzytkownik_ = std::move(uzytkownik); }
+
+namespace Session {
+TSession& Sesja() {
+  static TSession sesja;
+  return sesja;
+}
+}  // namespace Session

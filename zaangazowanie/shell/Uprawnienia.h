@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+// The register's rights: levels of a right for a user, and of a user for one unit.
+// 0 heading, 1 none, 2 granted, 3 read, 4 write, 5 read and write.
+namespace dmUprawnienia {
+
+// Creates the rights module once; the main window calls it at start.
+void UtworzModul();
+// Opens the rights of the logged-in user (after every login) and closes them (logout).
+void OtworzPrawaZalogowanego(qint64 idUzytkownika);
+void ZamknijPrawaZalogowanego();
+// User 0: the logged-in user.
+int PoziomUprawnienia(const QString& kod, qint64 uzytkownik = 0);
+int PoziomUprawnieniaBezGrupy(const QString& kod, qint64 uzytkownik = 0);
+int PoziomUprawnieniaJednostki(qint64 idJednostki, qint64 uzytkownik = 0);
+// "Any" right: level 2 to 5; "write": 2, 4 or 5.
+inline bool JakiekolwiekUprawnienie(int poziom) { return poziom >= 2 && poziom <= 5; }
+inline bool UprawnienieZapisu(int poziom) { return poziom == 2 || poziom == 4 || poziom == 5; }
+
+}  // namespace dmUprawnienia
+
+namespace Rejestr::fmUzytkownicy {
+// The users and rights window of the register.
+void PokazUzytkownikow();
+}  // namespace Rejestr::fmUzytkownicy
