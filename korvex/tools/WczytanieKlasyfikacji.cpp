@@ -70,16 +70,15 @@ Pozycja rozbierz(const QString& linia, const QString& plik, int wiersz) {
   const Uklad* u = uklad(rodzaj);
   if (!u) blad(plik, wiersz, QStringLiteral("nieznany rodzaj wiersza „%1”.").arg(rodzaj));
   // the name is the last field and may itself hold semicolons
+  if (sr < 0 || linia.count(QLatin1Char(';')) < u->pola)
+    blad(plik, wiersz, QStringLiteral("wiersz %1 ma mieć %2 pola po rodzaju, rozdzielone średnikami.").arg(rodzaj).arg(u->pola));
   QStringList pola;
-  QString reszta = sr < 0 ? QString() : linia.mid(sr + 1);
+  QString reszta = linia.mid(sr + 1);
   for (int i = 0; i < u->pola - 1; ++i) {
     const int p = reszta.indexOf(QLatin1Char(';'));
-    if (sr < 0 || p < 0)
-      blad(plik, wiersz, QStringLiteral("wiersz %1 ma mieć %2 pola po rodzaju, rozdzielone średnikami.").arg(rodzaj).arg(u->pola));
     pola << reszta.left(p).trimmed();
     reszta = reszta.mid(p + 1);
   }
-  if (sr < 0) blad(plik, wiersz, QStringLiteral("wiersz %1 ma mieć %2 pola po rodzaju, rozdzielone średnikami.").arg(rodzaj).arg(u->pola));
   pola << reszta.trimmed();
 
   Pozycja p;

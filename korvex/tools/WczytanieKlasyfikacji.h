@@ -7,7 +7,7 @@ namespace db {
 class Connection;
 }  // namespace db
 
-// The budget classification shipped with the program (data/Klasyfikacja.csv): divisions,
+// The budget classification shipped with the program (data/KlasyfikacjaBudzetowa.csv): divisions,
 // chapters, paragraphs of both sides, fourth digits and expenditure groups, read from a text
 // file and written into a database in one transaction. The file's format is described in its
 // own header lines.
