@@ -165,10 +165,7 @@ QString TDialogBox::TekstKomunikatu() const { return LabelDialog->text(); }
 void TDialogBox::UstawTytul(const QString& tytul) { setWindowTitle(tytul); }
 
 void TDialogBox::UstawTekst(const QString& tekst) {
-  QString t = tekst;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(u'\r', u'\n');
-  LabelDialog->setText(t);
+  LabelDialog->setText(ZLiniami(tekst));
 }
 
 QWidget* TDialogBox::KontrolkaRamki() { return PanelDolny; }

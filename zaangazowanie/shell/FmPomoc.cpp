@@ -146,10 +146,7 @@ void TFormPomoc::ZamknijPomoc() { hide(); }
 void TFormPomoc::UstawTytul(const QString& tytul) { LabelTytul->setText(tytul); }
 
 void TFormPomoc::UstawTekst(const QString& tekst) {
-  QString t = tekst;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(u'\r', u'\n');
-  LabelPomoc->setText(t);
+  LabelPomoc->setText(ZLiniami(tekst));
 }
 
 QWidget* TFormPomoc::KontrolkaRamki() { return LabelTytul; }

@@ -19,3 +19,9 @@ void TFormAutoSize::Dopasuj(const QString& tekst, const QString& tytul, int maxS
   setMaximumSize(maxSzerokosc, maxWysokosc);
   resize(std::min(szerokosc + DodatekSzerokosci, maxSzerokosc), std::min(wysokosc + DodatekWysokosci, maxWysokosc));
 }
+
+QString TFormAutoSize::ZLiniami(QString tekst) {
+  tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  tekst.replace(u'\r', u'\n');
+  return tekst;
+}

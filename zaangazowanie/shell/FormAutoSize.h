@@ -17,6 +17,8 @@ class TFormAutoSize : public QDialog {
   int DodatekWysokosci = 0;
 
  protected:
+  // The programs' texts break lines with CR LF or CR alone.
+  static QString ZLiniami(QString tekst);
   virtual void UstawTytul(const QString& tytul) = 0;
   virtual void UstawTekst(const QString& tekst) = 0;
   virtual QWidget* KontrolkaRamki() = 0;
