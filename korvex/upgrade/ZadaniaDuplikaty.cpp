@@ -5,7 +5,7 @@
 #include "common/ApdejtDane.h"
 #include "common/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/PleaseWait2Frm.h"
+#include "common/PleaseWait2Frm.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"

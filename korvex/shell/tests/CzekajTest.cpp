@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "korvex/shell/PleaseWait2Frm.h"
+#include "common/PleaseWait2Frm.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/gui/MessageBox.h"
 

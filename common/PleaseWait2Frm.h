@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -14,27 +15,43 @@ class TPrzesunOkno;
 
 // The progress window of one long operation: a comment line, two progress bars with
 // percentages, an optional abort button; while it lives the calling window's controls are
-// disabled and afterwards restored as they were.
+// disabled and afterwards restored as they were. Korvex and the register share it; the register's
+// window differs in its caption, its comment and its fixed heights (Odmiana::Rejestr).
 class TPleaseWait2Frm : public QDialog {
   Q_OBJECT
  public:
-  TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu = nullptr, QWidget* oknoWywolujace = nullptr);
+  enum class Odmiana {
+    Korvex,   // caption " " + the application's title, the comment after one blank
+    Rejestr,  // caption " ", the comment as trimmed, client height 98 (99 + 47 with "Anuluj")
+  };
+
+  TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu = nullptr, QWidget* oknoWywolujace = nullptr,
+                  Odmiana odmiana = Odmiana::Korvex);
   ~TPleaseWait2Frm() override;
 
   void Pokaz();
   void UstawKomentarz(const QString& tekst);
+  QString Komentarz() const;
+  // Takes the status bar over: its present text comes back when the window closes.
+  void UstawPasekStanu(QStatusBar* pasekStanu);
   void PokazPasekPostepu();
   void UkryjDrugiPasek();
   void PokazProcenty();
-  void PokazPrzerwanie();  // shows the abort panel with its "Anuluj" button
+  // Shows the panel with the "Anuluj" button.
+  void PokazPrzerwij();
+  void PokazPrzerwanie() { PokazPrzerwij(); }
   void UstawMaksimum(int maksimum);
-  // Advances the first bar; false once the user chose to abort.
+  // Advances the first bar; false once the user chose to abort (or on any failure).
   bool Krok(bool przetwarzajKomunikaty = true);
   bool Przerwano() const { return przerwano_; }
 
   // "33%": position * 100 / maximum to the nearest integer, halves to the even neighbour;
   // a maximum of 0 gives "100%".
   static QString Procent(int pozycja, int maksimum);
+
+  // The register's client heights at the screen's density.
+  int WysokoscNiska() const { return wysokoscNiska_; }
+  int WysokoscWysoka() const { return wysokoscWysoka_; }
 
   QLabel* lblCzekaj;
   QLabel* lblKomentarz;
@@ -55,15 +72,19 @@ class TPleaseWait2Frm : public QDialog {
   void btnAnulujClick();
   void odswiezProcenty();
 
+  // A control freed while the work runs is skipped when the flags come back.
   struct StanKontrolki {
-    QWidget* kontrolka;
+    QPointer<QWidget> kontrolka;
     bool wlaczone;
   };
+  Odmiana odmiana_;
   QWidget* oknoWywolujace_ = nullptr;
   std::vector<StanKontrolki> stany_;
-  QStatusBar* pasekStanu_ = nullptr;
+  QPointer<QStatusBar> pasekStanu_;
   QString tekstPaska_;
   QTimer* timer_;
+  int wysokoscNiska_ = 0;
+  int wysokoscWysoka_ = 0;
   bool przerwano_ = false;
   bool kursorUstawiony_ = false;
 };

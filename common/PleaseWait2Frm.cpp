@@ -1,6 +1,7 @@
-#include "korvex/shell/PleaseWait2Frm.h"
+#include "common/PleaseWait2Frm.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,15 +11,25 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "korvex/shell/UtilZbiory.h"
+#include "common/Util.h"
+#include "common/UtilOkna.h"
 
-TPleaseWait2Frm::TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu, QWidget* oknoWywolujace)
+namespace {
+// Pixels of the 96 dpi design at the screen's density.
+int naEkran(int piksele) {
+  const QScreen* ekran = QGuiApplication::primaryScreen();
+  return int(std::lround(piksele * (ekran ? ekran->logicalDotsPerInch() : 96.0) / 96.0));
+}
+}  // namespace
+
+TPleaseWait2Frm::TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu, QWidget* oknoWywolujace, Odmiana odmiana)
     : QDialog(owner ? owner : QApplication::activeWindow(),
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
-      oknoWywolujace_(oknoWywolujace),
-      pasekStanu_(pasekStanu) {
+      odmiana_(odmiana),
+      oknoWywolujace_(oknoWywolujace) {
   setObjectName(QStringLiteral("PleaseWait2Frm"));
-  setWindowTitle(QStringLiteral(" ") + QApplication::applicationDisplayName());
+  setWindowTitle(odmiana_ == Odmiana::Rejestr ? QStringLiteral(" ")
+                                               : QStringLiteral(" ") + QApplication::applicationDisplayName());
   lblCzekaj = new QLabel(QStringLiteral("Proszę czekać..."), this);
   lblKomentarz = new QLabel(this);
   lblKomentarz->setWordWrap(true);
@@ -54,14 +65,24 @@ TPleaseWait2Frm::TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu, QWidget
   l->addWidget(lblKomentarz);
   l->addWidget(pnlPaski);
   l->addWidget(pnlPrzerwij);
-  resize(360, 96);
+  wysokoscNiska_ = naEkran(98);
+  wysokoscWysoka_ = naEkran(99) + naEkran(47);
+  if (odmiana_ == Odmiana::Rejestr) {
+    // the register's window keeps its own heights rather than the layout's
+    l->setSizeConstraint(QLayout::SetNoConstraint);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(0);
+    resize(naEkran(472), wysokoscNiska_);
+  } else {
+    resize(360, 96);
+  }
   // the window has no title bar to speak of: it is dragged by its labels, bars and panels
   przesun_ = new TPrzesunOkno(this);
   for (QWidget* w : std::initializer_list<QWidget*>{lblCzekaj, lblKomentarz, pnlPaski, ProgressBar1, ProgressBar2,
                                                     lblProcent1, lblProcent2, pnlPrzerwij})
     przesun_->Obserwuj(w);
 
-  if (pasekStanu_) tekstPaska_ = pasekStanu_->currentMessage();
+  UstawPasekStanu(pasekStanu);
   if (oknoWywolujace_) {
     for (QObject* o : oknoWywolujace_->children()) {
       auto* w = qobject_cast<QWidget*>(o);
@@ -84,8 +105,16 @@ TPleaseWait2Frm::TPleaseWait2Frm(QWidget* owner, QStatusBar* pasekStanu, QWidget
 TPleaseWait2Frm::~TPleaseWait2Frm() {
   timer_->stop();
   if (pasekStanu_) pasekStanu_->showMessage(tekstPaska_);
-  for (const StanKontrolki& s : stany_) s.kontrolka->setEnabled(s.wlaczone);
+  for (const StanKontrolki& s : stany_)
+    if (s.kontrolka) s.kontrolka->setEnabled(s.wlaczone);
   if (kursorUstawiony_) QApplication::restoreOverrideCursor();
+}
+
+void TPleaseWait2Frm::UstawPasekStanu(QStatusBar* pasekStanu) {
+  if (pasekStanu_ == pasekStanu) return;
+  if (pasekStanu_) pasekStanu_->showMessage(tekstPaska_);
+  pasekStanu_ = pasekStanu;
+  tekstPaska_ = pasekStanu_ ? pasekStanu_->currentMessage() : QString();
 }
 
 void TPleaseWait2Frm::showEvent(QShowEvent* e) {
@@ -116,7 +145,7 @@ void TPleaseWait2Frm::Pokaz() {
 }
 
 void TPleaseWait2Frm::UstawKomentarz(const QString& tekst) {
-  const QString komentarz = QStringLiteral(" ") + tekst.trimmed();
+  const QString komentarz = odmiana_ == Odmiana::Rejestr ? tekst.trimmed() : QStringLiteral(" ") + tekst.trimmed();
   if (komentarz == lblKomentarz->text()) return;
   lblKomentarz->setText(komentarz);
   lblKomentarz->repaint();
@@ -154,20 +183,36 @@ void TPleaseWait2Frm::PokazProcenty() {
   odswiezProcenty();
 }
 
-void TPleaseWait2Frm::PokazPrzerwanie() { pnlPrzerwij->setVisible(true); }
+QString TPleaseWait2Frm::Komentarz() const { return lblKomentarz->text(); }
 
-void TPleaseWait2Frm::UstawMaksimum(int maksimum) {
-  if (maksimum == ProgressBar1->maximum()) return;
-  ProgressBar1->setMaximum(maksimum);
-  ProgressBar1->repaint();
+void TPleaseWait2Frm::PokazPrzerwij() {
+  if (odmiana_ == Odmiana::Rejestr) resize(width(), wysokoscWysoka_);
+  pnlPrzerwij->setVisible(true);
+  repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TPleaseWait2Frm::UstawMaksimum(int maksimum) {
+  try {
+    if (maksimum == ProgressBar1->maximum()) return;
+    ProgressBar1->setMaximum(maksimum);
+    odswiezProcenty();
+    ProgressBar1->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } catch (...) {
+    // a failure to redraw must not stop the work
+  }
+}
+
 bool TPleaseWait2Frm::Krok(bool przetwarzajKomunikaty) {
-  ProgressBar1->setValue(std::min(ProgressBar1->maximum(), ProgressBar1->value() + 1));
-  if (!lblProcent1->isHidden()) lblProcent1->setText(Procent(ProgressBar1->value(), ProgressBar1->maximum()));
-  if (przetwarzajKomunikaty) QCoreApplication::processEvents();
-  return !przerwano_;
+  try {
+    ProgressBar1->setValue(std::min(ProgressBar1->maximum(), ProgressBar1->value() + 1));
+    if (!lblProcent1->isHidden()) lblProcent1->setText(Procent(ProgressBar1->value(), ProgressBar1->maximum()));
+    if (przetwarzajKomunikaty) QCoreApplication::processEvents();
+    return !przerwano_;
+  } catch (...) {
+    return false;
+  }
 }
 
 void TPleaseWait2Frm::btnAnulujClick() {
