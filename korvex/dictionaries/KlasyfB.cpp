@@ -55,6 +55,7 @@ class TRadioPrzeplywu : public QGroupBox {
   TRadioPrzeplywu(const std::vector<std::pair<QString, QString>>& pozycje, QWidget* rodzic)
       : QGroupBox(rodzic), grupa_(new QButtonGroup(this)) {
     auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(6, 2, 6, 2);
     int i = 0;
     for (const auto& [tekst, wartosc] : pozycje) {
       auto* r = new QRadioButton(tekst, this);
@@ -192,11 +193,12 @@ QWidget* TFrmKlasyfB::budujDzialy() {
   u.pola->setEnabled(false);
   auto* f = new QGridLayout(u.pola);
   DBMemo5 = edytorKlasyf<gui::DbMemo>("DBMemo5", ds, QStringLiteral("UWAGI"), u.pola);
-  DBMemo5->setMaximumHeight(60);
+  DBMemo5->setMaximumHeight(44);
   EdDz = edytorKlasyf<gui::DbLineEdit>("EdDz", ds, QStringLiteral("DZIAL"), u.pola);
   EdNazDz = edytorKlasyf<gui::DbLineEdit>("EdNazDz", ds, QStringLiteral("NAZWA"), u.pola);
   DBDateEdit1 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit1", ds, QStringLiteral("DPOCZ"), u.pola);
   DBDateEdit2 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit2", ds, QStringLiteral("DKON"), u.pola);
+  EdDz->setMaximumWidth(60);
   u.edKod = EdDz;
   u.edNazwa = EdNazDz;
   u.dataOd = DBDateEdit1;
@@ -205,10 +207,12 @@ QWidget* TFrmKlasyfB::budujDzialy() {
   f->addWidget(new QLabel(QStringLiteral("Dział"), u.pola), 1, 0);
   f->addWidget(EdDz, 1, 1);
   f->addWidget(EdNazDz, 1, 2, 1, 4);
+  for (QWidget* w : {static_cast<QWidget*>(DBDateEdit1), static_cast<QWidget*>(DBDateEdit2)}) w->setMinimumWidth(150);
   f->addWidget(new QLabel(QStringLiteral("Data od:"), u.pola), 2, 0);
   f->addWidget(DBDateEdit1, 2, 1);
   f->addWidget(new QLabel(QStringLiteral("Data do:"), u.pola), 2, 2);
   f->addWidget(DBDateEdit2, 2, 3);
+  f->setColumnStretch(5, 1);
   auto* l = new QVBoxLayout(t);
   l->addWidget(gridd, 1);
   l->addWidget(u.pola);
@@ -245,13 +249,15 @@ QWidget* TFrmKlasyfB::budujRozdzialy() {
   lk->setContentsMargins(0, 0, 0, 0);
   EdRoz = edytorKlasyf<gui::DbLineEdit>("EdRoz", ds, QStringLiteral("ROZDZIAL"), u.kod);
   EdRoz->setMaxLength(5);
+  EdRoz->setFixedWidth(70);
   lk->addWidget(new QLabel(QStringLiteral("Rozdział"), u.kod));
   lk->addWidget(EdRoz);
+  lk->addStretch(1);
   u.pola = new QWidget(t);
   auto* f = new QGridLayout(u.pola);
   f->setContentsMargins(0, 0, 0, 0);
   DBMemoR = edytorKlasyf<gui::DbMemo>("DBMemoR", ds, QStringLiteral("UWAGI"), u.pola);
-  DBMemoR->setMaximumHeight(60);
+  DBMemoR->setMaximumHeight(44);
   EdNazR = edytorKlasyf<gui::DbLineEdit>("EdNazR", ds, QStringLiteral("NAZWA"), u.pola);
   DBDateEdit3 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit3", ds, QStringLiteral("DPOCZ"), u.pola);
   DBDateEdit4 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit4", ds, QStringLiteral("DKON"), u.pola);
@@ -266,6 +272,9 @@ QWidget* TFrmKlasyfB::budujRozdzialy() {
   f->addWidget(DBDateEdit3, 2, 1);
   f->addWidget(new QLabel(QStringLiteral("Data do:"), u.pola), 2, 2);
   f->addWidget(DBDateEdit4, 2, 3);
+  f->setColumnStretch(4, 1);
+  DBDateEdit3->setMinimumWidth(150);
+  DBDateEdit4->setMinimumWidth(150);
   QWidget* okres = budujOkres(u, "eRokPoczRozdz", "cKwartPoczRozdz", "eRokKonRozdz", "cKwartKonRozdz", t);
   eRokPoczRozdz = u.rokPocz;
   cKwartPoczRozdz = u.kwPocz;
@@ -283,8 +292,10 @@ QWidget* TFrmKlasyfB::budujRozdzialy() {
   auto* l = new QVBoxLayout(t);
   l->addWidget(pasek);
   l->addWidget(GridR, 1);
-  l->addWidget(u.kod);
-  l->addWidget(u.pola);
+  auto* dane = new QHBoxLayout;
+  dane->addWidget(u.kod, 0, Qt::AlignTop);
+  dane->addWidget(u.pola, 1);
+  l->addLayout(dane);
   l->addWidget(okres);
   l->addWidget(przyciski);
   return t;
@@ -305,17 +316,20 @@ QWidget* TFrmKlasyfB::budujParagrafy(bool dochody) {
   lk->setContentsMargins(0, 0, 0, 0);
   auto* kod = edytorKlasyf<gui::DbLineEdit>(nazwa("EdParD", "EdParW"), ds, QStringLiteral("PAR"), u.kod);
   kod->setMaxLength(3);
+  kod->setFixedWidth(50);
   lk->addWidget(new QLabel(QStringLiteral("Paragraf"), u.kod));
   lk->addWidget(kod);
+  lk->addStretch(1);
   u.pola = new QWidget(t);
   auto* f = new QGridLayout(u.pola);
   f->setContentsMargins(0, 0, 0, 0);
   auto* memo = edytorKlasyf<gui::DbMemo>(nazwa("DBMemoD", "DBMemoW"), ds, QStringLiteral("UWAGI"), u.pola);
-  memo->setMaximumHeight(60);
+  memo->setMaximumHeight(44);
   auto* naz = edytorKlasyf<gui::DbLineEdit>(nazwa("EdNazD", "EdNazW"), ds, QStringLiteral("NAZWA"), u.pola);
 
   auto* dotyczy = new QGroupBox(QStringLiteral("Dotyczy:"), u.pola);
   auto* ld = new QHBoxLayout(dotyczy);
+  ld->setContentsMargins(6, 2, 6, 2);
   const char* const litery[] = {"G", "P", "W", "M", "Z", "S"};
   const QString podpisy[] = {QStringLiteral("gmin"),
                              QStringLiteral("powiatów"),
@@ -367,6 +381,9 @@ QWidget* TFrmKlasyfB::budujParagrafy(bool dochody) {
   f->addWidget(od, w, 1);
   f->addWidget(new QLabel(QStringLiteral("Data do:"), u.pola), w, 2);
   f->addWidget(do_, w++, 3);
+  f->setColumnStretch(4, 1);
+  od->setMinimumWidth(150);
+  do_->setMinimumWidth(150);
   u.edKod = kod;
   u.edNazwa = naz;
   u.dataOd = od;
@@ -412,8 +429,10 @@ QWidget* TFrmKlasyfB::budujParagrafy(bool dochody) {
   }
   auto* l = new QVBoxLayout(t);
   l->addWidget(u.grid, 1);
-  l->addWidget(u.kod);
-  l->addWidget(u.pola);
+  auto* dane = new QHBoxLayout;
+  dane->addWidget(u.kod, 0, Qt::AlignTop);
+  dane->addWidget(u.pola, 1);
+  l->addLayout(dane);
   l->addWidget(okres);
   l->addWidget(przyciski);
   return t;

@@ -682,3 +682,27 @@ TEST_F(OknoKlasyfikacji, ANewParagraphVersionSavesItsBoxesAndFlowAndShowsInTheYe
   o.filterBox->setCurrentIndex(0);
   EXPECT_FALSE(o.edRokBKB->isVisibleTo(&o));
 }
+
+TEST_F(OknoKlasyfikacji, DeleteRemovesOnlyTheSelectedVersionAndOnlyOnYes) {
+  rozdzial(QStringLiteral("600"), QStringLiteral("60016"), 1, QStringLiteral("Drogi gminne"), dataKl("2024-01-01"),
+           dataKl("2080-12-31"));
+  DB().commit();
+  TFrmKlasyfB& o = otworzOkno(5);
+  o.PageCtrl->setCurrentWidget(o.TabR);
+  ASSERT_TRUE(modul->TblDzialy.locate(QStringLiteral("DZIAL"), QStringLiteral("600")));
+  struct Odpowiedz {
+    MsgButton przycisk;
+    int zostaje;
+  };
+  for (const Odpowiedz& a : std::vector<Odpowiedz>{{MsgButton::No, 2}, {MsgButton::Cancel, 2}, {MsgButton::Yes, 1}}) {
+    SCOPED_TRACE(int(a.przycisk));
+    ASSERT_TRUE(modul->TblRozdz.locate(QStringLiteral("ROZDZIAL;HIST"), {QStringLiteral("60016"), 1}));
+    boxes.clear();
+    boxes.answer(a.przycisk);
+    o.btnUsunRozdz->click();
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Za chwilę rozdział zostanie usunięty. Czy kontynuować ?")});
+    EXPECT_EQ(boxes.shown().front().title, QStringLiteral("Potwierdź usunięcie"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM S_ROZDZ WHERE ROZDZIAL = '60016'")), a.zostaje);
+  }
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM S_ROZDZ WHERE ROZDZIAL = '60016' AND HIST = 0")), 1);
+}
