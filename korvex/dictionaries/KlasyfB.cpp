@@ -23,8 +23,8 @@
 
 #include "common/Klepsydra.h"
 #include "common/Util.h"
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include "korvex/dictionaries/Wejscia.h"
-#include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -85,21 +85,6 @@ class TRadioPrzeplywu : public QGroupBox {
   QStringList wartosci_;
   gui::FieldLink link_;
 };
-
-template <class T>
-T* edytorKlasyf(const char* nazwa, db::Dataset* ds, const QString& pole, QWidget* rodzic) {
-  auto* e = new T(rodzic);
-  e->setObjectName(QLatin1String(nazwa));
-  e->setField(ds, pole);
-  return e;
-}
-
-QPushButton* przyciskKlasyf(const QString& tekst, const char* nazwa, QWidget* rodzic) {
-  auto* b = new QPushButton(tekst, rodzic);
-  b->setObjectName(QLatin1String(nazwa));
-  b->setAutoDefault(false);
-  return b;
-}
 
 QComboBox* kwartaly(const char* nazwa, QWidget* rodzic) {
   auto* c = new QComboBox(rodzic);
@@ -166,11 +151,11 @@ QWidget* TFrmKlasyfB::budujPrzyciski(StronaUI& u, const char* nowy, const char* 
   auto* w = new QWidget(rodzic);
   auto* l = new QHBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
-  u.nowy = przyciskKlasyf(QStringLiteral("&Dopisz nową"), nowy, w);
-  u.edytuj = przyciskKlasyf(QStringLiteral("&Edytuj"), edytuj, w);
-  u.usun = przyciskKlasyf(QStringLiteral("&Usuń"), usun, w);
-  u.anuluj = przyciskKlasyf(QStringLiteral("Anuluj zmiany"), anuluj, w);
-  u.zatwierdz = przyciskKlasyf(QStringLiteral("&Zatwierdź zmiany"), zatwierdz, w);
+  u.nowy = OknaSlownikow::Przycisk(QStringLiteral("&Dopisz nową"), nowy, w);
+  u.edytuj = OknaSlownikow::Przycisk(QStringLiteral("&Edytuj"), edytuj, w);
+  u.usun = OknaSlownikow::Przycisk(QStringLiteral("&Usuń"), usun, w);
+  u.anuluj = OknaSlownikow::Przycisk(QStringLiteral("Anuluj zmiany"), anuluj, w);
+  u.zatwierdz = OknaSlownikow::Przycisk(QStringLiteral("&Zatwierdź zmiany"), zatwierdz, w);
   for (QPushButton* b : {u.nowy, u.edytuj, u.usun}) l->addWidget(b);
   l->addStretch(1);
   l->addWidget(u.anuluj);
@@ -192,12 +177,12 @@ QWidget* TFrmKlasyfB::budujDzialy() {
   u.pola = new QWidget(t);
   u.pola->setEnabled(false);
   auto* f = new QGridLayout(u.pola);
-  DBMemo5 = edytorKlasyf<gui::DbMemo>("DBMemo5", ds, QStringLiteral("UWAGI"), u.pola);
+  DBMemo5 = OknaSlownikow::Edytor<gui::DbMemo>("DBMemo5", ds, QStringLiteral("UWAGI"), u.pola);
   DBMemo5->setMaximumHeight(44);
-  EdDz = edytorKlasyf<gui::DbLineEdit>("EdDz", ds, QStringLiteral("DZIAL"), u.pola);
-  EdNazDz = edytorKlasyf<gui::DbLineEdit>("EdNazDz", ds, QStringLiteral("NAZWA"), u.pola);
-  DBDateEdit1 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit1", ds, QStringLiteral("DPOCZ"), u.pola);
-  DBDateEdit2 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit2", ds, QStringLiteral("DKON"), u.pola);
+  EdDz = OknaSlownikow::Edytor<gui::DbLineEdit>("EdDz", ds, QStringLiteral("DZIAL"), u.pola);
+  EdNazDz = OknaSlownikow::Edytor<gui::DbLineEdit>("EdNazDz", ds, QStringLiteral("NAZWA"), u.pola);
+  DBDateEdit1 = OknaSlownikow::Edytor<gui::DbDateEdit>("DBDateEdit1", ds, QStringLiteral("DPOCZ"), u.pola);
+  DBDateEdit2 = OknaSlownikow::Edytor<gui::DbDateEdit>("DBDateEdit2", ds, QStringLiteral("DKON"), u.pola);
   EdDz->setMaximumWidth(60);
   u.edKod = EdDz;
   u.edNazwa = EdNazDz;
@@ -230,10 +215,10 @@ QWidget* TFrmKlasyfB::budujRozdzialy() {
   auto* pasek = new QWidget(t);
   auto* lp = new QHBoxLayout(pasek);
   lp->setContentsMargins(0, 0, 0, 0);
-  btnDzialPoprzedni = przyciskKlasyf(QStringLiteral("◀"), "btnDzialPoprzedni", pasek);
-  btnDzialNastepny = przyciskKlasyf(QStringLiteral("▶"), "btnDzialNastepny", pasek);
-  EdDzR = edytorKlasyf<gui::DbLineEdit>("EdDzR", &dm_.TblDzialy, QStringLiteral("DZIAL"), pasek);
-  EdNazDzR = edytorKlasyf<gui::DbLineEdit>("EdNazDzR", &dm_.TblDzialy, QStringLiteral("NAZWA"), pasek);
+  btnDzialPoprzedni = OknaSlownikow::Przycisk(QStringLiteral("◀"), "btnDzialPoprzedni", pasek);
+  btnDzialNastepny = OknaSlownikow::Przycisk(QStringLiteral("▶"), "btnDzialNastepny", pasek);
+  EdDzR = OknaSlownikow::Edytor<gui::DbLineEdit>("EdDzR", &dm_.TblDzialy, QStringLiteral("DZIAL"), pasek);
+  EdNazDzR = OknaSlownikow::Edytor<gui::DbLineEdit>("EdNazDzR", &dm_.TblDzialy, QStringLiteral("NAZWA"), pasek);
   EdDzR->setEnabled(false);
   EdNazDzR->setEnabled(false);
   EdDzR->setMaximumWidth(50);
@@ -247,7 +232,7 @@ QWidget* TFrmKlasyfB::budujRozdzialy() {
   u.kod = new QWidget(t);
   auto* lk = new QHBoxLayout(u.kod);
   lk->setContentsMargins(0, 0, 0, 0);
-  EdRoz = edytorKlasyf<gui::DbLineEdit>("EdRoz", ds, QStringLiteral("ROZDZIAL"), u.kod);
+  EdRoz = OknaSlownikow::Edytor<gui::DbLineEdit>("EdRoz", ds, QStringLiteral("ROZDZIAL"), u.kod);
   EdRoz->setMaxLength(5);
   EdRoz->setFixedWidth(70);
   lk->addWidget(new QLabel(QStringLiteral("Rozdział"), u.kod));
@@ -256,11 +241,11 @@ QWidget* TFrmKlasyfB::budujRozdzialy() {
   u.pola = new QWidget(t);
   auto* f = new QGridLayout(u.pola);
   f->setContentsMargins(0, 0, 0, 0);
-  DBMemoR = edytorKlasyf<gui::DbMemo>("DBMemoR", ds, QStringLiteral("UWAGI"), u.pola);
+  DBMemoR = OknaSlownikow::Edytor<gui::DbMemo>("DBMemoR", ds, QStringLiteral("UWAGI"), u.pola);
   DBMemoR->setMaximumHeight(44);
-  EdNazR = edytorKlasyf<gui::DbLineEdit>("EdNazR", ds, QStringLiteral("NAZWA"), u.pola);
-  DBDateEdit3 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit3", ds, QStringLiteral("DPOCZ"), u.pola);
-  DBDateEdit4 = edytorKlasyf<gui::DbDateEdit>("DBDateEdit4", ds, QStringLiteral("DKON"), u.pola);
+  EdNazR = OknaSlownikow::Edytor<gui::DbLineEdit>("EdNazR", ds, QStringLiteral("NAZWA"), u.pola);
+  DBDateEdit3 = OknaSlownikow::Edytor<gui::DbDateEdit>("DBDateEdit3", ds, QStringLiteral("DPOCZ"), u.pola);
+  DBDateEdit4 = OknaSlownikow::Edytor<gui::DbDateEdit>("DBDateEdit4", ds, QStringLiteral("DKON"), u.pola);
   u.edKod = EdRoz;
   u.edNazwa = EdNazR;
   u.dataOd = DBDateEdit3;
@@ -314,7 +299,7 @@ QWidget* TFrmKlasyfB::budujParagrafy(bool dochody) {
   u.kod = new QWidget(t);
   auto* lk = new QHBoxLayout(u.kod);
   lk->setContentsMargins(0, 0, 0, 0);
-  auto* kod = edytorKlasyf<gui::DbLineEdit>(nazwa("EdParD", "EdParW"), ds, QStringLiteral("PAR"), u.kod);
+  auto* kod = OknaSlownikow::Edytor<gui::DbLineEdit>(nazwa("EdParD", "EdParW"), ds, QStringLiteral("PAR"), u.kod);
   kod->setMaxLength(3);
   kod->setFixedWidth(50);
   lk->addWidget(new QLabel(QStringLiteral("Paragraf"), u.kod));
@@ -323,9 +308,9 @@ QWidget* TFrmKlasyfB::budujParagrafy(bool dochody) {
   u.pola = new QWidget(t);
   auto* f = new QGridLayout(u.pola);
   f->setContentsMargins(0, 0, 0, 0);
-  auto* memo = edytorKlasyf<gui::DbMemo>(nazwa("DBMemoD", "DBMemoW"), ds, QStringLiteral("UWAGI"), u.pola);
+  auto* memo = OknaSlownikow::Edytor<gui::DbMemo>(nazwa("DBMemoD", "DBMemoW"), ds, QStringLiteral("UWAGI"), u.pola);
   memo->setMaximumHeight(44);
-  auto* naz = edytorKlasyf<gui::DbLineEdit>(nazwa("EdNazD", "EdNazW"), ds, QStringLiteral("NAZWA"), u.pola);
+  auto* naz = OknaSlownikow::Edytor<gui::DbLineEdit>(nazwa("EdNazD", "EdNazW"), ds, QStringLiteral("NAZWA"), u.pola);
 
   auto* dotyczy = new QGroupBox(QStringLiteral("Dotyczy:"), u.pola);
   auto* ld = new QHBoxLayout(dotyczy);
@@ -362,15 +347,15 @@ QWidget* TFrmKlasyfB::budujParagrafy(bool dochody) {
                                               u.pola);
   radio->setObjectName(nazwa("rgPrzeplywD", "rgPrzeplywW"));
   radio->setField(ds, QStringLiteral("PRZEPLYW"));
-  auto* od = edytorKlasyf<gui::DbDateEdit>(nazwa("DBDateEdit5", "DBDateEdit7"), ds, QStringLiteral("DPOCZ"), u.pola);
-  auto* do_ = edytorKlasyf<gui::DbDateEdit>(nazwa("DBDateEdit6", "DBDateEdit8"), ds, QStringLiteral("DKON"), u.pola);
+  auto* od = OknaSlownikow::Edytor<gui::DbDateEdit>(nazwa("DBDateEdit5", "DBDateEdit7"), ds, QStringLiteral("DPOCZ"), u.pola);
+  auto* do_ = OknaSlownikow::Edytor<gui::DbDateEdit>(nazwa("DBDateEdit6", "DBDateEdit8"), ds, QStringLiteral("DKON"), u.pola);
   int w = 0;
   f->addWidget(new QLabel(QStringLiteral("Uwagi:"), u.pola), w, 0);
   f->addWidget(memo, w++, 1, 1, 4);
   f->addWidget(new QLabel(QStringLiteral("Nazwa"), u.pola), w, 0);
   f->addWidget(naz, w++, 1, 1, 4);
   if (!dochody) {
-    CmbGrupaParW = edytorKlasyf<gui::DbLookupCombo>("CmbGrupaParW", ds, QStringLiteral("GRUPA"), u.pola);
+    CmbGrupaParW = OknaSlownikow::Edytor<gui::DbLookupCombo>("CmbGrupaParW", ds, QStringLiteral("GRUPA"), u.pola);
     CmbGrupaParW->setList(&dm_.TblGpParw, QStringLiteral("GRUPA"), QStringLiteral("NAZWA"));
     f->addWidget(new QLabel(QStringLiteral("Grupa:"), u.pola), w, 0);
     f->addWidget(CmbGrupaParW, w++, 1, 1, 4);
@@ -444,7 +429,7 @@ QWidget* TFrmKlasyfB::budujCzwarta(bool wydatki) {
   db::Dataset* ds = wydatki ? static_cast<db::Dataset*>(&dm_.tblParW4) : &dm_.tblParD4;
   auto* g = budujSiatke(wydatki ? "GridPW4" : "GridPD4", ds, QStringLiteral("PAR4"), QStringLiteral("4.cyfra"), t);
   auto* uwagi = new QGroupBox(QStringLiteral("Uwagi"), t);
-  auto* memo = edytorKlasyf<gui::DbMemo>(wydatki ? "DBMemoPW4" : "DBMemoPD4", ds, QStringLiteral("UWAGI"), uwagi);
+  auto* memo = OknaSlownikow::Edytor<gui::DbMemo>(wydatki ? "DBMemoPW4" : "DBMemoPD4", ds, QStringLiteral("UWAGI"), uwagi);
   memo->setMaximumHeight(80);
   auto* lu = new QVBoxLayout(uwagi);
   lu->addWidget(memo);
@@ -492,7 +477,7 @@ TFrmKlasyfB::TFrmKlasyfB(int tryb, QWidget* parent) : QDialog(parent), dm_(*dtmK
   lf->addWidget(filterBox);
   lf->addWidget(edRokBKB);
   lf->addWidget(edDataFiltrKB);
-  btnZamknij = przyciskKlasyf(QStringLiteral("&Zamknij"), "btnZamknij", this);
+  btnZamknij = OknaSlownikow::Przycisk(QStringLiteral("&Zamknij"), "btnZamknij", this);
   auto* dol = new QHBoxLayout;
   dol->addWidget(lblHint, 1);
   dol->addWidget(pokaz);
