@@ -599,6 +599,11 @@ void TFrmKlasyfB::StanStrony(StronaKlasyf s, Stan stan) {
   u.anuluj->setEnabled(edycja);
   u.zatwierdz->setEnabled(edycja);
   for (QPushButton* b : {u.nowy, u.edytuj, u.usun}) b->setEnabled(!edycja && prawo_);
+  if (s == StronaKlasyf::Rozdzialy) {
+    // another division would take the pending chapter with it
+    btnDzialPoprzedni->setEnabled(!edycja);
+    btnDzialNastepny->setEnabled(!edycja);
+  }
   if (wstawianie)
     u.edKod->setFocus();
   else if (edycja)

@@ -617,6 +617,7 @@ TEST_F(OknoKlasyfikacji, AnUnfinishedChapterKeepsThePageAndTheWindowUntilItIsCan
   EXPECT_TRUE(o.EdRoz->isEnabled());
   EXPECT_TRUE(o.ZatwierdzBtnR->isEnabled());
   EXPECT_FALSE(o.btnNowyRozdz->isEnabled());
+  EXPECT_FALSE(o.btnDzialNastepny->isEnabled());
   db::Dataset& r = modul->TblRozdz;
   EXPECT_EQ(r.fieldByName(QStringLiteral("DZIAL")).asString(), QStringLiteral("600"));
   EXPECT_EQ(r.fieldByName(QStringLiteral("DPOCZ")).asDate(), TFrmKlasyfB::PoczatekOkresu(QDate::currentDate()));
@@ -641,6 +642,7 @@ TEST_F(OknoKlasyfikacji, AnUnfinishedChapterKeepsThePageAndTheWindowUntilItIsCan
                                                   "operację!")}));
 
   o.btnAnulujRozdz->click();
+  EXPECT_TRUE(o.btnDzialNastepny->isEnabled());
   EXPECT_FALSE(o.OperacjaWToku);
   EXPECT_TRUE(o.GridR->isEnabled());
   EXPECT_TRUE(o.btnNowyRozdz->isEnabled());
