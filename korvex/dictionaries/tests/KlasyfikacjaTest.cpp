@@ -708,3 +708,29 @@ TEST_F(OknoKlasyfikacji, DeleteRemovesOnlyTheSelectedVersionAndOnlyOnYes) {
   }
   EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM S_ROZDZ WHERE ROZDZIAL = '60016' AND HIST = 0")), 1);
 }
+
+TEST_F(OknoKlasyfikacji, ARefusedLockLeavesTheWindowBrowsing) {
+  TFrmKlasyfB& o = otworzOkno(5);
+  o.PageCtrl->setCurrentWidget(o.TabPD);
+  ASSERT_TRUE(modul->TblParD.locate(QStringLiteral("PAR"), QStringLiteral("001")));
+  drugie->execute(QStringLiteral("UPDATE S_PARD SET GPW = 'G' WHERE PAR = '001'"));
+  boxes.answer(MsgButton::Ok);
+  o.btnEdytujParD->click();
+  EXPECT_EQ(teksty(), QStringList{kKlZablokowany});
+  EXPECT_FALSE(o.OperacjaWToku);
+  EXPECT_TRUE(o.GridPD->isEnabled());
+  EXPECT_FALSE(o.ZatwierdzBtnParD->isEnabled());
+  EXPECT_EQ(modul->TblParD.state(), db::DatasetState::Browse);
+  drugie->rollback();
+
+  // free again: the edit starts and holds the row
+  o.btnEdytujParD->click();
+  EXPECT_TRUE(o.OperacjaWToku);
+  EXPECT_FALSE(o.GridPD->isEnabled());
+  EXPECT_FALSE(o.EdParD->isEnabled());  // the code stays as it is
+  EXPECT_TRUE(o.EdNazD->isEnabled());
+  EXPECT_THROW(drugie->execute(QStringLiteral("UPDATE S_PARD SET GPW = 'G' WHERE PAR = '001'")), db::DbError);
+  drugie->rollback();
+  o.btnAnulujParD->click();
+  EXPECT_FALSE(o.OperacjaWToku);
+}
