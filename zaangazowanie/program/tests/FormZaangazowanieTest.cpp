@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -317,4 +321,49 @@ TEST_F(OknoGlowne, TheHiddenProcurementSwitchNeedsTheWriteOfAdministration) {
     }
     okno.reset();
   }
+}
+
+TEST_F(OknoGlowne, TheUnitListFollowsThePeriodTheTypeBoxAndTheFindBoxes) {
+  DB().execute(QStringLiteral("update or insert into KX_LATA (ROKB) values (2023) matching (ROKB)"));
+  DB().execute(QStringLiteral("update or insert into KX_S_JB_TYPY (TYP_JB, NAZWA) values ('G', 'Gminne') "
+                              "matching (TYP_JB)"));
+  DB().execute(QStringLiteral("insert into KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, NAZWA, DKON) "
+                              "values (990004, 990004, 'T-D', 'G', 'Dawna jednostka', '2024-02-29')"));
+  zaloguj();
+  dm().QueryRok.close();
+  dm().QueryRok.open();
+  dm().QueryRok.locate(QStringLiteral("ROKB"), 2024);
+  TFormZaangazowanie& o = otworz();
+  o.JvComboMonth->setCurrentIndex(0);
+  EXPECT_EQ(kodyJednostek(),
+            (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-D")}));
+  ASSERT_TRUE(dm().QueryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("T-B")));
+  // another month: the same unit stays chosen; a unit gone in that month leaves the list
+  o.JvComboMonth->setCurrentIndex(3);
+  EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-B"));
+  EXPECT_EQ(kodyJednostek(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
+  // the year before: none of the units yet but T-D
+  o.DBRok->setCurrentText(QStringLiteral("2023"));
+  EXPECT_EQ(dm().QueryRok.fieldByName(QStringLiteral("ROKB")).asInteger(), 2023);
+  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-D")});
+  o.DBRok->setCurrentText(QStringLiteral("2024"));
+  o.JvComboMonth->setCurrentIndex(0);
+
+  // the type box: one type, then all
+  o.ComboBoxJBTyp->setCurrentText(QStringLiteral("G"));
+  ASSERT_EQ(o.ComboBoxJBTyp->currentText(), QStringLiteral("G"));
+  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-D")});
+  o.ComboBoxJBTyp->setCurrentIndex(0);
+  EXPECT_EQ(o.ComboBoxJBTyp->currentText(), QStringLiteral("Wszystkie"));
+  EXPECT_EQ(kodyJednostek(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-D")}));
+
+  // the find boxes locate by the beginning of the code or the name, whatever the letter case
+  EXPECT_EQ(o.EditSzukajNazwa->text(), QStringLiteral("(wyszukaj)"));
+  QFocusEvent wejscie(QEvent::FocusIn);
+  QApplication::sendEvent(o.EditSzukajNazwa, &wejscie);
+  EXPECT_EQ(o.EditSzukajNazwa->text(), QString());
+  emit o.EditSzukajNazwa->textEdited(QStringLiteral("dawna"));
+  EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-D"));
+  emit o.EditSzukajKod->textEdited(QStringLiteral("t-a"));
+  EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-A"));
 }
