@@ -49,7 +49,7 @@ QWidget* panelNaglowka(QWidget* rodzic, const QString& tekst) {
   auto* u = new QHBoxLayout(p);
   u->setContentsMargins(4, 2, 4, 2);
   auto* l = new QLabel(tekst, p);
-  l->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+  l->setStyleSheet(QStringLiteral("color: #00264d; font-weight: bold; background: transparent;"));
   u->addWidget(l);
   p->setFixedHeight(22);
   return p;
@@ -162,6 +162,7 @@ void TFormZaangazowanie::zbudujOkno() {
   }
   naglowki_[0]->setFixedWidth(120);
   naglowki_[2]->setFixedWidth(160);
+  for (QWidget* n : naglowki_) n->installEventFilter(this);
   prawy->addLayout(naglowki);
   auto* szukanie = new QHBoxLayout();
   szukanie->setSpacing(0);
@@ -184,10 +185,12 @@ void TFormZaangazowanie::zbudujOkno() {
   GridJB->setRowSelect(true);
   GridJB->titleSort = false;
   GridJB->horizontalHeader()->hide();
+  GridJB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   GridJB->verticalHeader()->setDefaultSectionSize(17);
   GridJB->setToolTip(QStringLiteral("Dwuklik lub Enter = Dokumenty–>Wszystkie"));
   GridJB->installEventFilter(this);
   prawy->addWidget(GridJB, 1);
+  prawy->addStretch(0);  // holds the rows above in place while the grid is hidden
   gora->addLayout(prawy, 1);
 
   // footer
@@ -568,6 +571,11 @@ void TFormZaangazowanie::UstawSilowaEdycjeCPV(bool wlacz) {
 }
 
 bool TFormZaangazowanie::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+  // the grid's columns keep the widths of the header panels above them
+  if (zdarzenie->type() == QEvent::Resize) {
+    const int kolumna = naglowki_.indexOf(qobject_cast<QWidget*>(obiekt));
+    if (kolumna >= 0) GridJB->setColumnWidth(kolumna, naglowki_[kolumna]->width());
+  }
   if (obiekt == LabelUser && zdarzenie->type() == QEvent::MouseButtonDblClick) {
     LabelUserDblClick(static_cast<QMouseEvent*>(zdarzenie)->modifiers());
     return true;
@@ -590,7 +598,3 @@ void TFormZaangazowanie::showEvent(QShowEvent* e) {
   if (GridJB->isVisible() && GridJB->isEnabled()) GridJB->setFocus();
 }
 
-void TFormZaangazowanie::resizeEvent(QResizeEvent* e) {
-  QMainWindow::resizeEvent(e);
-  for (int i = 0; i < naglowki_.size() && i < 3; ++i) GridJB->setColumnWidth(i, naglowki_[i]->width());
-}

@@ -98,7 +98,6 @@ class TFormZaangazowanie : public QMainWindow {
  protected:
   bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
   void showEvent(QShowEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   QAction* akcja(const char* nazwa, const QString& tekst, const QString& podpowiedz, std::function<void()> polecenie);

@@ -7,17 +7,18 @@
 namespace {
 
 const char* const kStylNaglowka =
-    "QToolButton { color: white; font-weight: bold; text-align: left; padding: 4px; border: 1px solid #004e98;"
+    "QToolButton { color: white; font-weight: bold; padding: 3px; border: 1px solid #004e98;"
     " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #004e98, stop:1 #5cc3e5); }";
 const char* const kStylPozycji =
-    "QToolButton { text-align: left; padding: 3px 3px 3px 14px; border: 1px solid #c0d8f0;"
+    "QToolButton { padding: 1px; border: 1px solid #c0d8f0;"
     " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #e8f2fc, stop:1 white); }"
     " QToolButton:hover { background: #cadff7; } QToolButton:disabled { color: gray; }";
 
 QToolButton* przyciskMenu(QWidget* rodzic, const char* styl) {
   auto* b = new QToolButton(rodzic);
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // a long caption is cut rather than widening the menu past its panel
+  b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   b->setAutoRaise(false);
   b->setStyleSheet(QString::fromLatin1(styl));
   return b;
