@@ -378,7 +378,6 @@ void TFormZaangazowanie::PokazStanLogowania() {
     CategoryButtonsMenu->setEnabled(false);
     ButtonZaloguj->show();
     ButtonWyloguj->hide();
-    dm_.ZalogowanyUzytkownik.reset();
     return;
   }
   LabelUser->setText(u->FullName().trimmed().isEmpty() ? u->Login() : u->FullName());
@@ -386,10 +385,6 @@ void TFormZaangazowanie::PokazStanLogowania() {
   CategoryButtonsMenu->setEnabled(true);
   ButtonZaloguj->hide();
   ButtonWyloguj->show();
-  // the unit list follows the logged-in user's unit rights
-  dm_.ZalogowanyUzytkownik = TDataZaangazowanie::Uzytkownik{
-      u->ID(), dmUprawnienia::PoziomUprawnienia(QStringLiteral("I_JB")),
-      dmUprawnienia::PoziomUprawnienia(QStringLiteral("I_JB_RW"))};
   bool ok = false;
   const int rok = wybranyRok().toInt(&ok);
   dm_.OtworzJednostki(ok ? rok : 0, JvComboMonth->currentIndex());

@@ -93,6 +93,9 @@ void OknoGlowneTest::prawoJednostki(int idJb, bool zapis) {
 
 void OknoGlowneTest::zaloguj(const QString& imie, const QString& nazwisko) {
   Session::Sesja().UstawUzytkownika(std::make_unique<UzytkownikTestu>(imie, nazwisko));
+  // what the rights module hands the unit list at login for a user without unit rights; a
+  // rights module that reads the table sets it again when the window logs in
+  dm().ZalogowanyUzytkownik = TDataZaangazowanie::Uzytkownik{1, 1, 1};
 }
 
 TFormZaangazowanie& OknoGlowneTest::otworz() {
