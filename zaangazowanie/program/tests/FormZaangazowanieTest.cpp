@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -366,4 +367,17 @@ TEST_F(OknoGlowne, TheUnitListFollowsThePeriodTheTypeBoxAndTheFindBoxes) {
   EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-D"));
   emit o.EditSzukajKod->textEdited(QStringLiteral("t-a"));
   EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-A"));
+}
+
+TEST_F(OknoGlowne, EnterOnTheUnitGridRunsTheAllDocumentsCommandOnce) {
+  zaloguj();
+  TFormZaangazowanie& o = otworz();
+  ASSERT_TRUE(dm().QueryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("T-B")));
+  boxes.answer(gui::MsgButton::Ok);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(o.GridJB, &enter);
+  // the command answers in one box (no right, or not built yet); the cursor stays
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(o.GridJB->toolTip(), QString());
+  EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-B"));
 }
