@@ -278,6 +278,8 @@ void TFormZaangazowanie::zbudujMenu() {
   ActionAbout = akcja("ActionAbout", QStringLiteral("Administracja"), {}, [] { FmAbout::PokazOpcje(); });
   ActionUzytkownicy = akcja("ActionUzytkownicy", QStringLiteral("Użytkownicy"), {}, [this] {
     Rejestr::fmUzytkownicy::PokazUzytkownikow();
+    // the window may have changed the logged-in user's own rights: read them again first
+    if (const IUser* u = Session::Sesja().Uzytkownik()) dmUprawnienia::OtworzPrawaZalogowanego(u->ID());
     UprawnieniaOknaGlownego();
   });
   ActionReportBug = akcja("ActionReportBug", QStringLiteral("Zgłoś błąd"), {},

@@ -367,6 +367,14 @@ TEST_F(OknoGlowne, TheUnitListFollowsThePeriodTheTypeBoxAndTheFindBoxes) {
   EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-D"));
   emit o.EditSzukajKod->textEdited(QStringLiteral("t-a"));
   EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-A"));
+
+  // the settings' unit type is chosen when the window opens
+  okno.reset();
+  ustawienia->DomyslnyTypJednostki = QStringLiteral("G");
+  TFormZaangazowanie& o2 = otworz();
+  EXPECT_EQ(o2.ComboBoxJBTyp->currentText(), QStringLiteral("G"));
+  o2.JvComboMonth->setCurrentIndex(0);
+  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-D")});
 }
 
 TEST_F(OknoGlowne, EnterOnTheUnitGridRunsTheAllDocumentsCommandOnce) {
