@@ -1,0 +1,9 @@
+#include "zaangazowanie/dictionaries/ParagrafyGrupujaceOkno.h"
+
+#include "common/Util.h"
+
+namespace ParagrafyGrupujace {
+
+void PokazOkno(QWidget*) { Util::FunkcjaNiedostepna(); }
+
+}  // namespace ParagrafyGrupujace
