@@ -24,7 +24,7 @@
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/users/dtmUzytkownicy.h"
 #include "korvex/shell/uConstSlw.h"

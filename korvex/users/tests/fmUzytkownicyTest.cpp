@@ -13,7 +13,7 @@
 #include "korvex/testing/UzytkownicyPomoc.h"
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/users/dtmUzytkownicy.h"
 #include "korvex/shell/Nawigator.h"
