@@ -1,9 +1,11 @@
 #include "zaangazowanie/shell/Sesja.h"
 
+#include "zaangazowanie/shell/DlgLogin.h"
+
 bool TSession::Zalogowany() const { return uzytkownik_ != nullptr; }
 
 bool TSession::Zaloguj() {
-  // The login dialog comes with the login of the register.
+  if (!Zalogowany() && polaczenie_) uzytkownik_ = DlgLogin::ZalogujUzytkownika(*polaczenie_);
   return Zalogowany();
 }
 
