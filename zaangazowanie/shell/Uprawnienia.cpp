@@ -28,7 +28,7 @@ BityKonta bityKonta(db::Connection& c, qint64 konto) {
   s.setParam(QStringLiteral("USERID"), konto);
   s.execute();
   if (!s.next()) return {};
-  return {s.value(0), s.value(1)};
+  return {TekstPrawZBazy(s.value(0)), TekstPrawZBazy(s.value(1))};
 }
 
 db::Connection* polaczenie() {
@@ -128,6 +128,15 @@ void ZamknijPrawaZalogowanego() {
   if (TDataZaangazowanie* dz = DataZaangazowanie()) dz->ZalogowanyUzytkownik.reset();
 }
 
+QVariant TekstPrawZBazy(const QVariant& wartosc) {
+  if (wartosc.isNull() || wartosc.typeId() != QMetaType::QString) return wartosc;
+  QString t = wartosc.toString();
+  qsizetype n = t.size();
+  while (n > 0 && t[n - 1] == u' ') --n;
+  t.truncate(n);
+  return t;
+}
+
 int PoziomZBitow(bool odczyt, bool zapis, int typU) {
   switch (typU) {
     case 0: return 0;
@@ -159,7 +168,8 @@ int PoziomUprawnieniaJednostki(qint64 idJednostki, qint64 uzytkownik) {
     s.execute();
     if (!s.next() || s.isNull(0)) return ogolny;
     int jednostki = 1;
-    if (dmUzytkownicy::JestBit(s.value(0), 1)) jednostki = dmUzytkownicy::JestBit(s.value(1), 1) ? 5 : 3;
+    if (dmUzytkownicy::JestBit(TekstPrawZBazy(s.value(0)), 1))
+      jednostki = dmUzytkownicy::JestBit(TekstPrawZBazy(s.value(1)), 1) ? 5 : 3;
     return std::max(jednostki, ogolny);
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("dmUprawnienia-PoziomUprawnieniaJednostki"));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 // The register's rights: levels of a right for a user, and of a user for one unit.
 // 0 heading, 1 none, 2 granted, 3 read, 4 write, 5 read and write.
@@ -12,6 +13,9 @@ void ZwolnijModul();
 // Opens the rights of the logged-in user (after every login) and closes them (logout).
 void OtworzPrawaZalogowanego(qint64 idUzytkownika);
 void ZamknijPrawaZalogowanego();
+// A rights string as a CHAR column gives it, without the blanks that fill the column up: a
+// blank is no rights character (it would read as bit 2 of its character).
+QVariant TekstPrawZBazy(const QVariant& wartosc);
 // The level of read and write bits (own or group) for a kind of right (TYP_U).
 int PoziomZBitow(bool odczyt, bool zapis, int typU);
 // User 0: the logged-in user. A code missing from the catalogue answers 1 (no right).

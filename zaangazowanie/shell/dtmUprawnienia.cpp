@@ -113,8 +113,8 @@ void TdtmUprawnienia::Bity(qint64 userId, QByteArray& r, QByteArray& w) {
   s.setParam(QStringLiteral("USERID"), userId);
   s.execute();
   if (s.next()) {
-    if (!s.isNull(0)) r = dmUzytkownicy::BajtyPraw(s.value(0).toString());
-    if (!s.isNull(1)) w = dmUzytkownicy::BajtyPraw(s.value(1).toString());
+    if (!s.isNull(0)) r = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(0)).toString());
+    if (!s.isNull(1)) w = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(1)).toString());
   }
   r = dmUzytkownicy::Dopelnij(r, kDlugoscPraw);
   w = dmUzytkownicy::Dopelnij(w, kDlugoscPraw);

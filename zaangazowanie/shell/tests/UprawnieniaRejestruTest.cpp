@@ -97,6 +97,8 @@ TEST_F(UprawnieniaRejestru, LevelsOfTheLoggedInUserAndOfAnother) {
       {"bit 105 beyond a 12-character string", QVariant(krotki), QVariant(krotki), nic, nic, "ZaDokW", 1, 1},
       {"bit 105 in a full string", b({"ZaDokW"}), b({"ZaDokW"}), nic, nic, "ZaDokW", 5, 5},
       {"null strings", nic, nic, nic, nic, "ZaDok", 1, 1},
+      // the column fills a short string up with blanks, whose bit 2 must not read as I_JB (58)
+      {"a short string filled up by the column", QVariant(prawa({}, 5)), QVariant(prawa({}, 5)), nic, nic, "I_JB", 1, 1},
       {"a code of Korvex is not the register's", b({}), b({}), nic, nic, "P_Oper", 1, 1},
       {"an unknown code", b({}), b({}), nic, nic, "Nieznany", 1, 1},
       {"last entry of the catalogue", b({"ZaAdminist"}), b({"ZaAdminist"}), nic, nic, "ZaAdminist", 5, 5},
