@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/KontaUzytkownikow.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/Nawigator.h"
@@ -704,12 +705,11 @@ void TfrmUzytkownicy::UstawKontrolkiKonta() {
   btnDrukujHaslo->setEnabled(haslo);
   btnWyslijHaslo->setEnabled(haslo);
   lblStanKonta->setText(jest ? TdtmUzytkownicy::NazwaStanu(stan) : QString());
-  btnUsun->setEnabled(jest && stan != 0);
-  btnBlokuj->setEnabled(jest && (stan == 1 || stan == 3));
-  btnBlokuj->setText(stan == 3 ? QStringLiteral("Odblokuj") : QStringLiteral("Czasowo zablokuj"));
-  bandUsun->setTitle(stan == 1   ? QStringLiteral("Usuń / zablokuj użytkownika")
-                     : stan == 3 ? QStringLiteral("Usuń / odblokuj użytkownika")
-                                 : QStringLiteral("Usuń użytkownika"));
+  const KontaUzytkownikow::PrzyciskiStanu przyciski = KontaUzytkownikow::Przyciski(jest, stan);
+  btnUsun->setEnabled(przyciski.usun);
+  btnBlokuj->setEnabled(przyciski.blokuj);
+  btnBlokuj->setText(przyciski.tekstBlokady);
+  bandUsun->setTitle(przyciski.tytulPasma);
   auto login = [](db::Dataset& q) {
     return q.isActive() && !q.isEmpty() ? q.fieldByName(QStringLiteral("USERID")).asString() : QString();
   };
@@ -757,12 +757,7 @@ void TfrmUzytkownicy::btnBlokujClick() {
       return;
     }
     dm.Atomowo([this] {
-      db::SqlQuery& u = dm.qryUsers;
-      const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-      dm.DodajHistorie(idKonta(), 1, TdtmUzytkownicy::NazwaStanu(stan), memUwagiStanu->toPlainText());
-      u.edit();
-      u.fieldByName(QStringLiteral("ISACTIVE")).setValue(stan == 3 ? 1 : 3);
-      u.post();
+      KontaUzytkownikow::PrzelaczBlokade(dm.qryUsers, GlownyModulDanych().DB, memUwagiStanu->toPlainText(), Sesja().UserID);
     });
     memUwagiStanu->clear();
     bandUsun->setChecked(false);
@@ -777,16 +772,7 @@ void TfrmUzytkownicy::btnUsunClick() {
       return;
     }
     dm.Atomowo([this] {
-      db::SqlQuery& u = dm.qryUsers;
-      const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-      if (stan == -1) {
-        u.remove();  // never logged in: nothing to keep
-      } else {
-        dm.DodajHistorie(idKonta(), 1, TdtmUzytkownicy::NazwaStanu(stan), memUwagiStanu->toPlainText());
-        u.edit();
-        u.fieldByName(QStringLiteral("ISACTIVE")).setValue(0);
-        u.post();
-      }
+      KontaUzytkownikow::UsunKonto(dm.qryUsers, GlownyModulDanych().DB, memUwagiStanu->toPlainText(), Sesja().UserID);
     });
     memUwagiStanu->clear();
     bandUsun->setChecked(false);
