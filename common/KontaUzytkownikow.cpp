@@ -77,6 +77,13 @@ void PrzelaczBlokade(db::Dataset& konta, db::Connection& polaczenie, const QStri
   konta.post();
 }
 
+QUrl AdresPoczty(const QString& kontakt, const QString& tytul, const QString& tresc) {
+  auto kod = [](const QString& t, const QByteArray& zostaw = {}) { return QString::fromLatin1(QUrl::toPercentEncoding(t, zostaw)); };
+  return QUrl(QStringLiteral("mailto:") + kod(kontakt.trimmed(), QByteArrayLiteral("@")) + QStringLiteral("?subject=") +
+                  kod(tytul) + QStringLiteral("&body=") + kod(tresc),
+              QUrl::StrictMode);
+}
+
 PrzyciskiStanu Przyciski(bool jestKonto, int stan) {
   PrzyciskiStanu p;
   p.usun = jestKonto && stan != 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 
 namespace db {
 class Connection;
@@ -29,6 +30,10 @@ void DopiszHistorie(db::Connection& polaczenie, qint64 idKonta, int typOperacji,
 void UsunKonto(db::Dataset& konta, db::Connection& polaczenie, const QString& uwagi, qint64 operatorId);
 // "Czasowo zablokuj" / "Odblokuj": a history row, then state 3 becomes 1 and any other 3.
 void PrzelaczBlokade(db::Dataset& konta, db::Connection& polaczenie, const QString& uwagi, qint64 operatorId);
+
+// The mail that hands an account's data to its owner: "mailto:" with the address, the subject and
+// the body each URL-encoded (the address keeps its "@").
+QUrl AdresPoczty(const QString& kontakt, const QString& tytul, const QString& tresc);
 
 // The state controls of the current account.
 struct PrzyciskiStanu {

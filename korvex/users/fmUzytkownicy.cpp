@@ -21,7 +21,7 @@
 #include "common/KontaUzytkownikow.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
@@ -833,17 +833,12 @@ void TfrmUzytkownicy::btnDrukujHasloClick() {
 
 QUrl TfrmUzytkownicy::AdresPocztyHasla() const {
   const db::Dataset& u = dm.qryUsers;
-  auto kod = [](const QString& t) { return QString::fromLatin1(QUrl::toPercentEncoding(t)); };
   const QString tytul = Sesja().Okno ? Sesja().BaseCaption : QStringLiteral("Korvex");
   const QString tresc = QStringLiteral("Pan/Pani ") + u.fieldByName(QStringLiteral("IMIE")).asString() + u' ' +
                         u.fieldByName(QStringLiteral("NAZWISKO")).asString() + QStringLiteral(": Login: ") +
                         u.fieldByName(QStringLiteral("USERID")).asString() + QStringLiteral(", Hasło: ") +
                         hasla_.value(u.isEmpty() ? 0 : u.fieldByName(QStringLiteral("ID")).asInteger());
-  const QString adres = QString::fromLatin1(
-      QUrl::toPercentEncoding(u.fieldByName(QStringLiteral("CONTACT")).asString().trimmed(), QByteArrayLiteral("@")));
-  return QUrl(QStringLiteral("mailto:") + adres + QStringLiteral("?subject=") + kod(tytul) + QStringLiteral("&body=") +
-                  kod(tresc),
-              QUrl::StrictMode);
+  return KontaUzytkownikow::AdresPoczty(u.fieldByName(QStringLiteral("CONTACT")).asString(), tytul, tresc);
 }
 
 void TfrmUzytkownicy::btnWyslijHasloClick() {

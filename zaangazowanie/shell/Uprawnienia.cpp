@@ -214,7 +214,3 @@ void ZapiszKatalog(int pierwszy, int ostatni) {
 }
 
 }  // namespace dmUprawnienia
-
-namespace Rejestr::fmUzytkownicy {
-void PokazUzytkownikow() {}
-}  // namespace Rejestr::fmUzytkownicy

@@ -16,7 +16,7 @@
 #include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/users/dtmUzytkownicy.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/users/fmUzytkownicy.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/DbError.h"
