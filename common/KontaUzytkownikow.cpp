@@ -21,6 +21,19 @@ QString NazwaStanu(int stan) {
 
 QString NazwaOperacjiHistorii(int typ) { return typ == 1 ? QStringLiteral("Zmiana stanu konta") : QString(); }
 
+QString TekstWlasneKonto() {
+  return QStringLiteral("Nie można usunąć ani zablokować konta aktualnie zalogowanego użytkownika.");
+}
+
+QString TekstLoginIstnieje() { return QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie."); }
+
+void FiltrujStany(db::Dataset& konta, bool& accept, const std::function<bool(int stan)>& ukryty) {
+  accept = true;
+  if (!ukryty) return;
+  const int stan = konta.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
+  if (stan >= -1 && stan <= 3) accept = !ukryty(stan);
+}
+
 void UzupelnijKonto(db::Dataset& ds, int pustyHash, const QString& login, int stan, qint64 operatorId) {
   const QDate dzis = QDate::currentDate();
   auto jesliPuste = [&ds](const char* nazwa, const QVariant& v) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -15,6 +16,13 @@ namespace KontaUzytkownikow {
 QString NazwaStanu(int stan);
 // The name of a history operation (1 "Zmiana stanu konta"); empty for other types.
 QString NazwaOperacjiHistorii(int typ);
+
+// The refusal to delete or block the logged-in user's own account (he would lock himself out).
+QString TekstWlasneKonto();
+// The message of a login that is taken, on a failed store of an account or group.
+QString TekstLoginIstnieje();
+// A dataset's filter of the accounts in the states hidden (-1 to 3; others always shown).
+void FiltrujStany(db::Dataset& konta, bool& accept, const std::function<bool(int stan)>& ukryty);
 
 // Fills what is empty in the row being stored: PASS_HASH, the password dates and FAIL_LAST
 // today, FAIL_CNT, PTYPE, FAIL_MAX 0, USERID, ISACTIVE, CREATOR and CR_DATE; always OPERATOR_

@@ -120,8 +120,7 @@ void TdtmUzytkownicy::przygotuj() {
     // only a taken login is told as such; any other failure goes on with its own message
     const auto* blad = dynamic_cast<const db::DbError*>(&e);
     if (!blad || !blad->isUniqueViolation()) return;
-    gui::messageBox().show(QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie."), QString(),
-                           gui::MsgIcon::Information);
+    gui::messageBox().show(KontaUzytkownikow::TekstLoginIstnieje(), QString(), gui::MsgIcon::Information);
     action = db::ErrorAction::Abort;
   };
 
@@ -306,11 +305,8 @@ void TdtmUzytkownicy::qryUsersAfterScroll(db::Dataset& ds) {
 }
 
 void TdtmUzytkownicy::qryUsersFilterRecord(db::Dataset& ds, bool& accept) {
-  accept = true;
-  if (!UkryjStan) return;
   try {
-    const int stan = ds.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-    if (stan >= -1 && stan <= 3) accept = !UkryjStan(stan);
+    KontaUzytkownikow::FiltrujStany(ds, accept, UkryjStan);
   } catch (...) {
     accept = true;
   }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "common/KontaUzytkownikow.h"
+#include "common/SiatkaPraw.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/Sesja.h"
 #include "common/Nawigator.h"
@@ -56,7 +57,7 @@ const QString kBrakOper = QStringLiteral(
 const QString kBrakOperGrupy = QStringLiteral(
     "Aktualnie zalogowany użytkownik należy do tej grupy.\rTrzeba przypisać jej uprawnienia do odczytu i zapisu dla "
     "funkcji: Operatorzy.");
-const QString kWlasneKonto = QStringLiteral("Nie można usunąć ani zablokować konta aktualnie zalogowanego użytkownika.");
+const QString kWlasneKonto = KontaUzytkownikow::TekstWlasneKonto();
 const QString kGrupujace = QStringLiteral(
     "Jeżeli brak uprawnień do odczytu dla funkcji: Wszystkie Jednostki,\rnależy odebrać uprawnienia do funkcji "
     "grupujących jednostki (szare tło).");
@@ -79,33 +80,10 @@ QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) 
   return b;
 }
 
-// A function's name: the top entries bold, the third level (three leading blanks) italic.
+// A function's name in the catalogue grid: the top entries bold, the third level italic.
 void stylNazwyFunkcji(const QString& nazwa, gui::CellStyle& s) {
   s.bold = !nazwa.startsWith(u' ');
   s.italic = nazwa.startsWith(QLatin1String("   "));
-}
-
-gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic) {
-  auto* g = new gui::DbGrid(rodzic);
-  g->setDataset(&ds);
-  g->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Funkcja programu"), 260).readOnly = true;
-  g->addColumn(QStringLiteral("RIGHTS"), QStringLiteral("Uprawnienia"), 80).checkBox = true;
-  g->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  g->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
-  g->setReadOnly(true);
-  g->setRowSelect(true);
-  g->titleSort = false;
-  // functions that work on the units as a whole have a grey background ("szare tło")
-  g->setCellStyle([](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
-    const QString nazwa = d.fieldByName(QStringLiteral("NAZWA")).asString();
-    if (&f == &d.fieldByName(QStringLiteral("NAZWA"))) {
-      stylNazwyFunkcji(nazwa, s);
-      return;
-    }
-    if (d.fieldByName(QStringLiteral("TYP")).asInteger() == 1)
-      s.background = s.selected ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xE0, 0xE0);
-  });
-  return g;
 }
 
 // The rights a flag table grants, as strings starting from the given ones.
@@ -417,7 +395,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   gl->addWidget(cbGrupa, 1);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe}) gl->addWidget(b);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setEnabled(false);
-  dbgFunkcjeKonta = siatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta);
+  dbgFunkcjeKonta = SiatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta, true);
   dbgFunkcjeKonta->setObjectName(QStringLiteral("dbgFunkcjeKonta"));
   btnZapiszFunkcje = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszFunkcje", tsFunkcjeKonta);
   btnPorzucFunkcje = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucFunkcje", tsFunkcjeKonta);
@@ -549,7 +527,7 @@ QWidget* TfrmUzytkownicy::budujProfile() {
   dane->addRow(QStringLiteral("Identyfikator:"), kod);
   dane->addRow(QStringLiteral("Nazwa:"), nazwa);
   dane->addRow(QStringLiteral("Uwagi:"), uwagi);
-  dbgFunkcjeGrupy = siatkaPraw(dm.memSSecMenuGrp, strona);
+  dbgFunkcjeGrupy = SiatkaPraw(dm.memSSecMenuGrp, strona, true);
   dbgFunkcjeGrupy->setObjectName(QStringLiteral("dbgFunkcjeGrupy"));
   btnZapiszGrupe = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszGrupe", strona);
   btnPorzucGrupeP = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucGrupeP", strona);

@@ -81,18 +81,12 @@ TdtmUzytkownicy::TdtmUzytkownicy(db::Connection& polaczenie)
   qryUsers.afterPost = [this](db::Dataset& ds) { qryUsersAfterPost(ds); };
   qryUsers.afterScroll = [this](db::Dataset& ds) { qryUsersAfterScroll(ds); };
   qryUsers.afterDelete = [](db::Dataset& ds) { ds.refresh(); };
-  qryUsers.onFilterRecord = [this](db::Dataset& ds, bool& accept) {
-    accept = true;
-    if (!UkryjStan) return;
-    const int stan = ds.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-    if (stan >= -1 && stan <= 3) accept = !UkryjStan(stan);
-  };
+  qryUsers.onFilterRecord = [this](db::Dataset& ds, bool& accept) { KontaUzytkownikow::FiltrujStany(ds, accept, UkryjStan); };
   qryUsers.setFiltered(true);
   const auto bladZapisu = [](db::Dataset&, const std::exception& e, db::ErrorAction& action) {
     const auto* blad = dynamic_cast<const db::DbError*>(&e);
     if (!blad || !blad->isUniqueViolation()) return;
-    gui::messageBox().show(QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie."),
-                           QStringLiteral(" INFORMACJA "), gui::MsgIcon::Information);
+    gui::messageBox().show(KontaUzytkownikow::TekstLoginIstnieje(), QStringLiteral(" INFORMACJA "), gui::MsgIcon::Information);
     action = db::ErrorAction::Abort;
   };
   qryUsers.onPostError = bladZapisu;

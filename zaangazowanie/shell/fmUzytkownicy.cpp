@@ -18,6 +18,7 @@
 
 #include "common/KontaUzytkownikow.h"
 #include "common/Nawigator.h"
+#include "common/SiatkaPraw.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
@@ -36,7 +37,7 @@ namespace Rejestr {
 
 namespace {
 
-const QString kWlasneKonto = QStringLiteral("Nie można usunąć ani zablokować konta aktualnie zalogowanego użytkownika.");
+const QString kWlasneKonto = KontaUzytkownikow::TekstWlasneKonto();
 
 QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) {
   auto* b = new QPushButton(tekst, rodzic);
@@ -45,14 +46,9 @@ QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) 
   return b;
 }
 
-// The rights grid: top entries bold, the functions that work on the units as a whole grey.
+// The rights grid, with the group-derived columns for a user's rights.
 gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic, bool grupowe) {
-  auto* g = new gui::DbGrid(rodzic);
-  g->setDataset(&ds);
-  g->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Funkcja programu"), 260).readOnly = true;
-  g->addColumn(QStringLiteral("RIGHTS"), QStringLiteral("Uprawnienia"), 80).checkBox = true;
-  g->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  g->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
+  gui::DbGrid* g = SiatkaPraw(ds, rodzic, false);
   if (grupowe) {
     for (const auto& [pole, tytul] : {std::pair{"RIGHTS_G", "Są uprawnienia?"}, std::pair{"READ_G", "Jest odczyt?"},
                                       std::pair{"WRITE_G", "Jest zapis?"}}) {
@@ -61,17 +57,6 @@ gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic, bool grupowe) {
       k.readOnly = true;
     }
   }
-  g->setReadOnly(true);
-  g->setRowSelect(true);
-  g->titleSort = false;
-  g->setCellStyle([](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
-    if (&f == &d.fieldByName(QStringLiteral("NAZWA"))) {
-      s.bold = !f.asString().startsWith(u' ');
-      return;
-    }
-    if (d.fieldByName(QStringLiteral("TYP")).asInteger() == 1)
-      s.background = s.selected ? QColor(192, 192, 192) : QColor(224, 224, 224);
-  });
   return g;
 }
 

@@ -16,6 +16,7 @@
 #include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/User.h"
 #include "zaangazowanie/shell/dtmUprawnienia.h"
+#include "zaangazowanie/testing/PrawaRejestruPomoc.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
 
 namespace {
@@ -45,26 +46,11 @@ class UprawnieniaRejestru : public kxtest::RejestrDbTest {
     modul.reset();
     RejestrDbTest::TearDown();
   }
-  int konto(const QString& login, const QVariant& grupa = QVariant(), int stan = 1) {
-    uzyt::Konto k;
-    k.login = login;
-    k.pas = PassDlg::SkrotHasla(QStringLiteral("x"));
-    k.passHash = 1;
-    k.stan = stan;
-    k.grupa = grupa;
-    return uzyt::DodajKonto(DB(), k);
+  int konto(const char* login, const QVariant& grupa = QVariant(), int stan = 1) {
+    return kxtest::KontoRejestru(DB(), login, stan, grupa);
   }
-  // Replaces the current row of FK_SEC_R (a null string stays null).
   void ustaw(int id, const QVariant& r, const QVariant& w, int typ = 0, int idPoz = 0) {
-    DB().execute(QStringLiteral("delete from FK_SEC_R where USERID = :U and HIST = 0 and TYP = :T and ID_POZ = :P"),
-                 {{QStringLiteral("U"), id}, {QStringLiteral("T"), typ}, {QStringLiteral("P"), idPoz}});
-    DB().execute(QStringLiteral("insert into FK_SEC_R (USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, "
-                                "RIGHTS_W) values (:U, 0, current_timestamp, 0, :T, :P, :R, :W)"),
-                 {{QStringLiteral("U"), id},
-                  {QStringLiteral("T"), typ},
-                  {QStringLiteral("P"), idPoz},
-                  {QStringLiteral("R"), r.isNull() ? r : QVariant(dmUzytkownicy::TekstPraw(r.toByteArray()))},
-                  {QStringLiteral("W"), w.isNull() ? w : QVariant(dmUzytkownicy::TekstPraw(w.toByteArray()))}});
+    kxtest::UstawPrawaRejestru(DB(), id, r, w, typ, idPoz);
   }
   void zaloguj(int id) {
     dmUprawnienia::OtworzPrawaZalogowanego(id);
@@ -103,8 +89,8 @@ TEST_F(UprawnieniaRejestru, LevelsOfTheLoggedInUserAndOfAnother) {
       {"an unknown code", b({}), b({}), nic, nic, "Nieznany", 1, 1},
       {"last entry of the catalogue", b({"ZaAdminist"}), b({"ZaAdminist"}), nic, nic, "ZaAdminist", 5, 5},
   };
-  const int grupa = konto(QStringLiteral("GRUPA_T"), QVariant(), -10);
-  const int id = konto(QStringLiteral("KOWAL"), grupa);
+  const int grupa = konto("GRUPA_T", QVariant(), -10);
+  const int id = konto("KOWAL", grupa);
   for (const PrzypadekPoziomu& p : przypadki) {
     SCOPED_TRACE(p.nazwa);
     ustaw(id, p.wlasneR, p.wlasneW);
@@ -138,7 +124,7 @@ TEST_F(UprawnieniaRejestru, LevelOfOneUnit) {
       {"no unit row: the I_JB level", true, false, 0, 3},
       {"null strings: the I_JB level", false, false, 4, 1},
   };
-  const int id = konto(QStringLiteral("KOWAL"));
+  const int id = konto("KOWAL");
   Session::Sesja().UstawUzytkownika(std::make_unique<TUser>(QStringLiteral("KOWAL"), DB(), QStringLiteral("x")));
   const int jednostka = 4711;
   for (const Przypadek& p : przypadki) {
@@ -235,9 +221,9 @@ TEST_F(UprawnieniaRejestru, CatalogueAndGrantWritersBindTheirValues) {
   EXPECT_THROW(dmUprawnienia::ZapiszKatalog(100, 118), AppError);
 
   // grants: every user and group with a current row, or the one login; bits outside stay
-  const int a = konto(QStringLiteral("O'BRIEN"));  // an apostrophe in the login
-  const int b = konto(QStringLiteral("NOWAK"));
-  const int bezWiersza = konto(QStringLiteral("BEZ"));
+  const int a = konto("O'BRIEN");  // an apostrophe in the login
+  const int b = konto("NOWAK");
+  const int bezWiersza = konto("BEZ");
   QByteArray obce(40, dmUzytkownicy::PustyZnakPraw);
   dmUzytkownicy::UstawBit(obce, 60, true);  // a position no entry uses
   ustaw(a, obce, prawa({"ZaDok"}));

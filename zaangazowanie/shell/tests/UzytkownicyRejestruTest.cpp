@@ -18,6 +18,7 @@
 #include "zaangazowanie/shell/dtmUprawnienia.h"
 #include "zaangazowanie/shell/dtmUzytkownicy.h"
 #include "zaangazowanie/shell/fmUzytkownicy.h"
+#include "zaangazowanie/testing/PrawaRejestruPomoc.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
 
 using Rejestr::TdtmUzytkownicy;
@@ -27,11 +28,7 @@ namespace {
 
 int bit(const char* kod) { return KatalogUprawnien::PozycjaKodu(QLatin1String(kod))->BIT_POZ; }
 
-QByteArray prawa(std::initializer_list<int> bity) {
-  QByteArray s(40, dmUzytkownicy::PustyZnakPraw);
-  for (const int b : bity) dmUzytkownicy::UstawBit(s, b, true);
-  return s;
-}
+QByteArray prawa(std::initializer_list<int> bity) { return kxtest::BityRejestru(bity); }
 
 // A bit of a string as stored (trailing blanks of the column are no rights).
 bool bitWBazie(const QVariant& v, int b) { return dmUzytkownicy::JestBit(dmUprawnienia::TekstPrawZBazy(v), b); }
@@ -55,24 +52,10 @@ class UzytkownicyRejestru : public kxtest::RejestrDbTest {
     RejestrDbTest::TearDown();
   }
   int konto(const char* login, int stan, const QVariant& grupa = QVariant()) {
-    uzyt::Konto k;
-    k.login = QLatin1String(login);
-    k.pas = PassDlg::SkrotHasla(QStringLiteral("x"));
-    k.passHash = 1;
-    k.stan = stan;
-    k.grupa = grupa;
-    return uzyt::DodajKonto(DB(), k);
+    return kxtest::KontoRejestru(DB(), login, stan, grupa);
   }
   void ustaw(int id, const QByteArray& r, const QByteArray& w, int typ = 0, int idPoz = 0) {
-    DB().execute(QStringLiteral("delete from FK_SEC_R where USERID = :U and TYP = :T and ID_POZ = :P"),
-                 {{QStringLiteral("U"), id}, {QStringLiteral("T"), typ}, {QStringLiteral("P"), idPoz}});
-    DB().execute(QStringLiteral("insert into FK_SEC_R (USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, "
-                                "RIGHTS_W) values (:U, 0, current_timestamp, 0, :T, :P, :R, :W)"),
-                 {{QStringLiteral("U"), id},
-                  {QStringLiteral("T"), typ},
-                  {QStringLiteral("P"), idPoz},
-                  {QStringLiteral("R"), dmUzytkownicy::TekstPraw(r)},
-                  {QStringLiteral("W"), dmUzytkownicy::TekstPraw(w)}});
+    kxtest::UstawPrawaRejestru(DB(), id, r, w, typ, idPoz);
   }
   // The current row's strings.
   std::pair<QVariant, QVariant> biezace(int id, int typ = 0, int idPoz = 0) {
