@@ -347,3 +347,47 @@ TEST_F(UzytkownicyRejestru, UnitsTabAndPasswordHandOver) {
   EXPECT_EQ(wiersz.fieldByName(QStringLiteral("USERID")).asString(), QStringLiteral("KOWAL"));
   EXPECT_TRUE(wiersz.fieldByName(QStringLiteral("PAS")).isNull());
 }
+
+// A new account as Korvex makes it: state -1, a plain empty password for the first login in
+// Korvex, the creator and operator the logged-in user; a taken login is refused.
+TEST_F(UzytkownicyRejestru, NewAccountsAndGroupsAsKorvexMakesThem) {
+  otworz();
+  db::SqlQuery& u = modul->qryUsers;
+  u.append();
+  u.fieldByName(QStringLiteral("USERID")).setValue(QStringLiteral("NOWAK_T"));
+  u.fieldByName(QStringLiteral("IMIE")).setValue(QStringLiteral("Anna"));
+  u.post();
+  EXPECT_EQ(u.fieldByName(QStringLiteral("USERID")).asString(), QStringLiteral("NOWAK_T"));  // positioned on it
+  db::Statement s(DB(), QStringLiteral("select ISACTIVE, PASS_HASH, PAS, CREATOR, OPERATOR_, FAIL_MAX, PTYPE, CR_DATE from "
+                                       "USER_ where USERID = 'NOWAK_T'"));
+  s.execute();
+  ASSERT_TRUE(s.next());
+  EXPECT_EQ(s.value(0).toInt(), -1);
+  EXPECT_EQ(s.value(1).toInt(), 0);
+  EXPECT_TRUE(s.value(2).isNull());
+  EXPECT_EQ(s.value(3).toInt(), admin);
+  EXPECT_EQ(s.value(4).toInt(), admin);
+  EXPECT_EQ(s.value(5).toInt(), 0);
+  EXPECT_EQ(s.value(6).toInt(), 0);
+  EXPECT_EQ(s.value(7).toDate(), QDate::currentDate());
+  s.close();
+  EXPECT_EQ(okno->lblStanKonta->text(), QStringLiteral("przed pierwszym logowaniem"));
+  // the register logs in only active accounts: the first login is Korvex's
+  EXPECT_THROW(TUser(QStringLiteral("NOWAK_T"), DB(), QString()), EAuthentication);
+
+  boxes.answer(gui::MsgButton::Ok);
+  u.append();
+  u.fieldByName(QStringLiteral("USERID")).setValue(QStringLiteral("NOWAK_T"));
+  EXPECT_ANY_THROW(u.post());
+  u.cancel();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie.")});
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from USER_ where USERID = 'NOWAK_T'")).toInt(), 1);
+
+  // a group: hashed kind, state -10
+  db::SqlQuery& g = modul->qryUserGrp;
+  g.append();
+  g.fieldByName(QStringLiteral("POSITION_")).setValue(QStringLiteral("Księgowość"));
+  g.post();
+  EXPECT_EQ(DB().value(QStringLiteral("select ISACTIVE || '/' || PASS_HASH from USER_ where USERID = 'Nowa grupa'")).toString(),
+            QStringLiteral("-10/1"));
+}
