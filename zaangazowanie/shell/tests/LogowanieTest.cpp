@@ -10,7 +10,10 @@
 #include <deque>
 
 #include "common/HasloKonta.h"
+#include "korvex/shell/dtmMain.h"
+#include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
+#include "korvex/users/PassDlg.h"
 #include "platform/db/Statement.h"
 #include "zaangazowanie/shell/DlgLogin.h"
 #include "zaangazowanie/shell/Sesja.h"
@@ -220,4 +223,32 @@ TEST_F(Logowanie, LoginWindowLooksAndLogout) {
   EXPECT_EQ(PasswordHash::DlaRodzaju(2), nullptr);
   EXPECT_EQ(PasswordHash::DlaRodzaju(-1), nullptr);
   EXPECT_THROW(TUser(QStringLiteral("KOWAL"), DB(), QStringLiteral("zle")), EAuthentication);
+}
+
+// The lock the register's failed logins set is Korvex's own: Korvex's login window refuses the
+// account afterwards, on its own attachment.
+TEST_F(Logowanie, ALockoutHereHoldsInKorvex) {
+  uzyt::Konto k = konto(kSkrotZazolc, 1, 1);
+  k.failMax = 1;
+  uzyt::DodajKonto(DB(), k);
+  boxes.answer(gui::MsgButton::Ok);
+  EXPECT_THROW(TUser(QStringLiteral("KOWAL"), DB(), QStringLiteral("zle")), EAuthentication);
+  EXPECT_EQ(kolumna("ISACTIVE").toInt(), 2);
+
+  TdtmMain korvex;
+  korvex.DB.open(db_->params());
+  kxtest::SesjaTestu sesja;
+  boxes.clear();
+  boxes.answer(gui::MsgButton::Ok);
+  boxes.answer(gui::MsgButton::Ok);
+  uzyt::OdpowiedziHasla odp;
+  odp.Ok(QStringLiteral("KOWAL"), QStringLiteral("Zażółć"));
+  EXPECT_FALSE(PassDlg::Zaloguj(QString()));
+  EXPECT_TRUE(odp.nieoczekiwane.isEmpty());
+  // the right password of a locked account: refused, and counted as Korvex counts it
+  QStringList pokazane;
+  for (const auto& r : boxes.shown()) pokazane << r.text;
+  EXPECT_EQ(pokazane, (QStringList{kNieaktywne, PassDlg::TekstBlokadyKonta()}));
+  EXPECT_EQ(kolumna("ISACTIVE").toInt(), 2);
+  korvex.DB.rollback();
 }
