@@ -101,6 +101,7 @@ void ZwolnijModul() {
 }
 
 void OtworzPrawaZalogowanego(qint64 idUzytkownika) {
+  if (!dtmUprawnienia()) UtworzModul();
   TdtmUprawnienia* m = dtmUprawnienia();
   if (!m) return;
   try {
