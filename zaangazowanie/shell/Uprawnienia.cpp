@@ -101,7 +101,7 @@ void ZwolnijModul() {
 }
 
 void OtworzPrawaZalogowanego(qint64 idUzytkownika) {
-  if (!dtmUprawnienia()) UtworzModul();
+  if (!dtmUprawnienia() && DataZaangazowanie()) UtworzModul();
   TdtmUprawnienia* m = dtmUprawnienia();
   if (!m) return;
   try {
