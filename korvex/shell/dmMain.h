@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "common/PrawaKorvexa.h"
+
 // Routines of the core data module's unit that every feature of Korvex uses.
 namespace db {
 class Dataset;
@@ -64,15 +66,7 @@ QString FormaLiczebnika(qint64 liczba, const QString& forma1, const QString& for
 
 // ---- rights checks (account 0 = the logged user)
 
-// Access levels of the checks.
-enum TPoziomDostepu {
-  DostepGrupa = 0,     // the code names a grouping entry of the catalogue
-  DostepBrak = 1,      // no access
-  DostepTak = 2,       // a yes/no right that is granted, or a code that is always allowed
-  DostepOdczyt = 3,    // read
-  DostepZapis = 4,     // write without read
-  DostepPelny = 5,     // read and write
-};
+// Access levels of the checks: TPoziomDostepu and PoziomDostepu in common/PrawaKorvexa.h.
 // Codes outside the catalogue that every logged user may use ("Hasło", "O programie ...").
 bool KodZawszeDozwolony(const QString& kod);
 // The catalogue entry whose right governs a code of the menu: the code itself, or for the four
@@ -85,14 +79,9 @@ int Uprawnienie(const QString& kod, int konto = 0);
 // The access level to a budget unit: the better of the right to all units ("I_JB") and the
 // account's own right to that unit.
 int UprawnienieDoJednostki(int idJb, int konto = 0);
-// The level that the four bits at a catalogue position give for a kind of right (TYP_U):
-// effective read = own read XOR group read, effective write likewise.
-int PoziomDostepu(int typU, int bit, const QByteArray& wlasneR, const QByteArray& wlasneW,
-                  const QByteArray& grupaR, const QByteArray& grupaW);
 // Loads the account's unit rights into the cache of the core data module.
 void WczytajUprawnieniaJednostek(int konto);
-// The account's rights strings (current function row; unit row when idJb is given), as the bytes
-// stored; empty when there is no such row or the string is null.
+// PrawaKonta on the core connection.
 void PrawaKonta(int konto, QByteArray& r, QByteArray& w, int idJb = -1);
 
 // ---- session record and event log

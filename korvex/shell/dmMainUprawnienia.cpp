@@ -5,7 +5,7 @@
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uMACAddress.h"
 #include "platform/db/Statement.h"
@@ -53,28 +53,7 @@ QString KodWKatalogu(const QString& kod) {
 }
 
 void PrawaKonta(int konto, QByteArray& r, QByteArray& w, int idJb) {
-  r.clear();
-  w.clear();
-  db::Statement s(GlownyModulDanych().DB, idJb < 0 ? QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE ID_SYS=1 and "
-                                                        "USERID=:U and HIST=0 and TYP=0")
-                                       : QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE ID_SYS=1 and "
-                                                        "USERID=:U and HIST=0 and TYP=1 and ID_POZ=:JB"));
-  s.setParam(QStringLiteral("U"), konto);
-  if (idJb >= 0) s.setParam(QStringLiteral("JB"), idJb);
-  s.execute();
-  if (!s.next()) return;
-  // the decoded text maps every byte to one character and back
-  if (!s.isNull(0)) r = dmUzytkownicy::BajtyPraw(s.value(0).toString());
-  if (!s.isNull(1)) w = dmUzytkownicy::BajtyPraw(s.value(1).toString());
-}
-
-int PoziomDostepu(int typU, int bit, const QByteArray& wlasneR, const QByteArray& wlasneW,
-                  const QByteArray& grupaR, const QByteArray& grupaW) {
-  const bool odczyt = dmUzytkownicy::CzytajBit(wlasneR, bit) != dmUzytkownicy::CzytajBit(grupaR, bit);
-  const bool zapis = dmUzytkownicy::CzytajBit(wlasneW, bit) != dmUzytkownicy::CzytajBit(grupaW, bit);
-  if (typU == 0) return DostepGrupa;
-  if ((typU == 2 && odczyt) || (typU == 3 && zapis)) return DostepTak;
-  return odczyt ? (zapis ? DostepPelny : DostepOdczyt) : (zapis ? DostepZapis : DostepBrak);
+  PrawaKonta(GlownyModulDanych().DB, konto, r, w, idJb);
 }
 
 int Uprawnienie(const QString& kod, int konto) {
@@ -96,13 +75,7 @@ int Uprawnienie(const QString& kod, int konto) {
         grW = q.fieldByName(QStringLiteral("RIGHTS_W_1")).asBytes();
       }
     } else {
-      QVariant grupa;
-      WartoscSQL(QStringLiteral("select GRUPA as wartosc from USER_ where ID=:ID"), true, false, grupa,
-                 {{QStringLiteral("ID"), konto}});
-      bool ok = false;
-      const int g = grupa.isNull() ? 0 : grupa.toInt(&ok);
-      if (ok) PrawaKonta(g, grR, grW);
-      PrawaKonta(konto, wlR, wlW);
+      PrawaKontaIGrupy(dm.DB, konto, wlR, wlW, grR, grW);
     }
     return PoziomDostepu(typ, bit, wlR, wlW, grR, grW);
   } catch (...) {

@@ -1,5 +1,7 @@
 #include "korvex/shell/uConstSlw.h"
 
+#include "common/KontaUzytkownikow.h"
+
 namespace uConstSlw {
 
 std::array<QString, LiczbaRodzajowAktow> NazwyRodzajowAktow;
@@ -178,6 +180,6 @@ QByteArray PustePrawa(int dlugosc) { return QByteArray(dlugosc, char(0x80)); }
 
 QByteArray ZerowePrawa(int dlugosc) { return QByteArray(dlugosc, char(0)); }
 
-const std::array<QString, 1> NazwyOperacjiHistoriiKont = {QStringLiteral("Zmiana stanu konta")};
+const std::array<QString, 1> NazwyOperacjiHistoriiKont = {KontaUzytkownikow::NazwaOperacjiHistorii(1)};
 
 }  // namespace uConstSlw

@@ -7,7 +7,7 @@
 
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"

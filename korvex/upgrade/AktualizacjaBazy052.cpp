@@ -5,7 +5,7 @@
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/AppError.h"

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "common/HasloKonta.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/users/fmUzytkownicy.h"
@@ -20,42 +21,15 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/Cp1250.h"
-#include "platform/sys/Md5.h"
 
 namespace {
 
 const QString kBladTabel = QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu.");
 
-// Writes columns of one account in a transaction of its own, committed at once: a later rollback
-// of the program's open transaction cannot undo a failed try, a lock or a new password.
+// The account's change is committed on its own (see PassDlg::ZapiszKonto); the cached accounts follow.
 void zapiszKonto(int id, const std::vector<std::pair<QString, QVariant>>& kolumny) {
   TdtmMain& dm = GlownyModulDanych();
-  QStringList przypisania;
-  QVariantMap parametry{{QStringLiteral("ID"), id}};
-  for (const auto& [kolumna, wartosc] : kolumny) {
-    przypisania << kolumna + QStringLiteral("=:") + kolumna;
-    parametry.insert(kolumna, wartosc);
-  }
-  const QString sql = QStringLiteral("UPDATE USER_ SET %1 WHERE ID=:ID").arg(przypisania.join(QStringLiteral(", ")));
-  bool osobno = false;
-  try {
-    db::Transaction t(dm.DB);
-    db::Statement s(dm.DB, sql, &t);
-    s.setParams(parametry);
-    s.execute();
-    osobno = s.rowsAffected() == 1;
-    s.close();
-    if (osobno) t.commit();
-  } catch (const db::DbError& e) {
-    if (!e.isLockConflict()) throw;
-  }
-  if (!osobno) {
-    // the program's own open transaction has added or changed this row: the change goes with it
-    db::Statement s(dm.DB, sql);
-    s.setParams(parametry);
-    s.execute();
-    if (s.rowsAffected() != 1) throw AppError(QStringLiteral("Nie znaleziono konta użytkownika."));
-  }
+  PassDlg::ZapiszKonto(dm.DB, id, kolumny);
   dm.TblUser.refresh();
 }
 
@@ -263,16 +237,11 @@ void TFrmPassDlg::okLogowanie() {
 }
 
 void TFrmPassDlg::policzNieudanaProbe(const QString& login) {
-  db::SqlQuery& t = GlownyModulDanych().TblUser;
-  if (!t.locate(QStringLiteral("USERID"), login)) return;
-  const int id = t.fieldByName(QStringLiteral("ID")).asInteger();
-  const int proby = t.fieldByName(QStringLiteral("FAIL_CNT")).asInteger() + 1;
-  const int limit = t.fieldByName(QStringLiteral("FAIL_MAX")).asInteger();
-  zapiszKonto(id, {{QStringLiteral("FAIL_CNT"), proby}, {QStringLiteral("FAIL_LAST"), QDate::currentDate()}});
-  if (limit > 0 && proby >= limit) {
-    zapiszKonto(id, {{QStringLiteral("ISACTIVE"), 2}});
-    gui::errorBox(QStringLiteral("Przekroczono limit nieudanych prób zalogowania.\rKonto zostało zablokowane!\rW celu "
-                            "odblokowania konta skontaktuj się z administratorem."));
+  TdtmMain& dm = GlownyModulDanych();
+  const bool zablokowane = PassDlg::PoliczNieudanaProbe(dm.DB, login);
+  dm.TblUser.refresh();
+  if (zablokowane) {
+    gui::errorBox(PassDlg::TekstBlokadyKonta());
     reject();
   }
 }
@@ -361,8 +330,6 @@ struct Klepsydra {
 };
 
 }  // namespace
-
-QString SkrotHasla(const QString& haslo) { return sys::Md5::upperHex(Cp1250::encode(haslo)); }
 
 QString LosujHaslo() {
   static const QString spolgloski = QStringLiteral("bcdfghjklmnprstwz");

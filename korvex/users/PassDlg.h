@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "common/HasloKonta.h"  // PassDlg::SkrotHasla
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,8 +61,6 @@ bool ZmienHaslo();
 // Runs the dialog in the mode; true when it ended with OK and its work was done. After a
 // successful change the new password is put into noweHaslo when one is given.
 bool OknoHasla(const QString& login, int tryb, QString* noweHaslo = nullptr);
-// The 32 upper-case hexadecimal digits of the MD5 digest of the password's CP1250 bytes.
-QString SkrotHasla(const QString& haslo);
 // Ten lower-case letters: five pairs of a consonant and a vowel, from a cryptographic source.
 QString LosujHaslo();
 

@@ -4,10 +4,11 @@
 #include <QDateTime>
 #include <QHash>
 
+#include "common/KontaUzytkownikow.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/DbError.h"
@@ -119,8 +120,7 @@ void TdtmUzytkownicy::przygotuj() {
     // only a taken login is told as such; any other failure goes on with its own message
     const auto* blad = dynamic_cast<const db::DbError*>(&e);
     if (!blad || !blad->isUniqueViolation()) return;
-    gui::messageBox().show(QStringLiteral("Wybrany identyfikator użytkownika już istnieje w bazie."), QString(),
-                           gui::MsgIcon::Information);
+    gui::messageBox().show(KontaUzytkownikow::TekstLoginIstnieje(), QString(), gui::MsgIcon::Information);
     action = db::ErrorAction::Abort;
   };
 
@@ -264,44 +264,17 @@ void TdtmUzytkownicy::otworz() {
   qryUserGrpAfterScroll(qryUserGrp);
 }
 
-QString TdtmUzytkownicy::NazwaStanu(int stan) {
-  switch (stan) {
-    case -1: return QStringLiteral("przed pierwszym logowaniem");
-    case 0: return QStringLiteral("nieaktywne");
-    case 1: return QStringLiteral("aktywne");
-    case 2: return QStringLiteral("przekroczono limit nieudanych logowań");
-    case 3: return QStringLiteral("czasowo zablokowane");
-    default: return {};
-  }
-}
+QString TdtmUzytkownicy::NazwaStanu(int stan) { return KontaUzytkownikow::NazwaStanu(stan); }
 
 // ---------------------------------------------------------------- accounts and groups
 
 void TdtmUzytkownicy::domyslneKonta(db::Dataset& ds, int pustyHash, const QString& login, int stan) {
-  const QDate dzis = QDate::currentDate();
-  auto jesliPuste = [&ds](const char* nazwa, const QVariant& v) {
-    db::Field& f = ds.fieldByName(QLatin1String(nazwa));
-    if (f.isNull()) f.setValue(v);
-  };
-  jesliPuste("PASS_HASH", pustyHash);
-  jesliPuste("LAST_PASS_CH", dzis);
-  jesliPuste("NEXT_PASS_CH", dzis);
-  jesliPuste("FAIL_CNT", 0);
-  jesliPuste("PTYPE", 0);
-  jesliPuste("USERID", login);
-  jesliPuste("FAIL_MAX", 0);
-  jesliPuste("FAIL_LAST", dzis);
-  jesliPuste("ISACTIVE", stan);
-  jesliPuste("CREATOR", Sesja().UserID);
-  jesliPuste("CR_DATE", dzis);
-  ds.fieldByName(QStringLiteral("OPERATOR_")).setValue(Sesja().UserID);
-  ds.fieldByName(QStringLiteral("OP_DATE")).setValue(dzis);
+  KontaUzytkownikow::UzupelnijKonto(ds, pustyHash, login, stan, Sesja().UserID);
   db::Field& uwagi = ds.fieldByName(QStringLiteral("NOTE"));
   if (!uwagi.isNull()) {
     const QString tekst = Util::TekstPolaDoNul(uwagi);
     if (tekst != uwagi.asString()) uwagi.setValue(tekst);
   }
-  if (ds.state() == db::DatasetState::Insert) ds.fieldByName(QStringLiteral("ID")).setValue(0);
 }
 
 void TdtmUzytkownicy::qryUsersBeforePost(db::Dataset& ds) {
@@ -332,11 +305,8 @@ void TdtmUzytkownicy::qryUsersAfterScroll(db::Dataset& ds) {
 }
 
 void TdtmUzytkownicy::qryUsersFilterRecord(db::Dataset& ds, bool& accept) {
-  accept = true;
-  if (!UkryjStan) return;
   try {
-    const int stan = ds.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-    if (stan >= -1 && stan <= 3) accept = !UkryjStan(stan);
+    KontaUzytkownikow::FiltrujStany(ds, accept, UkryjStan);
   } catch (...) {
     accept = true;
   }
@@ -611,14 +581,7 @@ void TdtmUzytkownicy::ZapiszUprawnieniaJednostki(int id, int idJb, const QByteAr
 }
 
 void TdtmUzytkownicy::DodajHistorie(int id, int typOperacji, const QString& poprzednia, const QString& uwagi) {
-  GlownyModulDanych().DB.execute(QStringLiteral("INSERT INTO USER_HIST (ID, USER_ID, OPER_TYPE, LAST_VALUE, OPER_DATE, OPERATOR, "
-                                      "NOTE) VALUES (0, :U, :T, :P, :D, :O, :N)"),
-                       {{QStringLiteral("U"), id},
-                        {QStringLiteral("T"), typOperacji},
-                        {QStringLiteral("P"), poprzednia.left(50)},
-                        {QStringLiteral("D"), QDate::currentDate()},
-                        {QStringLiteral("O"), Sesja().UserID},
-                        {QStringLiteral("N"), uwagi}});
+  KontaUzytkownikow::DopiszHistorie(GlownyModulDanych().DB, id, typOperacji, poprzednia, uwagi, Sesja().UserID);
 }
 
 void TdtmUzytkownicy::Atomowo(const std::function<void()>& praca) {

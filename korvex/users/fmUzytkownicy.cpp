@@ -18,13 +18,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/KontaUzytkownikow.h"
+#include "common/SiatkaPraw.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/Sesja.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/users/dtmUzytkownicy.h"
 #include "korvex/shell/uConstSlw.h"
@@ -55,7 +57,7 @@ const QString kBrakOper = QStringLiteral(
 const QString kBrakOperGrupy = QStringLiteral(
     "Aktualnie zalogowany użytkownik należy do tej grupy.\rTrzeba przypisać jej uprawnienia do odczytu i zapisu dla "
     "funkcji: Operatorzy.");
-const QString kWlasneKonto = QStringLiteral("Nie można usunąć ani zablokować konta aktualnie zalogowanego użytkownika.");
+const QString kWlasneKonto = KontaUzytkownikow::TekstWlasneKonto();
 const QString kGrupujace = QStringLiteral(
     "Jeżeli brak uprawnień do odczytu dla funkcji: Wszystkie Jednostki,\rnależy odebrać uprawnienia do funkcji "
     "grupujących jednostki (szare tło).");
@@ -78,33 +80,10 @@ QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) 
   return b;
 }
 
-// A function's name: the top entries bold, the third level (three leading blanks) italic.
+// A function's name in the catalogue grid: the top entries bold, the third level italic.
 void stylNazwyFunkcji(const QString& nazwa, gui::CellStyle& s) {
   s.bold = !nazwa.startsWith(u' ');
   s.italic = nazwa.startsWith(QLatin1String("   "));
-}
-
-gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic) {
-  auto* g = new gui::DbGrid(rodzic);
-  g->setDataset(&ds);
-  g->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Funkcja programu"), 260).readOnly = true;
-  g->addColumn(QStringLiteral("RIGHTS"), QStringLiteral("Uprawnienia"), 80).checkBox = true;
-  g->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  g->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
-  g->setReadOnly(true);
-  g->setRowSelect(true);
-  g->titleSort = false;
-  // functions that work on the units as a whole have a grey background ("szare tło")
-  g->setCellStyle([](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
-    const QString nazwa = d.fieldByName(QStringLiteral("NAZWA")).asString();
-    if (&f == &d.fieldByName(QStringLiteral("NAZWA"))) {
-      stylNazwyFunkcji(nazwa, s);
-      return;
-    }
-    if (d.fieldByName(QStringLiteral("TYP")).asInteger() == 1)
-      s.background = s.selected ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xE0, 0xE0);
-  });
-  return g;
 }
 
 // The rights a flag table grants, as strings starting from the given ones.
@@ -416,7 +395,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   gl->addWidget(cbGrupa, 1);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe}) gl->addWidget(b);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setEnabled(false);
-  dbgFunkcjeKonta = siatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta);
+  dbgFunkcjeKonta = SiatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta, true);
   dbgFunkcjeKonta->setObjectName(QStringLiteral("dbgFunkcjeKonta"));
   btnZapiszFunkcje = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszFunkcje", tsFunkcjeKonta);
   btnPorzucFunkcje = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucFunkcje", tsFunkcjeKonta);
@@ -548,7 +527,7 @@ QWidget* TfrmUzytkownicy::budujProfile() {
   dane->addRow(QStringLiteral("Identyfikator:"), kod);
   dane->addRow(QStringLiteral("Nazwa:"), nazwa);
   dane->addRow(QStringLiteral("Uwagi:"), uwagi);
-  dbgFunkcjeGrupy = siatkaPraw(dm.memSSecMenuGrp, strona);
+  dbgFunkcjeGrupy = SiatkaPraw(dm.memSSecMenuGrp, strona, true);
   dbgFunkcjeGrupy->setObjectName(QStringLiteral("dbgFunkcjeGrupy"));
   btnZapiszGrupe = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszGrupe", strona);
   btnPorzucGrupeP = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucGrupeP", strona);
@@ -704,12 +683,11 @@ void TfrmUzytkownicy::UstawKontrolkiKonta() {
   btnDrukujHaslo->setEnabled(haslo);
   btnWyslijHaslo->setEnabled(haslo);
   lblStanKonta->setText(jest ? TdtmUzytkownicy::NazwaStanu(stan) : QString());
-  btnUsun->setEnabled(jest && stan != 0);
-  btnBlokuj->setEnabled(jest && (stan == 1 || stan == 3));
-  btnBlokuj->setText(stan == 3 ? QStringLiteral("Odblokuj") : QStringLiteral("Czasowo zablokuj"));
-  bandUsun->setTitle(stan == 1   ? QStringLiteral("Usuń / zablokuj użytkownika")
-                     : stan == 3 ? QStringLiteral("Usuń / odblokuj użytkownika")
-                                 : QStringLiteral("Usuń użytkownika"));
+  const KontaUzytkownikow::PrzyciskiStanu przyciski = KontaUzytkownikow::Przyciski(jest, stan);
+  btnUsun->setEnabled(przyciski.usun);
+  btnBlokuj->setEnabled(przyciski.blokuj);
+  btnBlokuj->setText(przyciski.tekstBlokady);
+  bandUsun->setTitle(przyciski.tytulPasma);
   auto login = [](db::Dataset& q) {
     return q.isActive() && !q.isEmpty() ? q.fieldByName(QStringLiteral("USERID")).asString() : QString();
   };
@@ -757,12 +735,7 @@ void TfrmUzytkownicy::btnBlokujClick() {
       return;
     }
     dm.Atomowo([this] {
-      db::SqlQuery& u = dm.qryUsers;
-      const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-      dm.DodajHistorie(idKonta(), 1, TdtmUzytkownicy::NazwaStanu(stan), memUwagiStanu->toPlainText());
-      u.edit();
-      u.fieldByName(QStringLiteral("ISACTIVE")).setValue(stan == 3 ? 1 : 3);
-      u.post();
+      KontaUzytkownikow::PrzelaczBlokade(dm.qryUsers, GlownyModulDanych().DB, memUwagiStanu->toPlainText(), Sesja().UserID);
     });
     memUwagiStanu->clear();
     bandUsun->setChecked(false);
@@ -777,16 +750,7 @@ void TfrmUzytkownicy::btnUsunClick() {
       return;
     }
     dm.Atomowo([this] {
-      db::SqlQuery& u = dm.qryUsers;
-      const int stan = u.fieldByName(QStringLiteral("ISACTIVE")).asInteger();
-      if (stan == -1) {
-        u.remove();  // never logged in: nothing to keep
-      } else {
-        dm.DodajHistorie(idKonta(), 1, TdtmUzytkownicy::NazwaStanu(stan), memUwagiStanu->toPlainText());
-        u.edit();
-        u.fieldByName(QStringLiteral("ISACTIVE")).setValue(0);
-        u.post();
-      }
+      KontaUzytkownikow::UsunKonto(dm.qryUsers, GlownyModulDanych().DB, memUwagiStanu->toPlainText(), Sesja().UserID);
     });
     memUwagiStanu->clear();
     bandUsun->setChecked(false);
@@ -847,17 +811,12 @@ void TfrmUzytkownicy::btnDrukujHasloClick() {
 
 QUrl TfrmUzytkownicy::AdresPocztyHasla() const {
   const db::Dataset& u = dm.qryUsers;
-  auto kod = [](const QString& t) { return QString::fromLatin1(QUrl::toPercentEncoding(t)); };
   const QString tytul = Sesja().Okno ? Sesja().BaseCaption : QStringLiteral("Korvex");
   const QString tresc = QStringLiteral("Pan/Pani ") + u.fieldByName(QStringLiteral("IMIE")).asString() + u' ' +
                         u.fieldByName(QStringLiteral("NAZWISKO")).asString() + QStringLiteral(": Login: ") +
                         u.fieldByName(QStringLiteral("USERID")).asString() + QStringLiteral(", Hasło: ") +
                         hasla_.value(u.isEmpty() ? 0 : u.fieldByName(QStringLiteral("ID")).asInteger());
-  const QString adres = QString::fromLatin1(
-      QUrl::toPercentEncoding(u.fieldByName(QStringLiteral("CONTACT")).asString().trimmed(), QByteArrayLiteral("@")));
-  return QUrl(QStringLiteral("mailto:") + adres + QStringLiteral("?subject=") + kod(tytul) + QStringLiteral("&body=") +
-                  kod(tresc),
-              QUrl::StrictMode);
+  return KontaUzytkownikow::AdresPoczty(u.fieldByName(QStringLiteral("CONTACT")).asString(), tytul, tresc);
 }
 
 void TfrmUzytkownicy::btnWyslijHasloClick() {

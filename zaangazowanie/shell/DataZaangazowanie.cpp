@@ -18,6 +18,7 @@
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
+#include "zaangazowanie/shell/Uprawnienia.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ TDataZaangazowanie::TDataZaangazowanie() : QueryJB(Connection), QueryRok(Connect
 }
 
 TDataZaangazowanie::~TDataZaangazowanie() {
+  // the rights module works on this connection
+  dmUprawnienia::ZwolnijModul();
   try {
     BrennikDataModule.reset();
   } catch (...) {

@@ -5,16 +5,21 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 #include "common/ApdejtDane.h"
 #include "common/PorownanieWersji.h"
+#include "common/PrawaKorvexa.h"
 #include "common/Util.h"
 #include "common/WyzwalaczeKluczy.h"
+#include "common/dmUzytkownicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/AppError.h"
 #include "zaangazowanie/shell/InstalacjaSchematu.h"
+#include "zaangazowanie/shell/KatalogUprawnien.h"
+#include "zaangazowanie/shell/Uprawnienia.h"
 
 namespace Rejestr {
 
@@ -143,14 +148,49 @@ void poszerzPrawaKorvexa(TApdejtDane& k, db::Connection& polaczenie) {
   }
 }
 
+// The register's administration (entries 114 ZaProg and 117 ZaAdminist, read and write) goes only
+// to the accounts and groups that administer Korvex's users: full access to "Operatorzy" (P_Oper)
+// by Korvex's own rule. Everyone else keeps what Korvex gave him.
+void nadajAdministracje(db::Connection& polaczenie) {
+  std::vector<int> konta;
+  {
+    db::Statement s(polaczenie, QStringLiteral("SELECT USERID FROM FK_SEC_R WHERE HIST = 0 AND TYP = 0 ORDER BY USERID"));
+    s.execute();
+    while (s.next()) konta.push_back(s.value(0).toInt());
+  }
+  for (const int konto : konta) {
+    if (dmMain::PoziomKontaWKorveksie(polaczenie, QStringLiteral("P_Oper"), konto) != dmMain::DostepPelny) continue;
+    db::Statement s(polaczenie, QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM FK_SEC_R WHERE USERID = :U AND HIST = 0 AND TYP = 0"));
+    s.setParam(QStringLiteral("U"), konto);
+    s.execute();
+    if (!s.next()) continue;
+    QByteArray r = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(0)).toString());
+    QByteArray w = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(1)).toString());
+    s.close();
+    r = dmUzytkownicy::Dopelnij(r, 40);
+    w = dmUzytkownicy::Dopelnij(w, 40);
+    for (const int indeks : {114, 117}) {
+      const int bit = KatalogUprawnien::PozycjaNr(indeks)->BIT_POZ;
+      dmUzytkownicy::UstawBitDopelniony(r, bit, true);
+      dmUzytkownicy::UstawBitDopelniony(w, bit, true);
+    }
+    polaczenie.execute(QStringLiteral("UPDATE FK_SEC_R SET RIGHTS_R = :R, RIGHTS_W = :W WHERE USERID = :U AND HIST = 0 AND TYP = 0"),
+                       {{QStringLiteral("R"), dmUzytkownicy::TekstPraw(r.left(40))},
+                        {QStringLiteral("W"), dmUzytkownicy::TekstPraw(w.left(40))},
+                        {QStringLiteral("U"), konto}});
+  }
+}
+
 // The current rights of the users and groups, once: the register's rights start as Korvex's.
-// An empty table has never been filled, since no register has run on this database yet.
+// An empty table has never been filled, since no register has run on this database yet. The copy
+// and the grants are committed together.
 void przepiszPrawa(db::Connection& polaczenie) {
   if (ile(polaczenie, QStringLiteral("SELECT COUNT(*) FROM FK_SEC_R")) > 0) return;
   polaczenie.execute(QStringLiteral(
       "INSERT INTO FK_SEC_R (USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, RIGHTS_W) "
       "SELECT USERID, HIST, CURRENT_TIMESTAMP, -1, TYP, ID_POZ, RIGHTS_R, RIGHTS_W FROM S_SEC_R "
       "WHERE USERID > 0 AND HIST = 0 ORDER BY USERID"));
+  nadajAdministracje(polaczenie);
   polaczenie.commit();
 }
 

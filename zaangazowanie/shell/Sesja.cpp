@@ -1,9 +1,16 @@
 #include "zaangazowanie/shell/Sesja.h"
 
+#include "zaangazowanie/shell/DataZaangazowanie.h"
+#include "zaangazowanie/shell/DlgLogin.h"
+
 bool TSession::Zalogowany() const { return uzytkownik_ != nullptr; }
 
 bool TSession::Zaloguj() {
-  // The login dialog comes with the login of the register.
+  if (Zalogowany()) return true;
+  // until the start-up hands the session its connection, the core data module's is the one
+  db::Connection* polaczenie = polaczenie_;
+  if (!polaczenie && DataZaangazowanie()) polaczenie = &DataZaangazowanie()->Connection;
+  if (polaczenie) uzytkownik_ = DlgLogin::ZalogujUzytkownika(*polaczenie);
   return Zalogowany();
 }
 

@@ -20,7 +20,7 @@
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/dmMain.h"
 #include "platform/gui/DbGrid.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
 #include "korvex/testing/KorvexTestDatabase.h"

@@ -6,7 +6,7 @@
 #include "korvex/testing/UzytkownicyPomoc.h"
 #include "common/Brennik.h"
 #include "korvex/shell/dmMain.h"
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
 #include "korvex/shell/uMACAddress.h"

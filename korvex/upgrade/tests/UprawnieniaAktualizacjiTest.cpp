@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/upgrade/UprawnieniaAktualizacji.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"

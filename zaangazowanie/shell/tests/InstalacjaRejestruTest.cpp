@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
 #include <string>
 
+#include "common/dmUzytkownicy.h"
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
 #include "zaangazowanie/shell/InstalacjaSchematu.h"
 
@@ -149,10 +153,7 @@ class InstalacjaRejestru : public kxtest::KorvexDbTest {
 TEST_F(InstalacjaRejestru, ANewDatabaseGetsTheWholeSchemaAndTheVersionLast) {
   wykonaj(QStringLiteral("DELETE FROM CONF WHERE KOD = 'VerDBZ'"));
   const QStringList przed = opisSchematu(DB());
-  const QStringList prawaKorvexa = rows(DB(), QStringLiteral(
-      "SELECT USERID, HIST, TYP, ID_POZ, RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE USERID > 0 AND HIST = 0 "
-      "ORDER BY USERID, TYP, ID_POZ"));
-  ASSERT_FALSE(prawaKorvexa.isEmpty());
+  ASSERT_GT(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE USERID > 0 AND HIST = 0")), 0);
 
   Rozmowa r;
   ASSERT_EQ(sprawdz(r), Rejestr::WynikInstalacji::Gotowa) << qPrintable(r.komunikaty.join(QLatin1Char('\n')));
@@ -173,9 +174,12 @@ TEST_F(InstalacjaRejestru, ANewDatabaseGetsTheWholeSchemaAndTheVersionLast) {
   EXPECT_EQ(wersjaRejestru(), QStringList{QStringLiteral("0|Wersja bazy Zaangażowania|83|<null>")});
   EXPECT_EQ(rows(DB(), QStringLiteral("SELECT IDPAR, OPIS, PARNUM FROM CONF WHERE KOD = '541301'")),
             QStringList{QStringLiteral("0|mantis 5413|0")});
-  EXPECT_EQ(rows(DB(), QStringLiteral("SELECT USERID, HIST, TYP, ID_POZ, RIGHTS_R, RIGHTS_W FROM FK_SEC_R "
-                                      "ORDER BY USERID, TYP, ID_POZ")),
-            prawaKorvexa);
+  // the rows of Korvex's rights, the strings of its units as they are (the administration's grants
+  // are AdministrationOfTheRegisterGoesToKorvexsUserAdministrators)
+  EXPECT_EQ(rows(DB(), QStringLiteral("SELECT USERID, HIST, TYP, ID_POZ, IIF(TYP = 0, '', RIGHTS_R), IIF(TYP = 0, '', "
+                                      "RIGHTS_W) FROM FK_SEC_R ORDER BY USERID, TYP, ID_POZ")),
+            rows(DB(), QStringLiteral("SELECT USERID, HIST, TYP, ID_POZ, IIF(TYP = 0, '', RIGHTS_R), IIF(TYP = 0, '', "
+                                      "RIGHTS_W) FROM S_SEC_R WHERE USERID > 0 AND HIST = 0 ORDER BY USERID, TYP, ID_POZ")));
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM FK_SEC_R WHERE LASTOPERMOD <> -1 OR LASTMODIFY IS NULL")), 0);
   // the fixed dictionaries
   EXPECT_EQ(rows(DB(), QStringLiteral("SELECT ID, NAZWA FROM FK_S_BOOLEAN ORDER BY ID DESC")),
@@ -299,6 +303,61 @@ TEST_F(InstalacjaRejestru, ARunStoppedAfterTheTablesCompletesAtTheNextStart) {
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM FK_S_TRYBPRZETARG")), 2);
   EXPECT_EQ(liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM FK_SEC_R")),
             liczba(DB(), QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE USERID > 0 AND HIST = 0")));
+}
+
+// Entries 114 (ZaProg) and 117 (ZaAdminist) go, read and write, only to the accounts and groups
+// with full access to Korvex's "Operatorzy" by Korvex's rule (own bits XOR the group's).
+TEST_F(InstalacjaRejestru, AdministrationOfTheRegisterGoesToKorvexsUserAdministrators) {
+  wykonaj(QStringLiteral("DELETE FROM CONF WHERE KOD = 'VerDBZ'"));
+  const int oper = uzyt::BitFunkcji(QStringLiteral("P_Oper"));
+  const auto konto = [this](const char* login, const QVariant& grupa, int stan) {
+    uzyt::Konto k;
+    k.login = QLatin1String(login);
+    k.grupa = grupa;
+    k.stan = stan;
+    return uzyt::DodajKonto(DB(), k);
+  };
+  // every account of the template first loses the right, so only these hold it
+  wykonaj(QStringLiteral("DELETE FROM S_SEC_R"));
+  const int grupa = konto("ADMINI", QVariant(), -10);
+  struct Przypadek {
+    const char* login;
+    bool wGrupie;
+    bool odczyt, zapis;  // own bits of P_Oper
+    bool administracja;
+  };
+  const Przypadek przypadki[] = {
+      {"PELNY", false, true, true, true},
+      {"ODCZYT", false, true, false, false},
+      {"ZGRUPY", true, false, false, true},     // the group's full access
+      {"ZNOSI", true, true, true, false},       // own bits cancel the group's
+      {"POLOWA", true, false, true, false},     // read from the group, write cancelled
+  };
+  uzyt::UstawPrawa(DB(), grupa, uzyt::Bity({oper}), uzyt::Bity({oper}));
+  QMap<int, bool> oczekiwane{{grupa, true}};
+  for (const Przypadek& p : przypadki) {
+    const int id = konto(p.login, p.wGrupie ? QVariant(grupa) : QVariant(), 1);
+    QByteArray r = uzyt::Bity({}), w = uzyt::Bity({});
+    if (p.odczyt) r = uzyt::Bity({oper});
+    if (p.zapis) w = uzyt::Bity({oper});
+    uzyt::UstawPrawa(DB(), id, r, w);
+    oczekiwane.insert(id, p.administracja);
+  }
+  zainstaluj();
+  // bits 130 and 161 of the register's strings
+  for (auto it = oczekiwane.cbegin(); it != oczekiwane.cend(); ++it) {
+    SCOPED_TRACE(it.key());
+    db::Statement s(DB(), QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM FK_SEC_R WHERE USERID = :U AND HIST = 0 AND TYP = 0"));
+    s.setParam(QStringLiteral("U"), it.key());
+    s.execute();
+    ASSERT_TRUE(s.next());
+    for (int k = 0; k < 2; ++k) {
+      const QByteArray b = dmUzytkownicy::BajtyPraw(s.value(k).toString());
+      EXPECT_EQ(dmUzytkownicy::CzytajBit(b, 130), it.value());
+      EXPECT_EQ(dmUzytkownicy::CzytajBit(b, 161), it.value());
+      EXPECT_EQ(b.size(), 40);  // a full string, filled with the empty character
+    }
+  }
 }
 
 // A statement that fails (a table of the same name left in the way) is reported with the update

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 // Routines of the users unit on rights bit strings. A string is read as a sequence of bits:
 // bit n lies in byte n div 8, and bit 0 of a byte is its most significant bit (mask 0x80).
@@ -18,6 +19,17 @@ QByteArray BityNot(const QByteArray& a);
 bool CzytajBit(const QByteArray& s, int bit);
 // Sets or clears one bit in place; a position beyond the end changes nothing.
 void UstawBit(QByteArray& s, int bit, bool wartosc);
+
+// The register's forms. A current rights string keeps the top bit of every byte set, so the
+// byte 0x80 grants nothing and fills a string up.
+constexpr char PustyZnakPraw = char(0x80);
+// True when the value is a rights text (or bytes) long enough for the bit and the bit is set;
+// a null or non-text value is false.
+bool JestBit(const QVariant& wartosc, int bit);
+// Pads the string with 0x80 up to the bit's byte when shorter, then sets or clears the bit.
+void UstawBitDopelniony(QByteArray& s, int bit, bool wartosc);
+// The string filled up with 0x80 to the length (never cut).
+QByteArray Dopelnij(const QByteArray& s, int dlugosc);
 
 // The bytes of a rights string read from the database, and back.
 QByteArray BajtyPraw(const QString& tekst);

@@ -1,4 +1,4 @@
-#include "korvex/shell/dmUzytkownicy.h"
+#include "common/dmUzytkownicy.h"
 
 #include "platform/sys/Cp1250.h"
 
@@ -45,6 +45,24 @@ void UstawBit(QByteArray& s, int bit, bool wartosc) {
   uchar b = uchar(s[bit / 8]);
   b = wartosc ? uchar(b | maska) : uchar(b & ~maska);
   s[bit / 8] = char(b);
+}
+
+bool JestBit(const QVariant& wartosc, int bit) {
+  if (wartosc.isNull() || !wartosc.isValid()) return false;
+  if (wartosc.typeId() == QMetaType::QByteArray) return CzytajBit(wartosc.toByteArray(), bit);
+  if (wartosc.typeId() != QMetaType::QString) return false;
+  return CzytajBit(BajtyPraw(wartosc.toString()), bit);
+}
+
+void UstawBitDopelniony(QByteArray& s, int bit, bool wartosc) {
+  if (bit < 0) return;
+  s = Dopelnij(s, bit / 8 + 1);
+  UstawBit(s, bit, wartosc);
+}
+
+QByteArray Dopelnij(const QByteArray& s, int dlugosc) {
+  if (s.size() >= dlugosc) return s;
+  return s + QByteArray(dlugosc - s.size(), PustyZnakPraw);
 }
 
 QByteArray BajtyPraw(const QString& tekst) { return Cp1250::encode(tekst); }

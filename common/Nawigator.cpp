@@ -1,4 +1,4 @@
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 
 #include <QHBoxLayout>
 
