@@ -152,7 +152,7 @@ int TdtmSlwB::GenerujZadaniaStandardowe(int idJB, const QString& kody, const QSt
   if (!listaKodow.isEmpty()) {
     QStringList znaczniki;
     for (int i = 0; i < listaKodow.size(); ++i) {
-      znaczniki << QStringLiteral(":K%1").arg(i);
+      znaczniki << QStringLiteral("CAST(:K%1 AS VARCHAR(255))").arg(i);  // a longer text simply matches nothing
       p.insert(QStringLiteral("K%1").arg(i), listaKodow.at(i));
     }
     sql += QStringLiteral(" AND KOD_0 IN (%1)").arg(znaczniki.join(QStringLiteral(", ")));

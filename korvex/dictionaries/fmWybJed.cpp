@@ -476,8 +476,9 @@ void TfrmWybJed::btnSaveParClick() {
   // the four settings are saved together; a missing row is created
   try {
     for (const auto& [kod, wartosc] : ustawienia) {
+      const QVariantMap k{{QStringLiteral("KOD"), QLatin1String(kod)}};
       const QVariantMap p{{QStringLiteral("KOD"), QLatin1String(kod)}, {QStringLiteral("W"), wartosc}};
-      if (db.value(QStringLiteral("SELECT COUNT(*) FROM CONF WHERE KOD = :KOD"), p).toInt() > 0)
+      if (db.value(QStringLiteral("SELECT COUNT(*) FROM CONF WHERE KOD = :KOD"), k).toInt() > 0)
         db.execute(QStringLiteral("UPDATE CONF SET PARSTR = :W WHERE KOD = :KOD"), p);
       else
         db.execute(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, PARSTR) VALUES (:KOD, 0, :W)"), p);
