@@ -24,6 +24,7 @@
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbDateEdit.h"
 #include "platform/gui/DbGrid.h"
@@ -222,6 +223,7 @@ QWidget* TfrmWybJed::stronaJednostek() {
   connect(btnSavePar, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnSaveParClick(); }); });
 
   auto* l = new QVBoxLayout(str);
+  ukladJednostek_ = l;
   l->addWidget(szukaj);
   l->addWidget(gridJB, 3);
   l->addWidget(jst);
@@ -434,6 +436,8 @@ void TfrmWybJed::ZwinZadStd(bool zwin) {
   const QSignalBlocker b(btnZadStdPasek);
   btnZadStdPasek->setChecked(!zwin);
   btnZadStdPasek->setArrowType(zwin ? Qt::RightArrow : Qt::DownArrow);
+  // a collapsed band leaves its room to the list
+  ukladJednostek_->setStretchFactor(bandZadStd, zwin ? 0 : 2);
 }
 
 void TfrmWybJed::pgCtrlChange() {

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 namespace gui {
 class DbDateEdit;
 class DbGrid;
@@ -87,6 +88,7 @@ class TfrmWybJed : public OknaSlownikow::TOknoSlownika {
   QWidget* stronaOpisu();
   QWidget* stronaTypow();
   void wczytajGrupyStandardowe();
+  QVBoxLayout* ukladJednostek_ = nullptr;
   bool prawoJB_ = false;
   bool prawoTypy_ = false;
   bool zamkniete_ = false;
