@@ -62,6 +62,25 @@ const char* const kKasowanieJednostki[] = {
     "DELETE FROM KX_S_JB WHERE ID_JB = :ID_JB",
 };
 
+// A band of labelled editors of the unit's fields, each named "ed" + its field.
+struct TPoleJB {
+  gui::DbLineEdit** edytor;
+  const char* pole;
+  const char* etykieta;
+};
+QGroupBox* pasmoPol(const QString& tytul, db::Dataset* q, std::initializer_list<TPoleJB> pola, QWidget* rodzic) {
+  auto* pasmo = new QGroupBox(tytul, rodzic);
+  auto* f = new QFormLayout(pasmo);
+  for (const TPoleJB& p : pola) {
+    const QString pole = QLatin1String(p.pole);
+    *p.edytor = new gui::DbLineEdit(pasmo);
+    (*p.edytor)->setObjectName(QStringLiteral("ed") + pole);
+    (*p.edytor)->setField(q, pole);
+    f->addRow(QString::fromUtf8(p.etykieta), *p.edytor);
+  }
+  return pasmo;
+}
+
 }  // namespace
 
 TfrmWybJed::TfrmWybJed(int tryb, QWidget* parent) : TOknoSlownika(parent) {
@@ -255,14 +274,15 @@ QWidget* TfrmWybJed::stronaOpisu() {
   fo->addRow(QStringLiteral("Zlikwidowana:"), edDKON);
   fo->addRow(QStringLiteral("Kod Besti@"), edKOD_BESTIA);
 
-  bandAdres = new QGroupBox(QStringLiteral("Informacje adresowe"), str);
-  edMIASTO = Edytor<gui::DbLineEdit>("edMIASTO", q, QStringLiteral("MIASTO"), bandAdres);
-  edULICA = Edytor<gui::DbLineEdit>("edULICA", q, QStringLiteral("ULICA"), bandAdres);
-  edPNA = Edytor<gui::DbLineEdit>("edPNA", q, QStringLiteral("PNA"), bandAdres);
-  edPOCZTA = Edytor<gui::DbLineEdit>("edPOCZTA", q, QStringLiteral("POCZTA"), bandAdres);
-  edREGON = Edytor<gui::DbLineEdit>("edREGON", q, QStringLiteral("REGON"), bandAdres);
-  edREGON2 = Edytor<gui::DbLineEdit>("edREGON2", q, QStringLiteral("REGON2"), bandAdres);
-  edNIP = Edytor<gui::DbLineEdit>("edNIP", q, QStringLiteral("NIP"), bandAdres);
+  bandAdres = pasmoPol(QStringLiteral("Informacje adresowe"), q,
+                       {{&edMIASTO, "MIASTO", "Miejscowość"},
+                        {&edULICA, "ULICA", "Ulica"},
+                        {&edPNA, "PNA", "Kod pocztowy"},
+                        {&edPOCZTA, "POCZTA", "Poczta"},
+                        {&edREGON, "REGON", "REGON"},
+                        {&edREGON2, "REGON2", "REGON (2)"}},
+                       str);
+  // the territorial codes come from the installation ("Przypisz kody GUS i REGON")
   auto* gus = new QWidget(bandAdres);
   auto* lg = new QHBoxLayout(gus);
   lg->setContentsMargins(0, 0, 0, 0);
@@ -277,44 +297,25 @@ QWidget* TfrmWybJed::stronaOpisu() {
     lg->addWidget(e);
   }
   lg->addStretch(1);
-  auto* fa = new QFormLayout(bandAdres);
-  fa->addRow(QStringLiteral("Miejscowość"), edMIASTO);
-  fa->addRow(QStringLiteral("Ulica"), edULICA);
-  fa->addRow(QStringLiteral("Kod pocztowy"), edPNA);
-  fa->addRow(QStringLiteral("Poczta"), edPOCZTA);
-  fa->addRow(QStringLiteral("REGON"), edREGON);
-  fa->addRow(QStringLiteral("REGON (2)"), edREGON2);
+  auto* fa = static_cast<QFormLayout*>(bandAdres->layout());
   fa->addRow(QStringLiteral("Kod GUS"), gus);
+  edNIP = Edytor<gui::DbLineEdit>("edNIP", q, QStringLiteral("NIP"), bandAdres);
   fa->addRow(QStringLiteral("NIP"), edNIP);
 
-  auto* bandBank = new QGroupBox(QStringLiteral("Bank"), str);
-  edBANK = Edytor<gui::DbLineEdit>("edBANK", q, QStringLiteral("BANK"), bandBank);
-  edKONTO = Edytor<gui::DbLineEdit>("edKONTO", q, QStringLiteral("KONTO"), bandBank);
-  auto* fb = new QFormLayout(bandBank);
-  fb->addRow(QStringLiteral("Bank"), edBANK);
-  fb->addRow(QStringLiteral("Konto"), edKONTO);
-  auto* bandKontakt = new QGroupBox(QStringLiteral("Informacje dodatkowe - kontakt"), str);
-  edTEL1 = Edytor<gui::DbLineEdit>("edTEL1", q, QStringLiteral("TEL1"), bandKontakt);
-  edTEL2 = Edytor<gui::DbLineEdit>("edTEL2", q, QStringLiteral("TEL2"), bandKontakt);
-  edTEL3 = Edytor<gui::DbLineEdit>("edTEL3", q, QStringLiteral("TEL3"), bandKontakt);
-  edKONTAKT = Edytor<gui::DbLineEdit>("edKONTAKT", q, QStringLiteral("KONTAKT"), bandKontakt);
-  edEMAIL = Edytor<gui::DbLineEdit>("edEMAIL", q, QStringLiteral("EMAIL"), bandKontakt);
-  auto* fk = new QFormLayout(bandKontakt);
-  fk->addRow(QStringLiteral("Telefon 1"), edTEL1);
-  fk->addRow(QStringLiteral("Telefon 2"), edTEL2);
-  fk->addRow(QStringLiteral("Telefon 3"), edTEL3);
-  fk->addRow(QStringLiteral("Kontakt"), edKONTAKT);
-  fk->addRow(QStringLiteral("E-mail"), edEMAIL);
-  auto* bandKier = new QGroupBox(QStringLiteral("Informacje dodatkowe - kierownictwo"), str);
-  edKIEROWNIK = Edytor<gui::DbLineEdit>("edKIEROWNIK", q, QStringLiteral("KIEROWNIK"), bandKier);
-  edKIEROWNIK_F = Edytor<gui::DbLineEdit>("edKIEROWNIK_F", q, QStringLiteral("KIEROWNIK_F"), bandKier);
-  edKSIEGOWY = Edytor<gui::DbLineEdit>("edKSIEGOWY", q, QStringLiteral("KSIEGOWY"), bandKier);
-  edKSIEGOWY_F = Edytor<gui::DbLineEdit>("edKSIEGOWY_F", q, QStringLiteral("KSIEGOWY_F"), bandKier);
-  auto* fki = new QFormLayout(bandKier);
-  fki->addRow(QStringLiteral("Kierownik"), edKIEROWNIK);
-  fki->addRow(QStringLiteral("Kierownik (funkcja)"), edKIEROWNIK_F);
-  fki->addRow(QStringLiteral("Księgowy"), edKSIEGOWY);
-  fki->addRow(QStringLiteral("Księgowy (funkcja)"), edKSIEGOWY_F);
+  auto* bandBank = pasmoPol(QStringLiteral("Bank"), q, {{&edBANK, "BANK", "Bank"}, {&edKONTO, "KONTO", "Konto"}}, str);
+  auto* bandKontakt = pasmoPol(QStringLiteral("Informacje dodatkowe - kontakt"), q,
+                               {{&edTEL1, "TEL1", "Telefon 1"},
+                                {&edTEL2, "TEL2", "Telefon 2"},
+                                {&edTEL3, "TEL3", "Telefon 3"},
+                                {&edKONTAKT, "KONTAKT", "Kontakt"},
+                                {&edEMAIL, "EMAIL", "E-mail"}},
+                               str);
+  auto* bandKier = pasmoPol(QStringLiteral("Informacje dodatkowe - kierownictwo"), q,
+                            {{&edKIEROWNIK, "KIEROWNIK", "Kierownik"},
+                             {&edKIEROWNIK_F, "KIEROWNIK_F", "Kierownik (funkcja)"},
+                             {&edKSIEGOWY, "KSIEGOWY", "Księgowy"},
+                             {&edKSIEGOWY_F, "KSIEGOWY_F", "Księgowy (funkcja)"}},
+                            str);
   auto* bandUwagi = new QGroupBox(QStringLiteral("Uwagi"), str);
   edUWAGI = Edytor<gui::DbMemo>("edUWAGI", q, QStringLiteral("UWAGI"), bandUwagi);
   (new QVBoxLayout(bandUwagi))->addWidget(edUWAGI);
