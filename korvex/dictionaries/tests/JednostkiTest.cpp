@@ -55,14 +55,7 @@ class Jednostki : public kxtest::SlownikiDbTest {
     auto bit = [](const char* kod) { return uzyt::BitFunkcji(QLatin1String(kod)); };
     const QByteArray r = prawa ? uzyt::Bity({bit("S_JB")}) : uzyt::Bity({});
     const QByteArray w = prawa ? uzyt::Bity({bit("S_JB"), bit("S_JBzs"), bit("S_JBtj")}) : uzyt::Bity({});
-    uzyt::Konto k;
-    k.login = QStringLiteral("J%1").arg(++konta_);
-    const int id = uzyt::DodajKonto(DB(), k);
-    uzyt::UstawPrawa(DB(), id, r, w);
-    sesja->s().UserID = id;
-    dm().qryUserRights.close();
-    dm().qryUserRights.setParam(QStringLiteral("ID"), id);
-    dm().qryUserRights.open();
+    zalogujZPrawami(*sesja, QStringLiteral("J%1").arg(++konta_), r, w);
   }
   int jednostka(const char* kod, const char* nazwa) {
     const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "

@@ -31,14 +31,7 @@ class Mierniki : public kxtest::SlownikiDbTest {
     sesja = std::make_unique<kxtest::SesjaTestu>();
     auto bit = [](const char* kod) { return uzyt::BitFunkcji(QLatin1String(kod)); };
     const QByteArray rw = uzyt::Bity({bit("P_BZSMed"), bit("P_BZSMins")});
-    uzyt::Konto k;
-    k.login = QStringLiteral("M1");
-    const int id = uzyt::DodajKonto(DB(), k);
-    uzyt::UstawPrawa(DB(), id, rw, rw);
-    sesja->s().UserID = id;
-    dm().qryUserRights.close();
-    dm().qryUserRights.setParam(QStringLiteral("ID"), id);
-    dm().qryUserRights.open();
+    zalogujZPrawami(*sesja, QStringLiteral("M1"), rw, rw);
     drugie = db_->connect();
     sql(QStringLiteral("DELETE FROM S_MIERNIKI"));
   }
