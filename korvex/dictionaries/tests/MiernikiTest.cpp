@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include "korvex/dictionaries/Wejscia.h"
 #include "korvex/dictionaries/fmS_Mierniki.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
+#include "korvex/shell/DataWersji.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
@@ -153,6 +157,34 @@ TEST_F(Mierniki, ANewVersionEndsThePreviousOneOnlyWhenItIsSaved) {
   o->DataFiltru = QDateTime(QDate(2024, 6, 30), QTime());
   q.setFiltered(true);
   EXPECT_EQ(kolumna(q, "ID_MHIST"), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(Mierniki, DodajNowaWersjeAsksTheStartDayFirst) {
+  miernik(55, 0, "UCZ", QDate(2020, 1, 1), QDate(2080, 12, 31));
+  auto o = okno();
+  o->UstawFiltrDaty(true);
+  struct Przypadek {
+    bool ok;
+    int wiersze;  // versions listed afterwards, the new one included
+  } przypadki[] = {{false, 1}, {true, 2}};
+  for (const Przypadek& p : przypadki) {
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TfrmDataWersji*>(QApplication::activeModalWidget());
+      if (!d) {
+        ADD_FAILURE() << "no date dialog";
+        return;
+      }
+      d->edData->setDate(QDate(2024, 7, 1));
+      (p.ok ? d->btnOK : d->btnAnuluj)->click();
+    });
+    if (p.ok) boxes.answer(MsgButton::Yes);
+    o->btnNowaWersjaClick();
+    EXPECT_FALSE(o->cbFiltrDaty->isChecked());  // every version is shown
+    EXPECT_EQ(o->S_MIERNIKI.rowCount(), p.wiersze);
+    EXPECT_EQ(fmDataWersji::frmDataWersji(), nullptr);  // the dialog was freed
+  }
+  EXPECT_EQ(o->S_MIERNIKI.fieldByName(QStringLiteral("DATA_OD")).asDate(), QDate(2024, 7, 1));
+  EXPECT_EQ(o->S_MIERNIKI.fieldByName(QStringLiteral("ID_MHIST")).asInteger(), 1);
 }
 
 TEST_F(Mierniki, SavingChecksTheCodeTypeAndTheCodeWithinTheVersion) {
@@ -304,10 +336,14 @@ TEST_F(Mierniki, UnitsAreAssignedOnceAlsoWhenAnotherUserWasFirst) {
   o.Przypisz();
   EXPECT_EQ(drugim(QStringLiteral("SELECT COUNT(*) FROM S_MIERNIKI_JB WHERE ID_MIERNIK = 90")).toInt(), 2);
   EXPECT_EQ(d.SMiernikiJB.fieldByName(QStringLiteral("ID")).value().toLongLong(), jego);
-  // removing takes the unit back to the free list
-  o.UsunPrzypisanie();
+  // Enter in the upper list removes the current assignment, space in the lower one assigns
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(o.gridPrzypisane, &enter);
   EXPECT_EQ(drugim(QStringLiteral("SELECT COUNT(*) FROM S_MIERNIKI_JB WHERE ID_MIERNIK = 90")).toInt(), 1);
   EXPECT_EQ(kolumna(d.SJBbezPrzypisanych, "KOD_JB").size(), 1);
+  QKeyEvent spacja(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(o.gridWolne, &spacja);
+  EXPECT_EQ(drugim(QStringLiteral("SELECT COUNT(*) FROM S_MIERNIKI_JB WHERE ID_MIERNIK = 90")).toInt(), 2);
   o.UsunWszystkie();
   EXPECT_EQ(drugim(QStringLiteral("SELECT COUNT(*) FROM S_MIERNIKI_JB")).toInt(), 0);
 }
