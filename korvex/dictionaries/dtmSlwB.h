@@ -202,6 +202,16 @@ class TdtmSlwB {
   void qryKX_S_GRUPYZBeforeDelete(db::Dataset& ds);
   void qryKX_GRUPYZBeforeEdit(db::Dataset& ds);
 
+  // ---- standard tasks of a unit (the unit window)
+  // The codes of a ZadStd text, each a whole element ("100, 200" -> 100 and 200; apostrophes
+  // around a code are dropped).
+  static QStringList KodyZadStd(const QString& tekst);
+  // Appends to the unit the standard tasks it lacks, for the groups whose KOD_0 is one of the
+  // codes and the kinds ("B", "M"), in one transaction: all are committed or none. The number of
+  // tasks added. A refused task (a group without a name) shows its box and ends in SilentAbort.
+  int GenerujZadaniaStandardowe(int idJB, const QString& kody, const QString& nazwaP, const QString& nazwaG,
+                                const QString& rodzaje);
+
   // The uses of a financing source in plans, requests and task execution; none when the count
   // failed (reported).
   std::optional<qint64> UzyciaZrodla(const QVariant& idZrFin);

@@ -2,6 +2,8 @@
 // paragraph groups, task groups, WPI programmes).
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/UtilZbiory.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/MessageBox.h"
@@ -125,6 +127,114 @@ void TdtmSlwB::qryJBBeforeDelete(db::Dataset& ds) {
 void TdtmSlwB::qryJOAfterPost(db::Dataset&) { db_.commit(); }
 
 void TdtmSlwB::qryParamsAfterPost(db::Dataset&) { db_.commit(); }
+
+// ------------------------------------------------------------------ standard tasks
+
+QStringList TdtmSlwB::KodyZadStd(const QString& tekst) {
+  QStringList kody;
+  for (QString k : tekst.split(QLatin1Char(','))) {
+    k = k.trimmed();
+    if (k.size() >= 2 && k.startsWith(QLatin1Char('\'')) && k.endsWith(QLatin1Char('\''))) k = k.mid(1, k.size() - 2).trimmed();
+    if (!k.isEmpty() && !kody.contains(k)) kody << k;
+  }
+  return kody;
+}
+
+int TdtmSlwB::GenerujZadaniaStandardowe(int idJB, const QString& kody, const QString& nazwaP, const QString& nazwaG,
+                                        const QString& rodzaje) {
+  TdtmMain& m = GlownyModulDanych();
+  const QString typJst = db_.value(QStringLiteral("SELECT FIRST 1 TYPJST FROM PARAMS")).toString().trimmed();
+  const QStringList listaKodow = KodyZadStd(kody.trimmed().isEmpty() ? QStringLiteral("100, 200") : kody);
+
+  // the group codes are bound, one parameter each
+  QString sql = QStringLiteral("SELECT ID_GRZ, KOD, NAZWA FROM KX_S_GRUPYZ WHERE TYP_GR = 1");
+  QVariantMap p;
+  if (!listaKodow.isEmpty()) {
+    QStringList znaczniki;
+    for (int i = 0; i < listaKodow.size(); ++i) {
+      znaczniki << QStringLiteral("CAST(:K%1 AS VARCHAR(255))").arg(i);  // a longer text simply matches nothing
+      p.insert(QStringLiteral("K%1").arg(i), listaKodow.at(i));
+    }
+    sql += QStringLiteral(" AND KOD_0 IN (%1)").arg(znaczniki.join(QStringLiteral(", ")));
+  }
+  sql += QStringLiteral(" ORDER BY KOD");
+  struct Grupa {
+    QVariant id;
+    QString kod, nazwa;
+  };
+  std::vector<Grupa> grupy;
+  {
+    db::Statement st(db_, sql);
+    st.setParams(p);
+    st.execute();
+    while (st.next()) grupy.push_back({st.value(0), st.value(1).toString().trimmed(), st.value(2).toString()});
+  }
+
+  const int rok = m.RokBiezacy().trimmed().toInt();
+  const QDate od(rok > 0 ? rok : QDate::currentDate().year(), 1, 1);
+  QDate dataUchwaly;
+  if (m.qryUchwaly.isActive() && m.qryUchwaly.currentRow() >= 0)
+    dataUchwaly = m.qryUchwaly.fieldByName(QStringLiteral("DATA_U")).asDate();
+  const QDate koniec(2080, 12, 31);
+  auto prefiks = [&](const char* kod, const char* domyslny) {
+    const QString t = m.ConfTekst(QLatin1String(kod));
+    return t.isEmpty() ? QLatin1String(domyslny) : t;
+  };
+  struct Przebieg {
+    QString prefiks, czesc;
+  };
+  std::vector<Przebieg> przebiegi;
+  const QStringList czesci = typJst == QLatin1String("M") ? QStringList{QStringLiteral("G"), QStringLiteral("P")}
+                                                           : QStringList{QString()};
+  for (const QString& czesc : czesci) {
+    if (rodzaje.contains(QLatin1Char('B'))) przebiegi.push_back({prefiks("pzB", "SB_"), czesc});
+    if (rodzaje.contains(QLatin1Char('M'))) przebiegi.push_back({prefiks("pzM", "SM_"), czesc});
+  }
+
+  // what is pending belongs to the user's earlier work, not to the generation
+  db_.commit();
+  int dodane = 0;
+  try {
+    for (const Przebieg& pr : przebiegi) {
+      const QString dopisek = pr.czesc == QLatin1String("G")   ? QLatin1Char(' ') + nazwaG
+                              : pr.czesc == QLatin1String("P") ? QLatin1Char(' ') + nazwaP
+                                                               : QString();
+      for (const Grupa& g : grupy) {
+        const QString kod = pr.prefiks + pr.czesc + g.kod;
+        const int jest = db_.value(QStringLiteral("SELECT COUNT(*) FROM KX_ZADANIA WHERE KOD_Z = :KOD AND ID_JB = :JB"),
+                                   {{QStringLiteral("KOD"), kod}, {QStringLiteral("JB"), idJB}})
+                             .toInt();
+        if (jest > 0) continue;
+        const QString nazwa = g.nazwa + dopisek;
+        if (nazwa.trimmed().isEmpty()) bladIPrzerwij(QStringLiteral("Należy podać nazwę zadania!"));
+        db_.execute(
+            QStringLiteral(
+                "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, ZAD_PARENT, TYP_PG, KOD_Z, NAZWA, DATA_OD, "
+                "DATA_DO, RODZAJ, PRZEPLYW, WARTOSC_K, TYP_RF, STATUS_WPI, GRUPA_WZP, DATAH_OD, DATAH_DO, "
+                "ID_UCHWALY, ZAD_LEVEL, LEVEL_NO) VALUES (0, 0, :JB, 0, :TYP_PG, :KOD, :NAZWA, :OD, :DO, 'B', 'W', "
+                "0, 'R', 0, :GRUPA, :HOD, :DO, 0, 1, 0)"),
+            {{QStringLiteral("JB"), idJB},
+             {QStringLiteral("TYP_PG"), pr.czesc.isEmpty() ? QVariant() : QVariant(pr.czesc)},
+             {QStringLiteral("KOD"), kod},
+             {QStringLiteral("NAZWA"), nazwa},
+             {QStringLiteral("OD"), od},
+             {QStringLiteral("DO"), koniec},
+             {QStringLiteral("GRUPA"), g.id},
+             {QStringLiteral("HOD"), dataUchwaly.isValid() ? dataUchwaly : od}});
+        ++dodane;
+      }
+    }
+    db_.commit();
+  } catch (...) {
+    try {
+      db_.rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+  if (qryKX_ZADANIA_GL.isActive()) dmMain::OtworzPonownie(qryKX_ZADANIA_GL);
+  return dodane;
+}
 
 // ------------------------------------------------------------------ unit types
 

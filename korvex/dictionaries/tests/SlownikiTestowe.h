@@ -6,6 +6,8 @@
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "korvex/testing/SesjaTestu.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
 
 namespace kxtest {
 
@@ -31,6 +33,19 @@ class SlownikiDbTest : public KorvexDbTest {
   TdtmSlwB& otworz() {
     if (!dmSlwB::OtworzDtmSlwB()) throw std::runtime_error("the dictionaries module did not open");
     return *dtmSlwB();
+  }
+  // A new account with the read and the write rights strings (uzyt::Bity), logged in as the
+  // session's user; its key.
+  int zalogujZPrawami(SesjaTestu& sesja, const QString& login, const QByteArray& odczyt, const QByteArray& zapis) {
+    uzyt::Konto k;
+    k.login = login;
+    const int id = uzyt::DodajKonto(DB(), k);
+    uzyt::UstawPrawa(DB(), id, odczyt, zapis);
+    sesja.s().UserID = id;
+    dm().qryUserRights.close();
+    dm().qryUserRights.setParam(QStringLiteral("ID"), id);
+    dm().qryUserRights.open();
+    return id;
   }
   void sql(const QString& s, const QVariantMap& p = {}) {
     DB().execute(s, p);
