@@ -200,8 +200,6 @@ TEST_F(OknoGlowne, TheCaptionShowsTheDatabaseVersionBesideTheRequiredOneWhenThey
   EXPECT_TRUE(boxes.shown().empty());
 }
 
-// The rows below are read through the rights module; until it is built (it answers "no right"
-// to everything) these tests skip.
 TEST_F(OknoGlowne, RightsOfTheTableDecideWhichCommandsRun) {
   struct Przypadek {
     const char* opis;
@@ -227,10 +225,6 @@ TEST_F(OknoGlowne, RightsOfTheTableDecideWhichCommandsRun) {
       {"ZaImpLotus read only", pelne, bezZapisuLotusa, nazwy({"ImportZLotusaAction"})},
   };
   zaloguj();
-  prawa(pelne, pelne);
-  otworz();
-  if (!modulPrawOdpowiada()) GTEST_SKIP() << "the rights module does not read the rights table yet";
-  okno.reset();
   for (const Przypadek& p : przypadki) {
     prawa(p.odczyt, p.zapis);
     TFormZaangazowanie& o = otworz();
@@ -255,7 +249,6 @@ TEST_F(OknoGlowne, TheChosenTypeCommandDoesNothingWhileTheUnitsAreTheUsersOwn) {
   prawa({QStringLiteral("ZaDok"), QStringLiteral("ZaDokTyp")}, {QStringLiteral("ZaDok"), QStringLiteral("ZaDokTyp")});
   prawoJednostki(990002, false);
   TFormZaangazowanie& o = otworz();
-  if (!modulPrawOdpowiada()) GTEST_SKIP() << "the rights module does not read the rights table yet";
   EXPECT_TRUE(dm().TylkoJednostkiUzytkownika());
   EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-B")});
   o.ActionDokumenty->trigger();
@@ -289,10 +282,6 @@ TEST_F(OknoGlowne, TheHiddenProcurementSwitchNeedsTheWriteOfAdministration) {
   for (const Przypadek& p : przypadki) {
     prawa(p.odczyt, p.zapis);
     TFormZaangazowanie& o = otworz();
-    if (p.wlacza && !modulPrawOdpowiada()) {
-      okno.reset();
-      continue;  // the rights module does not read the rights table yet
-    }
     boxes.clear();
     // Shift and Ctrl alone do nothing
     o.LabelUserDblClick(Qt::ShiftModifier | Qt::ControlModifier);

@@ -103,8 +103,6 @@ TFormZaangazowanie& OknoGlowneTest::otworz() {
   return *okno;
 }
 
-bool OknoGlowneTest::modulPrawOdpowiada() { return dmUprawnienia::PoziomUprawnienia(QStringLiteral("ZaDok")) != 1; }
-
 QStringList OknoGlowneTest::kodyJednostek() {
   QStringList k;
   dm().QueryJB.first();
