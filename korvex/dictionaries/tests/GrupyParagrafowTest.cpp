@@ -601,3 +601,28 @@ TEST_F(GrupyParagrafow2010, A2019FailureRollsBothListsBackAndIsShown) {
 }
 
 }  // namespace
+
+#include <QRegularExpression>
+
+namespace {
+
+TEST_F(GrupyParagrafow2010, TheShippedFileGivesEveryGroupItsParagraphs) {
+  QFile f(QDir(kxtest::korvexDataDir()).filePath(QStringLiteral("GrPar2010.dat")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList linie = Cp1250::decode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linie.size(), 16);
+  static const QRegularExpression kod(QStringLiteral("^[0-9]{3}$"));
+  for (const QString& l : linie) {
+    EXPECT_EQ((l.size() + 2) % 5, 0) << l.toStdString();  // "ddd, " repeated, the last without its separator
+    for (const QString& k : TGrupyParagrafowDane::KodyLinii(l)) EXPECT_TRUE(kod.match(k).hasMatch()) << k.toStdString();
+  }
+  otworzOkno(1);
+  boxes.answer(MsgButton::Ok);
+  ASSERT_TRUE(dane->Grupy2010(kxtest::korvexDataDir()));
+  EXPECT_EQ(liczba(QStringLiteral("select count(*) from KX_S_GRUPY_PAR_X g where g.RODZAJ = 0 and exists (select 1 from "
+                                  "KX_GRUPY_PAR gp where gp.ID_GRPAR = g.ID_GRPAR)")),
+            16);
+  EXPECT_EQ(czlonkowieGrupy("M110"), (QStringList{QStringLiteral("605"), QStringLiteral("606")}));
+}
+
+}  // namespace
