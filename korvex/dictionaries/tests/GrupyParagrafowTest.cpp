@@ -626,3 +626,103 @@ TEST_F(GrupyParagrafow2010, TheShippedFileGivesEveryGroupItsParagraphs) {
 }
 
 }  // namespace
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
+#include "korvex/dictionaries/fmGrupyP.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLineEdit.h"
+
+namespace {
+
+QStringList kody(db::Dataset& ds, const QString& pole) {
+  QStringList l;
+  for (int r = 0; r < ds.rowCount(); ++r) l << ds.valueAt(r, ds.fieldByName(pole)).toString();
+  return l;
+}
+
+TEST_F(GrupyParagrafow, TheWindowShowsWithoutTheRightAndLeavesThePrintGroupsToOthers) {
+  dane.reset();  // the window keeps its own
+  {
+    TfrmGrupyP okno(*dtmSlwB());
+    okno.show();
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Grupy paragrafów"));
+    EXPECT_EQ(okno.PGPrntHarm->currentIndex(), 0);
+    EXPECT_TRUE(okno.rbDochody->isChecked());
+    EXPECT_EQ(okno.Edit1->text(), QStringLiteral("2024"));
+    EXPECT_FALSE(okno.GrP2010->isVisible());  // no configuration file says "NO"
+    // no logged user: the dictionary is read-only
+    EXPECT_FALSE(okno.DBNavigatorGrPar->Edycja->isEnabled());
+    EXPECT_FALSE(okno.edKod->isEnabled());
+    EXPECT_FALSE(okno.ParWydruki.Dodaj->isEnabled());
+    // the parent list follows the window's flow
+    ASSERT_TRUE(dmSlwB::Powiazania().PrzeplywGrupParagrafow);
+    EXPECT_EQ(kody(dtmSlwB()->tblS_GrupyP, QStringLiteral("KOD_GRPAR")), QStringList{QStringLiteral("DA00")});
+    okno.rbWydatki->click();
+    EXPECT_TRUE(okno.rgPrzeplywH->button(1)->isChecked());
+    EXPECT_EQ(kody(grupy(), QStringLiteral("KOD_GRPAR")), (QStringList{QStringLiteral("A100"), QStringLiteral("A110")}));
+    EXPECT_EQ(kody(grupy(), QStringLiteral("Kod_X")), (QStringList{QStringLiteral("A100"), QStringLiteral(" A110")}));
+    okno.PGPrntHarm->setCurrentIndex(1);
+    EXPECT_EQ(kody(grupy(), QStringLiteral("KOD_GRPAR")), QStringList{QStringLiteral("H100")});
+  }
+  EXPECT_FALSE(dmSlwB::Powiazania().PrzeplywGrupParagrafow);
+  EXPECT_EQ(grupy().filter(), QStringLiteral("RODZAJ=0"));
+  QStringList wszystkie = kody(dtmSlwB()->tblS_GrupyP, QStringLiteral("KOD_GRPAR"));
+  EXPECT_TRUE(wszystkie.contains(QStringLiteral("A100")) && wszystkie.contains(QStringLiteral("DA00")));
+  EXPECT_FALSE(wszystkie.contains(QStringLiteral("H100")));
+}
+
+TEST_F(GrupyParagrafow2010, TheWindowEditsAndShowsTheParagraphsOfTheGroupThatBecomesCurrent) {
+  dane.reset();
+  czlonek("401", 7001, 0, QDate(2024, 1, 1), QDate(2080, 12, 31));
+  czlonek("605", 7002, 0, QDate(2024, 1, 1), QDate(2080, 12, 31));
+  TfrmGrupyP okno(*dtmSlwB());
+  okno.show();
+  EXPECT_TRUE(okno.GrP2010->isVisible());
+  okno.rbWydatki->click();
+  EXPECT_TRUE(okno.DBNavigatorGrPar->Edycja->isEnabled());
+  naGrupe(QStringLiteral("A100"));
+  okno.PgCtrl->setCurrentIndex(1);
+  EXPECT_EQ(okno.PageControlGrParHarm->currentIndex(), 1);
+  EXPECT_EQ(kody(czlonkowie(), QStringLiteral("PAR")), QStringList{QStringLiteral("401")});
+  // another group becomes current (the tree of the schedule page moves it): its paragraphs show
+  naGrupe(QStringLiteral("A110"));
+  EXPECT_EQ(kody(czlonkowie(), QStringLiteral("PAR")), QStringList{QStringLiteral("605")});
+  EXPECT_FALSE(kody(paragrafy(), QStringLiteral("PAR")).contains(QStringLiteral("605")));
+  EXPECT_TRUE(kody(paragrafy(), QStringLiteral("PAR")).contains(QStringLiteral("401")));
+  // Enter in the list adds the paragraph
+  ASSERT_TRUE(paragrafy().locate(QStringLiteral("PAR"), QStringLiteral("401")));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(okno.ParWydruki.Dostepne, &enter);
+  EXPECT_EQ(liczba(QStringLiteral("select count(*) from KX_GRUPY_PAR where ID_GRPAR = 7002")), 2);
+  // a membership being edited keeps the tab
+  czlonkowie().edit();
+  boxes.answer(MsgButton::Ok);
+  okno.PgCtrl->setCurrentIndex(0);
+  EXPECT_EQ(okno.PgCtrl->currentIndex(), 1);
+  EXPECT_EQ(ostatniBox(), QStringLiteral("Jesteś w trybie edycji !!!\nZakończ lub anuluj wprowadzanie zmian"));
+  czlonkowie().cancel();
+  okno.PgCtrl->setCurrentIndex(0);
+  EXPECT_EQ(okno.PgCtrl->currentIndex(), 0);
+  // a digit clicked puts the group into edit; the save stores the digits checked
+  okno.clbPar4Set->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(grupy().isEditing());
+  grupy().post();
+  EXPECT_EQ(wiersz(QStringLiteral("A110"), QStringLiteral("PAR4GSET")), QStringLiteral("123456789"));
+  EXPECT_EQ(grupy().fieldByName(QStringLiteral("KOD_GRPAR")).asString(), QStringLiteral("A110"));
+  // with no group listed nothing can be added
+  okno.rbDochody->click();
+  okno.PGPrntHarm->setCurrentIndex(1);
+  EXPECT_TRUE(grupy().isEmpty());
+  EXPECT_FALSE(okno.ParHarmonogramy.Dodaj->isEnabled());
+}
+
+}  // namespace
