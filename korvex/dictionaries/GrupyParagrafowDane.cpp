@@ -159,6 +159,7 @@ void TGrupyParagrafowDane::NowaGrupaHarmonogramu() {
   grupy_.append();
   grupy_.fieldByName(QStringLiteral("PARENT")).setValue(0);
   grupy_.fieldByName(QStringLiteral("PAR4G")).setValue(0);
+  grupy_.fieldByName(QStringLiteral("PAR4GSET")).setValue(ZestawCyfr(0));
 }
 
 void TGrupyParagrafowDane::NowaPodgrupa() {

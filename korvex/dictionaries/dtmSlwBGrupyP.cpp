@@ -101,6 +101,7 @@ void TdtmSlwB::qryKX_S_GRUPYPNewRecord(db::Dataset& ds) {
     ustaw("DATA_DO", okno->GrupaDo);
     ustaw("ROK_OD", rokTekst(okno->GrupaOd));
     ustaw("ROK_DO", rokTekst(okno->GrupaDo));
+    ustaw("PAR4GSET", TGrupyParagrafowDane::ZestawCyfr(ds.fieldByName(QStringLiteral("PAR4G")).asInteger()));
     return;
   }
   const QDate dzis = QDate::currentDate();
@@ -112,6 +113,7 @@ void TdtmSlwB::qryKX_S_GRUPYPNewRecord(db::Dataset& ds) {
   ustaw("DATA_DO", kKoniecGrupyP);
   ustaw("ROK_OD", rokTekst(dzis));
   ustaw("ROK_DO", QStringLiteral("2080"));
+  ustaw("PAR4GSET", TGrupyParagrafowDane::ZestawCyfr(0));
 }
 
 void TdtmSlwB::qryKX_S_GRUPYPBeforeEdit(db::Dataset& ds) {

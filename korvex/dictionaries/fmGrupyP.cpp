@@ -626,7 +626,6 @@ void TfrmGrupyP::odswiezNaglowek() {
 
 void TfrmGrupyP::pokazCyfry() {
   db::Dataset& g = slw_.qryKX_S_GRUPYP;
-  if (g.isEditing()) return;  // while edited the lists hold what the user checks
   const QString zestaw = g.isActive() && g.currentRow() >= 0
                              ? g.fieldByName(QStringLiteral("PAR4GSET")).asString()
                              : QString();
@@ -648,15 +647,17 @@ QString TfrmGrupyP::zaznaczoneCyfry() const {
 void TfrmGrupyP::clbPar4SetClickCheck(QListWidget* lista) {
   db::SqlQuery& g = slw_.qryKX_S_GRUPYP;
   if (!g.isActive() || g.isEmpty()) return;
+  // read before the edit starts: starting it shows the stored set again
+  QString cyfry;
+  for (int i = 0; i < 10; ++i)
+    if (lista->item(i)->checkState() == Qt::Checked) cyfry += QChar(u'0' + i);
   if (!g.isEditing() && !gui::runGuarded([&] { g.edit(); })) {
     pokazCyfry();  // the edit did not start: the list shows the stored set again
     return;
   }
-  // the other page's list follows
-  synchronizacja_ = true;
-  QListWidget* inna = lista == clbPar4Set ? clbPar4SetH : clbPar4Set;
-  for (int i = 0; i < 10; ++i) inna->item(i)->setCheckState(lista->item(i)->checkState());
-  synchronizacja_ = false;
+  // the row holds the digits as checked, and both lists show them
+  gui::runGuarded([&] { g.fieldByName(QStringLiteral("PAR4GSET")).setValue(cyfry); });
+  pokazCyfry();
 }
 
 void TfrmGrupyP::zbudujDrzewo() {

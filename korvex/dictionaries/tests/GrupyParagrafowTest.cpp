@@ -718,6 +718,11 @@ TEST_F(GrupyParagrafow2010, TheWindowEditsAndShowsTheParagraphsOfTheGroupThatBec
   grupy().post();
   EXPECT_EQ(wiersz(QStringLiteral("A110"), QStringLiteral("PAR4GSET")), QStringLiteral("123456789"));
   EXPECT_EQ(grupy().fieldByName(QStringLiteral("KOD_GRPAR")).asString(), QStringLiteral("A110"));
+  // a new group shows the digits of the rule it copies (PAR4G 0: all of them)
+  grupy().append();
+  EXPECT_EQ(okno.clbPar4Set->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(okno.clbPar4SetH->item(0)->checkState(), Qt::Checked);
+  grupy().cancel();
   // with no group listed nothing can be added
   okno.rbDochody->click();
   okno.PGPrntHarm->setCurrentIndex(1);
