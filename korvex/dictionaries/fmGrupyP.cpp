@@ -25,7 +25,6 @@
 #include <map>
 #include <optional>
 
-#include "common/Klepsydra.h"
 #include "common/Util.h"
 #include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include "korvex/dictionaries/Wejscia.h"
@@ -200,17 +199,7 @@ QListWidget* TfrmGrupyP::listaCyfr(QWidget* rodzic, const char* nazwa) {
 QWidget* TfrmGrupyP::stronaWydrukow() {
   auto* s = new QWidget(this);
   auto* u = new QVBoxLayout(s);
-  auto* naglowek = new QHBoxLayout;
-  lblKod = new QLabel(s);
-  lblKod->setObjectName(QStringLiteral("lblKod"));
-  lblNazwa = new QLabel(s);
-  lblNazwa->setObjectName(QStringLiteral("lblNazwa"));
-  QFont gruby = lblKod->font();
-  gruby.setBold(true);
-  lblKod->setFont(gruby);
-  lblNazwa->setFont(gruby);
-  naglowek->addWidget(lblKod);
-  naglowek->addWidget(lblNazwa, 1);
+  QHBoxLayout* naglowek = OknaSlownikow::NaglowekGrupy(s, lblKod, lblNazwa);
   naglowek->addWidget(new QLabel(QStringLiteral("Rok"), s));
   Edit1 = new QLineEdit(s);
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -921,13 +910,8 @@ bool TfrmGrupyP::eventFilter(QObject* obj, QEvent* e) {
 namespace fmGrupyP {
 
 void PokazGrupyParagrafow() {
-  std::optional<TKlepsydra> klepsydra(std::in_place);
-  // the dispatcher holds the dictionaries around the command; the window holds them too
-  dmSlwB::Trzymanie trzymanie;
-  if (!trzymanie.Otwarty() || !dtmSlwB()) return;
-  TfrmGrupyP okno(*dtmSlwB(), Sesja().Okno ? Sesja().Okno->OknoRodzica() : nullptr);
-  klepsydra.reset();
-  okno.exec();
+  OknaSlownikow::PokazZeSlownikami(
+      [](TdtmSlwB& slw, QWidget* rodzic) { return std::make_unique<TfrmGrupyP>(slw, rodzic); });
 }
 
 }  // namespace fmGrupyP
