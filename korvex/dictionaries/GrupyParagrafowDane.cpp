@@ -478,7 +478,20 @@ bool TGrupyParagrafowDane::Grupy2019(int przed2019, int od2019) {
   return true;
 }
 
-void TGrupyParagrafowDane::GrupyOpisowki() {
-  dmMain::UtworzGrupyDotacji();
+bool TGrupyParagrafowDane::GrupyOpisowki() {
+  db::Connection& db = GlownyModulDanych().DB;
+  try {
+    db.commit();
+    dmMain::UtworzGrupyDotacji();
+    db.commit();  // the groups and their paragraphs are kept together or not at all
+  } catch (const std::exception& e) {
+    try {
+      db.rollback();
+    } catch (...) {
+    }
+    if (!dynamic_cast<const SilentAbort*>(&e)) bladOperacji(e, QStringLiteral("fmGrupyP-GrupyOpisowki-T3P6"));
+    return false;
+  }
   WczytajGrupy();
+  return true;
 }

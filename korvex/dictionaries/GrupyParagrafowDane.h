@@ -87,8 +87,9 @@ class TGrupyParagrafowDane {
   // 0 "bez zmian", 1 "przywróć", 2 "wygaś" for the groups before 2019 and those from 2019. One
   // transaction; true when committed.
   bool Grupy2019(int przed2019, int od2019);
-  // The subsidy groups of the descriptive reports.
-  void GrupyOpisowki();
+  // The subsidy groups of the descriptive reports, committed together; false after a failure,
+  // rolled back and shown.
+  bool GrupyOpisowki();
 
   // The fourth-digit set of an older PAR4G code.
   static QString ZestawCyfr(int par4g);

@@ -176,8 +176,8 @@ void TdtmSlwB::qryKX_S_GRUPYPBeforePost(db::Dataset& ds) {
     ds.fieldByName(QStringLiteral("KOD_R")).setValue(kod);
   } else {
     const QVariant w =
-        Wartosc(QStringLiteral("SELECT CAST(LEVEL_GRP AS CHAR(11))||'|'||KOD_R AS wartosc FROM KX_S_GRUPY_PAR_X WHERE "
-                               "ID_GRPAR=:ID"),
+        Wartosc(QStringLiteral("SELECT CAST(COALESCE(LEVEL_GRP, 0) AS CHAR(11))||'|'||COALESCE(KOD_R, KOD_GRPAR) AS "
+                               "wartosc FROM KX_S_GRUPY_PAR_X WHERE ID_GRPAR=:ID"),
                 {{QStringLiteral("ID"), rodzic.asInteger()}});
     const QString t = w.typeId() == QMetaType::Bool ? QString() : w.toString();
     const qsizetype kreska = t.indexOf(QLatin1Char('|'));

@@ -870,8 +870,9 @@ void TfrmGrupyP::btnGrp2019Click() {
 }
 
 void TfrmGrupyP::btnGrPOpisClick() {
-  gui::runGuarded([this] { dane_->GrupyOpisowki(); });
-  btnGrPOpis->hide();
+  bool ok = false;
+  gui::runGuarded([&] { ok = dane_->GrupyOpisowki(); });
+  if (ok) btnGrPOpis->hide();
 }
 
 bool TfrmGrupyP::eventFilter(QObject* obj, QEvent* e) {

@@ -731,3 +731,21 @@ TEST_F(GrupyParagrafow2010, TheWindowEditsAndShowsTheParagraphsOfTheGroupThatBec
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrupyParagrafow, TheSubsidyGroupsAreMadeAndCommittedTogether) {
+  sql(QStringLiteral("delete from KX_GRUPY_PAR where ID_GRPAR in (select ID_GRPAR from KX_S_GRUPY_PAR_X where RODZAJ = 2)"));
+  sql(QStringLiteral("delete from KX_S_GRUPY_PAR_X where RODZAJ = 2"));
+  otworzOkno(1);
+  EXPECT_TRUE(dane->GrupyOpisowki());
+  auto druga = drugaStacja();
+  EXPECT_EQ(kxtest::liczba(*druga, QStringLiteral("select count(*) from KX_S_GRUPY_PAR_X where RODZAJ = 2 and PRZEPLYW = 'W'")), 6);
+  EXPECT_EQ(kxtest::liczba(*druga, QStringLiteral("select count(*) from KX_S_GRUPY_PAR_X g where RODZAJ = 2 and not exists "
+                                                  "(select 1 from KX_GRUPY_PAR gp where gp.ID_GRPAR = g.ID_GRPAR)")),
+            0);
+  dane->UstawRodzaj(2);
+  EXPECT_EQ(grupy().rowCount(), 6);
+}
+
+}  // namespace
