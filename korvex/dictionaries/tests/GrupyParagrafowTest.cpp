@@ -749,3 +749,22 @@ TEST_F(GrupyParagrafow, TheSubsidyGroupsAreMadeAndCommittedTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrupyParagrafow, TheYearChoiceKeepsTheGroupsValidInTheYear) {
+  const std::pair<int, bool> lata[] = {{2009, false}, {2010, true}, {2080, true}, {2081, false}};
+  otworzOkno(1);
+  dane->TylkoRok = true;
+  for (const auto& [rok, widoczna] : lata) {
+    SCOPED_TRACE(rok);
+    dane->Rok = rok;
+    dane->WczytajGrupy();
+    EXPECT_EQ(grupy().locate(QStringLiteral("KOD_GRPAR"), QStringLiteral("A100")), widoczna);
+  }
+  dane->TylkoRok = false;
+  dane->WczytajGrupy();
+  EXPECT_TRUE(grupy().locate(QStringLiteral("KOD_GRPAR"), QStringLiteral("A100")));
+}
+
+}  // namespace
