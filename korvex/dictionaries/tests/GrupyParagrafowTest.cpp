@@ -1,20 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
 #include "korvex/dictionaries/GrupyParagrafowDane.h"
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/dictionaries/fmGrupyP.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "korvex/testing/SesjaTestu.h"
 #include "platform/db/Connection.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLineEdit.h"
 #include "platform/sys/Cp1250.h"
 #include "platform/sys/SilentAbort.h"
 
@@ -600,12 +613,6 @@ TEST_F(GrupyParagrafow2010, A2019FailureRollsBothListsBackAndIsShown) {
   EXPECT_EQ(liczba(QStringLiteral("select count(*) from KX_S_GRUPY_PAR_X where DATA_DO = '2018-12-31'")), 0);
 }
 
-}  // namespace
-
-#include <QRegularExpression>
-
-namespace {
-
 TEST_F(GrupyParagrafow2010, TheShippedFileGivesEveryGroupItsParagraphs) {
   QFile f(QDir(kxtest::korvexDataDir()).filePath(QStringLiteral("GrPar2010.dat")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -624,24 +631,6 @@ TEST_F(GrupyParagrafow2010, TheShippedFileGivesEveryGroupItsParagraphs) {
             16);
   EXPECT_EQ(czlonkowieGrupy("M110"), (QStringList{QStringLiteral("605"), QStringLiteral("606")}));
 }
-
-}  // namespace
-
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-
-#include "korvex/dictionaries/OknaSlownikowPomoc.h"
-#include "korvex/dictionaries/fmGrupyP.h"
-#include "platform/gui/DbGrid.h"
-#include "platform/gui/DbLineEdit.h"
-
-namespace {
 
 QStringList kody(db::Dataset& ds, const QString& pole) {
   QStringList l;
@@ -730,10 +719,6 @@ TEST_F(GrupyParagrafow2010, TheWindowEditsAndShowsTheParagraphsOfTheGroupThatBec
   EXPECT_FALSE(okno.ParHarmonogramy.Dodaj->isEnabled());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(GrupyParagrafow, TheSubsidyGroupsAreMadeAndCommittedTogether) {
   sql(QStringLiteral("delete from KX_GRUPY_PAR where ID_GRPAR in (select ID_GRPAR from KX_S_GRUPY_PAR_X where RODZAJ = 2)"));
   sql(QStringLiteral("delete from KX_S_GRUPY_PAR_X where RODZAJ = 2"));
@@ -747,10 +732,6 @@ TEST_F(GrupyParagrafow, TheSubsidyGroupsAreMadeAndCommittedTogether) {
   dane->UstawRodzaj(2);
   EXPECT_EQ(grupy().rowCount(), 6);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(GrupyParagrafow, TheYearChoiceKeepsTheGroupsValidInTheYear) {
   const std::pair<int, bool> lata[] = {{2009, false}, {2010, true}, {2080, true}, {2081, false}};
