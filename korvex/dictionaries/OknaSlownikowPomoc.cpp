@@ -2,15 +2,45 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
+#include <optional>
 
+#include "common/Klepsydra.h"
+#include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/shell/Nawigator.h"
+#include "korvex/shell/Sesja.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/MessageBox.h"
 
 namespace OknaSlownikow {
+
+QHBoxLayout* NaglowekGrupy(QWidget* rodzic, QLabel*& kod, QLabel*& nazwa) {
+  auto* naglowek = new QHBoxLayout;
+  kod = new QLabel(rodzic);
+  kod->setObjectName(QStringLiteral("lblKod"));
+  nazwa = new QLabel(rodzic);
+  nazwa->setObjectName(QStringLiteral("lblNazwa"));
+  QFont gruby = kod->font();
+  gruby.setBold(true);
+  kod->setFont(gruby);
+  nazwa->setFont(gruby);
+  naglowek->addWidget(kod);
+  naglowek->addWidget(nazwa, 1);
+  return naglowek;
+}
+
+void PokazZeSlownikami(const std::function<std::unique_ptr<QDialog>(TdtmSlwB& slw, QWidget* rodzic)>& utworz) {
+  std::optional<TKlepsydra> klepsydra(std::in_place);
+  // the dispatcher holds the dictionaries around the command; the window holds them too
+  dmSlwB::Trzymanie trzymanie;
+  if (!trzymanie.Otwarty() || !dtmSlwB()) return;
+  const std::unique_ptr<QDialog> okno = utworz(*dtmSlwB(), Sesja().Okno ? Sesja().Okno->OknoRodzica() : nullptr);
+  klepsydra.reset();
+  okno->exec();
+}
 
 void TOknoSlownika::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);

@@ -3,10 +3,15 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "korvex/shell/dmMain.h"
 
+class QHBoxLayout;
+class QLabel;
 class QToolButton;
+class TdtmSlwB;
 class TNawigator;
 namespace db {
 class Dataset;
@@ -33,6 +38,13 @@ T* Edytor(const char* nazwa, db::Dataset* ds, const QString& pole, QWidget* rodz
 
 // The logged user may read and write what the right code guards.
 inline bool PelnyDostep(const QString& kod) { return dmMain::Uprawnienie(kod) == dmMain::DostepPelny; }
+
+// The bold code and name of the current group at the top of a groups window.
+QHBoxLayout* NaglowekGrupy(QWidget* rodzic, QLabel*& kod, QLabel*& nazwa);
+
+// An entry routine's work: the hourglass while the window is made, the dictionaries held for
+// as long as it is shown, the window modal over the main window and freed afterwards.
+void PokazZeSlownikami(const std::function<std::unique_ptr<QDialog>(TdtmSlwB& slw, QWidget* rodzic)>& utworz);
 
 // A dictionary window shown modally. Closing it in any way (the close button, Escape, yes or
 // cancel) first saves what is pending; a refused save keeps it open.

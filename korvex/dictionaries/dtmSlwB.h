@@ -12,6 +12,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
+class TGrupyParagrafowDane;
 class TGrupyZadanDane;
 class TZQueryMakra;
 
@@ -100,6 +101,8 @@ class TdtmSlwB {
   bool MaPodrzedne = false;
   // The state of the open task groups window, which the task-group rules read; none without it.
   TGrupyZadanDane* GrupyZadan = nullptr;
+  // The state of the open paragraph groups window, which the paragraph-group rules read.
+  TGrupyParagrafowDane* GrupyParagrafow = nullptr;
   // PARENT and PAR4G of the paragraph-group row that was current before an insert.
   QVariant PoprzedniParent, PoprzedniPar4G;
 
@@ -201,6 +204,18 @@ class TdtmSlwB {
   void qryKX_S_GRUPYZBeforePost(db::Dataset& ds);
   void qryKX_S_GRUPYZBeforeDelete(db::Dataset& ds);
   void qryKX_GRUPYZBeforeEdit(db::Dataset& ds);
+  // ---- paragraph groups and their members
+  void qryKX_S_GRUPYPCalcFields(db::Dataset& ds);
+  void qryKX_S_GRUPYPBeforeInsert(db::Dataset& ds);
+  void qryKX_S_GRUPYPNewRecord(db::Dataset& ds);
+  void qryKX_S_GRUPYPBeforeEdit(db::Dataset& ds);
+  void qryKX_S_GRUPYPAfterEdit(db::Dataset& ds);
+  void qryKX_S_GRUPYPBeforePost(db::Dataset& ds);
+  void qryKX_S_GRUPYPAfterPost(db::Dataset& ds);
+  void qryKX_S_GRUPYPBeforeDelete(db::Dataset& ds);
+  void qryKX_GRUPY_PNewRecord(db::Dataset& ds);
+  void qryKX_GRUPY_PBeforeEdit(db::Dataset& ds);
+  void qryKX_GRUPY_PAfterPost(db::Dataset& ds);
 
   // ---- standard tasks of a unit (the unit window)
   // The codes of a ZadStd text, each a whole element ("100, 200" -> 100 and 200; apostrophes
@@ -227,6 +242,7 @@ class TdtmSlwB {
   void podlaczZdarzenia();
   void podlaczZdarzeniaSlownikow();
   void podlaczZdarzeniaGrupZ();
+  void podlaczZdarzeniaGrupP();
   void sledzDatyGrupZ(db::Dataset& ds, bool grupa);
   void dtmSlwBCreate();
   void dtmSlwBDestroy();
@@ -238,4 +254,5 @@ class TdtmSlwB {
   std::unique_ptr<TZQueryMakra> makraZadan_;
   std::unique_ptr<TZQueryMakra> makraKontr_;
   bool zwolniony_ = false;
+  QString kodZapisanejGrupyP_;  // the code of the paragraph group being saved
 };

@@ -16,16 +16,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <optional>
 
+#include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include "korvex/dictionaries/Wejscia.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
-#include "common/Klepsydra.h"
 #include "korvex/shell/Nawigator.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/RichEdytor.h"
-#include "korvex/shell/Sesja.h"
 #include "korvex/shell/SzybkieSzukanie_f.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -65,18 +63,7 @@ TfrmGrupyZ::TfrmGrupyZ(TdtmSlwB& slw, QWidget* parent)
   dane_->HistoriaZadan = params.WnZad;
 
   auto* uklad = new QVBoxLayout(this);
-  auto* naglowek = new QHBoxLayout;
-  lblKod = new QLabel(this);
-  lblKod->setObjectName(QStringLiteral("lblKod"));
-  lblNazwa = new QLabel(this);
-  lblNazwa->setObjectName(QStringLiteral("lblNazwa"));
-  QFont gruby = lblKod->font();
-  gruby.setBold(true);
-  lblKod->setFont(gruby);
-  lblNazwa->setFont(gruby);
-  naglowek->addWidget(lblKod);
-  naglowek->addWidget(lblNazwa, 1);
-  uklad->addLayout(naglowek);
+  uklad->addLayout(OknaSlownikow::NaglowekGrupy(this, lblKod, lblNazwa));
 
   PageControl1 = new QTabWidget(this);
   PageControl1->addTab(stronaGrup(), QStringLiteral("Grupy"));
@@ -528,13 +515,8 @@ bool TfrmGrupyZ::eventFilter(QObject* obj, QEvent* e) {
 namespace fmGrupyZ {
 
 void PokazGrupyZadan() {
-  std::optional<TKlepsydra> klepsydra(std::in_place);
-  // the dispatcher holds the dictionaries around the command; a hold of our own costs nothing
-  dmSlwB::Trzymanie trzymanie;
-  if (!trzymanie.Otwarty() || !dtmSlwB()) return;
-  TfrmGrupyZ okno(*dtmSlwB(), Sesja().Okno ? Sesja().Okno->OknoRodzica() : nullptr);
-  klepsydra.reset();
-  okno.exec();
+  OknaSlownikow::PokazZeSlownikami(
+      [](TdtmSlwB& slw, QWidget* rodzic) { return std::make_unique<TfrmGrupyZ>(slw, rodzic); });
 }
 
 }  // namespace fmGrupyZ

@@ -432,14 +432,7 @@ TEST_F(GrupyZadan, SearchFollowsTheSortColumn) {
 
 namespace {
 
-// Logs the administrator in, as the login does it for the rights checks.
-void zalogujAdministratora(TdtmMain& dm, kxtest::SesjaTestu& sesja) {
-  const int id = kxtest::liczba(dm.DB, QStringLiteral("select ID from USER_ where USERID = 'ADM'"));
-  sesja.s().UserID = id;
-  dm.qryUserRights.close();
-  dm.qryUserRights.setParam(QStringLiteral("ID"), id);
-  dm.qryUserRights.open();
-}
+using kxtest::zalogujAdministratora;
 
 TEST_F(GrupyZadan, WindowOpensOnRevenueAndOffersTheKindOnlyForExpenditure) {
   dane.reset();  // the window keeps its own

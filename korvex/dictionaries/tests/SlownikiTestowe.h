@@ -5,6 +5,7 @@
 
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
@@ -52,5 +53,14 @@ class SlownikiDbTest : public KorvexDbTest {
     DB().commit();
   }
 };
+
+// Logs the administrator in, as the login does it for the rights checks.
+inline void zalogujAdministratora(TdtmMain& dm, SesjaTestu& sesja) {
+  const int id = liczba(dm.DB, QStringLiteral("select ID from USER_ where USERID = 'ADM'"));
+  sesja.s().UserID = id;
+  dm.qryUserRights.close();
+  dm.qryUserRights.setParam(QStringLiteral("ID"), id);
+  dm.qryUserRights.open();
+}
 
 }  // namespace kxtest
