@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "platform/db/Field.h"
 #include "platform/sys/IniFile.h"
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
 
@@ -96,6 +97,17 @@ QString KonfiguracjaRejestruTest::plikKonfiguracji(const QString& nazwa, const Q
   ustaw(plik, QStringLiteral("Config"), QStringLiteral("DBBase"), baza.fileName());
   ustaw(plik, QStringLiteral("Config"), QStringLiteral("DBPort"), QStringLiteral("0"));
   return plik;
+}
+
+QStringList RejestrDbTest::kodyJednostekTestowych() {
+  QStringList k;
+  dm().QueryJB.first();
+  while (!dm().QueryJB.eof()) {
+    const QString kod = dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString();
+    if (kod.startsWith(QLatin1String("T-"))) k << kod;
+    dm().QueryJB.next();
+  }
+  return k;
 }
 
 }  // namespace kxtest

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -24,6 +25,8 @@ class RejestrDbTest : public ::testing::Test {
   void TearDown() override;
   TDataZaangazowanie& dm() { return *dm_; }
   db::Connection& DB() { return dm_->Connection; }
+  // The codes of the unit list, in its order, of the units the tests made ("T-…").
+  QStringList kodyJednostekTestowych();
 
   gui::ScriptedMessageBoxes boxes;
   std::unique_ptr<TestDatabase> db_;

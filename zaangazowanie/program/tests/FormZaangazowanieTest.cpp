@@ -91,7 +91,7 @@ TEST_F(OknoGlowne, LoggingOutHidesTheUnitsAndDisablesTheMenuLoggingInRebuildsThe
   EXPECT_TRUE(o.CategoryButtonsMenu->isEnabled());
   EXPECT_TRUE(o.ButtonZaloguj->isHidden());
   EXPECT_FALSE(o.ButtonWyloguj->isHidden());
-  EXPECT_EQ(kodyJednostek(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
 
   o.WylogujClick();
   EXPECT_FALSE(Session::Sesja().Zalogowany());
@@ -114,7 +114,7 @@ TEST_F(OknoGlowne, LoggingOutHidesTheUnitsAndDisablesTheMenuLoggingInRebuildsThe
   EXPECT_EQ(o.LabelUser->text(), QStringLiteral("ADM"));
   EXPECT_FALSE(o.GridJB->isHidden());
   EXPECT_TRUE(o.CategoryButtonsMenu->isEnabled());
-  EXPECT_EQ(kodyJednostek(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-C")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-C")}));
   EXPECT_EQ(o.StanPolecenia(o.ActionReportBug), Polecenie::Wlasne);
 }
 
@@ -250,7 +250,7 @@ TEST_F(OknoGlowne, TheChosenTypeCommandDoesNothingWhileTheUnitsAreTheUsersOwn) {
   prawoJednostki(990002, false);
   TFormZaangazowanie& o = otworz();
   EXPECT_TRUE(dm().TylkoJednostkiUzytkownika());
-  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-B")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-B")});
   o.ActionDokumenty->trigger();
   EXPECT_TRUE(boxes.shown().empty());
 
@@ -325,27 +325,27 @@ TEST_F(OknoGlowne, TheUnitListFollowsThePeriodTheTypeBoxAndTheFindBoxes) {
   dm().QueryRok.locate(QStringLiteral("ROKB"), 2024);
   TFormZaangazowanie& o = otworz();
   o.JvComboMonth->setCurrentIndex(0);
-  EXPECT_EQ(kodyJednostek(),
+  EXPECT_EQ(kodyJednostekTestowych(),
             (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-D")}));
   ASSERT_TRUE(dm().QueryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("T-B")));
   // another month: the same unit stays chosen; a unit gone in that month leaves the list
   o.JvComboMonth->setCurrentIndex(3);
   EXPECT_EQ(dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString(), QStringLiteral("T-B"));
-  EXPECT_EQ(kodyJednostek(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
   // the year before: none of the units yet but T-D
   o.DBRok->setCurrentText(QStringLiteral("2023"));
   EXPECT_EQ(dm().QueryRok.fieldByName(QStringLiteral("ROKB")).asInteger(), 2023);
-  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-D")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-D")});
   o.DBRok->setCurrentText(QStringLiteral("2024"));
   o.JvComboMonth->setCurrentIndex(0);
 
   // the type box: one type, then all
   o.ComboBoxJBTyp->setCurrentText(QStringLiteral("G"));
   ASSERT_EQ(o.ComboBoxJBTyp->currentText(), QStringLiteral("G"));
-  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-D")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-D")});
   o.ComboBoxJBTyp->setCurrentIndex(0);
   EXPECT_EQ(o.ComboBoxJBTyp->currentText(), QStringLiteral("Wszystkie"));
-  EXPECT_EQ(kodyJednostek(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-D")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B"), QStringLiteral("T-D")}));
 
   // the find boxes locate by the beginning of the code or the name, whatever the letter case
   EXPECT_EQ(o.EditSzukajNazwa->text(), QStringLiteral("(wyszukaj)"));
@@ -363,7 +363,7 @@ TEST_F(OknoGlowne, TheUnitListFollowsThePeriodTheTypeBoxAndTheFindBoxes) {
   TFormZaangazowanie& o2 = otworz();
   EXPECT_EQ(o2.ComboBoxJBTyp->currentText(), QStringLiteral("G"));
   o2.JvComboMonth->setCurrentIndex(0);
-  EXPECT_EQ(kodyJednostek(), QStringList{QStringLiteral("T-D")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-D")});
 }
 
 TEST_F(OknoGlowne, EnterOnTheUnitGridRunsTheAllDocumentsCommandOnce) {

@@ -2,33 +2,26 @@
 
 #include <QDate>
 
+#include "common/dmUzytkownicy.h"
 #include "korvex/testing/KorvexTestDatabase.h"
-#include "platform/db/Field.h"
-#include "platform/sys/Cp1250.h"
+#include "zaangazowanie/shell/KatalogUprawnien.h"
 #include "zaangazowanie/shell/Sesja.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
+#include "zaangazowanie/testing/PrawaRejestruPomoc.h"
 
 namespace kxtest {
 
 namespace {
 
-// Bit positions of the register's rights catalogue.
-const QMap<QString, int> kBity = {
-    {QStringLiteral("I_JB"), 58},       {QStringLiteral("I_JB_RW"), 85},   {QStringLiteral("ZaDok"), 103},
-    {QStringLiteral("ZaDokW"), 105},    {QStringLiteral("ZaDokWy"), 118},  {QStringLiteral("ZaDokTyp"), 121},
-    {QStringLiteral("ZaRapt"), 122},    {QStringLiteral("ZaSlw"), 123},    {QStringLiteral("ZaSlwDok"), 124},
-    {QStringLiteral("ZaSlwEty"), 125},  {QStringLiteral("ZaSlwPlnK"), 126}, {QStringLiteral("ZaSlwOkr"), 127},
-    {QStringLiteral("ZaKom"), 129},     {QStringLiteral("ZaProg"), 130},   {QStringLiteral("ZaS_Zam"), 132},
-    {QStringLiteral("ZaImpLotus"), 158}, {QStringLiteral("ZaAdminist"), 161}, {QStringLiteral("ZaImpEZD"), 1}};
-
-QString ciagPraw(const QStringList& kody) {
-  QByteArray b(40, char(0x80));
+// The register's empty rights string with the bits of those codes of the catalogue.
+QByteArray ciagPraw(const QStringList& kody) {
+  QByteArray b = BityRejestru({});
   for (const QString& k : kody) {
-    const int bit = kBity.value(k, -1);
-    if (bit < 0) ADD_FAILURE() << "no bit for " << k.toStdString();
-    if (bit >= 0) b[bit / 8] = char(uchar(b[bit / 8]) | (0x80 >> (bit % 8)));
+    const KatalogUprawnien::Pozycja* p = KatalogUprawnien::PozycjaKodu(k);
+    if (!p) ADD_FAILURE() << "no entry for " << k.toStdString();
+    if (p) dmUzytkownicy::UstawBit(b, p->BIT_POZ, true);
   }
-  return Cp1250::decode(b);
+  return b;
 }
 
 class UzytkownikTestu : public IUser {
@@ -74,21 +67,11 @@ void OknoGlowneTest::TearDown() {
 }
 
 void OknoGlowneTest::prawa(const QStringList& odczyt, const QStringList& zapis) {
-  DB().execute(QStringLiteral("delete from FK_SEC_R where USERID = 1 and TYP = 0"));
-  DB().execute(QStringLiteral("insert into FK_SEC_R (USERID, HIST, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, RIGHTS_W) "
-                              "values (1, 0, 1, 0, 0, :R, :W)"),
-               {{QStringLiteral("R"), ciagPraw(odczyt)}, {QStringLiteral("W"), ciagPraw(zapis)}});
+  UstawPrawaRejestru(DB(), 1, ciagPraw(odczyt), ciagPraw(zapis));
 }
 
 void OknoGlowneTest::prawoJednostki(int idJb, bool zapis) {
-  QByteArray r(40, char(0x80)), w(40, char(0x80));
-  r[0] = char(0xC0);  // bit 1
-  if (zapis) w[0] = char(0xC0);
-  DB().execute(QStringLiteral("insert into FK_SEC_R (USERID, HIST, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, RIGHTS_W) "
-                              "values (1, 0, 1, 1, :JB, :R, :W)"),
-               {{QStringLiteral("JB"), idJb},
-                {QStringLiteral("R"), Cp1250::decode(r)},
-                {QStringLiteral("W"), Cp1250::decode(w)}});
+  UstawPrawaRejestru(DB(), 1, BityRejestru({1}), zapis ? BityRejestru({1}) : BityRejestru({}), 1, idJb);
 }
 
 void OknoGlowneTest::zaloguj(const QString& imie, const QString& nazwisko) {
@@ -101,17 +84,6 @@ void OknoGlowneTest::zaloguj(const QString& imie, const QString& nazwisko) {
 TFormZaangazowanie& OknoGlowneTest::otworz() {
   okno = std::make_unique<TFormZaangazowanie>(dm());
   return *okno;
-}
-
-QStringList OknoGlowneTest::kodyJednostek() {
-  QStringList k;
-  dm().QueryJB.first();
-  while (!dm().QueryJB.eof()) {
-    const QString kod = dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString();
-    if (kod.startsWith(QLatin1String("T-"))) k << kod;
-    dm().QueryJB.next();
-  }
-  return k;
 }
 
 }  // namespace kxtest

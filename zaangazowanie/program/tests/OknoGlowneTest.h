@@ -25,7 +25,6 @@ class OknoGlowneTest : public RejestrDbTest {
   void zaloguj(const QString& imie = {}, const QString& nazwisko = {});
   TFormZaangazowanie& otworz();
   // The rights module answers from the rights table (ADM holds ZaDok after prawa()).
-  QStringList kodyJednostek();
 
   std::unique_ptr<TUstawienia> ustawienia;
   std::unique_ptr<TFormZaangazowanie> okno;

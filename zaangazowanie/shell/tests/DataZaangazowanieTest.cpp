@@ -229,16 +229,6 @@ class JednostkiRejestru : public kxtest::RejestrDbTest {
     jednostka(990002, "T-B", "G", QDate(2024, 1, 1), QDate(2024, 3, 31));
     jednostka(990003, "T-C", "W'", QDate(2025, 1, 1), QVariant());
   }
-  QStringList kody() {
-    QStringList k;
-    dm().QueryJB.first();
-    while (!dm().QueryJB.eof()) {
-      const QString kod = dm().QueryJB.fieldByName(QStringLiteral("KOD_JB")).asString();
-      if (kod.startsWith(QLatin1String("T-"))) k << kod;
-      dm().QueryJB.next();
-    }
-    return k;
-  }
 };
 
 }  // namespace
@@ -246,16 +236,16 @@ class JednostkiRejestru : public kxtest::RejestrDbTest {
 TEST_F(JednostkiRejestru, UnitsOfThePeriodAndATypeFilterThatIsAPredicate) {
   dm().ZalogowanyUzytkownik = TDataZaangazowanie::Uzytkownik{1, 5, 2};
   dm().OtworzJednostki(2024, 0);
-  EXPECT_EQ(kody(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
   dm().OtworzJednostki(2024, 5);
-  EXPECT_EQ(kody(), QStringList{QStringLiteral("T-A")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-A")});
   dm().OtworzJednostki(2025, 0);
   dm().FiltrujTypJednostek(QStringLiteral("W'"));
-  EXPECT_EQ(kody(), QStringList{QStringLiteral("T-C")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-C")});
   dm().OtworzJednostki(2025, 2);  // the type chosen stays
-  EXPECT_EQ(kody(), QStringList{QStringLiteral("T-C")});
+  EXPECT_EQ(kodyJednostekTestowych(), QStringList{QStringLiteral("T-C")});
   dm().FiltrujTypJednostek(QString());
-  EXPECT_EQ(kody(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-C")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-C")}));
   EXPECT_FALSE(dm().TylkoJednostkiUzytkownika());
   EXPECT_EQ(dm().ListaTypowJednostek(),
             kxtest::rows(DB(), QStringLiteral("select TYP_JB from KX_S_JB_TYPY order by TYP_JB")));
@@ -269,7 +259,7 @@ TEST_F(JednostkiRejestru, AUserWithoutUnitRightsSeesEveryUnitOfThePeriod) {
   dm().ZalogowanyUzytkownik = TDataZaangazowanie::Uzytkownik{-77, 1, 1};
   dm().OtworzJednostki(2024, 0);
   EXPECT_FALSE(dm().TylkoJednostkiUzytkownika());
-  EXPECT_EQ(kody(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
+  EXPECT_EQ(kodyJednostekTestowych(), (QStringList{QStringLiteral("T-A"), QStringLiteral("T-B")}));
 }
 
 TEST_F(JednostkiRejestru, NewKeysComeFromTheRegistersGeneratorsOnly) {
