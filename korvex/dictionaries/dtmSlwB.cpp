@@ -336,6 +336,7 @@ void TdtmSlwB::podlaczZdarzenia() {
   qryParams.afterPost = [this](db::Dataset& ds) { qryParamsAfterPost(ds); };
   podlaczZdarzeniaSlownikow();
   podlaczZdarzeniaGrupZ();
+  podlaczZdarzeniaZadan();
 }
 
 std::vector<db::SqlQuery*> TdtmSlwB::zapytania() {
