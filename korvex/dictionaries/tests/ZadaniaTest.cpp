@@ -2,10 +2,22 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
 #include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/dictionaries/fmStdT.h"
+#include "korvex/dictionaries/fmZadania.h"
 #include "korvex/dictionaries/fmZadaniaDane.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
+#include "korvex/shell/Nawigator.h"
+#include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/testing/SesjaTestu.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
+#include "platform/gui/DbLineEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/SilentAbort.h"
 
@@ -460,6 +472,163 @@ TEST_F(CeleIMierniki, AGoalOrMeasureInUseIsNotDeleted) {
   EXPECT_THROW(s->qryKX_CELE.post(), SilentAbort);
   EXPECT_EQ(teksty(), QStringList{QStringLiteral("Nie można zapisać nieokreślonego celu.")});
   s->qryKX_CELE.cancel();
+}
+
+// ------------------------------------------------------------------ the window
+
+// Text typed into an editor and confirmed.
+void wpisz(gui::DbLineEdit* e, const QString& t) {
+  e->setText(t);
+  emit e->textEdited(t);
+  emit e->editingFinished();
+}
+
+// The logged user: the administrator (every right) or a new account without rights.
+void zalogujZadania(TdtmMain& dm, kxtest::SesjaTestu& sesja, bool administrator) {
+  int id = kxtest::liczba(dm.DB, QStringLiteral("select ID from USER_ where USERID = 'ADM'"));
+  if (!administrator) {
+    uzyt::Konto k;
+    k.login = QStringLiteral("CZYTELNIK");
+    id = uzyt::DodajKonto(dm.DB, k);
+    uzyt::UstawPrawa(dm.DB, id, uzyt::Bity({uzyt::BitFunkcji(QLatin1String("S_Zad"))}), uzyt::Bity({}));
+  }
+  sesja.s().UserID = id;
+  dm.qryUserRights.close();
+  dm.qryUserRights.setParam(QStringLiteral("ID"), id);
+  dm.qryUserRights.open();
+}
+
+TEST_F(Zadania, TheWindowOpenedAsThePlanWindowsDoReturnsTheKeys) {
+  wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2080, 12, 31));
+  kxtest::SesjaTestu sesja;
+  zalogujZadania(dm(), sesja, true);
+  struct Przypadek {
+    int tryb, idZadania, idWersji;
+    const char* nazwa;
+    int wersja;  // of the saved row
+  } przypadki[] = {
+      {1, 0, 0, "Zadanie zaproponowane", 0},
+      {2, 9001, 0, "Zmiana tożsamości", 1},
+      {3, 9001, 0, nullptr, 2},
+      {4, 9001, 0, "Zmiana w miejscu", 0},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.tryb);
+    boxes.clear();
+    TfrmZadania okno(*s);
+    okno.UstawArgumenty(p.tryb, p.idZadania, p.idWersji, 55, jb1, QStringLiteral("R"), QString(), 0);
+    s->OpenQryZadania();
+    okno.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(okno.btnZapisz->isVisible());
+    EXPECT_FALSE(okno.navEdycja->isVisible());
+    EXPECT_EQ(okno.PageControl1->currentIndex(), 1);  // the editor only
+    if (p.tryb == 1) {
+      wpisz(okno.edKod, QStringLiteral("NZ-1"));
+    }
+    EXPECT_EQ(okno.edKod->isEnabled(), p.tryb == 1 || p.tryb == 4);  // a new version keeps its symbol
+    if (p.nazwa) {
+      wpisz(okno.edNazwa, QString::fromUtf8(p.nazwa));
+    }
+    okno.btnZapisz->click();
+    EXPECT_TRUE(teksty().isEmpty()) << teksty().join(u'|').toStdString();
+    okno.btnZamknij->click();
+    const int klucz = okno.Dane().KluczWyniku();
+    ASSERT_GT(klucz, 0);
+    EXPECT_EQ(p.tryb == 1, klucz != 9001);
+    EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select NAZWA from KX_ZADANIA where ID_ZADANIA = %1 and ID_ZHIST = %2")
+                                      .arg(klucz)
+                                      .arg(p.wersja)),
+              p.nazwa ? QString::fromUtf8(p.nazwa) : QStringLiteral("Zadanie 9001/0"));
+    EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select ID_UCHWALY from KX_ZADANIA where ID_ZADANIA = %1 and "
+                                                  "ID_ZHIST = %2")
+                                       .arg(klucz)
+                                       .arg(p.wersja)),
+              p.tryb == 4 ? 0 : -55);
+  }
+  // "Anuluj" gives nothing back
+  TfrmZadania okno(*s);
+  okno.UstawArgumenty(1, 0, 0, 55, jb1, QStringLiteral("R"), QString(), 0);
+  s->OpenQryZadania();
+  okno.show();
+  okno.btnAnuluj->click();
+  EXPECT_EQ(okno.Dane().KluczWyniku(), 0);
+}
+
+TEST_F(Zadania, WithoutFullRightsTheDictionaryOnlyReads) {
+  wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2080, 12, 31));
+  for (bool administrator : {true, false}) {
+    SCOPED_TRACE(administrator);
+    kxtest::SesjaTestu sesja;
+    zalogujZadania(dm(), sesja, administrator);
+    TfrmZadania okno(*s);
+    okno.UstawArgumenty(0, 0, 0, 0, 0, QString(), QString(), 0);
+    s->OpenQryZadania();
+    okno.show();
+    QApplication::processEvents();
+    EXPECT_EQ(lista().rowCount(), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{okno.navEdycja, okno.edKod, okno.edNazwa, okno.btnNowaWerZad,
+                                                      okno.Button1, okno.btnGZAdd})
+      EXPECT_EQ(w->isEnabled(), administrator) << w->metaObject()->className();
+    okno.btnZamknij->click();
+  }
+}
+
+TEST_F(Zadania, TheDictionaryWindowAddsATaskAndANewVersion) {
+  kxtest::SesjaTestu sesja;
+  zalogujZadania(dm(), sesja, true);
+  TfrmZadania okno(*s);
+  okno.UstawArgumenty(0, 0, 0, 0, 0, QString(), QString(), 0);
+  s->OpenQryZadania();
+  okno.show();
+  okno.PageControl1->setCurrentIndex(1);
+  okno.navEdycja->przycisk(TNawigator::Wstaw)->click();
+  ASSERT_EQ(lista().state(), db::DatasetState::Insert);
+  EXPECT_EQ(v("GRUPA_WZP").toInt(), 7100);  // a material expenditure of type "M"
+  pisz("KOD_Z", QStringLiteral("750-01"));
+  pisz("NAZWA", QStringLiteral("Administracja"));
+  pisz("ID_JB", jb2);
+  okno.navEdycja->przycisk(TNawigator::Zapisz)->click();
+  EXPECT_TRUE(teksty().isEmpty()) << teksty().join(u'|').toStdString();
+  const int id = v("ID_ZADANIA").toInt();
+  ASSERT_GT(id, 0);
+  // leaving the editor with a pending change is refused
+  lista().edit();
+  boxes.answer(MsgButton::Ok);
+  okno.PageControl1->setCurrentIndex(0);
+  EXPECT_EQ(okno.PageControl1->currentIndex(), 1);
+  EXPECT_EQ(teksty(), QStringList{QStringLiteral("Zatwierdź albo porzuć zmiany przed zamknięciem formatki!")});
+  lista().cancel();
+  okno.PageControl1->setCurrentIndex(0);
+  okno.btnNowaWerZad->click();
+  EXPECT_EQ(okno.Dane().Tryb, 5);
+  EXPECT_FALSE(okno.edKod->isEnabled());
+  pisz("DATAH_OD", QDate(2024, 5, 1));
+  okno.navEdycja->przycisk(TNawigator::Zapisz)->click();
+  EXPECT_EQ(okno.Dane().Tryb, 0);
+  EXPECT_TRUE(okno.edKod->isEnabled());
+  EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select DATAH_DO from KX_ZADANIA where ID_ZADANIA = %1 and ID_ZHIST = 0")
+                                    .arg(id)),
+            QStringLiteral("2024-04-30"));
+  okno.btnZamknij->click();
+}
+
+TEST_F(Zadania, TheTaskPickerListsEveryVersionButThoseOfTheGivenTask) {
+  wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2023, 12, 31));
+  wersja(9001, 1, jb1, QStringLiteral("600-01"), QDate(2024, 1, 1), QDate(2080, 12, 31));
+  wersja(9002, 0, jb1, QStringLiteral("600-02"), QDate(2001, 1, 1), QDate(2080, 12, 31));
+  struct Przypadek {
+    int pomin;
+    int wiersze;
+  } przypadki[] = {{0, 3}, {9001, 1}, {9002, 2}};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.pomin);
+    TfrmStdT okno(p.pomin);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Wybierz zadanie"));
+    EXPECT_EQ(okno.qryZadania.rowCount(), p.wiersze);
+    okno.qryZadania.last();
+    EXPECT_NE(okno.Wybrane(), p.pomin);
+  }
 }
 
 }  // namespace
