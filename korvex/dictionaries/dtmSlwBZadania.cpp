@@ -2,6 +2,7 @@
 // hold with or without the tasks window; while the window lives they read its choices and call
 // back into it.
 #include <QDate>
+#include <QHash>
 #include <cmath>
 
 #include "korvex/dictionaries/dtmSlwB.h"
@@ -57,6 +58,13 @@ QDate poczatekRoku() {
 
 bool aktywnyWiersz(db::Dataset& ds) { return ds.isActive() && ds.currentRow() >= 0; }
 
+// The access to each unit, asked once per reading of the list (thousands of versions share a few
+// hundred units).
+QHash<int, bool>& dostepDoJednostek() {
+  static QHash<int, bool> dostep;
+  return dostep;
+}
+
 void odswiezJesliOtwarty(db::Dataset& ds) {
   if (ds.isActive()) ds.refresh();
 }
@@ -75,6 +83,8 @@ void TdtmSlwB::podlaczZdarzeniaZadan() {
   db::SqlQuery& z = qryKX_ZADANIA_GL;
   z.setFiltered(true);
   z.onFilterRecord = [this](db::Dataset& ds, bool& a) { qryKX_ZADANIA_GLFilterRecord(ds, a); };
+  z.beforeOpen = [](db::Dataset&) { dostepDoJednostek().clear(); };
+  z.beforeRefresh = z.beforeOpen;
   z.afterInsert = [this](db::Dataset& ds) { qryKX_ZADANIA_GLAfterInsert(ds); };
   z.beforeEdit = [this](db::Dataset& ds) { qryKX_ZADANIA_GLBeforeEdit(ds); };
   z.beforePost = [this](db::Dataset& ds) { qryKX_ZADANIA_GLBeforePost(ds); };
@@ -173,8 +183,13 @@ void TdtmSlwB::qryKX_ZADANIA_GLFilterRecord(db::Dataset& ds, bool& accept) {
     accept = true;
     return;
   }
-  const auto& prawa = dmSlwB::Powiazania().UprawnienieDoJednostki;
-  accept = (prawa ? prawa(idJB) : dmMain::UprawnienieDoJednostki(idJB)) != dmMain::DostepBrak;
+  QHash<int, bool>& dostep = dostepDoJednostek();
+  auto it = dostep.constFind(idJB);
+  if (it == dostep.constEnd()) {
+    const auto& prawa = dmSlwB::Powiazania().UprawnienieDoJednostki;
+    it = dostep.insert(idJB, (prawa ? prawa(idJB) : dmMain::UprawnienieDoJednostki(idJB)) != dmMain::DostepBrak);
+  }
+  accept = *it;
 }
 
 void TdtmSlwB::qryKX_ZADANIA_GLAfterInsert(db::Dataset& ds) {

@@ -559,7 +559,7 @@ void TfrmZadania::rgZadParentClick() {
   btnParentClear->setVisible(rodzic);
   PageControl3->setTabVisible(PageControl3->indexOf(tsPodrzedne), !zero);
   if (!zero) PageControl3->setCurrentWidget(tsPodrzedne);
-  FiltrWyborChange();
+  ustawWidokFiltrow();
   OdswiezListeZadan();
   dane_->OdswiezZadaniaNadrzedne();
   OdswiezZadaniaPodrzedne();
@@ -594,6 +594,15 @@ void TfrmZadania::cmbRodzajChange() {
 }
 
 void TfrmZadania::FiltrWyborChange() {
+  ustawWidokFiltrow();
+  if (!pokazany_ || dane_->Tryb == 1) return;
+  gui::runGuarded([this] {
+    OdswiezListeZadan();
+    dane_->OdswiezZadaniaNadrzedne();
+  });
+}
+
+void TfrmZadania::ustawWidokFiltrow() {
   const bool pelne = prawa_ == dmMain::DostepPelny;
   cbJB->setVisible(rbJBWybrana->isChecked() && dane_->Poziom == 0);
   cbFiltrRodzaj->setVisible(rbRodzajWybrany->isChecked());
@@ -605,11 +614,6 @@ void TfrmZadania::FiltrWyborChange() {
   cbProjektUE->setEnabled(pelne && !rbUEWybrany->isChecked());
   cbJednostka->setEnabled(pelne && !rbJBWybrana->isChecked());
   btnJB->setEnabled(cbJednostka->isEnabled());
-  if (!pokazany_ || dane_->Tryb == 1) return;
-  gui::runGuarded([this] {
-    OdswiezListeZadan();
-    dane_->OdswiezZadaniaNadrzedne();
-  });
 }
 
 void TfrmZadania::PageControl1Change(int nowa) {

@@ -168,6 +168,7 @@ class TfrmZadania : public QDialog {
   void otworzCele();
   void zamknijCele();
   void wypelnijFiltry();
+  void ustawWidokFiltrow();
   bool edytowane() const;
   void ustawKombiTakNie();
 
