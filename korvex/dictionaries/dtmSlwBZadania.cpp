@@ -3,6 +3,7 @@
 // back into it.
 #include <QDate>
 #include <QHash>
+#include <QTextDocument>
 #include <cmath>
 
 #include "korvex/dictionaries/dtmSlwB.h"
@@ -11,6 +12,7 @@
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/report/Rtf.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace {
@@ -63,6 +65,14 @@ bool aktywnyWiersz(db::Dataset& ds) { return ds.isActive() && ds.currentRow() >=
 QHash<int, bool>& dostepDoJednostek() {
   static QHash<int, bool> dostep;
   return dostep;
+}
+
+// The goal's text as the grids and labels show it: formatted text without its formatting.
+QString tekstCelu(const QString& cel) {
+  if (!report::isRtf(cel)) return cel;
+  QTextDocument d;
+  d.setHtml(report::rtfToHtml(cel).html);
+  return d.toPlainText().trimmed();
 }
 
 void odswiezJesliOtwarty(db::Dataset& ds) {
@@ -131,6 +141,10 @@ void TdtmSlwB::podlaczZdarzeniaZadan() {
   g.onDeleteError = bladZapisu;
 
   db::SqlQuery& c = qryKX_CELE;
+  c.addCalcField(QStringLiteral("CelTekst"), db::FieldType::String, 500);
+  c.onCalcFields = [](db::Dataset& ds) {
+    ds.fieldByName(QStringLiteral("CelTekst")).setValue(tekstCelu(ds.fieldByName(QStringLiteral("CEL")).asString()).left(500));
+  };
   c.afterInsert = [this](db::Dataset& ds) { qryKX_CELEAfterInsert(ds); };
   c.beforePost = [this](db::Dataset& ds) { qryKX_CELEBeforePost(ds); };
   c.afterPost = [this](db::Dataset& ds) { qryKX_CELEAfterPost(ds); };
@@ -512,6 +526,8 @@ void TdtmSlwB::qryKX_GRZAfterInsert(db::Dataset& ds) {
 void TdtmSlwB::qryKX_CELEAfterInsert(db::Dataset& ds) {
   ustaw(ds, QStringLiteral("ID_CEL"), 0);
   ustaw(ds, QStringLiteral("ID_CHIST"), 0);
+  // the column's own default, which an insert naming every column would not apply
+  if (db::Field* typ = ds.findField(QStringLiteral("TYP_CELU"))) typ->setValue(0);
   ustaw(ds, QStringLiteral("ID_ZADANIA"),
         aktywnyWiersz(qryKX_ZADANIA_GL) ? pole(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : QVariant(0));
 }

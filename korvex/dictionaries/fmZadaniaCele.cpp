@@ -69,7 +69,7 @@ QWidget* TfrmZadania::stronaCelow() {
     gridCele = new gui::DbGrid(cele);
     gridCele->setObjectName(QStringLiteral("gridCele"));
     gridCele->setDataset(c);
-    gridCele->addColumn(QStringLiteral("CEL"), QStringLiteral("Cel"), 520);
+    gridCele->addColumn(QStringLiteral("CelTekst"), QStringLiteral("Cel"), 520);
     gridCele->addColumn(QStringLiteral("KOD_CELU"), QStringLiteral("Kod"), 110);
     gridCele->setReadOnly(true);
     gridCele->setMaximumHeight(200);
@@ -168,7 +168,7 @@ QWidget* TfrmZadania::stronaCelow() {
   celLink->onDataChange = [this](db::Field* f) {
     db::Dataset& ds = slw_.qryKX_CELE;
     const bool jest = ds.isActive() && ds.currentRow() >= 0;
-    lblCelTekst->setText(jest ? Util::TekstPolaDoNul(ds.fieldByName(QStringLiteral("CEL"))).left(400) : QString());
+    lblCelTekst->setText(jest ? ds.fieldByName(QStringLiteral("CelTekst")).asString() : QString());
     if (f || !jest || ds.isEditing() || PageControl1->currentIndex() != 2) return;
     // another goal: its measures valid on the day the resolution is in force
     gui::runGuarded([&] {

@@ -345,6 +345,8 @@ QWidget* TfrmZadania::stronaOpisu() {
   stanRadia->onDataChange = [this](db::Field*) {
     dane_->PrzeplywEdytora = rbPrzeplyw0->isChecked() ? 0 : rbPrzeplyw1->isChecked() ? 1 : -1;
     dane_->RodzajEdytora = rbRodzajB->isChecked() ? 1 : 0;
+    RGrodzaj->setVisible(slw_.qryKX_ZADANIA_GL.isActive() && slw_.qryKX_ZADANIA_GL.currentRow() >= 0 &&
+                         slw_.qryKX_ZADANIA_GL.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W"));
     chkUE->setChecked(slw_.qryKX_ZADANIA_GL.isActive() && slw_.qryKX_ZADANIA_GL.currentRow() >= 0 &&
                       slw_.qryKX_ZADANIA_GL.fieldByName(QStringLiteral("ID_UE")).asInteger() != 0);
   };
