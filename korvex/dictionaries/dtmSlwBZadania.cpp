@@ -395,7 +395,8 @@ void TdtmSlwB::qryKX_ZADANIA_GLAfterPost(db::Dataset& ds) {
   try {
     // the yearly descriptions, the sub-tasks' code and the end of the version below are saved
     // with the task, in its transaction
-    if (qryKX_ZADANIA.isActive() && qryKX_ZADANIA.isEditing()) qryKX_ZADANIA.post();
+    for (db::SqlQuery* r : {&qryKX_ZADANIA, &qryKX_ZADANIA_K})
+      if (r->isActive() && r->isEditing()) r->post();
     if (okno && poziom == 1)
       Wykonaj(QStringLiteral("Update KX_ZADANIA SET KOD_R=:KOD_Z where ZAD_PARENT=:ID_ZADANIA"),
               {{QStringLiteral("KOD_Z"), kod}, {QStringLiteral("ID_ZADANIA"), id}});
@@ -423,7 +424,8 @@ void TdtmSlwB::qryKX_ZADANIA_GLAfterPost(db::Dataset& ds) {
 }
 
 void TdtmSlwB::qryKX_ZADANIA_GLAfterCancel(db::Dataset&) {
-  if (qryKX_ZADANIA.isActive() && qryKX_ZADANIA.isEditing()) qryKX_ZADANIA.cancel();
+  for (db::SqlQuery* r : {&qryKX_ZADANIA, &qryKX_ZADANIA_K})
+    if (r->isActive() && r->isEditing()) r->cancel();
   if (Zadania) {
     if (Zadania->Tryb == 5) Zadania->Tryb = 0;
     if (Zadania->PoWersji) Zadania->PoWersji();

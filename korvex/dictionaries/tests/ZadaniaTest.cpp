@@ -18,6 +18,8 @@
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
 #include "platform/gui/DbLineEdit.h"
+#include "platform/gui/DbLookupCombo.h"
+#include "platform/sys/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/SilentAbort.h"
 
@@ -629,6 +631,62 @@ TEST_F(Zadania, TheTaskPickerListsEveryVersionButThoseOfTheGivenTask) {
     okno.qryZadania.last();
     EXPECT_NE(okno.Wybrane(), p.pomin);
   }
+}
+
+TEST_F(Zadania, LevelsFollowTheSettingOfTheirNumber) {
+  struct Przypadek {
+    int zpoz;  // -1: no row
+    int liczba, najwyzszy;
+    QStringList podpisy;  // of the visible choices
+  } przypadki[] = {
+      {0, 2, 1, {QStringLiteral("Zadanie"), QStringLiteral("Zadanie nadrzędne")}},
+      {2, 4, 3, {QStringLiteral("Poddziałanie"), QStringLiteral("Działanie"), QStringLiteral("Podzadanie"),
+                 QStringLiteral("Zadanie")}},
+      {-1, 1, 0, {QStringLiteral("Poziom0"), QStringLiteral("Poziom1"), QStringLiteral("Poziom2"),
+                  QStringLiteral("Poziom3")}},
+  };
+  kxtest::SesjaTestu sesja;
+  zalogujZadania(dm(), sesja, true);
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.zpoz);
+    if (p.zpoz < 0)
+      sql(QStringLiteral("DELETE FROM CONF WHERE KOD = 'ZPoz'"));
+    else
+      sql(QStringLiteral("UPDATE CONF SET PARNUM = :N WHERE KOD = 'ZPoz'"), {{QStringLiteral("N"), p.zpoz}});
+    EXPECT_EQ(fmZadania::LiczbaPoziomowZadan(), p.liczba);
+    EXPECT_EQ(fmZadania::NajwyzszyPoziomZadan(), p.najwyzszy);
+    TfrmZadania okno(*s);
+    okno.UstawArgumenty(0, 0, 0, 0, 0, QString(), QString(), 0);
+    s->OpenQryZadania();
+    okno.show();
+    QStringList podpisy;
+    for (QRadioButton* r : okno.rbPoziomy)
+      if (r->isVisible()) podpisy << r->text();
+    EXPECT_EQ(podpisy, p.podpisy);
+    // a task of the highest level has no superior task to choose
+    if (p.zpoz == 0) {
+      okno.rbPoziomy[1]->click();
+      EXPECT_TRUE(okno.cbParent->isHidden());
+      okno.rbPoziomy[0]->click();
+      EXPECT_FALSE(okno.cbParent->isHidden());
+    }
+    okno.btnZamknij->click();
+  }
+}
+
+TEST_F(Zadania, AVersionOfAMissingSourceIsReportedNotAnsweredWithZero) {
+  TZadaniaDane& o = okno(2);
+  o.IdZadania = 9999;
+  o.IdJednostki = jb1;
+  o.OdswiezListeZadan();
+  try {
+    o.UtworzWersjeZadania(2, 9999, 0);
+    FAIL() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Nie znaleziono wersji 0 zadania 9999")))
+        << e.what();
+  }
+  EXPECT_EQ(lista().state(), db::DatasetState::Browse);
 }
 
 }  // namespace
