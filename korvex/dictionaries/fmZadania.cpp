@@ -469,6 +469,7 @@ void TfrmZadania::wlaczEdycje() {
     r->PnlEdytor->setEnabled(prawaOpisu_);
   }
   edmCelTekst->Tresc->UstawTylkoDoOdczytu(!edycja);
+  gridWartosc->setReadOnly(!edycja);
 }
 
 void TfrmZadania::UstawWidokWPF() {

@@ -689,4 +689,41 @@ TEST_F(Zadania, AVersionOfAMissingSourceIsReportedNotAnsweredWithZero) {
   EXPECT_EQ(lista().state(), db::DatasetState::Browse);
 }
 
+TEST_F(CeleIMierniki, ThePageOfTheWindowOpensTheGoalsOfTheCurrentTask) {
+  dane.reset();  // the window keeps its own
+  s->qryKX_CELE.close();
+  sql(QStringLiteral("INSERT INTO KX_CELE (ID_CEL, ID_CHIST, ID_ZADANIA, CEL, DATA_OD, DATA_DO) VALUES "
+                     "(601, 0, 9001, 'Bez miernikow', '2024-01-01', '2080-12-31')"));
+  kxtest::SesjaTestu sesja;
+  zalogujZadania(dm(), sesja, true);
+  TfrmZadania okno(*s);
+  okno.UstawArgumenty(0, 0, 0, 0, 0, QString(), QString(), 0);
+  s->OpenQryZadania();
+  okno.show();
+  ASSERT_TRUE(lista().locate(QStringLiteral("ID_ZADANIA"), 9001));
+  okno.PageControl1->setCurrentIndex(2);
+  ASSERT_EQ(s->qryKX_CELE.rowCount(), 2);
+  ASSERT_TRUE(s->qryKX_CELE.locate(QStringLiteral("ID_CEL"), 600));
+  okno.PageControl2->setCurrentIndex(1);
+  // only the measure whose version is valid on the day the resolution is in force
+  ASSERT_EQ(s->qryKX_MIERNIKI.rowCount(), 1);
+  EXPECT_EQ(s->qryKX_MIERNIKI.fieldByName(QStringLiteral("KOD")).asString(), QStringLiteral("M1"));
+  EXPECT_TRUE(okno.gridWartosci->isEnabled());
+  EXPECT_TRUE(okno.edWartI->isVisibleTo(&okno));  // a whole-number measure
+  EXPECT_FALSE(okno.edWartT->isVisibleTo(&okno));
+  // a goal without measures: no values to edit, only Insert stays
+  okno.PageControl2->setCurrentIndex(0);
+  ASSERT_TRUE(s->qryKX_CELE.locate(QStringLiteral("ID_CEL"), 601));
+  okno.PageControl2->setCurrentIndex(1);
+  EXPECT_EQ(s->qryKX_MIERNIKI.rowCount(), 0);
+  EXPECT_FALSE(okno.gridWartosci->isEnabled());
+  EXPECT_TRUE(okno.navWartosci->przycisk(TNawigator::Wstaw)->isEnabled());
+  EXPECT_FALSE(okno.navWartosci->przycisk(TNawigator::Edytuj)->isEnabled());
+  // leaving the page closes its datasets
+  okno.PageControl1->setCurrentIndex(0);
+  EXPECT_FALSE(s->qryKX_CELE.isActive());
+  EXPECT_FALSE(s->qryKX_MIERNIKI.isActive());
+  okno.btnZamknij->click();
+}
+
 }  // namespace
