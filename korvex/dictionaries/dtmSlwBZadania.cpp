@@ -37,28 +37,28 @@ void potwierdzLubStop(const QString& tekst) {
     throw SilentAbort();
 }
 
-QVariant pole(db::Dataset& ds, const QString& nazwa) { return ds.fieldByName(nazwa).value(); }
-void ustaw(db::Dataset& ds, const QString& nazwa, const QVariant& v) { ds.fieldByName(nazwa).setValue(v); }
-bool pusty(db::Dataset& ds, const QString& nazwa) {
+QVariant poleZad(db::Dataset& ds, const QString& nazwa) { return ds.fieldByName(nazwa).value(); }
+void ustawZad(db::Dataset& ds, const QString& nazwa, const QVariant& v) { ds.fieldByName(nazwa).setValue(v); }
+bool pustyZad(db::Dataset& ds, const QString& nazwa) {
   const db::Field& f = ds.fieldByName(nazwa);
   return f.isNull() || f.asString().trimmed().isEmpty();
 }
 
 // The current row of the core module's resolutions, when there is one.
-QVariant uchwala(const QString& nazwa) {
+QVariant poleUchwaly(const QString& nazwa) {
   TdtmMain* m = dtmMain();
   if (!m || !m->qryUchwaly.isActive() || m->qryUchwaly.currentRow() < 0) return {};
   db::Field* f = m->qryUchwaly.findField(nazwa);
   return f ? f->value() : QVariant();
 }
 
-QDate poczatekRoku() {
+QDate poczatekRokuZad() {
   TdtmMain* m = dtmMain();
   const int rok = m ? m->RokBiezacy().trimmed().toInt() : 0;
   return rok > 0 ? QDate(rok, 1, 1) : QDate(QDate::currentDate().year(), 1, 1);
 }
 
-bool aktywnyWiersz(db::Dataset& ds) { return ds.isActive() && ds.currentRow() >= 0; }
+bool maWierszZad(db::Dataset& ds) { return ds.isActive() && ds.currentRow() >= 0; }
 
 // The access to each unit, asked once per reading of the list (thousands of versions share a few
 // hundred units).
@@ -75,7 +75,7 @@ QString tekstCelu(const QString& cel) {
   return d.toPlainText().trimmed();
 }
 
-void odswiezJesliOtwarty(db::Dataset& ds) {
+void odswiezOtwartyZad(db::Dataset& ds) {
   if (ds.isActive()) ds.refresh();
 }
 
@@ -132,7 +132,7 @@ void TdtmSlwB::podlaczZdarzeniaZadan() {
     // every membership of the task is locked with it
     ZablokujWierszLubPrzerwij(
         QStringLiteral("Update KX_GRUPY_Z set ID_ZADANIA=:ID_ZADANIA where ID_ZADANIA=:ID_ZADANIA"),
-        {{QStringLiteral("ID_ZADANIA"), pole(ds, QStringLiteral("ID_ZADANIA"))}});
+        {{QStringLiteral("ID_ZADANIA"), poleZad(ds, QStringLiteral("ID_ZADANIA"))}});
   };
   g.afterPost = zatwierdz;
   g.afterDelete = zatwierdz;
@@ -179,10 +179,10 @@ void TdtmSlwB::OpenQryZadania() {
   qryKX_ZADANIA_GL.close();
   qryKX_ZADANIA.close();
   qryKX_ZADANIA_GL.open();
-  qryKX_ZADANIA.setParam(QStringLiteral("ROK"), aktywnyWiersz(qryLataB) ? pole(qryLataB, QStringLiteral("ROKB")) : QVariant());
+  qryKX_ZADANIA.setParam(QStringLiteral("ROK"), maWierszZad(qryLataB) ? poleZad(qryLataB, QStringLiteral("ROKB")) : QVariant());
   if (qryKX_ZADANIA.hasParam(QStringLiteral("ID_ZADANIA")))
     qryKX_ZADANIA.setParam(QStringLiteral("ID_ZADANIA"),
-                           aktywnyWiersz(qryKX_ZADANIA_GL) ? pole(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : 0);
+                           maWierszZad(qryKX_ZADANIA_GL) ? poleZad(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : 0);
   qryKX_ZADANIA.open();
   qryKX_S_TYPY_WPF.close();
   qryKX_S_TYPY_WPF.setParam(QStringLiteral("NOW"), QDate::currentDate());
@@ -208,21 +208,21 @@ void TdtmSlwB::qryKX_ZADANIA_GLFilterRecord(db::Dataset& ds, bool& accept) {
 
 void TdtmSlwB::qryKX_ZADANIA_GLAfterInsert(db::Dataset& ds) {
   // 1. the bare defaults
-  ustaw(ds, QStringLiteral("ID_ZADANIA"), 0);
-  ustaw(ds, QStringLiteral("DATA_OD"), poczatekRoku());
-  ustaw(ds, QStringLiteral("DATA_DO"), kKoniecZadania);
-  ustaw(ds, QStringLiteral("WARTOSC_K"), 0);
-  ustaw(ds, QStringLiteral("ZAD_PARENT"), 0);
-  ustaw(ds, QStringLiteral("KOD_SUBZ"), QString());
-  ustaw(ds, QStringLiteral("RODZAJ"), QStringLiteral("M"));
-  ustaw(ds, QStringLiteral("TYP_RF"), QStringLiteral("R"));
-  ustaw(ds, QStringLiteral("PRZEPLYW"), QStringLiteral("W"));
-  ustaw(ds, QStringLiteral("TYP_PG"), QStringLiteral("G"));
+  ustawZad(ds, QStringLiteral("ID_ZADANIA"), 0);
+  ustawZad(ds, QStringLiteral("DATA_OD"), poczatekRokuZad());
+  ustawZad(ds, QStringLiteral("DATA_DO"), kKoniecZadania);
+  ustawZad(ds, QStringLiteral("WARTOSC_K"), 0);
+  ustawZad(ds, QStringLiteral("ZAD_PARENT"), 0);
+  ustawZad(ds, QStringLiteral("KOD_SUBZ"), QString());
+  ustawZad(ds, QStringLiteral("RODZAJ"), QStringLiteral("M"));
+  ustawZad(ds, QStringLiteral("TYP_RF"), QStringLiteral("R"));
+  ustawZad(ds, QStringLiteral("PRZEPLYW"), QStringLiteral("W"));
+  ustawZad(ds, QStringLiteral("TYP_PG"), QStringLiteral("G"));
   for (const char* p : {"STATUS_WPI", "ID_ZHIST", "ID_UCHWALY", "ZAD_LEVEL", "LEVEL_NO"})
-    ustaw(ds, QString::fromLatin1(p), 0);
-  const QDate dataU = uchwala(QStringLiteral("DATA_U")).toDate();
-  ustaw(ds, QStringLiteral("DATAH_OD"), dataU.isValid() ? dataU : poczatekRoku());
-  ustaw(ds, QStringLiteral("DATAH_DO"), kKoniecZadania);
+    ustawZad(ds, QString::fromLatin1(p), 0);
+  const QDate dataU = poleUchwaly(QStringLiteral("DATA_U")).toDate();
+  ustawZad(ds, QStringLiteral("DATAH_OD"), dataU.isValid() ? dataU : poczatekRokuZad());
+  ustawZad(ds, QStringLiteral("DATAH_DO"), kKoniecZadania);
   // 2. the generator of standard tasks sets its own values
   TZadaniaDane* okno = Zadania;
   if (!okno) return;
@@ -232,37 +232,37 @@ void TdtmSlwB::qryKX_ZADANIA_GLAfterInsert(db::Dataset& ds) {
   // 3.
   if (okno->Poziom == 0 && okno->RodzajRF == 0 && okno->RodzajEdytora == 0 && okno->PrzeplywEdytora == 1 &&
       !grupa100.isNull())
-    ustaw(ds, QStringLiteral("GRUPA_WZP"), grupa100);
+    ustawZad(ds, QStringLiteral("GRUPA_WZP"), grupa100);
   // 4. - 7.
-  if (okno->FiltrJB && aktywnyWiersz(tblJB)) ustaw(ds, QStringLiteral("ID_JB"), pole(tblJB, QStringLiteral("ID_JB")));
-  if (okno->FiltrTyp == 1) ustaw(ds, QStringLiteral("RODZAJ"), QStringLiteral("B"));
-  if (okno->FiltrTyp == 2) ustaw(ds, QStringLiteral("RODZAJ"), QStringLiteral("M"));
+  if (okno->FiltrJB && maWierszZad(tblJB)) ustawZad(ds, QStringLiteral("ID_JB"), poleZad(tblJB, QStringLiteral("ID_JB")));
+  if (okno->FiltrTyp == 1) ustawZad(ds, QStringLiteral("RODZAJ"), QStringLiteral("B"));
+  if (okno->FiltrTyp == 2) ustawZad(ds, QStringLiteral("RODZAJ"), QStringLiteral("M"));
   const bool material = okno->RodzajRF == 0;
-  ustaw(ds, QStringLiteral("TYP_RF"), material ? QStringLiteral("R") : QStringLiteral("F"));
+  ustawZad(ds, QStringLiteral("TYP_RF"), material ? QStringLiteral("R") : QStringLiteral("F"));
   const bool typR = ds.fieldByName(QStringLiteral("TYP_RF")).asString() == QLatin1String("R");
   if (okno->FiltrPrzeplyw == 0)
-    ustaw(ds, QStringLiteral("PRZEPLYW"), material ? QStringLiteral("W") : QStringLiteral("R"));
+    ustawZad(ds, QStringLiteral("PRZEPLYW"), material ? QStringLiteral("W") : QStringLiteral("R"));
   else if (okno->FiltrPrzeplyw == 1)
-    ustaw(ds, QStringLiteral("PRZEPLYW"), typR ? QStringLiteral("D") : QStringLiteral("P"));
+    ustawZad(ds, QStringLiteral("PRZEPLYW"), typR ? QStringLiteral("D") : QStringLiteral("P"));
   else
-    ustaw(ds, QStringLiteral("PRZEPLYW"), typR ? QStringLiteral("W") : QStringLiteral("R"));
+    ustawZad(ds, QStringLiteral("PRZEPLYW"), typR ? QStringLiteral("W") : QStringLiteral("R"));
   // 8.
   if (okno->Poziom == 0) {
-    ustaw(ds, QStringLiteral("ZAD_LEVEL"), 1);
-    ustaw(ds, QStringLiteral("LEVEL_NO"), 0);
-    ustaw(ds, QStringLiteral("KOD_R"), QString());
-    if (okno->FiltrRodzaj) ustaw(ds, QStringLiteral("GRUPA_WZP"), okno->FiltrGrupa);
-    if (okno->FiltrWPI) ustaw(ds, QStringLiteral("ID_PROG"), okno->FiltrProg);
-    if (okno->FiltrUE) ustaw(ds, QStringLiteral("ID_UE"), okno->FiltrProjekt);
+    ustawZad(ds, QStringLiteral("ZAD_LEVEL"), 1);
+    ustawZad(ds, QStringLiteral("LEVEL_NO"), 0);
+    ustawZad(ds, QStringLiteral("KOD_R"), QString());
+    if (okno->FiltrRodzaj) ustawZad(ds, QStringLiteral("GRUPA_WZP"), okno->FiltrGrupa);
+    if (okno->FiltrWPI) ustawZad(ds, QStringLiteral("ID_PROG"), okno->FiltrProg);
+    if (okno->FiltrUE) ustawZad(ds, QStringLiteral("ID_UE"), okno->FiltrProjekt);
     // 9.
-    if (okno->FiltrTypJedn == 1) ustaw(ds, QStringLiteral("TYP_PG"), QStringLiteral("G"));
-    if (okno->FiltrTypJedn == 2) ustaw(ds, QStringLiteral("TYP_PG"), QStringLiteral("P"));
+    if (okno->FiltrTypJedn == 1) ustawZad(ds, QStringLiteral("TYP_PG"), QStringLiteral("G"));
+    if (okno->FiltrTypJedn == 2) ustawZad(ds, QStringLiteral("TYP_PG"), QStringLiteral("P"));
     if (ds.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W") && !grupa100.isNull())
-      ustaw(ds, QStringLiteral("GRUPA_WZP"), grupa100);
+      ustawZad(ds, QStringLiteral("GRUPA_WZP"), grupa100);
   } else {
-    ustaw(ds, QStringLiteral("ZAD_LEVEL"), 0);
-    ustaw(ds, QStringLiteral("LEVEL_NO"), okno->Poziom);
-    ustaw(ds, QStringLiteral("KOD_R"), okno->TekstKodu ? okno->TekstKodu() : QString());
+    ustawZad(ds, QStringLiteral("ZAD_LEVEL"), 0);
+    ustawZad(ds, QStringLiteral("LEVEL_NO"), okno->Poziom);
+    ustawZad(ds, QStringLiteral("KOD_R"), okno->TekstKodu ? okno->TekstKodu() : QString());
   }
   // 10.
   if (okno->FokusKodu) okno->FokusKodu();
@@ -271,12 +271,12 @@ void TdtmSlwB::qryKX_ZADANIA_GLAfterInsert(db::Dataset& ds) {
 
 void TdtmSlwB::qryKX_ZADANIA_GLBeforeEdit(db::Dataset& ds) {
   qint64 zapisy = 0;
-  if (aktywnyWiersz(qryKX_ZADANIA_LUK) &&
-      pole(qryKX_ZADANIA_LUK, QStringLiteral("ID_ZADANIA")) == pole(ds, QStringLiteral("ID_ZADANIA")))
+  if (maWierszZad(qryKX_ZADANIA_LUK) &&
+      poleZad(qryKX_ZADANIA_LUK, QStringLiteral("ID_ZADANIA")) == poleZad(ds, QStringLiteral("ID_ZADANIA")))
     zapisy = qryKX_ZADANIA_LUK.fieldByName(QStringLiteral("ZAPISY")).value().toLongLong();
   else
     zapisy = Licznik(QStringLiteral("SELECT COUNT(*) AS wartosc FROM KX_BUDZET_J_POZ WHERE ID_ZADANIA = :ID"),
-                     {{QStringLiteral("ID"), pole(ds, QStringLiteral("ID_ZADANIA"))}})
+                     {{QStringLiteral("ID"), poleZad(ds, QStringLiteral("ID_ZADANIA"))}})
                  .value_or(0);
   if (zapisy > 0)
     potwierdzLubStop(QStringLiteral(
@@ -292,8 +292,8 @@ void TdtmSlwB::qryKX_ZADANIA_GLBeforeEdit(db::Dataset& ds) {
 void TdtmSlwB::qryKX_ZADANIA_GLBeforePost(db::Dataset& ds) {
   TZadaniaDane* okno = Zadania;
   // 1.
-  if (pusty(ds, QStringLiteral("KOD_Z"))) bladZadania(QStringLiteral("Należy podać kod zadania!"));
-  if (pusty(ds, QStringLiteral("NAZWA"))) bladZadania(QStringLiteral("Należy podać nazwę zadania!"));
+  if (pustyZad(ds, QStringLiteral("KOD_Z"))) bladZadania(QStringLiteral("Należy podać kod zadania!"));
+  if (pustyZad(ds, QStringLiteral("NAZWA"))) bladZadania(QStringLiteral("Należy podać nazwę zadania!"));
   if (ds.fieldByName(QStringLiteral("DATA_OD")).isNull())
     bladZadania(QStringLiteral("Należy podać datę obowiązywania \"od\" zadania!"));
   if (ds.fieldByName(QStringLiteral("DATA_DO")).isNull())
@@ -302,10 +302,10 @@ void TdtmSlwB::qryKX_ZADANIA_GLBeforePost(db::Dataset& ds) {
     bladZadania(QStringLiteral("Należy wskazać zadanie nadrzędne!"));
   // 4. (before the code check, which reads the level it sets)
   if (okno) {
-    ustaw(ds, QStringLiteral("TYP_RF"), okno->RodzajRF == 0 ? QStringLiteral("R") : QStringLiteral("F"));
+    ustawZad(ds, QStringLiteral("TYP_RF"), okno->RodzajRF == 0 ? QStringLiteral("R") : QStringLiteral("F"));
     if (okno->Poziom == 0) {
-      ustaw(ds, QStringLiteral("ZAD_LEVEL"), 1);
-      ustaw(ds, QStringLiteral("LEVEL_NO"), 0);
+      ustawZad(ds, QStringLiteral("ZAD_LEVEL"), 1);
+      ustawZad(ds, QStringLiteral("LEVEL_NO"), 0);
       // the superior task's code, as the parent list holds it
       QString kodR;
       const int rodzic = ds.fieldByName(QStringLiteral("ZAD_PARENT")).asInteger();
@@ -313,11 +313,11 @@ void TdtmSlwB::qryKX_ZADANIA_GLBeforePost(db::Dataset& ds) {
         const QVariant k = qryZADANIA_PARENT.lookup(QStringLiteral("ID_ZADANIA"), rodzic, QStringLiteral("KOD_Z"));
         if (!k.isNull()) kodR = k.toString();
       }
-      ustaw(ds, QStringLiteral("KOD_R"), kodR);
+      ustawZad(ds, QStringLiteral("KOD_R"), kodR);
     } else {
-      ustaw(ds, QStringLiteral("ZAD_LEVEL"), 0);
-      ustaw(ds, QStringLiteral("LEVEL_NO"), okno->Poziom);
-      ustaw(ds, QStringLiteral("KOD_R"),
+      ustawZad(ds, QStringLiteral("ZAD_LEVEL"), 0);
+      ustawZad(ds, QStringLiteral("LEVEL_NO"), okno->Poziom);
+      ustawZad(ds, QStringLiteral("KOD_R"),
             okno->TekstKodu ? okno->TekstKodu() : ds.fieldByName(QStringLiteral("KOD_Z")).asString());
     }
   }
@@ -346,8 +346,8 @@ void TdtmSlwB::qryKX_ZADANIA_GLBeforePost(db::Dataset& ds) {
                        "BETWEEN :DATAH_OD AND :DATAH_DO) AND (zad.ID_UCHWALY>=0)"),
         {{QStringLiteral("ID_ZADANIA"), ds.fieldByName(QStringLiteral("ID_ZADANIA")).asInteger()},
          {QStringLiteral("ZHIST"), ds.fieldByName(QStringLiteral("ID_ZHIST")).asInteger()},
-         {QStringLiteral("DATAH_OD"), pole(ds, QStringLiteral("DATAH_OD"))},
-         {QStringLiteral("DATAH_DO"), pole(ds, QStringLiteral("DATAH_DO"))}});
+         {QStringLiteral("DATAH_OD"), poleZad(ds, QStringLiteral("DATAH_OD"))},
+         {QStringLiteral("DATAH_DO"), poleZad(ds, QStringLiteral("DATAH_DO"))}});
     if (!n) throw SilentAbort();
     if (*n > 0) {
       gui::messageBox().show(QStringLiteral("Uwaga. Daty obowiązywania wpisu wersji zadania nakładaja się. Zmień "
@@ -433,7 +433,7 @@ void TdtmSlwB::qryKX_ZADANIA_GLAfterCancel(db::Dataset&) {
 }
 
 void TdtmSlwB::qryKX_ZADANIA_GLBeforeDelete(db::Dataset& ds) {
-  const QVariantMap klucz{{QStringLiteral("ID"), pole(ds, QStringLiteral("ID_ZADANIA"))}};
+  const QVariantMap klucz{{QStringLiteral("ID"), poleZad(ds, QStringLiteral("ID_ZADANIA"))}};
   StrazUsuwania(QStringLiteral("SELECT COUNT(*) AS wartosc FROM KX_BUDZET_J_POZ WHERE ID_ZADANIA = :ID"), klucz,
                 QStringLiteral("Usuniecie tego zadania nie jest mozliwe!"));
   StrazUsuwania(QStringLiteral("SELECT COUNT(*) AS wartosc FROM KX_ZADANIA WHERE ZAD_PARENT = :ID"), klucz,
@@ -452,10 +452,10 @@ void TdtmSlwB::dsKX_ZADANIA_GLDataChange(db::Field* f) {
     ~Koniec() { wTrakcie = false; }
   } koniec;
   if (okno->OdswiezSzczegolyOkna) okno->OdswiezSzczegolyOkna();
-  const bool jest = aktywnyWiersz(z);
+  const bool jest = maWierszZad(z);
   if (!qryKX_ZADANIA.isEditing()) {
-    const QVariant id = jest ? pole(z, QStringLiteral("ID_ZADANIA")) : QVariant(0);
-    const QVariant rok = aktywnyWiersz(qryLataB) ? pole(qryLataB, QStringLiteral("ROKB")) : QVariant();
+    const QVariant id = jest ? poleZad(z, QStringLiteral("ID_ZADANIA")) : QVariant(0);
+    const QVariant rok = maWierszZad(qryLataB) ? poleZad(qryLataB, QStringLiteral("ROKB")) : QVariant();
     if (!qryKX_ZADANIA.isActive() || qryKX_ZADANIA.param(QStringLiteral("ID_ZADANIA")) != id ||
         qryKX_ZADANIA.param(QStringLiteral("ROK")) != rok) {
       qryKX_ZADANIA.close();
@@ -474,7 +474,7 @@ void TdtmSlwB::qryKX_ZADANIABeforeInsert(db::Dataset&) {
   if (qryKX_ZADANIA_GL.isActive() && !qryKX_ZADANIA_GL.isEditing()) qryKX_ZADANIA_GL.edit();
 }
 
-void TdtmSlwB::qryKX_ZADANIAAfterInsert(db::Dataset& ds) { ustaw(ds, QStringLiteral("ID_ZADANIA"), 0); }
+void TdtmSlwB::qryKX_ZADANIAAfterInsert(db::Dataset& ds) { ustawZad(ds, QStringLiteral("ID_ZADANIA"), 0); }
 
 void TdtmSlwB::qryKX_ZADANIABeforeEdit(db::Dataset&) {
   // a task being inserted or edited keeps its pending row; the commit would not touch it anyway
@@ -484,10 +484,10 @@ void TdtmSlwB::qryKX_ZADANIABeforeEdit(db::Dataset&) {
 void TdtmSlwB::qryKX_ZADANIAAfterEdit(db::Dataset& ds) { qryKX_ZADANIABeforeInsert(ds); }
 
 void TdtmSlwB::qryKX_ZADANIABeforePost(db::Dataset& ds) {
-  const QVariant rok = aktywnyWiersz(qryLataB) ? pole(qryLataB, QStringLiteral("ROKB")) : QVariant();
-  if (ds.findField(QStringLiteral("ROK")) && &ds == &qryKX_ZADANIA) ustaw(ds, QStringLiteral("ROK"), rok);
+  const QVariant rok = maWierszZad(qryLataB) ? poleZad(qryLataB, QStringLiteral("ROKB")) : QVariant();
+  if (ds.findField(QStringLiteral("ROK")) && &ds == &qryKX_ZADANIA) ustawZad(ds, QStringLiteral("ROK"), rok);
   if (db::Field* f = ds.findField(QStringLiteral("ROKB")); f && &ds == &qryKX_ZADANIA_K) f->setValue(rok);
-  if (aktywnyWiersz(qryKX_ZADANIA_GL)) ustaw(ds, QStringLiteral("ID_ZADANIA"), pole(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")));
+  if (maWierszZad(qryKX_ZADANIA_GL)) ustawZad(ds, QStringLiteral("ID_ZADANIA"), poleZad(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")));
   for (const char* p : {"STAN_FP", "STAN_DT", "ZAAWANS", "ZAKRES_RB", "ZAKRES_N"})
     if (db::Field* f = ds.findField(QString::fromLatin1(p)); f && !f->isNull()) f->setValue(Util::TekstPolaDoNul(*f));
 }
@@ -504,7 +504,7 @@ void TdtmSlwB::qryKX_ZADANIAPostError(db::Dataset& ds, const std::exception& e, 
 
 void TdtmSlwB::qryKX_ZADANIA_LUKCalcFields(db::Dataset& ds) {
   const db::Field* zapisy = ds.findField(QStringLiteral("ZAPISY"));
-  ustaw(ds, QStringLiteral("CanEdit"),
+  ustawZad(ds, QStringLiteral("CanEdit"),
         zapisy && !zapisy->isNull() && zapisy->asInteger() != 0 ? QStringLiteral("są wpisy") : QString());
 }
 
@@ -519,23 +519,23 @@ void TdtmSlwB::qryKX_GRZBeforeInsert(db::Dataset&) {
 
 void TdtmSlwB::qryKX_GRZAfterInsert(db::Dataset& ds) {
   const TZadaniaDane* okno = Zadania;
-  ustaw(ds, QStringLiteral("DATA_OD_1"), okno ? okno->CzlonekOd : QDate::currentDate());
-  ustaw(ds, QStringLiteral("DATA_DO_1"), okno ? okno->CzlonekDo : kKoniecZadania);
+  ustawZad(ds, QStringLiteral("DATA_OD_1"), okno ? okno->CzlonekOd : QDate::currentDate());
+  ustawZad(ds, QStringLiteral("DATA_DO_1"), okno ? okno->CzlonekDo : kKoniecZadania);
 }
 
 // ------------------------------------------------------------------ goals
 
 void TdtmSlwB::qryKX_CELEAfterInsert(db::Dataset& ds) {
-  ustaw(ds, QStringLiteral("ID_CEL"), 0);
-  ustaw(ds, QStringLiteral("ID_CHIST"), 0);
+  ustawZad(ds, QStringLiteral("ID_CEL"), 0);
+  ustawZad(ds, QStringLiteral("ID_CHIST"), 0);
   // the column's own default, which an insert naming every column would not apply
   if (db::Field* typ = ds.findField(QStringLiteral("TYP_CELU"))) typ->setValue(0);
-  ustaw(ds, QStringLiteral("ID_ZADANIA"),
-        aktywnyWiersz(qryKX_ZADANIA_GL) ? pole(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : QVariant(0));
+  ustawZad(ds, QStringLiteral("ID_ZADANIA"),
+        maWierszZad(qryKX_ZADANIA_GL) ? poleZad(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : QVariant(0));
 }
 
 void TdtmSlwB::qryKX_CELEBeforePost(db::Dataset& ds) {
-  if (Zadania && pusty(ds, QStringLiteral("CEL")))
+  if (Zadania && pustyZad(ds, QStringLiteral("CEL")))
     ostrzezenieIStop(QStringLiteral("Nie można zapisać nieokreślonego celu."));
   const QDate od = ds.fieldByName(QStringLiteral("DATA_OD")).asDate();
   const QDate do_ = ds.fieldByName(QStringLiteral("DATA_DO")).asDate();
@@ -547,7 +547,7 @@ void TdtmSlwB::qryKX_CELEAfterPost(db::Dataset& ds) { ZatwierdzIOtworzPonownie(d
 
 void TdtmSlwB::qryKX_CELEBeforeDelete(db::Dataset& ds) {
   StrazUsuwania(QStringLiteral("select count(ID_MIERNIKI) as wartosc from KX_MIERNIKI where ID_CEL = :ID_CEL"),
-                {{QStringLiteral("ID_CEL"), pole(ds, QStringLiteral("ID_CEL"))}},
+                {{QStringLiteral("ID_CEL"), poleZad(ds, QStringLiteral("ID_CEL"))}},
                 QStringLiteral("Nie można usunąć tego celu. Są do niego przypisane mierniki."));
 }
 
@@ -556,10 +556,10 @@ void TdtmSlwB::qryKX_CELEAfterDelete(db::Dataset& ds) { ZatwierdzIOtworzPonownie
 // ------------------------------------------------------------------ measures and values
 
 void TdtmSlwB::OdswiezMierniki() {
-  odswiezJesliOtwarty(qryS_MIERNIKI);
-  odswiezJesliOtwarty(qryKX_MIERNIKI);
-  odswiezJesliOtwarty(qryS_MIERNIKI);
-  odswiezJesliOtwarty(qryKX_MIERNIKI_W);
+  odswiezOtwartyZad(qryS_MIERNIKI);
+  odswiezOtwartyZad(qryKX_MIERNIKI);
+  odswiezOtwartyZad(qryS_MIERNIKI);
+  odswiezOtwartyZad(qryKX_MIERNIKI_W);
 }
 
 void TdtmSlwB::qryKX_MIERNIKIBeforePost(db::Dataset& ds) {
@@ -570,7 +570,7 @@ void TdtmSlwB::qryKX_MIERNIKIBeforePost(db::Dataset& ds) {
 void TdtmSlwB::qryKX_MIERNIKIBeforeDelete(db::Dataset& ds) {
   StrazUsuwania(
       QStringLiteral("select count(ID_MIERNIK_W) as wartosc from KX_MIERNIKI_W where ID_MIERNIKI = :ID_MIERNIKI"),
-      {{QStringLiteral("ID_MIERNIKI"), pole(ds, QStringLiteral("ID_MIERNIKI"))}},
+      {{QStringLiteral("ID_MIERNIKI"), poleZad(ds, QStringLiteral("ID_MIERNIKI"))}},
       QStringLiteral("Nie można usunąć tego miernika. Są do niego przypisane wartości."));
 }
 
@@ -584,7 +584,7 @@ void poZmianieMiernika(TdtmSlwB& s) {
   okno->Widok.SiatkaWartosci = !brak;
   int przyciski = 0;
   if (!brak) {
-    const int rodzaj = aktywnyWiersz(s.qryKX_MIERNIKI_W)
+    const int rodzaj = maWierszZad(s.qryKX_MIERNIKI_W)
                            ? s.qryKX_MIERNIKI_W.fieldByName(QStringLiteral("RODZAJ")).asInteger()
                            : 0;
     przyciski = rodzaj == 4 || rodzaj == 6 ? 0 : 1;
@@ -593,7 +593,7 @@ void poZmianieMiernika(TdtmSlwB& s) {
   if (okno->WidokWartosciZmieniony) okno->WidokWartosciZmieniony();
 }
 
-QString etykietaDaty(int rodzaj) {
+QString etykietaDatyWartosci(int rodzaj) {
   switch (rodzaj) {
     case 2: return QStringLiteral("Rok");
     case 3: return QStringLiteral("Termin realizacji");
@@ -616,15 +616,15 @@ void TdtmSlwB::qryKX_MIERNIKIAfterScroll(db::Dataset& ds) {
   // the values follow the measure through their master link
   TZadaniaDane* okno = Zadania;
   if (!okno) return;
-  okno->Widok.Typ = aktywnyWiersz(ds) ? ds.fieldByName(QStringLiteral("TYP")).asInteger() : 0;
+  okno->Widok.Typ = maWierszZad(ds) ? ds.fieldByName(QStringLiteral("TYP")).asInteger() : 0;
   qryKX_MIERNIKI_WAfterScroll(qryKX_MIERNIKI_W);
 }
 
 void TdtmSlwB::qryKX_MIERNIKI_WAfterScroll(db::Dataset& ds) {
   TZadaniaDane* okno = Zadania;
   if (!okno) return;
-  const int rodzaj = aktywnyWiersz(ds) ? ds.fieldByName(QStringLiteral("RODZAJ")).asInteger() : 0;
-  okno->Widok.EtykietaDaty = etykietaDaty(rodzaj);
+  const int rodzaj = maWierszZad(ds) ? ds.fieldByName(QStringLiteral("RODZAJ")).asInteger() : 0;
+  okno->Widok.EtykietaDaty = etykietaDatyWartosci(rodzaj);
   okno->Widok.Realizacja = rodzaj == 4 || rodzaj == 5;
   okno->Widok.Rok = rodzaj == 2;
   if (okno->UstawPrzyciskiWartosci) okno->UstawPrzyciskiWartosci(rodzaj == 5 || rodzaj == 6 ? 0 : 1);
@@ -640,9 +640,9 @@ void TdtmSlwB::qryKX_MIERNIKI_WCalcFields(db::Dataset& ds) {
                                       "Wskaźnik wykonania",
                                       "Plan na dzień"};
   const int rodzaj = ds.fieldByName(QStringLiteral("RODZAJ")).asInteger();
-  ustaw(ds, QStringLiteral("Nazwa"), rodzaj >= 1 && rodzaj <= 6 ? QString::fromUtf8(nazwy[rodzaj]) : QString());
+  ustawZad(ds, QStringLiteral("Nazwa"), rodzaj >= 1 && rodzaj <= 6 ? QString::fromUtf8(nazwy[rodzaj]) : QString());
   // the value as the measure's type holds it
-  const int typ = aktywnyWiersz(qryKX_MIERNIKI) ? qryKX_MIERNIKI.fieldByName(QStringLiteral("TYP")).asInteger() : 0;
+  const int typ = maWierszZad(qryKX_MIERNIKI) ? qryKX_MIERNIKI.fieldByName(QStringLiteral("TYP")).asInteger() : 0;
   QString w;
   switch (typ) {
     case 1: w = ds.fieldByName(QStringLiteral("WART_T")).asString(); break;
@@ -655,17 +655,17 @@ void TdtmSlwB::qryKX_MIERNIKI_WCalcFields(db::Dataset& ds) {
       if (!ds.fieldByName(QStringLiteral("WART_F")).isNull())
         w = QString::number(ds.fieldByName(QStringLiteral("WART_F")).asFloat(), 'f', 2);
   }
-  ustaw(ds, QStringLiteral("WARTOSC"), w);
+  ustawZad(ds, QStringLiteral("WARTOSC"), w);
 }
 
 void TdtmSlwB::qryKX_MIERNIKI_WBeforePost(db::Dataset& ds) {
   const bool nowy = ds.state() == db::DatasetState::Insert;
   if (nowy) {
-    ustaw(ds, QStringLiteral("ID_MIERNIK_W"), 0);
-    ustaw(ds, QStringLiteral("ID_MIERNIKI"),
-          aktywnyWiersz(qryKX_MIERNIKI) ? pole(qryKX_MIERNIKI, QStringLiteral("ID_MIERNIKI")) : QVariant());
-    ustaw(ds, QStringLiteral("ID_ZADANIA"),
-          aktywnyWiersz(qryKX_ZADANIA_GL) ? pole(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : QVariant());
+    ustawZad(ds, QStringLiteral("ID_MIERNIK_W"), 0);
+    ustawZad(ds, QStringLiteral("ID_MIERNIKI"),
+          maWierszZad(qryKX_MIERNIKI) ? poleZad(qryKX_MIERNIKI, QStringLiteral("ID_MIERNIKI")) : QVariant());
+    ustawZad(ds, QStringLiteral("ID_ZADANIA"),
+          maWierszZad(qryKX_ZADANIA_GL) ? poleZad(qryKX_ZADANIA_GL, QStringLiteral("ID_ZADANIA")) : QVariant());
   }
   // one value of a kind per measure; an edited value is not counted against itself
   const std::optional<qint64> n = Licznik(
@@ -676,7 +676,7 @@ void TdtmSlwB::qryKX_MIERNIKI_WBeforePost(db::Dataset& ds) {
        {QStringLiteral("ID_MIERNIK_W"), nowy ? 0 : ds.fieldByName(QStringLiteral("ID_MIERNIK_W")).asInteger()}});
   if (!n) throw SilentAbort();
   if (*n > 0) ostrzezenieIStop(QStringLiteral("Nie można dodać dwóch pól tego samego typu!"));
-  const int typ = aktywnyWiersz(qryKX_MIERNIKI) ? qryKX_MIERNIKI.fieldByName(QStringLiteral("TYP")).asInteger() : 0;
+  const int typ = maWierszZad(qryKX_MIERNIKI) ? qryKX_MIERNIKI.fieldByName(QStringLiteral("TYP")).asInteger() : 0;
   const db::Field& wartI = ds.fieldByName(QStringLiteral("WART_I"));
   const db::Field& wartF = ds.fieldByName(QStringLiteral("WART_F"));
   if (typ == 3 && !wartI.isNull() && wartI.asInteger() < 0)

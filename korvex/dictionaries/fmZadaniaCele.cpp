@@ -41,7 +41,7 @@ gui::DbDateEdit* dataCelu(db::Dataset* ds, const QString& pole, QWidget* rodzic)
 }
 
 // A delete button for a dataset: an inserted row is cancelled, a stored one deleted.
-QToolButton* przyciskUsun(db::Dataset& ds, QWidget* rodzic) {
+QToolButton* przyciskUsunCele(db::Dataset& ds, QWidget* rodzic) {
   auto* b = new QToolButton(rodzic);
   b->setText(QStringLiteral("Usuń"));
   QObject::connect(b, &QToolButton::clicked, b, [&ds] {
@@ -113,7 +113,7 @@ QWidget* TfrmZadania::stronaCelow() {
                                   cele));
     nav->addSpacing(16);
     navCele = new TNawigator(*c, {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj}, cele);
-    btnUsunCel = przyciskUsun(*c, cele);
+    btnUsunCel = przyciskUsunCele(*c, cele);
     nav->addWidget(navCele);
     nav->addWidget(btnUsunCel);
     nav->addStretch(1);
@@ -149,7 +149,7 @@ QWidget* TfrmZadania::stronaCelow() {
     okres->addWidget(edMiernikDo);
     opis->addLayout(okres, 2, 1);
     auto* przyciski = new QHBoxLayout;
-    btnUsunMiernik = przyciskUsun(slw_.qryKX_MIERNIKI, mierniki);
+    btnUsunMiernik = przyciskUsunCele(slw_.qryKX_MIERNIKI, mierniki);
     Button1 = new QPushButton(QStringLiteral("Słownik"), mierniki);
     Button1->setAutoDefault(false);
     przyciski->addWidget(btnUsunMiernik);
@@ -243,7 +243,7 @@ QWidget* TfrmZadania::stronaWartosci(QWidget* rodzic) {
   auto* nav = new QHBoxLayout;
   navWartosci = new TNawigator(*w, {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
                                gbWartosci);
-  btnUsunWartosc = przyciskUsun(*w, gbWartosci);
+  btnUsunWartosc = przyciskUsunCele(*w, gbWartosci);
   nav->addWidget(navWartosci);
   nav->addWidget(btnUsunWartosc);
   nav->addStretch(1);

@@ -10,21 +10,21 @@ namespace {
 
 const QDate kKoniecWersji(2080, 12, 31);
 
-QVariant wierszUchwaly(const QString& nazwa) {
+QVariant poleUchwalyZadan(const QString& nazwa) {
   TdtmMain* m = dtmMain();
   if (!m || !m->qryUchwaly.isActive() || m->qryUchwaly.currentRow() < 0) return {};
   db::Field* f = m->qryUchwaly.findField(nazwa);
   return f ? f->value() : QVariant();
 }
 
-int rokBudzetu() {
+int rokBudzetuZadan() {
   TdtmMain* m = dtmMain();
   const int rok = m ? m->RokBiezacy().trimmed().toInt() : 0;
   return rok > 0 ? rok : QDate::currentDate().year();
 }
 
 // Sets the statement and its values; values whose names the statement lacks are left out.
-void ustawZapytanie(db::SqlQuery& q, const QString& sql, const QVariantMap& parametry) {
+void ustawZapytanieZadan(db::SqlQuery& q, const QString& sql, const QVariantMap& parametry) {
   q.close();
   q.setSql(sql);
   for (auto it = parametry.begin(); it != parametry.end(); ++it) q.setParam(it.key(), it.value());
@@ -39,7 +39,7 @@ const char* const kTozsamosc[] = {"ID_JB", "KOD_Z", "RODZAJ", "PRZEPLYW", "TYP_W
 }  // namespace
 
 TZadaniaDane::TZadaniaDane(TdtmSlwB& slw) : slw_(slw) {
-  CzlonekOd = QDate(rokBudzetu(), 1, 1);
+  CzlonekOd = QDate(rokBudzetuZadan(), 1, 1);
   CzlonekDo = kKoniecWersji;
   DataHistorii = QDate::currentDate();
   listaSql_ = slw_.qryKX_ZADANIA_GL.sql();
@@ -132,7 +132,7 @@ void TZadaniaDane::OdswiezListeZadan() {
     }
   }
   sql += QStringLiteral(" order by jb.KOD_JB, zad.KOD_Z");
-  ustawZapytanie(q, sql, p);
+  ustawZapytanieZadan(q, sql, p);
   q.open();
   if (klucz.isEmpty() || !q.locate(QStringLiteral("ID_ZADANIA;ID_ZHIST"), klucz)) q.first();
   if (!slw_.qryJB.isActive()) {
@@ -150,7 +150,7 @@ void TZadaniaDane::OdswiezZadaniaNadrzedne() {
   }
   if (Wersjonowanie) sql += WarunekHistorii(p);
   sql += QStringLiteral(" order by zad.KOD_Z");
-  ustawZapytanie(slw_.qryZADANIA_PARENT, sql, p);
+  ustawZapytanieZadan(slw_.qryZADANIA_PARENT, sql, p);
   slw_.qryZADANIA_PARENT.open();
 }
 
@@ -167,7 +167,7 @@ void TZadaniaDane::OdswiezZadaniaPodrzedne() {
       QStringLiteral("select * from KX_ZADANIA zad where ZAD_PARENT=:ZAD_PARENT and ZAD_PARENT<>0 ");
   if (Wersjonowanie) sql += WarunekHistorii(p);
   sql += QStringLiteral(" order by zad.KOD_Z");
-  ustawZapytanie(q, sql, p);
+  ustawZapytanieZadan(q, sql, p);
   q.open();
 }
 
@@ -217,8 +217,8 @@ int TZadaniaDane::UtworzWersjeZadania(int tryb, int idZadania, int idWersji) {
       q.fieldByName(QStringLiteral("ID_ZHIST")).setValue(nowa);
       for (const char* p : kKopiaWersji) kopiuj(p);
       if (zrodlo.fieldByName(QStringLiteral("ID_UE")).asInteger() != 0) kopiuj("ID_UE");
-      const QDate uod = wierszUchwaly(QStringLiteral("DATA_UOD")).toDate();
-      q.fieldByName(QStringLiteral("DATAH_OD")).setValue(uod.isValid() ? uod : QDate(rokBudzetu(), 1, 1));
+      const QDate uod = poleUchwalyZadan(QStringLiteral("DATA_UOD")).toDate();
+      q.fieldByName(QStringLiteral("DATAH_OD")).setValue(uod.isValid() ? uod : QDate(rokBudzetuZadan(), 1, 1));
       q.fieldByName(QStringLiteral("DATAH_DO")).setValue(kKoniecWersji);
       q.fieldByName(QStringLiteral("ID_UCHWALY")).setValue(-IdDokumentu);
     }
@@ -258,7 +258,7 @@ bool TZadaniaDane::SprawdzDateWersji(const QDate& data) {
       "select count (*) as Wartosc from KX_ZADANIA zad join KX_BUDZET_J_POZ bpoz on (zad.ID_ZADANIA=bpoz.ID_ZADANIA) "
       "join KX_BUDZET_J bj on (bpoz.IDSPRAW=bj.IDSPRAW) join KX_UCHWALY uchw on (bj.ID_UCHWALY=uchw.ID_UCHWALY) "
       "where uchw.ID_UCHWALY=:ID_UCHWALY and bj.STATUS=:STATUS and zad.ID_ZADANIA=:ID_ZADANIA and uchw.DATA_U>:DATA");
-  QVariantMap p{{QStringLiteral("ID_UCHWALY"), wierszUchwaly(QStringLiteral("ID_UCHWALY")).toInt()},
+  QVariantMap p{{QStringLiteral("ID_UCHWALY"), poleUchwalyZadan(QStringLiteral("ID_UCHWALY")).toInt()},
                 {QStringLiteral("ID_ZADANIA"), IdZadania},
                 {QStringLiteral("DATA"), data}};
   p[QStringLiteral("STATUS")] = 9;

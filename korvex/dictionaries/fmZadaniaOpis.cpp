@@ -21,6 +21,7 @@
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
+#include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbCheckBox.h"
@@ -49,7 +50,7 @@ TRichEdytor* edytorOpisu(db::Dataset* ds, const QString& pole, QWidget* rodzic) 
   return e;
 }
 
-QWidget* stronaZEdytorem(TRichEdytor*& edytor, db::Dataset* ds, const QString& pole, QWidget* rodzic) {
+QWidget* stronaOpisuZEdytorem(TRichEdytor*& edytor, db::Dataset* ds, const QString& pole, QWidget* rodzic) {
   auto* s = new QWidget(rodzic);
   auto* l = new QVBoxLayout(s);
   edytor = edytorOpisu(ds, pole, s);
@@ -57,7 +58,7 @@ QWidget* stronaZEdytorem(TRichEdytor*& edytor, db::Dataset* ds, const QString& p
   return s;
 }
 
-gui::DbLookupCombo* listaPola(db::Dataset* ds, const QString& pole, db::Dataset* lista, const QString& klucz,
+gui::DbLookupCombo* listaPolaZadania(db::Dataset* ds, const QString& pole, db::Dataset* lista, const QString& klucz,
                               const QString& pola, QWidget* rodzic) {
   auto* c = new gui::DbLookupCombo(rodzic);
   c->setObjectName(QStringLiteral("cb") + pole);
@@ -103,7 +104,7 @@ QWidget* TfrmZadania::stronaOpisu() {
   ++r;
   pola->addWidget(new QLabel(QStringLiteral("Jednostka realizująca"), s), r, 0);
   auto* jb = new QHBoxLayout;
-  cbJednostka = listaPola(z, QStringLiteral("ID_JB"), &slw_.tblJB, QStringLiteral("ID_JB"), QStringLiteral("KOD_JB;NAZWA"), s);
+  cbJednostka = listaPolaZadania(z, QStringLiteral("ID_JB"), &slw_.tblJB, QStringLiteral("ID_JB"), QStringLiteral("KOD_JB;NAZWA"), s);
   btnJB = new QToolButton(s);
   btnJB->setText(QStringLiteral("..."));
   jb->addWidget(cbJednostka, 1);
@@ -120,17 +121,17 @@ QWidget* TfrmZadania::stronaOpisu() {
   ++r;
   pola->addWidget(new QLabel(QStringLiteral("Inwestor"), s), r, 0);
   cbInwestor =
-      listaPola(z, QStringLiteral("ID_INWESTOR"), &slw_.tblJB, QStringLiteral("ID_JB"), QStringLiteral("KOD_JB;NAZWA"), s);
+      listaPolaZadania(z, QStringLiteral("ID_INWESTOR"), &slw_.tblJB, QStringLiteral("ID_JB"), QStringLiteral("KOD_JB;NAZWA"), s);
   pola->addWidget(cbInwestor, r, 1);
   pola->addWidget(new QLabel(QStringLiteral("Dysponent"), s), r, 2);
   cbDysponent =
-      listaPola(z, QStringLiteral("ID_DYSP"), &slw_.tblJB, QStringLiteral("ID_JB"), QStringLiteral("KOD_JB;NAZWA"), s);
+      listaPolaZadania(z, QStringLiteral("ID_DYSP"), &slw_.tblJB, QStringLiteral("ID_JB"), QStringLiteral("KOD_JB;NAZWA"), s);
   pola->addWidget(cbDysponent, r, 3);
   ++r;
   lblParent = new QLabel(QStringLiteral("Zadanie nadrzędne"), s);
   pola->addWidget(lblParent, r, 0);
   auto* rodzic = new QHBoxLayout;
-  cbParent = listaPola(z, QStringLiteral("ZAD_PARENT"), &slw_.qryZADANIA_PARENT, QStringLiteral("ID_ZADANIA"),
+  cbParent = listaPolaZadania(z, QStringLiteral("ZAD_PARENT"), &slw_.qryZADANIA_PARENT, QStringLiteral("ID_ZADANIA"),
                        QStringLiteral("KOD_Z;NAZWA"), s);
   cbParent->setNullKey(0);
   btnParent = new QToolButton(s);
@@ -143,14 +144,14 @@ QWidget* TfrmZadania::stronaOpisu() {
   pola->addLayout(rodzic, r, 1);
   lblGrupa = new QLabel(QStringLiteral("Rodzaj"), s);
   pola->addWidget(lblGrupa, r, 2);
-  cbGrupa = listaPola(z, QStringLiteral("GRUPA_WZP"), &slw_.tblS_GrupyZ, QStringLiteral("ID_GRZ"),
+  cbGrupa = listaPolaZadania(z, QStringLiteral("GRUPA_WZP"), &slw_.tblS_GrupyZ, QStringLiteral("ID_GRZ"),
                       QStringLiteral("KOD;NAZWA"), s);
   pola->addWidget(cbGrupa, r, 3);
   ++r;
   lblProgram = new QLabel(QStringLiteral("Program WPI"), s);
   pola->addWidget(lblProgram, r, 0);
   auto* prog = new QHBoxLayout;
-  cbProgram = listaPola(z, QStringLiteral("ID_PROG"), &slw_.qryKX_PROGRAMY_WPI, QStringLiteral("ID_PROG"),
+  cbProgram = listaPolaZadania(z, QStringLiteral("ID_PROG"), &slw_.qryKX_PROGRAMY_WPI, QStringLiteral("ID_PROG"),
                         QStringLiteral("NAZWA"), s);
   chkWPI = new gui::DbCheckBox(QStringLiteral("WPI"), s);
   chkWPI->setField(z, QStringLiteral("STATUS_WPI"));
@@ -160,7 +161,7 @@ QWidget* TfrmZadania::stronaOpisu() {
   pola->addLayout(prog, r, 1);
   lblTypWPF = new QLabel(QStringLiteral("Typ WPF"), s);
   pola->addWidget(lblTypWPF, r, 2);
-  cbTypWPF = listaPola(z, QStringLiteral("TYP_WPF"), &slw_.qryKX_S_TYPY_WPF, QStringLiteral("ID"),
+  cbTypWPF = listaPolaZadania(z, QStringLiteral("TYP_WPF"), &slw_.qryKX_S_TYPY_WPF, QStringLiteral("ID"),
                        QStringLiteral("NAZWA"), s);
   pola->addWidget(cbTypWPF, r, 3);
   ++r;
@@ -168,7 +169,7 @@ QWidget* TfrmZadania::stronaOpisu() {
   pola->addWidget(lblProjektUE, r, 0);
   auto* ue = new QHBoxLayout;
   chkUE = new QCheckBox(QStringLiteral("UE"), s);
-  cbProjektUE = listaPola(z, QStringLiteral("ID_UE"), &slw_.qryProjektyUE, QStringLiteral("ID_UE"),
+  cbProjektUE = listaPolaZadania(z, QStringLiteral("ID_UE"), &slw_.qryProjektyUE, QStringLiteral("ID_UE"),
                           QStringLiteral("KOD;NAZWA"), s);
   ue->addWidget(chkUE);
   ue->addWidget(cbProjektUE, 1);
@@ -239,7 +240,7 @@ QWidget* TfrmZadania::stronaOpisu() {
     l->addWidget(btnUsunPrzypisanie, 0, Qt::AlignLeft);
   }
   PageControl3->addTab(tsPodrzedne, QStringLiteral("Podrzędne"));
-  tsOpis = stronaZEdytorem(edmOpis, z, QStringLiteral("OPIS"), PageControl3);
+  tsOpis = stronaOpisuZEdytorem(edmOpis, z, QStringLiteral("OPIS"), PageControl3);
   PageControl3->addTab(tsOpis, QStringLiteral("Opis"));
   tsWartosc = new QWidget(PageControl3);
   {
@@ -253,18 +254,18 @@ QWidget* TfrmZadania::stronaOpisu() {
     l->addWidget(gridWartosc, 1);
   }
   PageControl3->addTab(tsWartosc, QStringLiteral("Wartość"));
-  tsCel = stronaZEdytorem(edmCel, z, QStringLiteral("CEL"), PageControl3);
+  tsCel = stronaOpisuZEdytorem(edmCel, z, QStringLiteral("CEL"), PageControl3);
   PageControl3->addTab(tsCel, QStringLiteral("Cel Zadania"));
   db::SqlQuery* rok = &slw_.qryKX_ZADANIA;
-  tsStanFP = stronaZEdytorem(edmStanFP, rok, QStringLiteral("STAN_FP"), PageControl3);
+  tsStanFP = stronaOpisuZEdytorem(edmStanFP, rok, QStringLiteral("STAN_FP"), PageControl3);
   PageControl3->addTab(tsStanFP, QStringLiteral("Stan formalno-prawny"));
-  tsDokT = stronaZEdytorem(edmDokT, rok, QStringLiteral("STAN_DT"), PageControl3);
+  tsDokT = stronaOpisuZEdytorem(edmDokT, rok, QStringLiteral("STAN_DT"), PageControl3);
   PageControl3->addTab(tsDokT, QStringLiteral("Dok. techniczna"));
-  tsZaaw = stronaZEdytorem(edmZaaw, rok, QStringLiteral("ZAAWANS"), PageControl3);
+  tsZaaw = stronaOpisuZEdytorem(edmZaaw, rok, QStringLiteral("ZAAWANS"), PageControl3);
   PageControl3->addTab(tsZaaw, QStringLiteral("Zaawansowanie"));
-  tsZakresRB = stronaZEdytorem(edmZakresRB, rok, QStringLiteral("ZAKRES_RB"), PageControl3);
+  tsZakresRB = stronaOpisuZEdytorem(edmZakresRB, rok, QStringLiteral("ZAKRES_RB"), PageControl3);
   PageControl3->addTab(tsZakresRB, QStringLiteral("Zakres - rok bieżący"));
-  tsZakresLN = stronaZEdytorem(edmZakresLN, rok, QStringLiteral("ZAKRES_N"), PageControl3);
+  tsZakresLN = stronaOpisuZEdytorem(edmZakresLN, rok, QStringLiteral("ZAKRES_N"), PageControl3);
   PageControl3->addTab(tsZakresLN, QStringLiteral("Zakres - lata następne"));
   tsGrupy = new QWidget(PageControl3);
   {

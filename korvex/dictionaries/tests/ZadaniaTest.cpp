@@ -17,6 +17,7 @@
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/SesjaTestu.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
+#include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
 #include "platform/sys/AppError.h"
