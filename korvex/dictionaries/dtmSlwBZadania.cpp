@@ -134,6 +134,18 @@ void TdtmSlwB::podlaczZdarzeniaZadan() {
         QStringLiteral("Update KX_GRUPY_Z set ID_ZADANIA=:ID_ZADANIA where ID_ZADANIA=:ID_ZADANIA"),
         {{QStringLiteral("ID_ZADANIA"), poleZad(ds, QStringLiteral("ID_ZADANIA"))}});
   };
+  g.afterOpen = [this](db::Dataset& ds) {
+    // a date typed into a membership becomes the window's proposal for the next one
+    for (const QString& nazwa : {QStringLiteral("DATA_OD_1"), QStringLiteral("DATA_DO_1")}) {
+      db::Field* f = ds.findField(nazwa);
+      if (!f) continue;
+      const bool od = nazwa == QLatin1String("DATA_OD_1");
+      f->onChange = [this, &ds, od](db::Field& fl) {
+        if (!Zadania || fl.isNull() || ds.state() != db::DatasetState::Edit) return;
+        (od ? Zadania->CzlonekOd : Zadania->CzlonekDo) = fl.asDate();
+      };
+    }
+  };
   g.afterPost = zatwierdz;
   g.afterDelete = zatwierdz;
   g.onEditError = bladEdycji;

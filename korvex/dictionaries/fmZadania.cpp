@@ -460,7 +460,7 @@ void TfrmZadania::wlaczEdycje() {
            navEdycja, btnUsunZadanie, edKod, cbJednostka, btnJB, cbInwestor, cbDysponent, btnParent, btnParentClear,
            edNazwa, cbGrupa, btnNowaWerZad, RGprzeplyw, RGrodzaj, rgTypPG, edDataOd, edDataDo, edtDataH_Od, edtDataH_Do,
            edWartoscK, edGrOd, edGrDo, btnGZAdd, btnGZDel, btnUsunPrzypisanie, edtKONTO, cbParent, btnEksport,
-           btnImport, cbProjektUE, cbProgram, chkWPI, chkUE, cbTypWPF, navCele, btnUsunCel, edmCelTekst, edKodCelu,
+           btnImport, cbProjektUE, cbProgram, chkWPI, chkUE, cbTypWPF, btnTypWPFUsun, navCele, btnUsunCel, edmCelTekst, edKodCelu,
            cmbTypCelu, cbCelStrat, edDataC, edCelOd, edCelDo, edMiernikNazwa, edMiernikOd, edMiernikDo, btnUsunMiernik,
            Button1, gbWartosci})
     w->setEnabled(edycja);
@@ -480,6 +480,7 @@ void TfrmZadania::UstawWidokWPF() {
   const bool wpf = rok > 2010;
   chkWPI->setVisible(!wpf);
   cbTypWPF->setVisible(wpf);
+  btnTypWPFUsun->setVisible(wpf);
   lblTypWPF->setVisible(wpf);
   lblProgram->setText(wpf ? QStringLiteral("Program WPF") : QStringLiteral("Program WPI"));
   rgFiltrWPI->setTitle(wpf ? QStringLiteral("WPF") : QStringLiteral("WPI"));
@@ -549,6 +550,7 @@ void TfrmZadania::rgZadParentClick() {
   lblProgram->setVisible(zero && material);
   chkWPI->setVisible(zero && material && !wpf);
   cbTypWPF->setVisible(zero && material && wpf);
+  btnTypWPFUsun->setVisible(cbTypWPF->isVisibleTo(this));
   lblTypWPF->setVisible(zero && material && wpf);
   rgFiltrWPI->setVisible(zero && material && cmbPrzeplyw->currentIndex() != 1);
   rgFiltrUE->setVisible(zero && material);

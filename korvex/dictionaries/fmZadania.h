@@ -103,7 +103,7 @@ class TfrmZadania : public QDialog {
                      *cbGrupa = nullptr, *cbProgram = nullptr, *cbTypWPF = nullptr, *cbProjektUE = nullptr;
   QLabel *lblParent = nullptr, *lblGrupa = nullptr, *lblProgram = nullptr, *lblProjektUE = nullptr,
          *lblTypWPF = nullptr, *lblTypPG = nullptr;
-  QToolButton *btnJB = nullptr, *btnParent = nullptr, *btnParentClear = nullptr;
+  QToolButton *btnJB = nullptr, *btnParent = nullptr, *btnParentClear = nullptr, *btnTypWPFUsun = nullptr;
   QGroupBox *RGprzeplyw = nullptr, *RGrodzaj = nullptr, *rgTypPG = nullptr;
   QRadioButton *rbPrzeplyw0 = nullptr, *rbPrzeplyw1 = nullptr, *rbRodzajM = nullptr, *rbRodzajB = nullptr,
                *rbTypG = nullptr, *rbTypP = nullptr;

@@ -1,5 +1,7 @@
 #include "korvex/dictionaries/fmZadaniaDane.h"
 
+#include <optional>
+
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
@@ -291,4 +293,25 @@ void TZadaniaDane::Anuluj() {
   db::SqlQuery& q = slw_.qryKX_ZADANIA_GL;
   if (q.isEditing()) q.cancel();
   Wynik = false;
+}
+
+bool TZadaniaDane::UsunTypWPF() {
+  db::SqlQuery& q = slw_.qryKX_ZADANIA_GL;
+  if (!q.isActive() || q.currentRow() < 0) return false;
+  const std::optional<qint64> n = slw_.Licznik(
+      QStringLiteral("SELECT count(1) as wartosc FROM KX_ZADANIA_K zad WHERE zad.ID_ZADANIA=:ID_ZADANIA and "
+                     "(zad.RODZAJ='U' or (zad.RODZAJ in ('P','Z') AND zad.ID_UCHWALY in (select w.ID_UCHWALY from "
+                     "KX_UCHWALY_N w where w.TYPSPR in ('PW','KW')))) AND zad.IDD=0"),
+      {{QStringLiteral("ID_ZADANIA"), q.fieldByName(QStringLiteral("ID_ZADANIA")).asInteger()}});
+  if (!n) return false;  // reported; the type stays
+  if (*n > 0) {
+    gui::messageBox().show(
+        QStringLiteral("To zadanie jest rozpisane w przedsięwzieciach i nie można usunąć typu WPF."),
+        QStringLiteral("Info"), gui::MsgIcon::Information);
+    return false;
+  }
+  if (!q.isEditing()) q.edit();
+  q.fieldByName(QStringLiteral("TYP_WPF")).clear();
+  q.fieldByName(QStringLiteral("ID_PROG")).clear();
+  return true;
 }

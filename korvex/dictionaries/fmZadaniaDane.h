@@ -89,6 +89,9 @@ class TZadaniaDane {
   bool SprawdzDateWersji(const QDate& data);
   // "Zapisz" of modes 1 to 4: the date check, the post, the key of a new task, the result flag.
   bool Zapisz();
+  // The undertaking type of the current task cleared, and its programme with it: false (after
+  // the message) while the task is split into undertakings of the forecast.
+  bool UsunTypWPF();
   // "Anuluj": the pending edit cancelled, the result flag cleared.
   void Anuluj();
   // The key the window reports: the task's when the result flag is set, else 0.

@@ -163,7 +163,13 @@ QWidget* TfrmZadania::stronaOpisu() {
   pola->addWidget(lblTypWPF, r, 2);
   cbTypWPF = listaPolaZadania(z, QStringLiteral("TYP_WPF"), &slw_.qryKX_S_TYPY_WPF, QStringLiteral("ID"),
                        QStringLiteral("NAZWA"), s);
-  pola->addWidget(cbTypWPF, r, 3);
+  btnTypWPFUsun = new QToolButton(s);
+  btnTypWPFUsun->setText(QStringLiteral("x"));
+  btnTypWPFUsun->setToolTip(QStringLiteral("Usuń typ WPF"));
+  auto* typWpf = new QHBoxLayout;
+  typWpf->addWidget(cbTypWPF, 1);
+  typWpf->addWidget(btnTypWPFUsun);
+  pola->addLayout(typWpf, r, 3);
   ++r;
   lblProjektUE = new QLabel(QStringLiteral("Projekt UE"), s);
   pola->addWidget(lblProjektUE, r, 0);
@@ -346,6 +352,11 @@ QWidget* TfrmZadania::stronaOpisu() {
   stanRadia->onDataChange = [this](db::Field*) {
     dane_->PrzeplywEdytora = rbPrzeplyw0->isChecked() ? 0 : rbPrzeplyw1->isChecked() ? 1 : -1;
     dane_->RodzajEdytora = rbRodzajB->isChecked() ? 1 : 0;
+    // the programme belongs to an undertaking type (from 2011) and the type's name is its hint
+    const bool typ = slw_.qryKX_ZADANIA_GL.isActive() && slw_.qryKX_ZADANIA_GL.currentRow() >= 0 &&
+                     slw_.qryKX_ZADANIA_GL.fieldByName(QStringLiteral("TYP_WPF")).asInteger() != 0;
+    if (cbTypWPF->isVisibleTo(this)) cbProgram->setEnabled(typ && prawa_ == dmMain::DostepPelny && !rbWPIWybrany->isChecked());
+    cbTypWPF->setToolTip(cbTypWPF->currentText());
     RGrodzaj->setVisible(slw_.qryKX_ZADANIA_GL.isActive() && slw_.qryKX_ZADANIA_GL.currentRow() >= 0 &&
                          slw_.qryKX_ZADANIA_GL.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W"));
     chkUE->setChecked(slw_.qryKX_ZADANIA_GL.isActive() && slw_.qryKX_ZADANIA_GL.currentRow() >= 0 &&
@@ -385,6 +396,7 @@ QWidget* TfrmZadania::stronaOpisu() {
                                gui::MsgButtons::YesNo) == gui::MsgButton::Yes)
       gui::runGuarded([&] { ds.remove(); });
   });
+  connect(btnTypWPFUsun, &QToolButton::clicked, this, [this] { gui::runGuarded([this] { dane_->UsunTypWPF(); }); });
   connect(chkUE, &QCheckBox::clicked, this, [this](bool zaznaczony) {
     cbProjektUE->setEnabled(zaznaczony && prawa_ == dmMain::DostepPelny);
     db::Dataset& ds = slw_.qryKX_ZADANIA_GL;
@@ -410,6 +422,7 @@ void TfrmZadania::RGprzeplywChange() {
   lblProgram->setVisible(wydatki);
   chkWPI->setVisible(wydatki && !wpf);
   cbTypWPF->setVisible(wydatki && wpf);
+  btnTypWPFUsun->setVisible(wydatki && wpf);
   lblTypWPF->setVisible(wydatki && wpf);
   cbProjektUE->setVisible(material);
   lblProjektUE->setVisible(material);

@@ -727,4 +727,67 @@ TEST_F(CeleIMierniki, ThePageOfTheWindowOpensTheGoalsOfTheCurrentTask) {
   okno.btnZamknij->click();
 }
 
+TEST_F(Zadania, TheUndertakingTypeStaysWhileTheTaskIsSplitIntoUndertakings) {
+  wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2080, 12, 31));
+  sql(QStringLiteral("UPDATE KX_ZADANIA SET TYP_WPF = 5, ID_PROG = 3 WHERE ID_ZADANIA = 9001"));
+  struct Przypadek {
+    const char* rodzaj;  // of the task's row in KX_ZADANIA_K, nullptr: none
+    bool usuniety;
+  } przypadki[] = {{"U", false}, {"O", true}, {nullptr, true}};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.rodzaj ? p.rodzaj : "-");
+    sql(QStringLiteral("DELETE FROM KX_ZADANIA_K"));
+    sql(QStringLiteral("UPDATE KX_ZADANIA SET TYP_WPF = 5, ID_PROG = 3 WHERE ID_ZADANIA = 9001"));
+    if (p.rodzaj)
+      sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROKB, ROK, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) "
+                         "VALUES (9001, '2024', '2024', 1, 10, :R, 0, 0)"),
+          {{QStringLiteral("R"), QString::fromLatin1(p.rodzaj)}});
+    boxes.clear();
+    if (!p.usuniety) boxes.answer(MsgButton::Ok);
+    TZadaniaDane& o = okno();
+    o.OdswiezListeZadan();
+    ASSERT_TRUE(lista().locate(QStringLiteral("ID_ZADANIA"), 9001));
+    EXPECT_EQ(o.UsunTypWPF(), p.usuniety);
+    EXPECT_EQ(v("TYP_WPF").isNull(), p.usuniety);
+    EXPECT_EQ(v("ID_PROG").isNull(), p.usuniety);
+    if (!p.usuniety) {
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text,
+                QStringLiteral("To zadanie jest rozpisane w przedsięwzieciach i nie można usunąć typu WPF."));
+      EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Info"));
+    } else {
+      lista().post();
+      EXPECT_TRUE(kxtest::tekst(DB(), QStringLiteral("select TYP_WPF from KX_ZADANIA where ID_ZADANIA = 9001")).isEmpty());
+    }
+  }
+}
+
+TEST_F(Zadania, ATypedMembershipDateIsProposedForTheNextOne) {
+  wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2080, 12, 31));
+  sql(QStringLiteral("INSERT INTO KX_GRUPY_Z (ID_ZADANIA, ID_GRZ, DATA_OD, DATA_DO) VALUES (9001, 7200, "
+                     "'2024-01-01', '2080-12-31')"));
+  TZadaniaDane& o = okno();
+  EXPECT_EQ(o.CzlonekOd, QDate(2024, 1, 1));  // the budget year's first day at first
+  db::SqlQuery& g = s->qryKX_GRZ;
+  g.setParam(QStringLiteral("ID_ZADANIA"), 9001);
+  g.open();
+  ASSERT_EQ(g.rowCount(), 1);
+  g.edit();
+  g.fieldByName(QStringLiteral("DATA_OD_1")).setValue(QDate(2024, 4, 1));
+  g.fieldByName(QStringLiteral("DATA_DO_1")).setValue(QDate(2025, 12, 31));
+  g.post();
+  DB().rollback();
+  EXPECT_EQ(kxtest::tekst(DB(), QStringLiteral("select DATA_OD from KX_GRUPY_Z where ID_ZADANIA = 9001")),
+            QStringLiteral("2024-04-01"));
+  EXPECT_EQ(o.CzlonekOd, QDate(2024, 4, 1));
+  EXPECT_EQ(o.CzlonekDo, QDate(2025, 12, 31));
+  // a membership cannot be added to a task that is not saved yet
+  s->OpenQryZadania();
+  lista().append();
+  boxes.answer(MsgButton::Ok);
+  EXPECT_THROW(g.append(), SilentAbort);
+  EXPECT_EQ(teksty(), QStringList{QStringLiteral("Zpisz zadanie !!")});
+  lista().cancel();
+}
+
 }  // namespace
