@@ -36,6 +36,7 @@
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -152,6 +153,22 @@ TfrmZadania::TfrmZadania(TdtmSlwB& slw, QWidget* parent)
   };
   dane_->UstawPrzyciskiWartosci = [this](int w) { UstawPrzyciskiWartosci(w); };
   dane_->WidokWartosciZmieniony = [this] { odswiezWidokWartosci(); };
+
+  frReport1 = std::make_unique<report::Report>();
+  const std::pair<const char*, db::Dataset*> zbioryRaportu[] = {
+      {"frxDBZadania", &slw_.qryBZ},         {"frxDBZadania0", &slw_.qryBZlvl0},    {"frxDBZadania1", &slw_.qryBZlvl1},
+      {"frxDBZadania2", &slw_.qryBZlvl2},    {"frxDBZadania3", &slw_.qryBZlvl3},    {"frxDBZadaniaPoz", &slw_.qryBZPoz},
+      {"frxDBZadaniaCel0", &slw_.qryBZCel0}, {"frxDBZadaniaCel1", &slw_.qryBZCel1}, {"frxDBZadaniaCel2", &slw_.qryBZCel2},
+      {"frxDBZadaniaCel3", &slw_.qryBZCel3}, {"frxDBZadaniaPozW", &slw_.qryBZPozW}};
+  for (const auto& [nazwa, ds] : zbioryRaportu) frReport1->setDataset(QString::fromLatin1(nazwa), *ds);
+  frReport1->setVariableHandler([this](const QString& nazwa) -> std::optional<QVariant> {
+    if (!Wydruk) return std::nullopt;
+    TdtmMain& m = GlownyModulDanych();
+    const QString rok = m.qryUchwaly.isActive() && m.qryUchwaly.currentRow() >= 0
+                            ? m.qryUchwaly.fieldByName(QStringLiteral("ROKB")).asString()
+                            : m.RokBiezacy();
+    return TZadaniaDane::WartoscZmiennejRaportu(nazwa, *Wydruk, rok);
+  });
 
   auto naglowekLink = std::make_unique<db::DataChangeLink>();
   naglowekLink->onDataChange = [this](db::Field*) { odswiezNaglowek(); };

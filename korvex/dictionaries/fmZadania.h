@@ -25,6 +25,9 @@ class TdtmSlwB;
 namespace db {
 class DataChangeLink;
 }
+namespace report {
+class Report;
+}
 namespace gui {
 class DbCheckBox;
 class DbDateEdit;
@@ -71,6 +74,11 @@ class TfrmZadania : public QDialog {
   void Button1Click();  // "Słownik" of measures
   void edRokChange();
   void JvDBComboBox1Change();
+
+  // The report the print wizard loads its templates into, with the task datasets; its variables
+  // answer from the wizard's choices while the wizard sets them here.
+  std::unique_ptr<report::Report> frReport1;
+  TParametryWydrukuZadan* Wydruk = nullptr;
 
   // ---- components
   QTabWidget* PageControl1 = nullptr;

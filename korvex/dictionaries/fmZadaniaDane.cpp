@@ -315,3 +315,32 @@ bool TZadaniaDane::UsunTypWPF() {
   q.fieldByName(QStringLiteral("ID_PROG")).clear();
   return true;
 }
+
+std::optional<QVariant> TZadaniaDane::WartoscZmiennejRaportu(const QString& nazwa, const TParametryWydrukuZadan& p,
+                                                              const QString& rokUchwaly) {
+  const auto tekstDaty = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); };
+  if (nazwa == QLatin1String("rokb")) return QVariant(rokUchwaly);
+  if (nazwa == QLatin1String("titleText")) return QVariant(p.TitleText);
+  if (nazwa == QLatin1String("titleText2")) return QVariant(p.TitleText2);
+  if (nazwa == QLatin1String("titleText3")) return QVariant(p.TitleText3);
+  if (nazwa == QLatin1String("jb")) return QVariant(p.Jb);
+  if (nazwa == QLatin1String("typ_jb")) return QVariant(p.TypJb);
+  if (nazwa == QLatin1String("typ_daty")) return QVariant(p.TypDaty);
+  if (nazwa == QLatin1String("data_wydruku")) return QVariant(tekstDaty(p.DataWydruku));
+  const QString n = nazwa.toUpper();
+  if (n == QLatin1String("DATAWYDRUKU")) return QVariant(p.DataWydruku);
+  if (n == QLatin1String("CO_ZADANIA_OTWORZ") || n == QLatin1String("CO_CELE_OTWORZ") ||
+      n == QLatin1String("CO_MIERNIKI_OTWORZ"))
+    return QVariant(QString());
+  if (n == QLatin1String("CO_MIERNIKI_KOD_UKRYJ")) return QVariant(p.MiernikiKodUkryj);
+  if (n == QLatin1String("CO_MIERNIKI_NAZWE_UKRYJ")) return QVariant(p.MiernikiNazweUkryj);
+  if (n == QLatin1String("MIERNIKA_ZERA_UKRYJ")) return QVariant(p.MiernikaZeraUkryj);
+  if (n == QLatin1String("MIERNIKI_BEZ_WARTOSCI_UKRYJ")) return QVariant(p.MiernikiBezWartosciUkryj);
+  if (n == QLatin1String("PLAN_NA_DZIEN")) return QVariant(p.PlanNaDzien);
+  if (n == QLatin1String("WYKONANIE_NA_DZIEN")) return QVariant(p.WykonanieNaDzien);
+  if (n == QLatin1String("ROK_Z_WYKONANIA_NA_DZIEN"))
+    return QVariant(p.WykonanieNaDzien.isValid() ? p.WykonanieNaDzien.year() : 0);
+  if (n == QLatin1String("S_PLANNADZIEN")) return QVariant(tekstDaty(p.PlanNaDzien));
+  if (n == QLatin1String("S_WYKONANIENADZIEN")) return QVariant(tekstDaty(p.WykonanieNaDzien));
+  return std::nullopt;
+}

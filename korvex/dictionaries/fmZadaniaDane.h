@@ -2,9 +2,23 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 class TdtmSlwB;
+
+// What the print wizard of the task budget hands the window's report: its header lines, chosen
+// units and unit types, dates and switches.
+struct TParametryWydrukuZadan {
+  QString TitleText, TitleText2, TitleText3;
+  QString Jb, TypJb;
+  int TypDaty = 0;  // index of the date-kind choice
+  QDate DataWydruku;
+  bool MiernikaZeraUkryj = false, MiernikiBezWartosciUkryj = false;  // false while the box is disabled
+  QDate PlanNaDzien, WykonanieNaDzien;
+  bool MiernikiKodUkryj = false, MiernikiNazweUkryj = false;  // switches of the print data
+};
 
 // What the tasks window keeps while it lives: the caller's mode and keys, the level, kind, flow
 // and filter choices, the history day, and the work on the list, versions and proposals. The
@@ -94,6 +108,10 @@ class TZadaniaDane {
   bool UsunTypWPF();
   // "Anuluj": the pending edit cancelled, the result flag cleared.
   void Anuluj();
+  // A variable of the window's report as the print wizard's choices answer it; none for a name the
+  // report does not know. The first eight names are compared as written, the others in capitals.
+  static std::optional<QVariant> WartoscZmiennejRaportu(const QString& nazwa, const TParametryWydrukuZadan& p,
+                                                        const QString& rokUchwaly);
   // The key the window reports: the task's when the result flag is set, else 0.
   int KluczWyniku() const { return Wynik ? IdZadania : 0; }
 

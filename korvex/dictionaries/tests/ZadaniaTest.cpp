@@ -790,4 +790,42 @@ TEST_F(Zadania, ATypedMembershipDateIsProposedForTheNextOne) {
   lista().cancel();
 }
 
+TEST(ZmienneRaportuZadan, AnswerFromThePrintWizardsChoices) {
+  TParametryWydrukuZadan p;
+  p.TitleText = QStringLiteral("Budżet zadaniowy");
+  p.Jb = QStringLiteral("UG, SP1");
+  p.TypDaty = 1;
+  p.DataWydruku = QDate(2024, 5, 6);
+  p.MiernikaZeraUkryj = true;
+  p.PlanNaDzien = QDate(2024, 6, 30);
+  p.WykonanieNaDzien = QDate(2023, 12, 31);
+  struct Przypadek {
+    const char* nazwa;
+    QVariant wartosc;  // invalid: no such variable
+  } przypadki[] = {
+      {"rokb", QStringLiteral("2024")},
+      {"titleText", QStringLiteral("Budżet zadaniowy")},
+      {"TITLETEXT", QVariant()},  // the first names are compared as written
+      {"jb", QStringLiteral("UG, SP1")},
+      {"typ_daty", 1},
+      {"data_wydruku", QStringLiteral("2024-05-06")},
+      {"DataWydruku", QDate(2024, 5, 6)},  // the later ones in capitals
+      {"co_cele_otworz", QString()},
+      {"MIERNIKA_ZERA_UKRYJ", true},
+      {"MIERNIKI_BEZ_WARTOSCI_UKRYJ", false},
+      {"Rok_z_wykonania_na_dzien", 2023},
+      {"S_PLANNADZIEN", QStringLiteral("2024-06-30")},
+      {"nieznana", QVariant()},
+  };
+  for (const Przypadek& c : przypadki) {
+    SCOPED_TRACE(c.nazwa);
+    const std::optional<QVariant> w =
+        TZadaniaDane::WartoscZmiennejRaportu(QString::fromLatin1(c.nazwa), p, QStringLiteral("2024"));
+    ASSERT_EQ(w.has_value(), c.wartosc.isValid());
+    if (w) {
+      EXPECT_EQ(*w, c.wartosc);
+    }
+  }
+}
+
 }  // namespace
