@@ -340,8 +340,11 @@ QWidget* TfrmZadania::stronaOpisu() {
   edRok->hide();
 
   wybory_.push_back(std::make_unique<TWyborPola>(z, QStringLiteral("PRZEPLYW"),
-                                                 std::vector<QAbstractButton*>{rbPrzeplyw0, rbPrzeplyw1},
-                                                 [this] { RGprzeplywChange(); }));
+                                                 std::vector<QAbstractButton*>{rbPrzeplyw0, rbPrzeplyw1}, [this] {
+                                                   RGprzeplywChange();
+                                                   // superior tasks of the chosen flow only
+                                                   gui::runGuarded([this] { dane_->OdswiezZadaniaNadrzedne(); });
+                                                 }));
   wybory_.push_back(std::make_unique<TWyborPola>(z, QStringLiteral("RODZAJ"),
                                                  std::vector<QAbstractButton*>{rbRodzajM, rbRodzajB},
                                                  [this] { RGprzeplywChange(); }));
