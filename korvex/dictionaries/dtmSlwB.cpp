@@ -337,6 +337,7 @@ void TdtmSlwB::podlaczZdarzenia() {
   podlaczZdarzeniaSlownikow();
   podlaczZdarzeniaGrupZ();
   podlaczZdarzeniaGrupP();
+  podlaczZdarzeniaZadan();
 }
 
 std::vector<db::SqlQuery*> TdtmSlwB::zapytania() {

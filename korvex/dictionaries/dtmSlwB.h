@@ -14,6 +14,7 @@
 
 class TGrupyParagrafowDane;
 class TGrupyZadanDane;
+class TZadaniaDane;
 class TZQueryMakra;
 
 // The shared data module of the budget dictionaries: budget years, units and their types,
@@ -226,6 +227,52 @@ class TdtmSlwB {
   // tasks added. A refused task (a group without a name) shows its box and ends in SilentAbort.
   int GenerujZadaniaStandardowe(int idJB, const QString& kody, const QString& nazwaP, const QString& nazwaG,
                                 const QString& rodzaje);
+
+  // ---- tasks, their yearly descriptions, memberships, goals, measures and values
+  // (rules in dtmSlwBZadania.cpp). The state of the open tasks window, which the rules read; none
+  // without it.
+  TZadaniaDane* Zadania = nullptr;
+  // Follows the task list for whole-record changes (the window's details follow the current task).
+  std::unique_ptr<db::DataChangeLink> dsKX_ZADANIA_GL;
+  void OpenQryZadania();
+  void qryKX_ZADANIA_GLFilterRecord(db::Dataset& ds, bool& accept);
+  void qryKX_ZADANIA_GLAfterInsert(db::Dataset& ds);
+  void qryKX_ZADANIA_GLBeforeEdit(db::Dataset& ds);
+  void qryKX_ZADANIA_GLBeforePost(db::Dataset& ds);
+  void qryKX_ZADANIA_GLAfterPost(db::Dataset& ds);
+  void qryKX_ZADANIA_GLAfterCancel(db::Dataset& ds);
+  void qryKX_ZADANIA_GLBeforeDelete(db::Dataset& ds);
+  void dsKX_ZADANIA_GLDataChange(db::Field* pole);
+  void qryKX_ZADANIABeforeInsert(db::Dataset& ds);
+  void qryKX_ZADANIAAfterInsert(db::Dataset& ds);
+  void qryKX_ZADANIABeforeEdit(db::Dataset& ds);
+  void qryKX_ZADANIAAfterEdit(db::Dataset& ds);
+  void qryKX_ZADANIABeforePost(db::Dataset& ds);
+  void qryKX_ZADANIAAfterDelete(db::Dataset& ds);
+  void qryKX_ZADANIAEditError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja);
+  void qryKX_ZADANIAPostError(db::Dataset& ds, const std::exception& e, db::ErrorAction& akcja);
+  void qryKX_ZADANIA_LUKCalcFields(db::Dataset& ds);
+  void qryKX_GRZBeforeInsert(db::Dataset& ds);
+  void qryKX_GRZAfterInsert(db::Dataset& ds);
+  void qryKX_CELEAfterInsert(db::Dataset& ds);
+  void qryKX_CELEBeforePost(db::Dataset& ds);
+  void qryKX_CELEAfterPost(db::Dataset& ds);
+  void qryKX_CELEBeforeDelete(db::Dataset& ds);
+  void qryKX_CELEAfterDelete(db::Dataset& ds);
+  void qryKX_MIERNIKIAfterScroll(db::Dataset& ds);
+  void qryKX_MIERNIKIBeforePost(db::Dataset& ds);
+  void qryKX_MIERNIKIAfterPost(db::Dataset& ds);
+  void qryKX_MIERNIKIBeforeDelete(db::Dataset& ds);
+  void qryKX_MIERNIKIAfterDelete(db::Dataset& ds);
+  void qryKX_MIERNIKI_WAfterScroll(db::Dataset& ds);
+  void qryKX_MIERNIKI_WCalcFields(db::Dataset& ds);
+  void qryKX_MIERNIKI_WBeforePost(db::Dataset& ds);
+  void qryKX_MIERNIKI_WAfterPost(db::Dataset& ds);
+  void qryS_MIERNIKIBeforePost(db::Dataset& ds);
+  // The measures of the current goal, their dictionary rows and values read again (after a
+  // measure or value changed).
+  void OdswiezMierniki();
+  void podlaczZdarzeniaZadan();
 
   // The uses of a financing source in plans, requests and task execution; none when the count
   // failed (reported).
