@@ -105,7 +105,7 @@ class Jednostki : public kxtest::SlownikiDbTest {
   int ug = 0, sp = 0;
 };
 
-using Zadania = std::map<QString, std::pair<QString, QString>>;
+using ZadaniaJednostki = std::map<QString, std::pair<QString, QString>>;
 
 }  // namespace
 
@@ -117,7 +117,7 @@ TEST_F(Jednostki, StandardTasksFollowTheKindOfLocalGovernmentAndASecondRunAddsNo
   struct Przypadek {
     const char* typJst;
     const char* rodzaje;
-    Zadania oczekiwane;
+    ZadaniaJednostki oczekiwane;
   } przypadki[] = {
       {"M",
        "BM",
