@@ -38,7 +38,7 @@ namespace {
 
 const QString kNiezatwierdzoneDodanie =
     QStringLiteral("Przed dodaniem nowej pozycji musisz zatwierdzić lub anulować poprzednia akcję!");
-const QDate kOtwartyKoniec(2080, 12, 31);
+const QDate kKoniecWaznosciMiernika(2080, 12, 31);
 
 void listaWartosci(db::MemTable& m, const char* nazwa, std::initializer_list<const char*> teksty) {
   m.setName(QLatin1String(nazwa));
@@ -334,7 +334,7 @@ void TfrmS_Mierniki::NowaPozycja() {
   S_MIERNIKI.fieldByName(QStringLiteral("WSK_ALG")).setValue(0);
   S_MIERNIKI.fieldByName(QStringLiteral("KAT_POM")).setValue(0);
   S_MIERNIKI.fieldByName(QStringLiteral("DATA_OD")).setValue(QDate::currentDate());
-  S_MIERNIKI.fieldByName(QStringLiteral("DATA_DO")).setValue(kOtwartyKoniec);
+  S_MIERNIKI.fieldByName(QStringLiteral("DATA_DO")).setValue(kKoniecWaznosciMiernika);
   edKOD->setFocus();
 }
 
@@ -378,7 +378,7 @@ bool TfrmS_Mierniki::NowaWersja(const QDate& od) {
   S_MIERNIKI.fieldByName(QStringLiteral("ID_MHIST")).setValue(ostatnia + 1);
   for (int i = 0; i < pola.size(); ++i) S_MIERNIKI.fieldByName(pola.at(i)).setValue(wartosci.at(i));
   S_MIERNIKI.fieldByName(QStringLiteral("DATA_OD")).setValue(od);
-  S_MIERNIKI.fieldByName(QStringLiteral("DATA_DO")).setValue(kOtwartyKoniec);
+  S_MIERNIKI.fieldByName(QStringLiteral("DATA_DO")).setValue(kKoniecWaznosciMiernika);
   koniecPoprzedniej_ = TKoniecWersji{id, ostatnia, od.addDays(-1)};
   return true;
 }

@@ -22,6 +22,7 @@
 #include "korvex/testing/UzytkownicyPomoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/gui/DbGrid.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace {
