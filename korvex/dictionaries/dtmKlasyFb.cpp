@@ -18,7 +18,7 @@ namespace {
 
 TdtmKlasyFb* g_dtmKlasyFb = nullptr;
 
-const QDate kOtwartyKoniec(2080, 12, 31);
+const QDate kKoniecWersjiKlasyfikacji(2080, 12, 31);
 
 const QString kKomunikatUnikalna = QStringLiteral("Wartosc musi byc unikalna!");
 const QString kKomunikatZablokowany = QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!");
@@ -349,7 +349,7 @@ void TdtmKlasyFb::TblRozdzAfterInsert(db::Dataset& ds) {
   ds.fieldByName(QStringLiteral("DZIAL")).setValue(dzial);
   ds.fieldByName(QStringLiteral("ROZDZIAL")).setValue(dzial);
   ds.fieldByName(QStringLiteral("DPOCZ")).setValue(QDate::currentDate());
-  ds.fieldByName(QStringLiteral("DKON")).setValue(kOtwartyKoniec);
+  ds.fieldByName(QStringLiteral("DKON")).setValue(kKoniecWersjiKlasyfikacji);
 }
 
 void TdtmKlasyFb::TblRozdzBeforeEdit(db::Dataset& ds) {
@@ -445,7 +445,7 @@ void TdtmKlasyFb::TblParDBeforeInsert(db::Dataset& ds) { stan(stronaParagrafu(ds
 
 void TdtmKlasyFb::TblParDAfterInsert(db::Dataset& ds) {
   ds.fieldByName(QStringLiteral("DPOCZ")).setValue(QDate::currentDate());
-  ds.fieldByName(QStringLiteral("DKON")).setValue(kOtwartyKoniec);
+  ds.fieldByName(QStringLiteral("DKON")).setValue(kKoniecWersjiKlasyfikacji);
   ds.fieldByName(QStringLiteral("PRZEPLYW")).setValue(&ds == &TblParD ? QStringLiteral("D") : QStringLiteral("W"));
 }
 

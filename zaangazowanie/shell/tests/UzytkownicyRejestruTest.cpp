@@ -28,8 +28,6 @@ namespace {
 
 int bit(const char* kod) { return KatalogUprawnien::PozycjaKodu(QLatin1String(kod))->BIT_POZ; }
 
-QByteArray prawa(std::initializer_list<int> bity) { return kxtest::BityRejestru(bity); }
-
 // A bit of a string as stored (trailing blanks of the column are no rights).
 bool bitWBazie(const QVariant& v, int b) { return dmUzytkownicy::JestBit(dmUprawnienia::TekstPrawZBazy(v), b); }
 
@@ -39,7 +37,7 @@ class UzytkownicyRejestru : public kxtest::RejestrDbTest {
     RejestrDbTest::SetUp();
     uprawnienia = std::make_unique<TdtmUprawnienia>(DB());
     admin = konto("ADMIN_T", 1);
-    ustaw(admin, prawa({bit("ZaProg"), bit("ZaDok")}), prawa({bit("ZaProg")}));
+    ustaw(admin, kxtest::BityRejestru({bit("ZaProg"), bit("ZaDok")}), kxtest::BityRejestru({bit("ZaProg")}));
     Session::Sesja().UstawUzytkownika(std::make_unique<TUser>(QStringLiteral("ADMIN_T"), DB(), QStringLiteral("x")));
     dmUprawnienia::OtworzPrawaZalogowanego(admin);
   }
@@ -106,8 +104,8 @@ TEST_F(UzytkownicyRejestru, UnknownBitsStayForUsersAndGoForGroups) {
   const int wolny = 60;  // a position no function of the catalogue uses
   const int grupa = konto("GRUPA_T", -10);
   const int u = konto("KOWAL", 1, grupa);
-  ustaw(u, prawa({wolny, bit("ZaDok")}), prawa({wolny}));
-  ustaw(grupa, prawa({wolny, bit("ZaRapt")}), prawa({wolny}));
+  ustaw(u, kxtest::BityRejestru({wolny, bit("ZaDok")}), kxtest::BityRejestru({wolny}));
+  ustaw(grupa, kxtest::BityRejestru({wolny, bit("ZaRapt")}), kxtest::BityRejestru({wolny}));
   otworz();
   EXPECT_TRUE(okno->Edycja);
 
@@ -149,7 +147,7 @@ TEST_F(UzytkownicyRejestru, UnknownBitsStayForUsersAndGoForGroups) {
 
 TEST_F(UzytkownicyRejestru, EditRulesOfTheBoxes) {
   const int u = konto("KOWAL", 1);
-  ustaw(u, prawa({bit("ZaDok"), bit("ZaDokDo")}), prawa({bit("ZaDok"), bit("ZaDokDo")}));
+  ustaw(u, kxtest::BityRejestru({bit("ZaDok"), bit("ZaDokDo")}), kxtest::BityRejestru({bit("ZaDok"), bit("ZaDokDo")}));
   DB().execute(QStringLiteral("update or insert into KX_S_JB_TYPY (TYP_JB, NAZWA) values ('T', 'Testowe') matching (TYP_JB)"));
   for (const int id : {990001, 990002})
     DB().execute(QStringLiteral("insert into KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, NAZWA) values (:ID, :ID, :KOD, 'T', "
@@ -209,7 +207,7 @@ TEST_F(UzytkownicyRejestru, EditRulesOfTheBoxes) {
 TEST_F(UzytkownicyRejestru, OwnWriteOfProgramCannotBeRemoved) {
   const int grupa = konto("GRUPA_A", -10);
   DB().execute(QStringLiteral("update USER_ set GRUPA = :G where ID = :U"), {{QStringLiteral("G"), grupa}, {QStringLiteral("U"), admin}});
-  ustaw(grupa, prawa({bit("ZaProg")}), prawa({bit("ZaProg")}));
+  ustaw(grupa, kxtest::BityRejestru({bit("ZaProg")}), kxtest::BityRejestru({bit("ZaProg")}));
   otworz();
   const auto przed = biezace(admin);
   edytujUzytkownika(admin);
@@ -297,7 +295,7 @@ TEST_F(UzytkownicyRejestru, DeleteAndBlockFollowKorvex) {
 
 TEST_F(UzytkownicyRejestru, AFailingInsertKeepsTheOldRights) {
   const int u = konto("KOWAL", 1);
-  ustaw(u, prawa({bit("ZaDok")}), prawa({}));
+  ustaw(u, kxtest::BityRejestru({bit("ZaDok")}), kxtest::BityRejestru({}));
   DB().execute(QStringLiteral("create exception FK_TEST_ODMOWA 'odmowa zapisu'"));
   DB().execute(QStringLiteral("create trigger FK_TEST_ODMOWA_BI for FK_SEC_R before insert as begin "
                               "if (new.USERID = %1) then exception FK_TEST_ODMOWA; end").arg(u));
@@ -319,7 +317,7 @@ TEST_F(UzytkownicyRejestru, UnitsTabAndPasswordHandOver) {
   DB().execute(QStringLiteral("update USER_ set PASS_HASH = 0, PAS = 'tajne', CONTACT = ' jan.kowalski@urzad.pl', "
                               "IMIE = 'Łucja & Jan', NAZWISKO = 'Żak?' where ID = :U"),
                {{QStringLiteral("U"), u}});
-  ustaw(u, prawa({bit("I_JB")}), prawa({}));
+  ustaw(u, kxtest::BityRejestru({bit("I_JB")}), kxtest::BityRejestru({}));
   otworz();
   ASSERT_TRUE(modul->qryUsers.locate(QStringLiteral("ID"), u));
   okno->pcMain->setCurrentWidget(okno->tsUprawnienia);
@@ -327,7 +325,7 @@ TEST_F(UzytkownicyRejestru, UnitsTabAndPasswordHandOver) {
   const int strona = okno->pcUprawnienia->indexOf(okno->tsJednostki);
   EXPECT_TRUE(okno->pcUprawnienia->isTabVisible(strona));
   EXPECT_FALSE(okno->dbgJednostki->columns()[std::size_t(okno->dbgJednostki->columnOf(QStringLiteral("READ")))].visible);
-  ustaw(u, prawa({bit("I_JB")}), prawa({bit("I_JB")}));
+  ustaw(u, kxtest::BityRejestru({bit("I_JB")}), kxtest::BityRejestru({bit("I_JB")}));
   okno->PokazUprawnienia();
   EXPECT_FALSE(okno->pcUprawnienia->isTabVisible(strona));
 
