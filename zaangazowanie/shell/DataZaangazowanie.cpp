@@ -379,8 +379,15 @@ QString TDataZaangazowanie::SciezkaRaportu(const QString& nazwa) {
     const QString folder = Ini.Text().trimmed();
     if (!folder.isEmpty()) kandydaci << sys::WinPath::toLocal(UtilRejestru::ZBackslashem(folder) + nazwa);
   }
-  for (const QString& k : kandydaci)
+  // our templates are the ".xml" files of the names the print-format files give as ".fr3"
+  const bool fr3 = nazwa.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive);
+  for (const QString& k : kandydaci) {
     if (QFileInfo(k).isFile()) return k;
+    if (fr3) {
+      const QString xml = k.left(k.size() - 4) + QStringLiteral(".xml");
+      if (QFileInfo(xml).isFile()) return xml;
+    }
+  }
   return nazwa;
 }
 

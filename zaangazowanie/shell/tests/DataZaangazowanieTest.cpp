@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Connection.h"
@@ -101,6 +102,45 @@ TEST_F(KonfiguracjaRejestru, TheLookupTakesTheFirstKeyNamingAnExistingFile) {
     p.przygotuj();
     EXPECT_EQ(dm_->ZnajdzPlikKonfiguracji(), p.oczekiwany) << p.opis;
   }
+}
+
+// The folders in their order; a name given as ".fr3" also finds our ".xml" template of that name.
+TEST_F(KonfiguracjaRejestru, AReportTemplateIsTakenFromTheFirstFolderHoldingIt) {
+  const QString ini = plikKonfiguracji(QStringLiteral("Korvex.ini"), QStringLiteral("baza.fdb"));
+  const QString usr = dir.filePath(QStringLiteral("usr")), frm = dir.filePath(QStringLiteral("frm"));
+  const QString raporty = katalogProgramu + QStringLiteral("/RAPORTY");
+  for (const QString& d : {usr, frm, raporty}) QDir().mkpath(d);
+  ustaw(ini, QStringLiteral("Config"), QStringLiteral("FrmUsrPath"), usr);
+  ustaw(ini, QStringLiteral("Config"), QStringLiteral("FrmPath"), frm);
+  dm_->Ini.setFileName(ini);
+  const auto utworz = [](const QString& sciezka) {
+    QFile f(sciezka);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << sciezka.toStdString();
+  };
+  struct Przypadek {
+    const char* opis;
+    QString plik;  // the one template there is
+    QString nazwa;
+  };
+  const std::vector<Przypadek> przypadki = {
+      {"RAPORTY beside the program", raporty + QStringLiteral("/a.fr3"), QStringLiteral("a.fr3")},
+      {"the program's folder", katalogProgramu + QStringLiteral("/a.fr3"), QStringLiteral("a.fr3")},
+      {"FrmUsrPath", usr + QStringLiteral("/a.fr3"), QStringLiteral("a.fr3")},
+      {"FrmPath", frm + QStringLiteral("/a.fr3"), QStringLiteral("a.fr3")},
+      {"our template of a .fr3 name", frm + QStringLiteral("/userpass.xml"), QStringLiteral("userpass.fr3")},
+      {"a name of another kind as it is", frm + QStringLiteral("/b.txt"), QStringLiteral("b.txt")},
+  };
+  for (const Przypadek& p : przypadki) {
+    utworz(p.plik);
+    EXPECT_EQ(QFileInfo(dm_->SciezkaRaportu(p.nazwa)).canonicalFilePath(), QFileInfo(p.plik).canonicalFilePath()) << p.opis;
+    QFile::remove(p.plik);
+  }
+  // a folder nearer the program wins, and with none the bare name comes back
+  utworz(usr + QStringLiteral("/c.fr3"));
+  utworz(frm + QStringLiteral("/c.fr3"));
+  EXPECT_EQ(QFileInfo(dm_->SciezkaRaportu(QStringLiteral("c.fr3"))).canonicalFilePath(),
+            QFileInfo(usr + QStringLiteral("/c.fr3")).canonicalFilePath());
+  EXPECT_EQ(dm_->SciezkaRaportu(QStringLiteral("brak.fr3")), QStringLiteral("brak.fr3"));
 }
 
 TEST_F(KonfiguracjaRejestru, WithoutAConfigurationFileTheProgramEndsWithKoniecAndExitCode1) {
