@@ -6,23 +6,15 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <cstdio>
 
-#include "korvex/credits/dmKredytAktualizacja.h"
-#include "korvex/dictionaries/SMiernikiAktualizacja.h"
-#include "korvex/forecast/WPFwykonanieKonwer_DM.h"
-#include "korvex/schedules/uHarmonogramyDruk.h"
+#include "bench/BazaKorvexa.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/dmMainAktualizacja.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/testing/SourceDir.h"
 
 namespace {
 
@@ -32,25 +24,6 @@ constexpr int kLata = 10;  // 2015 to 2024: kZadania * kLata task-year amounts
 constexpr int kUchwaly = 2000;
 constexpr int kPozycjeNaWersje = 5;  // two plan versions a resolution
 
-const QString kZrodla = QString::fromUtf8(kxtest::builtSourceDir());
-
-db::ConnectParams parametry(const QString& sciezka) {
-  db::ConnectParams p;
-  p.path = sciezka;
-  return p;
-}
-
-// Every box answered with Yes where it offers it, else with its first button.
-class OdpowiedzTak : public gui::MessageBox {
- public:
-  int pokazane = 0;
-
- protected:
-  gui::MsgButton present(const gui::MessageRequest& r) override {
-    if (r.buttons != gui::MsgButtons::YesNo) ++pokazane;
-    return r.buttons == gui::MsgButtons::YesNo ? gui::MsgButton::Yes : gui::buttonsOf(r.buttons).front();
-  }
-};
 
 void zasiej(db::Connection& c) {
   auto wiele = [&](const QString& sql, int n, const std::function<void(db::Statement&, int)>& ustaw) {
@@ -119,22 +92,16 @@ void zasiej(db::Connection& c) {
 
 void upgrade(benchmark::State& state) {
   for (auto _ : state) {
-    const QString folder = QDir::tempPath() + QStringLiteral("/kx-bench");
-    QDir().mkpath(folder);
-    const QString sciezka = folder + QStringLiteral("/upgrade.fdb");
-    QFile::remove(sciezka);
-    db::Connection::createDatabase(parametry(sciezka));
+    const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("upgrade.fdb"));
     {
       db::Connection c;
-      c.open(parametry(sciezka));
-      db::ScriptRunner(c).runFile(kZrodla + QStringLiteral("/sql/base.sql"));
-      c.commit();
+      c.open(bench::Parametry(sciezka));
       zasiej(c);
     }
-    OdpowiedzTak odpowiedzi;
+    bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(parametry(sciezka));
+    dm.DB.open(bench::Parametry(sciezka));
     dm.ZapewnijWersjeBazy();
     const auto t0 = std::chrono::steady_clock::now();
     TAktualizacjaBazy aktualizacja(dm);
@@ -169,11 +136,7 @@ BENCHMARK(upgrade)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);  // the wait and progress windows of some steps
-  WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
-  uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
-  dmKredyt::ZarejestrujKrokiAktualizacji();
-  SMierniki_d::ZarejestrujKrokiAktualizacji();
-  dmMain::UstawFolderCzesciBudzetowych(kZrodla + QStringLiteral("/data"));
+  bench::ZarejestrujAktualizacje();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,31 +7,23 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
-#include "korvex/dictionaries/SMiernikiAktualizacja.h"
+#include "bench/BazaKorvexa.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/dictionaries/fmZadania.h"
 #include "korvex/dictionaries/fmZadaniaDane.h"
-#include "korvex/credits/dmKredytAktualizacja.h"
-#include "korvex/forecast/WPFwykonanieKonwer_DM.h"
-#include "korvex/schedules/uHarmonogramyDruk.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/dmMainAktualizacja.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ScriptRunner.h"
 #include "platform/db/Statement.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/testing/SourceDir.h"
 
 namespace {
 
@@ -40,20 +32,6 @@ constexpr int kZadania = 5000;
 constexpr int kWersje = 4;  // kZadania * kWersje task versions
 constexpr int kPowtorzenia = 5;
 
-const QString kZrodla = QString::fromUtf8(kxtest::builtSourceDir());
-
-db::ConnectParams parametryBazy(const QString& sciezka) {
-  db::ConnectParams p;
-  p.path = sciezka;
-  return p;
-}
-
-class OdpowiedzTakZadania : public gui::MessageBox {
- protected:
-  gui::MsgButton present(const gui::MessageRequest& r) override {
-    return r.buttons == gui::MsgButtons::YesNo ? gui::MsgButton::Yes : gui::buttonsOf(r.buttons).front();
-  }
-};
 
 void zasiejZadania(db::Connection& c) {
   auto wiele = [&](const QString& sql, int n, const std::function<void(db::Statement&, int)>& ustaw) {
@@ -121,21 +99,11 @@ double czas(F&& f) {
 
 void listaZadan(benchmark::State& state) {
   for (auto _ : state) {
-    const QString folder = QDir::tempPath() + QStringLiteral("/kx-bench");
-    QDir().mkpath(folder);
-    const QString sciezka = folder + QStringLiteral("/zadania.fdb");
-    QFile::remove(sciezka);
-    db::Connection::createDatabase(parametryBazy(sciezka));
-    {
-      db::Connection c;
-      c.open(parametryBazy(sciezka));
-      db::ScriptRunner(c).runFile(kZrodla + QStringLiteral("/sql/base.sql"));
-      c.commit();
-    }
-    OdpowiedzTakZadania odpowiedzi;
+    const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("zadania.fdb"));
+    bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(parametryBazy(sciezka));
+    dm.DB.open(bench::Parametry(sciezka));
     dm.ZapewnijWersjeBazy();
     TAktualizacjaBazy(dm).SprawdzWersjeBazy();
     zasiejZadania(dm.DB);
@@ -208,11 +176,7 @@ BENCHMARK(listaZadan)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTi
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
-  uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
-  dmKredyt::ZarejestrujKrokiAktualizacji();
-  SMierniki_d::ZarejestrujKrokiAktualizacji();
-  dmMain::UstawFolderCzesciBudzetowych(kZrodla + QStringLiteral("/data"));
+  bench::ZarejestrujAktualizacje();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,0 +1,66 @@
+#pragma once
+// What the benchmarks on a Korvex database share: a new database with the base schema, the
+// upgrade steps of the feature folders, and boxes answered without a user.
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include "korvex/credits/dmKredytAktualizacja.h"
+#include "korvex/dictionaries/SMiernikiAktualizacja.h"
+#include "korvex/forecast/WPFwykonanieKonwer_DM.h"
+#include "korvex/schedules/uHarmonogramyDruk.h"
+#include "korvex/upgrade/dmMainAktualizacja.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/testing/SourceDir.h"
+
+namespace bench {
+
+inline const QString& Zrodla() {
+  static const QString z = QString::fromUtf8(kxtest::builtSourceDir());
+  return z;
+}
+
+inline db::ConnectParams Parametry(const QString& sciezka) {
+  db::ConnectParams p;
+  p.path = sciezka;
+  return p;
+}
+
+// A new database file in the temporary folder holding only the base schema; its path.
+inline QString NowaBazaBazowa(const QString& nazwa) {
+  const QString folder = QDir::tempPath() + QStringLiteral("/kx-bench");
+  QDir().mkpath(folder);
+  const QString sciezka = folder + u'/' + nazwa;
+  QFile::remove(sciezka);
+  db::Connection::createDatabase(Parametry(sciezka));
+  db::Connection c;
+  c.open(Parametry(sciezka));
+  db::ScriptRunner(c).runFile(Zrodla() + QStringLiteral("/sql/base.sql"));
+  c.commit();
+  return sciezka;
+}
+
+// The steps the feature folders add to the upgrade, and the data files it reads.
+inline void ZarejestrujAktualizacje() {
+  WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
+  uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();
+  dmKredyt::ZarejestrujKrokiAktualizacji();
+  SMierniki_d::ZarejestrujKrokiAktualizacji();
+  dmMain::UstawFolderCzesciBudzetowych(Zrodla() + QStringLiteral("/data"));
+}
+
+// Every box answered with Yes where it offers it, else with its first button; the others counted.
+class OdpowiedzTak : public gui::MessageBox {
+ public:
+  int pokazane = 0;
+
+ protected:
+  gui::MsgButton present(const gui::MessageRequest& r) override {
+    if (r.buttons != gui::MsgButtons::YesNo) ++pokazane;
+    return r.buttons == gui::MsgButtons::YesNo ? gui::MsgButton::Yes : gui::buttonsOf(r.buttons).front();
+  }
+};
+
+}  // namespace bench
