@@ -39,7 +39,6 @@ class TPleaseWait2Frm : public QDialog {
   void PokazProcenty();
   // Shows the panel with the "Anuluj" button.
   void PokazPrzerwij();
-  void PokazPrzerwanie() { PokazPrzerwij(); }
   void UstawMaksimum(int maksimum);
   // Advances the first bar; false once the user chose to abort (or on any failure).
   bool Krok(bool przetwarzajKomunikaty = true);

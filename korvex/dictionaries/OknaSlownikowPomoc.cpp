@@ -9,7 +9,7 @@
 
 #include "common/Klepsydra.h"
 #include "korvex/dictionaries/dmSlwB.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/DataError.h"

@@ -31,7 +31,7 @@
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/MainProcedury.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

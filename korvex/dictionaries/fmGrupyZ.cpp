@@ -21,7 +21,7 @@
 #include "korvex/dictionaries/Wejscia.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/SzybkieSzukanie_f.h"

@@ -19,7 +19,7 @@
 #include "korvex/dictionaries/SMiernikiJBokno.h"
 #include "korvex/dictionaries/Wejscia.h"
 #include "korvex/shell/DataWersji.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"

@@ -22,7 +22,7 @@
 #include "korvex/dictionaries/fmZadaniaPola.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/Sesja.h"

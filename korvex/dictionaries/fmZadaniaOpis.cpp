@@ -17,7 +17,7 @@
 #include "korvex/dictionaries/fmStdT.h"
 #include "korvex/dictionaries/fmZadania.h"
 #include "korvex/dictionaries/fmZadaniaPola.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dmMain.h"

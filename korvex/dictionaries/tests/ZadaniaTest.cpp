@@ -12,7 +12,7 @@
 #include "korvex/dictionaries/fmZadania.h"
 #include "korvex/dictionaries/fmZadaniaDane.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
-#include "korvex/shell/Nawigator.h"
+#include "common/Nawigator.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/SesjaTestu.h"

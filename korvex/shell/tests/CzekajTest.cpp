@@ -77,7 +77,7 @@ TEST(ProgressWindow, CommentStatusBarAndTheCallersControls) {
 TEST(ProgressWindow, AbortIsAskedOnceAndThenHolds) {
   gui::ScriptedMessageBoxes boxes;
   TPleaseWait2Frm w(nullptr);
-  w.PokazPrzerwanie();
+  w.PokazPrzerwij();
   w.UstawKomentarz(QStringLiteral("Import"));
   boxes.answer(gui::MsgButton::No);
   w.btnAnuluj->click();
@@ -97,7 +97,7 @@ TEST(ProgressWindow, IsDraggedByItsLabelsBarsAndPanels) {
   TPleaseWait2Frm okno(nullptr);
   okno.PokazPasekPostepu();
   okno.PokazProcenty();
-  okno.PokazPrzerwanie();
+  okno.PokazPrzerwij();
   okno.Pokaz();
   okno.move(100, 100);
   const auto nacisnij = [](QWidget* w, QEvent::Type typ, QPoint p, Qt::MouseButtons przyciski) {

@@ -1,3 +1,0 @@
-#pragma once
-// The navigator is shared with the register.
-#include "common/Nawigator.h"
