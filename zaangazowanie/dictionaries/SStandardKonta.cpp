@@ -1,0 +1,3 @@
+#include "zaangazowanie/dictionaries/SStandard.h"
+
+void TSStandard::DodajKontaStandardowe(IDataSPlanKont&) {}
