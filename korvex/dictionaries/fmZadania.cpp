@@ -117,9 +117,13 @@ TfrmZadania::TfrmZadania(TdtmSlwB& slw, QWidget* parent)
   for (QPushButton* b : {btnDrukuj, btnEksport, btnImport, wydruk}) {
     b->setAutoDefault(false);
     dol->addWidget(b);
-    // the print wizard and the measures exchange come with their own versions
-    connect(b, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
   }
+  // the print wizard comes with its own version
+  connect(btnDrukuj, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  connect(wydruk, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  // the measures exchange comes with its own version
+  connect(btnEksport, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  connect(btnImport, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
   dol->addStretch(1);
   for (QPushButton* b : {btnAnuluj, btnZapisz, btnZamknij}) {
     b->setAutoDefault(false);
