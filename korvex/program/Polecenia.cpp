@@ -11,12 +11,14 @@
 #include "korvex/exchange/Wejscia.h"
 #include "korvex/forecast/Wejscia.h"
 #include "korvex/investment/Wejscia.h"
+#include "korvex/program/frmAbout.h"
 #include "korvex/schedules/Wejscia.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/Param.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/users/PassDlg.h"
+#include "korvex/users/fmRejZdarz.h"
 #include "korvex/users/fmUzytkownicy.h"
 
 namespace Polecenia {
@@ -82,8 +84,8 @@ void Zarejestruj(TMainForm& okno) {
   p[QStringLiteral("MMb_pass")] = [] { PassDlg::ZmienHaslo(); };
   p[QStringLiteral("MMb_oper")] = fmUzytkownicy::PokazUzytkownikow;
   p[QStringLiteral("MMb_options")] = Param::PokazParametry;
-  p[QStringLiteral("MMb_RejZ")] = Util::FunkcjaNiedostepna;
-  p[QStringLiteral("MMb_about")] = Util::FunkcjaNiedostepna;
+  p[QStringLiteral("MMb_RejZ")] = fmRejZdarz::PokazRejestrZdarzen;
+  p[QStringLiteral("MMb_about")] = frmAbout::PokazOProgramie;
   p[QStringLiteral("Weryfikacja")] = [] { fmKontrolaB::PokazWeryfikacjeFormalna(0, 0); };
 
   // the dictionaries are held around a command and given back after it, also after an error

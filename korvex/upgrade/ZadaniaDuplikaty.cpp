@@ -4,6 +4,7 @@
 
 #include "common/ApdejtDane.h"
 #include "common/Klepsydra.h"
+#include "korvex/shell/PodgladWydruku.h"
 #include "korvex/shell/Sesja.h"
 #include "common/PleaseWait2Frm.h"
 #include "korvex/shell/UtilZbiory.h"
@@ -11,7 +12,6 @@
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportEditor.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 
@@ -233,10 +233,8 @@ void TZadaniaDuplikaty::pokazListe() {
     PrzygotujWydruk(r);
     if (pokazListy())
       pokazListy()(r);
-    else if (Util::JestPrzelacznik(QStringLiteral("zqv")))
-      report::editTemplate(r);
     else
-      r.showPreview();
+      PodgladWydruku::PokazWydruk(r);
   } catch (const std::exception& e) {
     Util::PokazBlad(&e, QString(), QStringLiteral("Nie można pokazać listy zmienionych kodów zadań."), false, true,
                     nullptr, QStringLiteral("BŁĄD"));

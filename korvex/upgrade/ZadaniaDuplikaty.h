@@ -74,7 +74,8 @@ int UstawWyzwalaczeDuplikatow(bool aktywne);
 inline const QString SzablonListy = QStringLiteral("ListaZmienionychKodowDuplikatowZadan.fr3");
 // The reports folder when no main window gives one (tests).
 void UstawFolderSzablonow(const QString& folder);
-// What shows the prepared list: by default the preview, or the designer with the switch zqv.
+// What shows the prepared list: by default the shell's rule for prints (the switch zqv asks
+// for the template editor).
 using PokazListy = std::function<void(report::Report&)>;
 void UstawPokazListy(PokazListy pokaz);
 

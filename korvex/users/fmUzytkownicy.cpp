@@ -21,6 +21,7 @@
 #include "common/KontaUzytkownikow.h"
 #include "common/SiatkaPraw.h"
 #include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/PodgladWydruku.h"
 #include "korvex/shell/Sesja.h"
 #include "common/Nawigator.h"
 #include "korvex/users/PassDlg.h"
@@ -805,7 +806,7 @@ void TfrmUzytkownicy::btnDrukujHasloClick() {
   uruchom([this] {
     report::Report r;
     PrzygotujWydrukHasla(r);
-    r.showPreview(this);
+    PodgladWydruku::PokazWydruk(r, this, false);
   });
 }
 
