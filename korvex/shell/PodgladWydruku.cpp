@@ -34,7 +34,7 @@ void PokazWydruk(report::Report& raport, QWidget* rodzic) { PokazWydruk(raport, 
 void PokazWydruk(report::Report& raport, QWidget* rodzic, bool edycjaZadana) {
   const bool edytor = edycjaZadana && EdycjaSzablonu();
   if (pokazWydruku()) {
-    pokazWydruku()(raport, edytor);
+    pokazWydruku()(raport, edycjaZadana, edytor);
     return;
   }
   if (edytor)

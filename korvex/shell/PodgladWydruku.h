@@ -26,9 +26,9 @@ bool EdycjaSzablonu(const QStringList& argumenty);
 // The command line asks the prints for the template editor (the switch zqv).
 bool ZadanoEdycji();
 
-// What shows a report instead of the windows (tests); told whether the editor would open.
-// Empty restores the windows.
-using Pokaz = std::function<void(report::Report& raport, bool edytor)>;
+// What shows a report instead of the windows (tests): told whether the editor was asked for
+// and whether it would open. Empty restores the windows.
+using Pokaz = std::function<void(report::Report& raport, bool zadana, bool edytor)>;
 void UstawPokaz(Pokaz pokaz);
 
 }  // namespace PodgladWydruku

@@ -15,6 +15,7 @@
 
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/program/Polecenia.h"
+#include "korvex/program/frmAbout.h"
 #include "korvex/shell/Main.h"
 #include "korvex/shell/MainMenu.h"
 #include "korvex/shell/MainProcedury.h"
@@ -335,6 +336,18 @@ TEST_F(Menu, NobodyLoggedInShowsZalogujOnBothLogoutButtons) {
   EXPECT_EQ(okno->bMb_logout->text(), QStringLiteral("Zaloguj"));
   EXPECT_EQ(okno->oMb_logout->text(), QStringLiteral("Zaloguj"));
   okno->hide();
+}
+
+TEST_F(Menu, AboutShowsTheProgramAndDatabaseVersions) {
+  start();
+  const QString verDB = baza->connect()->value(QStringLiteral("SELECT PARSTR FROM CONF WHERE KOD = 'VerDB'")).toString();
+  ASSERT_FALSE(verDB.isEmpty());
+  TfmAbout f;
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("O programie ..."));
+  EXPECT_EQ(f.lblWersja->text(),
+            QStringLiteral("wersja: ") + Main::WersjaProgramu() + QStringLiteral("  (") + Main::DataWersji() + u')');
+  EXPECT_FALSE(f.lblWersja->text().contains(u'?')) << f.lblWersja->text().toStdString();
+  EXPECT_EQ(f.lblBaza->text(), QStringLiteral("baza: ") + verDB);
 }
 
 TEST(OpisWersji, ATestBuildIsMarked) {
