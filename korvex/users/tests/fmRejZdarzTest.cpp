@@ -190,7 +190,10 @@ TEST_F(RejestrZdarzen, ThePrintHasEveryEventOfThisProgramWhateverTheGridsShow) {
   // A's two events of this program (not the other program's), then D's by their time
   EXPECT_EQ(uzytkownicy[0], (QStringList{"JKOWAL", "JKOWAL", "JKOWAL", "ANOWAK"}));
   ASSERT_EQ(sesje[0].size(), 2);
-  EXPECT_TRUE(sesje[0][1].endsWith(QStringLiteral("nie zamknięta"))) << sesje[0][1].toStdString();
+  const QString wczoraj = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+  const QString dzis = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  EXPECT_EQ(sesje[0][0], QStringLiteral("Sesja od %1 08:00 do %1 16:00").arg(wczoraj));
+  EXPECT_EQ(sesje[0][1], QStringLiteral("Sesja od %1 00:10 (nie zamknięta)").arg(dzis));
 
   // GetImNaz reads the name by its key in this print too
   report::Report r;
