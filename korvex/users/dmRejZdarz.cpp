@@ -10,14 +10,14 @@
 namespace {
 
 // The dates of the filter are parameters: no date is ever written into the statement.
-const QString kSesje = QStringLiteral(
+const QString kSqlSesjiRejZdarz = QStringLiteral(
     "SELECT *\n"
     "FROM SEC_SESSION\n"
     "WHERE (:TYLKO_DZISIEJSZE = 0 OR DATA_START >= :POCZATEK_DNIA)\n"
     "  AND (:TYLKO_NIEZAMKNIETE = 0 OR DATA_STOP IS NULL)\n"
     "ORDER BY DATA_START");
 
-const QString kLogowania = QStringLiteral(
+const QString kSqlLogowanRejZdarz = QStringLiteral(
     "SELECT l.*, u.USERID, u.IMIE, u.NAZWISKO\n"
     "FROM SEC_LOG l\n"
     "JOIN S_SEC_LOG_S s ON s.ID_SEC_LOG_S = l.ID_SEC_LOG_S\n"
@@ -25,9 +25,9 @@ const QString kLogowania = QStringLiteral(
     "WHERE s.KOD_LOG_S = 'V_LgIN' AND l.ID_SEC_SESSION = :ID_SEC_SESSION\n"
     "ORDER BY l.ID_SEC_SESSION, l.DATA_LOG");
 
-const QString kKody = QStringLiteral("SELECT *\nFROM S_SEC_LOG_S\nWHERE SYSTEM='KX'");
+const QString kSqlKodowRejZdarz = QStringLiteral("SELECT *\nFROM S_SEC_LOG_S\nWHERE SYSTEM='KX'");
 
-const QString kWydruk = QStringLiteral(
+const QString kSqlWydrukuRejZdarz = QStringLiteral(
     " SELECT ses.DATA_START, ses.DATA_STOP\n"
     " , l.DATA_LOG, l.ID_SEC_SESSION\n"
     " , ls.KOD_LOG_S, ls.MODUL, ls.FUNKCJA, ls.UWAGI\n"
@@ -41,7 +41,7 @@ const QString kWydruk = QStringLiteral(
 
 // The module and the core module it was built on. When the core module went first, the
 // module's queries lie on a closed attachment and are left to the end of the process.
-struct Instancja {
+struct InstancjaRejZdarz {
   std::unique_ptr<TdtmRejZdarz> modul;
   TdtmMain* rdzen = nullptr;
   int licznik = 0;
@@ -50,11 +50,11 @@ struct Instancja {
     modul.reset();
     licznik = 0;
   }
-  ~Instancja() { porzuc(); }
+  ~InstancjaRejZdarz() { porzuc(); }
 };
 
-Instancja& instancja() {
-  static Instancja i;
+InstancjaRejZdarz& instancjaRejZdarz() {
+  static InstancjaRejZdarz i;
   return i;
 }
 
@@ -66,13 +66,13 @@ TdtmRejZdarz::TdtmRejZdarz()
       qryS_Sec_LOG_S(GlownyModulDanych().DB),
       qrySecLogZ(GlownyModulDanych().DB) {
   qrySEC_SESSION.setName(QStringLiteral("qrySEC_SESSION"));
-  qrySEC_SESSION.setSql(kSesje);
+  qrySEC_SESSION.setSql(kSqlSesjiRejZdarz);
   qrySEC_SESSION.setKeyFields(QStringLiteral("ID_SEC_SESSION"));
   qrySEC_LOG.setName(QStringLiteral("qrySEC_LOG"));
-  qrySEC_LOG.setSql(kLogowania);
+  qrySEC_LOG.setSql(kSqlLogowanRejZdarz);
   qrySEC_LOG.setMasterSource(&qrySEC_SESSION);
   qryS_Sec_LOG_S.setName(QStringLiteral("qryS_Sec_LOG_S"));
-  qryS_Sec_LOG_S.setSql(kKody);
+  qryS_Sec_LOG_S.setSql(kSqlKodowRejZdarz);
   qrySecLogZ.setName(QStringLiteral("qrySecLogZ"));
 }
 
@@ -103,7 +103,7 @@ void TdtmRejZdarz::OdswiezSesje() {
 
 void TdtmRejZdarz::PrzygotujWydruk(report::Report& raport, const QString& folderSzablonow) {
   qrySecLogZ.close();
-  qrySecLogZ.setSql(kWydruk);
+  qrySecLogZ.setSql(kSqlWydrukuRejZdarz);
   qrySecLogZ.open();
   raport.load(folderSzablonow, QStringLiteral("RptLog1.fr3"));
   raport.setDataset(QStringLiteral("Log"), qrySecLogZ);
@@ -120,7 +120,7 @@ QString TdtmRejZdarz::GetImNaz(int idUser) {
 namespace dmRejZdarz {
 
 bool OtworzDtmRejZdarz() {
-  Instancja& i = instancja();
+  InstancjaRejZdarz& i = instancjaRejZdarz();
   // a new core module (a new connection) needs queries of its own
   if (i.modul && i.rdzen != dtmMain()) i.porzuc();
   if (!i.modul) {
@@ -140,12 +140,12 @@ bool OtworzDtmRejZdarz() {
 }
 
 TdtmRejZdarz* dtmRejZdarz() {
-  Instancja& i = instancja();
+  InstancjaRejZdarz& i = instancjaRejZdarz();
   return i.modul && i.rdzen == dtmMain() ? i.modul.get() : nullptr;
 }
 
-int LicznikUzyc() { return instancja().licznik; }
+int LicznikUzyc() { return instancjaRejZdarz().licznik; }
 
-void ZwolnijDtmRejZdarz() { instancja().porzuc(); }
+void ZwolnijDtmRejZdarz() { instancjaRejZdarz().porzuc(); }
 
 }  // namespace dmRejZdarz
