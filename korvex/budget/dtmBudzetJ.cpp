@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "common/dmUzytkownicy.h"
 #include "korvex/budget/WarunkiUchwal.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/UtilZbiory.h"
@@ -17,8 +18,6 @@ namespace {
 
 const QString kWersje[2] = {QStringLiteral("KX_BUDZET_J"), QStringLiteral("KX_WNIOSEK_J")};
 const QString kPozycje[2] = {QStringLiteral("KX_BUDZET_J_POZ"), QStringLiteral("KX_WNIOSEK_J_POZ")};
-// the unit rights rows keep 20 characters of rights
-constexpr int kDlugoscPrawJednostek = 20;
 
 QString linie(const QStringList& l) { return l.join(QLatin1Char('\n')); }
 
@@ -226,11 +225,13 @@ void TdtmBudzetJ::ustawJednostkiWgPraw() {
   qryJB.setSql(linie({QStringLiteral("select * from KX_S_JB where 1=1 "),
                       QStringLiteral("and ID_JB in (select ID_POZ from S_SEC_R where  ID_SYS=:ID_SYS and USERID=:USERID "
                                      "and HIST=0 and TYP=1 and ") +
-                          kolumna + QStringLiteral("<>:RIGHTS)"),
+                          QStringLiteral("TRIM(TRAILING FROM REPLACE(%1, :RIGHTS, ' ')) <> '')").arg(kolumna),
                       QStringLiteral("ORDER BY KOD_JB")}));
   qryJB.setParam(QStringLiteral("ID_SYS"), 1);
   qryJB.setParam(QStringLiteral("USERID"), Sesja().UserID);
-  qryJB.setParam(QStringLiteral("RIGHTS"), uConstSlw::PustePrawa(kDlugoscPrawJednostek));
+  // The empty rights character: a row whose bits are all empty, whatever its width (20 before
+  // the column was widened, 40 now, padded with blanks), gives no right.
+  qryJB.setParam(QStringLiteral("RIGHTS"), dmUzytkownicy::TekstPraw(uConstSlw::PustePrawa(1)));
 }
 
 void TdtmBudzetJ::napiszPlanPoZ() {
