@@ -315,8 +315,9 @@ void TdtmBudzetJ::OtworzWersje(bool czyWsz, bool czyRob, bool czyZatw, bool czyW
   qryBudzetJ_Poz.setSql(linie({QStringLiteral("select *"), QStringLiteral("from ") + kPozycje[FTryb],
                                QStringLiteral("where (IDSPRAW=:IDSPRAW) and ((PRZEPLYW=:PRZEPLYW) or (:PRZEPLYW='a'))"),
                                QStringLiteral("order by IDD")}));
+  // no master: the version's own PRZEPLYW column would take the place of the flow the position
+  // loader binds with IDSPRAW
   qryBudzetJ_Poz.setUpdateTable(kPozycje[FTryb], QStringLiteral("IDD"));
-  qryBudzetJ_Poz.setMasterSource(&qryBudzetJ);
   qryBudzetJ_Poz.setReadOnly(false);
 
   if (TrybPlanow() && jestUchwala() && !WidokWersji()) {
@@ -338,13 +339,14 @@ void TdtmBudzetJ::OtworzWersje(bool czyWsz, bool czyRob, bool czyZatw, bool czyW
          dmBudzetJdruk::WhereUchwalyPrzed(QStringLiteral("AND "), QStringLiteral("u"), QStringLiteral("bj"), true) +
              QStringLiteral(") )"),
          QStringLiteral(" GROUP BY ID_ZADANIA,DZIAL,ROZDZIAL,PAR,PAR4,poz.PRZEPLYW,ID_ZRFIN,ID_KONTR,STAT_KONTR ")}));
-    qryBudzetJ_Poz.setMasterSource(&qryJB);
     qryBudzetJ_Poz.setReadOnly(true);  // sums, no stored rows
     TdtmMain& m = rdzen();
     const QVariant rok = m.qryLata.isActive() && !m.qryLata.isEmpty()
                              ? m.qryLata.fieldByName(QStringLiteral("ROKB")).value()
                              : uchwala(QStringLiteral("ROKB"));
     qryBudzetJ_Poz.setParam(QStringLiteral("ID_BUD_O"), liczba(wersjaO));
+    qryBudzetJ_Poz.setParam(QStringLiteral("ID_JB"),
+                            qryJB.isActive() && !qryJB.isEmpty() ? qryJB.fieldByName(QStringLiteral("ID_JB")).value() : 0);
     qryBudzetJ_Poz.setParam(QStringLiteral("ROK"), rok);
     qryBudzetJ_Poz.setParam(QStringLiteral("DATA_U"), uchwala(QStringLiteral("DATA_UOD")));
     qryBudzetJ_Poz.setParam(QStringLiteral("ID_UCHWALY"), idUchwaly);

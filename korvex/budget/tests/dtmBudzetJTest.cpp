@@ -152,12 +152,38 @@ TEST_F(PlanPrzed, SummaryOfABudgetResolutionSumsItsOverallVersionAndTheAdoptedEa
     EXPECT_FALSE(m.WidokWersji());
     ASSERT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("A")));
     m.qryBudzetJ_Poz.close();
+    EXPECT_EQ(m.qryBudzetJ_Poz.param(QStringLiteral("ID_JB")).toInt(), a);  // the current unit
     m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), QStringLiteral("W"));
     m.qryBudzetJ_Poz.open();
     ASSERT_EQ(m.qryBudzetJ_Poz.recordCount(), 1);
     EXPECT_EQ(m.qryBudzetJ_Poz.fieldByName(QStringLiteral("WARTOSC")).asFloat(), zBudzetemO ? 1113.0 : 1110.0);
     EXPECT_EQ(m.qryBudzetJ_Poz.fieldByName(QStringLiteral("IDD")).asInteger(), 0);
     dmBudzetJ::ZwolnijDtmBudzetJ();
+  }
+}
+
+TEST_F(PlanPrzed, PositionsOfTheCurrentVersionByFlow) {
+  biezaca(3);
+  const int id = DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ID_UCHWALY = 3")).toInt();
+  pozycja(id, 8, QStringLiteral("422"));
+  DB().execute(QStringLiteral("UPDATE KX_BUDZET_J_POZ SET PRZEPLYW = 'D' WHERE IDSPRAW = :S AND PAR = '422'"),
+               {{QStringLiteral("S"), id}});
+  DB().commit();
+  TdtmBudzetJ& m = otworz(0);
+  EXPECT_TRUE(m.WidokWersji());
+  ASSERT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("A")));
+  ASSERT_TRUE(m.qryBudzetJ.locate(QStringLiteral("IDSPRAW"), id));
+  const std::pair<const char*, const char*> przypadki[] = {{"a", "421,422"}, {"W", "421"}, {"D", "422"}, {"P", ""}};
+  for (const auto& [przeplyw, oczekiwane] : przypadki) {
+    SCOPED_TRACE(przeplyw);
+    m.qryBudzetJ_Poz.close();
+    m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), id);
+    m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), QString::fromLatin1(przeplyw));
+    m.qryBudzetJ_Poz.open();
+    QStringList pary;
+    for (m.qryBudzetJ_Poz.first(); !m.qryBudzetJ_Poz.eof(); m.qryBudzetJ_Poz.next())
+      pary << m.qryBudzetJ_Poz.fieldByName(QStringLiteral("PAR")).asString();
+    EXPECT_EQ(pary.join(QLatin1Char(',')), QString::fromLatin1(oczekiwane));
   }
 }
 
