@@ -371,3 +371,88 @@ TEST_F(Zaangazowanie, WithoutTheRegisterItIsAbsentWithoutError) {
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------ previous year and notes
+
+class PoprzedniRok : public BudzetJDbTest {
+ protected:
+  void SetUp() override {
+    BudzetJDbTest::SetUp();
+    a = jednostka(QStringLiteral("A"));
+    uchwala(1, "KP", QDate(2024, 3, 1), 1);
+    biezaca(1);
+  }
+  // An expected execution of 2023 dated that day with one position of the unit; its key.
+  int wykonanie(const QDate& data, int idJB, double kwota) {
+    const int pwyk = DB().value(QStringLiteral("INSERT INTO KX_PWYK (ID_PWYK, ROKB, DATA_PWYK, STATUS, TYP_WYK) VALUES "
+                                               "(0, '2023', :D, 1, 1) RETURNING ID_PWYK"),
+                                {{QStringLiteral("D"), data}})
+                         .toInt();
+    const int j = DB().value(QStringLiteral("INSERT INTO KX_PWYK_J (ID_PWYK_J, ID_JB, ROK, ID_PWYK, STATUS) VALUES "
+                                            "(0, :JB, '2023', :P, 1) RETURNING ID_PWYK_J"),
+                             {{QStringLiteral("JB"), idJB}, {QStringLiteral("P"), pwyk}})
+                      .toInt();
+    DB().execute(QStringLiteral("INSERT INTO KX_PWYK_J_POZ (ID_PWYK_J_POZ, ID_PWYK_J, PRZEPLYW, DZIAL, ROZDZIAL, PAR, "
+                                "PAR4, ID_ZADANIA, WARTOSC) VALUES (0, :J, 'W', '750', '75023', '421', '0', 0, :K)"),
+                 {{QStringLiteral("J"), j}, {QStringLiteral("K"), kwota}});
+    DB().commit();
+    return pwyk;
+  }
+  int a = 0;
+};
+
+TEST_F(PoprzedniRok, PlanOfThePreviousYearOverTheVersionsOfTheStatus) {
+  uchwala(90, "KX", QDate(2023, 1, 10), 1);
+  wersja(a, 90, 9, 1, 100, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  wersja(a, 90, 9, 2, 20, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  wersja(a, 90, 0, 3, 5, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  wersja(a, 1, 9, 1, 7000);  // this year's: never
+  const std::pair<int, double> przypadki[] = {{9, 120}, {0, 5}, {1, -1}};
+  TdtmBudzetJ& m = otworz(0);
+  for (const auto& [status, suma] : przypadki) {
+    SCOPED_TRACE(status);
+    m.WczytajPlanPoprzedniegoRoku(status);
+    if (suma < 0) {
+      EXPECT_EQ(m.kbmPlanPrzepisany.recordCount(), 0);
+      continue;
+    }
+    ASSERT_EQ(m.kbmPlanPrzepisany.recordCount(), 1);
+    EXPECT_EQ(m.kbmPlanPrzepisany.fieldByName(QStringLiteral("WARTOSC")).asFloat(), suma);
+    EXPECT_EQ(m.kbmPlanPrzepisany.fieldByName(QStringLiteral("ID_ZADANIA")).asInteger(), 0);
+    EXPECT_EQ(m.kbmPlanPrzepisany.fieldByName(QStringLiteral("ID_JB")).asInteger(), a);
+  }
+}
+
+TEST_F(PoprzedniRok, ExpectedExecutionIsTheLatestOneHoldingTheUnit) {
+  const int b = jednostka(QStringLiteral("B"));
+  TdtmBudzetJ& m = otworz(0);
+  ASSERT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("A")));
+  m.OtworzPrzewidywaneWykonanie();
+  EXPECT_TRUE(m.qryPlanPrzew.isEmpty());  // none yet
+  wykonanie(QDate(2023, 6, 30), a, 10);
+  wykonanie(QDate(2023, 9, 30), a, 30);
+  wykonanie(QDate(2023, 11, 30), b, 99);  // later, another unit
+  m.OtworzPrzewidywaneWykonanie();
+  ASSERT_EQ(m.qryPlanPrzew.recordCount(), 1);
+  EXPECT_EQ(m.qryPlanPrzew.fieldByName(QStringLiteral("PlanWartosc")).asFloat(), 30.0);
+}
+
+TEST_F(PoprzedniRok, NotesAreTheCurrentVersionsOwn) {
+  const int v1 = wersja(a, 1, 1, 1, 0);
+  const int v2 = wersja(a, 1, 1, 2, 0);
+  for (const int v : {v1, v2})
+    sql(QStringLiteral("INSERT INTO KX_UWAGI (IDSPRAW, KOD, PRZEPLYW, UWAGI) VALUES (:S, 'PRZB', 'W', :T)"),
+        {{QStringLiteral("S"), v}, {QStringLiteral("T"), QStringLiteral("uwaga %1").arg(v)}});
+  TdtmBudzetJ& m = otworz(0);
+  ASSERT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("A")));
+  m.qryUwPrzeplyw.open();
+  for (const int v : {v1, v2}) {
+    ASSERT_TRUE(m.qryBudzetJ.locate(QStringLiteral("IDSPRAW"), v));
+    ASSERT_EQ(m.qryUwPrzeplyw.recordCount(), 1);
+    EXPECT_EQ(m.qryUwPrzeplyw.fieldByName(QStringLiteral("UWAGI")).asString(), QStringLiteral("uwaga %1").arg(v));
+  }
+}
+
+}  // namespace
