@@ -456,3 +456,93 @@ TEST_F(PoprzedniRok, NotesAreTheCurrentVersionsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------ dictionaries of the resolution's day
+
+class Slowniki : public BudzetJDbTest {
+ protected:
+  void SetUp() override {
+    BudzetJDbTest::SetUp();
+    a = jednostka(QStringLiteral("A"));
+    sql(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, KOD_0, NAZWA, PRZEPLYW, TYP_GR, DATA_OD, DATA_DO) VALUES "
+                       "(7100, '100', '100', 'Zadania', 'W', 1, '2001-01-01', '2080-12-31')"));
+  }
+  void zadanie(int id, int hist, const char* kod, const char* przeplyw, const char* rf, int poziom, const QDate& od,
+               const QDate& doDnia, const QDate& hOd, const QDate& hDo, int idUchwaly = 0) {
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, ZAD_PARENT, KOD_Z, NAZWA, PRZEPLYW, RODZAJ, "
+                       "TYP_RF, TYP_PG, ZAD_LEVEL, LEVEL_NO, GRUPA_WZP, DATA_OD, DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY) "
+                       "VALUES (:ID, :H, :JB, 0, :KOD, :KOD, :P, 'B', :RF, 'G', 1, :L, 7100, :OD, :DO, :HOD, :HDO, :U)"),
+        {{QStringLiteral("ID"), id},  {QStringLiteral("H"), hist},   {QStringLiteral("JB"), a},
+         {QStringLiteral("KOD"), QString::fromLatin1(kod)},         {QStringLiteral("P"), QString::fromLatin1(przeplyw)},
+         {QStringLiteral("RF"), QString::fromLatin1(rf)},           {QStringLiteral("L"), poziom},
+         {QStringLiteral("OD"), od},  {QStringLiteral("DO"), doDnia}, {QStringLiteral("HOD"), hOd},
+         {QStringLiteral("HDO"), hDo}, {QStringLiteral("U"), idUchwaly}});
+  }
+  QStringList kody(db::Dataset& ds, const char* pole) {
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(QString::fromLatin1(pole)).asString();
+    return out;
+  }
+  int a = 0;
+};
+
+TEST_F(Slowniki, TasksPassByFlowDayHistoryAndLevel) {
+  const QDate dawno(2001, 1, 1), nigdy(2080, 12, 31);
+  uchwala(1, "KP", QDate(2024, 3, 1), 1);
+  zadanie(10, 0, "W_ZAD", "W", "R", 0, dawno, nigdy, dawno, nigdy);
+  zadanie(11, 0, "D_ZAD", "D", "R", 0, dawno, nigdy, dawno, nigdy);
+  zadanie(12, 0, "P_ZAD", "P", "F", 0, dawno, nigdy, dawno, nigdy);
+  zadanie(13, 0, "W_POZIOM1", "W", "R", 1, dawno, nigdy, dawno, nigdy);
+  zadanie(14, 0, "W_OD_CZERWCA", "W", "R", 0, QDate(2024, 6, 1), nigdy, dawno, nigdy);
+  zadanie(15, 0, "W_DO_2023", "W", "R", 0, dawno, QDate(2023, 5, 1), dawno, nigdy);
+  zadanie(16, 0, "W_DO_STYCZNIA", "W", "R", 0, dawno, QDate(2024, 1, 15), dawno, nigdy);
+  zadanie(17, 0, "W_HIST_STARA", "W", "R", 0, dawno, nigdy, dawno, QDate(2024, 1, 31));
+  zadanie(17, 1, "W_HIST_NOWA", "W", "R", 0, dawno, nigdy, QDate(2024, 2, 1), nigdy);
+  zadanie(18, 0, "W_PROPOZYCJA", "W", "R", 0, dawno, nigdy, dawno, nigdy, -5);
+  biezaca(1);
+  TdtmBudzetJ& m = otworz(0);
+  EXPECT_EQ(m.DzienSlownikow(), QDate(2024, 3, 1));
+  EXPECT_EQ(kody(m.tblZadania, "KOD_Z").size(), 10);  // no window: every row
+  dmBudzetJ::TOknoBudzetuJ okno;
+  dmBudzetJ::UstawOkno(&okno);
+  const std::pair<const char*, const char*> przypadki[] = {
+      {"W", "W_ZAD,W_DO_STYCZNIA,W_HIST_NOWA"},
+      {"D", "D_ZAD"},
+      {"S", "D_ZAD"},
+      {"P", "P_ZAD"},
+      {"R", ""},
+      {"Z", "W_ZAD,D_ZAD,P_ZAD,W_DO_STYCZNIA,W_HIST_NOWA"},
+  };
+  for (const auto& [przeplyw, oczekiwane] : przypadki) {
+    SCOPED_TRACE(przeplyw);
+    okno.Przeplyw = QString::fromLatin1(przeplyw);
+    m.tblZadania.refilter();
+    EXPECT_EQ(kody(m.tblZadania, "KOD_Z").join(QLatin1Char(',')), QString::fromLatin1(oczekiwane));
+  }
+}
+
+TEST_F(Slowniki, ClassificationFollowsTheResolutionsDayNotBeforeTheYear) {
+  sql(QStringLiteral("INSERT INTO S_DZIAL (DZIAL, HISTORIA, NAZWA, DPOCZ, DKON) VALUES ('750', 0, 'stary', '2001-01-01', "
+                     "'2023-12-31')"));
+  sql(QStringLiteral("INSERT INTO S_DZIAL (DZIAL, HISTORIA, NAZWA, DPOCZ, DKON) VALUES ('750', 1, 'nowy', '2024-01-01', "
+                     "'2024-06-30')"));
+  sql(QStringLiteral("INSERT INTO S_DZIAL (DZIAL, HISTORIA, NAZWA, DPOCZ, DKON) VALUES ('750', 2, 'najnowszy', "
+                     "'2024-07-01', '2080-12-31')"));
+  const std::tuple<int, QDate, const char*> przypadki[] = {
+      {1, QDate(2024, 3, 1), "nowy"},
+      {2, QDate(2023, 12, 20), "nowy"},  // dated before its year: 1 January
+      {3, QDate(2024, 7, 1), "najnowszy"},
+  };
+  for (const auto& [id, data, oczekiwany] : przypadki) {
+    SCOPED_TRACE(oczekiwany);
+    uchwala(id, "KP", data, 1);
+    biezaca(id);
+    TdtmBudzetJ& m = otworz(0);
+    EXPECT_EQ(kody(m.tblDzial, "NAZWA").join(QLatin1Char(',')), QString::fromLatin1(oczekiwany));
+    dmBudzetJ::ZwolnijDtmBudzetJ();
+  }
+}
+
+}  // namespace
