@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "korvex/budget/dtmBudzetJ.h"
-#include "korvex/shell/dtmMain.h"
 #include "platform/gui/MessageBox.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "korvex/budget/dtmBudzetJ.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include "common/dmUzytkownicy.h"
-#include "korvex/budget/WarunkiUchwal.h"
+#include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/ZQueryMakra.h"

@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-#include "korvex/budget/WarunkiUchwal.h"
+#include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Statement.h"

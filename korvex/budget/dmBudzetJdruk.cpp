@@ -1,4 +1,4 @@
-#include "korvex/budget/WarunkiUchwal.h"
+#include "korvex/budget/dmBudzetJdruk.h"
 
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Dataset.h"

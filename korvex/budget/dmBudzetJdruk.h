@@ -1,4 +1,6 @@
 #pragma once
+// The unit-plan print routines that other features share: the conditions of the plan after
+// changes and the bounds of the budget year.
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
