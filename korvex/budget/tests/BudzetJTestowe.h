@@ -1,0 +1,131 @@
+#pragma once
+// The seeded database of the unit-plan tests: budget years 2023 and 2024 (current), a logged user
+// with chosen rights, units, resolutions, versions and positions.
+#include <QDate>
+#include <QStringList>
+#include <memory>
+
+#include "korvex/budget/dmBudzetJ.h"
+#include "korvex/budget/dtmBudzetJ.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/uConstSlw.h"
+#include "korvex/testing/KorvexTestDatabase.h"
+#include "korvex/testing/SesjaTestu.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
+
+namespace kxtest {
+
+class BudzetJDbTest : public KorvexDbTest {
+ protected:
+  void SetUp() override {
+    KorvexDbTest::SetUp();
+    sesja = std::make_unique<SesjaTestu>();
+    uConstSlw::UstawRodzajeAktow();
+    dmMain::TrybDokumentow = 0;
+    sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd')"));
+    sql(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2023')"));
+    sql(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
+    dm().qryLata.open();
+    dm().qryUchwaly.open();
+    dm().memMain.open();
+    dm().memMain.append();
+    dm().memMain.post();
+    dm().UstawRok(QStringLiteral("2024"));
+    zaloguj(true, false);
+  }
+  void TearDown() override {
+    while (dtmBudzetJ()) dmBudzetJ::ZwolnijDtmBudzetJ();
+    dmBudzetJ::UstawOkno(nullptr);
+    sesja.reset();
+    KorvexDbTest::TearDown();
+  }
+
+ public:
+  void sql(const QString& s, const QVariantMap& p = {}) {
+    DB().execute(s, p);
+    DB().commit();
+  }
+  // A new account with "I_JB" and "I_JB_RW" granted or not, logged in.
+  int zaloguj(bool wszystkieJednostki, bool tylkoDoZapisu) {
+    QByteArray bity = uzyt::Bity({});
+    if (wszystkieJednostki) bity = uzyt::Bity({uzyt::BitFunkcji(QStringLiteral("I_JB"))});
+    if (tylkoDoZapisu)
+      bity = wszystkieJednostki ? uzyt::Bity({uzyt::BitFunkcji(QStringLiteral("I_JB")),
+                                              uzyt::BitFunkcji(QStringLiteral("I_JB_RW"))})
+                                : uzyt::Bity({uzyt::BitFunkcji(QStringLiteral("I_JB_RW"))});
+    uzyt::Konto k;
+    k.login = QStringLiteral("U%1").arg(++konta_);
+    konto = uzyt::DodajKonto(DB(), k);
+    uzyt::UstawPrawa(DB(), konto, bity, bity);
+    sesja->s().UserID = konto;
+    dm().qryUserRights.close();
+    dm().qryUserRights.setParam(QStringLiteral("ID"), konto);
+    dm().qryUserRights.open();
+    dmMain::WczytajUprawnieniaJednostek(konto);
+    return konto;
+  }
+  int jednostka(const QString& kod, const QDate& od = QDate(2001, 1, 1), const QDate& doDnia = QDate(2080, 12, 31)) {
+    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
+                                             "VALUES (0, :K, 'U', :K, :OD, :DO, 0) RETURNING ID_JB"),
+                              {{QStringLiteral("K"), kod}, {QStringLiteral("OD"), od}, {QStringLiteral("DO"), doDnia}})
+                       .toInt();
+    DB().commit();
+    return id;
+  }
+  void uchwala(int id, const char* typ, const QDate& data, int kolej, int podtyp = 2) {
+    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
+                       "VALUES (:ID, '2024', 1, :T, :P, :D, :D, :K, :NR)"),
+        {{QStringLiteral("ID"), id},
+         {QStringLiteral("T"), QString::fromLatin1(typ)},
+         {QStringLiteral("P"), podtyp},
+         {QStringLiteral("D"), data},
+         {QStringLiteral("K"), kolej},
+         {QStringLiteral("NR"), QStringLiteral("U/%1").arg(id)}});
+  }
+  // A version of the unit with one position of that amount (flow W, 75023 4210); its key.
+  int wersja(int idJB, int idUchwaly, int status, int nr, double kwota, const QVariant& porownaj = {},
+             const QString& tabela = QStringLiteral("KX_BUDZET_J"), const QString& rok = QStringLiteral("2024")) {
+    const int id = DB().value(QStringLiteral("INSERT INTO %1 (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY, "
+                                             "ID_COMPARE) VALUES (0, :JB, :ROK, :S, :W, :U, :C) RETURNING IDSPRAW")
+                                  .arg(tabela),
+                              {{QStringLiteral("JB"), idJB},
+                               {QStringLiteral("ROK"), rok},
+                               {QStringLiteral("S"), status},
+                               {QStringLiteral("W"), nr},
+                               {QStringLiteral("U"), idUchwaly},
+                               {QStringLiteral("C"), porownaj}})
+                       .toInt();
+    if (tabela == QLatin1String("KX_BUDZET_J")) pozycja(id, kwota);
+    DB().commit();
+    return id;
+  }
+  void pozycja(int idSpraw, double kwota, const QString& par = QStringLiteral("421")) {
+    DB().execute(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
+                                "WARTOSC, PRZEPLYW) VALUES (0, :S, 0, '750', '75023', :P, '0', :K, 'W')"),
+                 {{QStringLiteral("S"), idSpraw}, {QStringLiteral("P"), par}, {QStringLiteral("K"), kwota}});
+  }
+  // The core module's current resolution.
+  void biezaca(int id) {
+    dm().qryUchwaly.close();
+    dm().qryUchwaly.open();
+    ASSERT_TRUE(dm().qryUchwaly.locate(QStringLiteral("ID_UCHWALY"), id));
+  }
+  TdtmBudzetJ& otworz(int tryb) {
+    if (!dmBudzetJ::OtworzDtmBudzetJ(tryb)) throw std::runtime_error("the unit-plan module did not open");
+    return *dtmBudzetJ();
+  }
+  // The texts "KOD_JB" of the listed units.
+  QStringList jednostki(TdtmBudzetJ& m) {
+    QStringList out;
+    for (m.qryJB.first(); !m.qryJB.eof(); m.qryJB.next()) out << m.qryJB.fieldByName(QStringLiteral("KOD_JB")).asString();
+    return out;
+  }
+
+  std::unique_ptr<SesjaTestu> sesja;
+  int konto = 0;
+
+ private:
+  int konta_ = 0;
+};
+
+}  // namespace kxtest
