@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Entry routines of this folder that the main menu calls.
 // Unit plans, requests, expected execution (subsystem 3) and the overall budget and resolutions (subsystem 4).
 // Each shows its window modally and frees what it created, also when an exception passes.
@@ -12,6 +14,8 @@ void PokazBudzetJednostki(int tryb, void* parametr = nullptr);
 namespace fmPrzewidWykon {
 // expected execution, execution and commitment
 void PokazWykonanie(int tryb = 0);
+// one unit's positions of the newest expected execution of the year, flow "D" or "W"
+void PokazWykonanieJednostki(int idJb, const QString& przeplyw, const QString& rok);
 }  // namespace fmPrzewidWykon
 
 namespace fmUchwaly {

@@ -1,0 +1,11 @@
+#include "korvex/budget/Wejscia.h"
+
+#include "korvex/shell/UtilZbiory.h"
+
+// A window of a later version: its entry tells the user and changes nothing.
+
+namespace fmUchwaly {
+void PokazUchwaly(int) {
+  Util::FunkcjaNiedostepna();
+}
+}  // namespace fmUchwaly
