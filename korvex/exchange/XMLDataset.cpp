@@ -398,6 +398,7 @@ class TXMLDataset::Czytnik {
         throw;
       }
       ds->enableControls();
+      ++x_.packetCount_;
     }
   }
 
@@ -601,7 +602,7 @@ void TXMLDataset::LoadFromFile(const QString& fileName) {
   WyczyscZbiory();
   if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) throw AppError(QStringLiteral("Błąd: Plik nie istnieje!"));
   lastFileName_ = fileName;
-  recordCount_ = fieldDefCount_ = indexDefCount_ = 0;
+  packetCount_ = recordCount_ = fieldDefCount_ = indexDefCount_ = 0;
   try {
     TSeekInXMLFile plik;
     plik.SetFileName(fileName);

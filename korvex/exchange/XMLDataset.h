@@ -43,6 +43,8 @@ class TXMLDataset {
   // Empties every assigned table first; a failed load leaves them empty.
   void LoadFromFile(const QString& fileName);
   const QString& LastFileName() const { return lastFileName_; }
+  // Packets the last load gave to assigned slots.
+  int PacketCount() const { return packetCount_; }
 
   // What the last save or load saw.
   const QString& TableName() const { return tableName_; }
@@ -66,6 +68,7 @@ class TXMLDataset {
   QString tableName_;
   float packetVersion_ = 0;
   QDateTime packetTime_;
+  int packetCount_ = 0;
   int recordCount_ = 0, fieldDefCount_ = 0, indexDefCount_ = 0;
   bool hasFieldDefs_ = false, hasIndexDefs_ = false, hasRecordData_ = false, hasChanges_ = false;
 };

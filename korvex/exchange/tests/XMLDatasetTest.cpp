@@ -203,6 +203,7 @@ TEST_F(XMLDatasetTest, ReaderIsPositional) {
   EXPECT_EQ(r1.field(0).asInteger(), 1);
   EXPECT_EQ(r2.recordCount(), 2);
   EXPECT_EQ(r2.field(0).asInteger(), 3);
+  EXPECT_EQ(y.PacketCount(), 3);
   // no packet left for the fourth slot: it keeps its structure, emptied
   EXPECT_TRUE(r3.findField(QStringLiteral("Z")));
   EXPECT_EQ(r3.recordCount(), 0);
