@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "korvex/dictionaries/dmMiernikiEksportImport.h"
+#include "korvex/dictionaries/fmMiernikiEksport.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/Sesja.h"
@@ -398,6 +403,38 @@ TEST_F(MiernikiWymianaTest, TransferProgramGetsTheExportedFile) {
   EXPECT_FALSE(m.EksportujJednostke());
   qunsetenv("FTP_KOD");
   EXPECT_EQ(boxes.shown().back().text, QStringLiteral("Błąd podczas eksportu"));
+}
+
+TEST_F(MiernikiWymianaTest, DialogShowsThePanelsOfItsModeAndExports) {
+  jednostka(DB(), 5, QStringLiteral("AAA"), {}, {});
+  {
+    TfrmMiernikiEksport obcy(nullptr, true, 9999);
+    EXPECT_EQ(obcy.WybranaJednostka(), kxtest::liczba(DB(), QStringLiteral("select first 1 ID_JB from KX_S_JB order by KOD_JB")));
+  }
+  TfrmMiernikiEksport e(nullptr, true, 10);
+  EXPECT_EQ(e.windowTitle(), QStringLiteral("Eksport Mierników"));
+  EXPECT_EQ(e.WybranaJednostka(), 10);
+  EXPECT_TRUE(e.JBcomboBox->isVisibleTo(&e));
+  EXPECT_FALSE(e.edXML->isVisibleTo(&e));
+  QString plik;
+  e.dm.WybierzPlikZapisu = [&](const QString& f, const QString& n) { return plik = QDir(f).filePath(n + QStringLiteral(".xml")); };
+  boxes.answer(gui::MsgButton::Ok);
+  e.btnWykonajClick();
+  EXPECT_TRUE(QFile::exists(plik));
+  EXPECT_EQ(boxes.shown().back().text, QStringLiteral("Zakończono eksport!"));
+  EXPECT_EQ(boxes.shown().back().title, QStringLiteral("INFORMACJA"));
+
+  TfrmMiernikiEksport i(nullptr, false, 0);
+  EXPECT_EQ(i.windowTitle(), QStringLiteral("Import Mierników"));
+  EXPECT_FALSE(i.JBcomboBox->isVisibleTo(&i));
+  EXPECT_FALSE(i.edLog->isEnabled());
+  i.edXML->setText(QStringLiteral("/x/a.xml"));
+  i.cbLog->setChecked(true);
+  EXPECT_TRUE(i.edLog->isEnabled());
+  EXPECT_EQ(i.edLog->text(), QStringLiteral("/x/a.xml.log"));
+  i.cbLog->setChecked(false);
+  EXPECT_FALSE(i.edLog->isEnabled());
+  EXPECT_TRUE(i.edLog->text().isEmpty());
 }
 
 }  // namespace
