@@ -559,28 +559,29 @@ void TdtmMiernikiEksportImport::Krok(const QString& nazwa) {
 
 // All steps in one transaction: committed whole or rolled back whole.
 void TdtmMiernikiEksportImport::Importuj(bool dokument) {
+  // statements only with a statement, assignments only without one
+  struct Krok_ {
+    const char* nazwa;
+    void (TdtmMiernikiEksportImport::*krok)();
+    int tylko;  // 0 both, 1 with a statement, 2 without
+  };
+  static const Krok_ kroki[] = {
+      {"dokumenty", &TdtmMiernikiEksportImport::Dokumenty, 1},
+      {"jednostki", &TdtmMiernikiEksportImport::Jednostki, 0},
+      {"zadania", &TdtmMiernikiEksportImport::Zadania, 0},
+      {"cele", &TdtmMiernikiEksportImport::Cele, 0},
+      {"mierniki", &TdtmMiernikiEksportImport::Mierniki, 0},
+      {"przyporzadkowania", &TdtmMiernikiEksportImport::Przyporzadkowania, 2},
+      {"powiazania", &TdtmMiernikiEksportImport::Powiazania, 0},
+      {"wartosci", &TdtmMiernikiEksportImport::Wartosci, 0},
+  };
   c_.commit();
   try {
-    if (dokument) {
-      Dokumenty();
-      Krok(QStringLiteral("dokumenty"));
+    for (const Krok_& k : kroki) {
+      if ((k.tylko == 1 && !dokument) || (k.tylko == 2 && dokument)) continue;
+      (this->*k.krok)();
+      Krok(QLatin1String(k.nazwa));
     }
-    Jednostki();
-    Krok(QStringLiteral("jednostki"));
-    Zadania();
-    Krok(QStringLiteral("zadania"));
-    Cele();
-    Krok(QStringLiteral("cele"));
-    Mierniki();
-    Krok(QStringLiteral("mierniki"));
-    if (!dokument) {
-      Przyporzadkowania();
-      Krok(QStringLiteral("przyporzadkowania"));
-    }
-    Powiazania();
-    Krok(QStringLiteral("powiazania"));
-    Wartosci();
-    Krok(QStringLiteral("wartosci"));
     c_.commit();
   } catch (...) {
     try {
