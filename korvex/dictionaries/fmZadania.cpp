@@ -1,4 +1,5 @@
 #include "korvex/dictionaries/fmZadania.h"
+#include "korvex/dictionaries/fmMiernikiEksport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -121,9 +122,9 @@ TfrmZadania::TfrmZadania(TdtmSlwB& slw, QWidget* parent)
   // the print wizard comes with its own version
   connect(btnDrukuj, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
   connect(wydruk, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
-  // the measures exchange comes with its own version
-  connect(btnEksport, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
-  connect(btnImport, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  // MMb_zad and MMb_Z_zad: the measures exchange of the current task's unit
+  connect(btnEksport, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { PokazEksportMiernikow(slw_.qryKX_ZADANIA_GL.isActive() && !slw_.qryKX_ZADANIA_GL.isEmpty() ? slw_.qryKX_ZADANIA_GL.fieldByName(QStringLiteral("ID_JB")).asInteger() : 0, this); }); });
+  connect(btnImport, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { PokazImportMiernikow(this); OdswiezListeZadan(); }); });
   dol->addStretch(1);
   for (QPushButton* b : {btnAnuluj, btnZapisz, btnZamknij}) {
     b->setAutoDefault(false);
