@@ -111,6 +111,10 @@ TBudzetZadanioDrukDane::TBudzetZadanioDrukDane(db::Connection& db)
   CeleObceZadaniaSQL = TekstCeleObce(1).split(QLatin1Char('\n'));
   CeleObceZadaniaCeleSQL = TekstCeleObce(2).split(QLatin1Char('\n'));
   CeleObceZadaniaCeleMiernikiSQL = TekstCeleObce(3).split(QLatin1Char('\n'));
+  CeleObce.setSql(CeleObceSQL.join(QLatin1Char('\n')));
+  CeleObceZadania.setSql(CeleObceZadaniaSQL.join(QLatin1Char('\n')));
+  CeleObceZadaniaCele.setSql(CeleObceZadaniaCeleSQL.join(QLatin1Char('\n')));
+  CeleObceZadaniaCeleMierniki.setSql(CeleObceZadaniaCeleMiernikiSQL.join(QLatin1Char('\n')));
   // each level shows the rows of the current row above it
   CeleObceZadania.setMasterSource(&CeleObce, QStringLiteral("ID_CELSTRAT;ID_HIST"),
                                   QStringLiteral("ID_CELSTRAT;ID_HIST"));
@@ -121,8 +125,8 @@ TBudzetZadanioDrukDane::TBudzetZadanioDrukDane(db::Connection& db)
       QStringLiteral("ID_CELSTRAT;ID_HIST;ID_ZADANIA;ID_ZHIST;ID_CEL;ID_CHIST"));
 
   S_JB.setSql(QStringLiteral(
-      "select SJb.* from KX_S_JB SJb where (coalesce(SJb.DPOCZ, '01/01/0001') <= coalesce(SJb.DKON, '12/31/9999') "
-      "and coalesce(SJb.DPOCZ, '01/01/0001') <= :DATA_KONC and coalesce(SJb.DKON, '12/31/9999') >= :DATA_POCZ) "
+      "select SJb.* from KX_S_JB SJb where (coalesce(SJb.DPOCZ, date '0001-01-01') <= coalesce(SJb.DKON, date '9999-12-31') "
+      "and coalesce(SJb.DPOCZ, date '0001-01-01') <= :DATA_KONC and coalesce(SJb.DKON, date '9999-12-31') >= :DATA_POCZ) "
       "order by SJb.KOD_JB"));
   S_JB.setKeyFields(QStringLiteral("ID_JB"));
   S_JB.onFilterRecord = [this](db::Dataset& ds, bool& a) { S_JBFilterRecord(ds, a); };
@@ -207,7 +211,7 @@ QString TBudzetZadanioDrukDane::TekstPlanu(bool sumy) {
   } else {
     t += QStringLiteral(
         "and ((SMierniki.TYP is null) or (SMierniki.TYP not in (3,4,5)))\n"
-        "order by 1, 2, 4, 6");
+        "order by 1, 2, 4, 6, 22");
   }
   return t;
 }
@@ -249,35 +253,33 @@ QString TBudzetZadanioDrukDane::TekstCeleObce(int poziom) {
       "inner join KX_CELE Cele on (SCelStrat.ID_CELSTRAT = Cele.ID_CELSTRAT and Cele.ID_CHIST = (select "
       "max(CelMaks.ID_CHIST) from KX_CELE CelMaks where CelMaks.ID_CEL = Cele.ID_CEL\n");
   t += QStringLiteral(
-           "and coalesce(CelMaks.DATA_OD, '01/01/0001') <= coalesce(CelMaks.DATA_DO, '12/31/9999') %1\n"
-           "and coalesce(CelMaks.DATA_OD, '01/01/0001') <= :DATA_CEL_KONC %1\n"
-           "and coalesce(CelMaks.DATA_DO, '12/31/9999') >= :DATA_CEL_POCZ %1\n")
+           "and coalesce(CelMaks.DATA_OD, date '0001-01-01') <= coalesce(CelMaks.DATA_DO, date '9999-12-31') %1\n"
+           "and coalesce(CelMaks.DATA_OD, date '0001-01-01') <= :DATA_CEL_KONC %1\n"
+           "and coalesce(CelMaks.DATA_DO, date '9999-12-31') >= :DATA_CEL_POCZ %1\n")
            .arg(zn(ZnacznikiDruku::OknoCelow));
   t += QStringLiteral("))\n");
   t += QStringLiteral(
       "inner join KX_ZADANIA Zadania on (Cele.ID_ZADANIA = Zadania.ID_ZADANIA and Zadania.ID_ZHIST = (select "
       "max(ZadMaks.ID_ZHIST) from KX_ZADANIA ZadMaks where ZadMaks.ID_ZADANIA = Zadania.ID_ZADANIA and "
-      "coalesce(ZadMaks.DATAH_OD, '01/01/0001') <= coalesce(ZadMaks.DATAH_DO, '12/31/9999') and "
-      "coalesce(ZadMaks.DATAH_OD, '01/01/0001') <= coalesce(Cele.DATA_DO, '12/31/9999') and "
-      "coalesce(ZadMaks.DATAH_DO, '12/31/9999') >= coalesce(Cele.DATA_OD, '01/01/0001')))\n");
+      "coalesce(ZadMaks.DATAH_OD, date '0001-01-01') <= coalesce(ZadMaks.DATAH_DO, date '9999-12-31') and "
+      "coalesce(ZadMaks.DATAH_OD, date '0001-01-01') <= coalesce(Cele.DATA_DO, date '9999-12-31') and "
+      "coalesce(ZadMaks.DATAH_DO, date '9999-12-31') >= coalesce(Cele.DATA_OD, date '0001-01-01')))\n");
   t += QStringLiteral("left join KX_MIERNIKI Mierniki on (Mierniki.ID_CEL = Cele.ID_CEL)\n");
   t += QStringLiteral(
       "left join S_MIERNIKI SMierniki on (SMierniki.ID_MIERNIK = Mierniki.ID_MIERNIK and SMierniki.ID_MHIST = "
       "(select max(MierMaks.ID_MHIST) from S_MIERNIKI MierMaks where MierMaks.ID_MIERNIK = Mierniki.ID_MIERNIK\n");
   t += QStringLiteral(
-           "and coalesce(MierMaks.DATA_OD, '01/01/0001') <= coalesce(MierMaks.DATA_DO, '12/31/9999') %1\n"
-           "and coalesce(MierMaks.DATA_OD, '01/01/0001') <= :DATA_MIER_KONC %1\n"
-           "and coalesce(MierMaks.DATA_DO, '12/31/9999') >= :DATA_MIER_POCZ %1\n")
+           "and coalesce(MierMaks.DATA_OD, date '0001-01-01') <= coalesce(MierMaks.DATA_DO, date '9999-12-31') %1\n"
+           "and coalesce(MierMaks.DATA_OD, date '0001-01-01') <= :DATA_MIER_KONC %1\n"
+           "and coalesce(MierMaks.DATA_DO, date '9999-12-31') >= :DATA_MIER_POCZ %1\n")
            .arg(zn(ZnacznikiDruku::OknoMiernikow));
   t += QStringLiteral("))\n");
   if (poziom == 3) {
-    // one value of each kind: the newest row of the day
     t += QStringLiteral(
-        "left join KX_MIERNIKI_W PomiarPLA on (PomiarPLA.ID_MIERNIK_W = (select max(P.ID_MIERNIK_W) from "
-        "KX_MIERNIKI_W P where P.ID_MIERNIKI = Mierniki.ID_MIERNIKI and P.DATA_M = :DATA_M_PLANU and P.RODZAJ = 6))\n"
-        "left join KX_MIERNIKI_W PomiarWYK on (PomiarWYK.ID_MIERNIK_W = (select max(P.ID_MIERNIK_W) from "
-        "KX_MIERNIKI_W P where P.ID_MIERNIKI = Mierniki.ID_MIERNIKI and P.DATA_M = :DATA_M_WYKONANIA and P.RODZAJ = "
-        "4))\n");
+        "left join KX_MIERNIKI_W PomiarPLA on (PomiarPLA.ID_MIERNIKI = Mierniki.ID_MIERNIKI and PomiarPLA.DATA_M = "
+        ":DATA_M_PLANU and PomiarPLA.RODZAJ = 6)\n"
+        "left join KX_MIERNIKI_W PomiarWYK on (PomiarWYK.ID_MIERNIKI = Mierniki.ID_MIERNIKI and PomiarWYK.DATA_M = "
+        ":DATA_M_WYKONANIA and PomiarWYK.RODZAJ = 4)\n");
   }
   if (poziom >= 1) t += QStringLiteral("where Cele.ID_CELSTRAT is not null\n");
   switch (poziom) {
@@ -291,7 +293,7 @@ QString TBudzetZadanioDrukDane::TekstCeleObce(int poziom) {
       t += QStringLiteral("order by 1, 2, 3, 4, 7, 8");
       break;
     default:
-      t += QStringLiteral("order by 1, 2, 3, 4, 5, 6, SMierniki.KOD, SMierniki.NAZWA");
+      t += QStringLiteral("order by 1, 2, 3, 4, 5, 6, SMierniki.KOD, SMierniki.NAZWA, PomiarPLA.ID_MIERNIK_W, PomiarWYK.ID_MIERNIK_W");
       break;
   }
   return t;
@@ -462,11 +464,11 @@ void TBudzetZadanioDrukDane::OtworzCeleObce() {
       UstawOkna(*q);
       UstawParametryOkien(*q);
     }
-    // the details first, so that each follows its master from the master's first row
-    CeleObceZadaniaCeleMierniki.open();
-    CeleObceZadaniaCele.open();
-    CeleObceZadania.open();
+    // masters first: a level finds its link fields in the level above
     CeleObce.open();
+    CeleObceZadania.open();
+    CeleObceZadaniaCele.open();
+    CeleObceZadaniaCeleMierniki.open();
     OtworzZadaniaCelu();
     OtworzCeleZadania();
     OtworzMiernikiCelu();

@@ -97,26 +97,26 @@ QString TDrukRealizStrategDane::TekstStrateg(bool wykonanie) {
       "from KX_CELE Cele\n"
       "inner join KX_ZADANIA Zadania on (Cele.ID_ZADANIA = Zadania.ID_ZADANIA and Zadania.ID_ZHIST = (select "
       "max(ZadMaks.ID_ZHIST) from KX_ZADANIA ZadMaks where ZadMaks.ID_ZADANIA = Zadania.ID_ZADANIA and "
-      "coalesce(ZadMaks.DATAH_OD, '01/01/0001') <= coalesce(ZadMaks.DATAH_DO, '12/31/9999') and "
-      "coalesce(ZadMaks.DATAH_OD, '01/01/0001') <= coalesce(Cele.DATA_DO, '12/31/9999') and "
-      "coalesce(ZadMaks.DATAH_DO, '12/31/9999') >= coalesce(Cele.DATA_OD, '01/01/0001'))\n");
+      "coalesce(ZadMaks.DATAH_OD, date '0001-01-01') <= coalesce(ZadMaks.DATAH_DO, date '9999-12-31') and "
+      "coalesce(ZadMaks.DATAH_OD, date '0001-01-01') <= coalesce(Cele.DATA_DO, date '9999-12-31') and "
+      "coalesce(ZadMaks.DATAH_DO, date '9999-12-31') >= coalesce(Cele.DATA_OD, date '0001-01-01'))\n");
   t += QStringLiteral("and (Zadania.LEVEL_NO between :LEVEL_POCZ and :LEVEL_KONC) %1\n").arg(znS(Poziomy));
   t += QStringLiteral(
       ")\n"
       "left join KX_MIERNIKI Mierniki on (Mierniki.ID_CEL = Cele.ID_CEL)\n"
       "left join S_MIERNIKI SMierniki on (SMierniki.ID_MIERNIK = Mierniki.ID_MIERNIK and SMierniki.ID_MHIST = "
       "(select max(MierMaks.ID_MHIST) from S_MIERNIKI MierMaks where MierMaks.ID_MIERNIK = Mierniki.ID_MIERNIK and "
-      "coalesce(MierMaks.DATA_OD, '01/01/0001') <= coalesce(MierMaks.DATA_DO, '12/31/9999') and "
-      "coalesce(MierMaks.DATA_OD, '01/01/0001') <= coalesce(Cele.DATA_DO, '12/31/9999') and "
-      "coalesce(MierMaks.DATA_DO, '12/31/9999') >= coalesce(Cele.DATA_OD, '01/01/0001')))\n");
+      "coalesce(MierMaks.DATA_OD, date '0001-01-01') <= coalesce(MierMaks.DATA_DO, date '9999-12-31') and "
+      "coalesce(MierMaks.DATA_OD, date '0001-01-01') <= coalesce(Cele.DATA_DO, date '9999-12-31') and "
+      "coalesce(MierMaks.DATA_DO, date '9999-12-31') >= coalesce(Cele.DATA_OD, date '0001-01-01')))\n");
   if (!wykonanie)
     t += QStringLiteral(
         "left join KX_MIERNIKI_W PlanW on (PlanW.ID_MIERNIKI = Mierniki.ID_MIERNIKI and PlanW.DATA_M = :DATA_PLAN and "
         "PlanW.RODZAJ = 6)\n");
   t += QStringLiteral(
       "where Cele.ID_CHIST = (select max(CelMaks.ID_CHIST) from KX_CELE CelMaks where CelMaks.ID_CEL = Cele.ID_CEL "
-      "and cast(:DATA_DRUKU as date) between coalesce(CelMaks.DATA_OD, '01/01/0001') and coalesce(CelMaks.DATA_DO, "
-      "'12/31/9999'))\n"
+      "and cast(:DATA_DRUKU as date) between coalesce(CelMaks.DATA_OD, date '0001-01-01') and coalesce(CelMaks.DATA_DO, "
+      "date '9999-12-31'))\n"
       "and ((Cele.TYP_CELU = 1) or (Cele.TYP_CELU = 3))\n"
       "and (Cele.ID_CELSTRAT is not null)\n");
   const QString blok = znS(BlokJednostek);
@@ -229,10 +229,9 @@ void TDrukRealizStrategDane::OtworzPlanStrategii() {
     PlanStrateg.setSql(PlanStrateg_SQL.join(QLatin1Char('\n')));
     UstawFiltrJednostek(PlanStrateg);
     UstawParametry(PlanStrateg);
-    // the detail first: it follows the master from the master's first row
-    PlanStrateg.open();
     PlanCeleObce.open();
-    PlanStrateg.first();
+    PlanStrateg.open();
+    PlanCeleObce.first();
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("DrukRealizStrateg-OtworzPlanStrategii-D5N1"));
   }
@@ -260,10 +259,10 @@ void TDrukRealizStrategDane::OtworzWykonanieStrategii() {
     WykonanieStrateg.setSql(WykonanieStrateg_SQL.join(QLatin1Char('\n')));
     UstawFiltrJednostek(WykonanieStrateg);
     UstawParametry(WykonanieStrateg);
-    OtworzPomiary();
-    WykonanieStrateg.open();
     WykonanieCeleObce.open();
-    WykonanieStrateg.first();
+    WykonanieStrateg.open();
+    OtworzPomiary();
+    WykonanieCeleObce.first();
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("DrukRealizStrateg-OtworzWykonanieStrategii-F6Q3"));
   }

@@ -1,6 +1,7 @@
 #include "korvex/dictionaries/frmZadaniaCeleDrukDane.h"
 
 #include <functional>
+#include <vector>
 
 #include "common/Klepsydra.h"
 #include "common/Util.h"
@@ -316,22 +317,37 @@ void TZadaniaCeleDruk::NapiszZapytania() {
   }
 }
 
+namespace {
+
+// The datasets of the print data modules each kind reads, under the names its template uses.
+std::vector<std::pair<const char*, db::Dataset*>> zbioryRodzaju(int rodzaj, TBudzetZadanioDrukDane& z,
+                                                                TDrukRealizStrategDane& s) {
+  switch (rodzaj) {
+    case 4:
+      return {{"PlanDzialalnosci", &z.PlanDzialalnosci}, {"PlanDzialalnosciSumy", &z.PlanDzialalnosciSumy}};
+    case 5:
+      return {{"CeleObce", &z.CeleObce},
+              {"CeleObceZadania", &z.CeleObceZadania},
+              {"CeleObceZadaniaCele", &z.CeleObceZadaniaCele},
+              {"CeleObceZadaniaCeleMierniki", &z.CeleObceZadaniaCeleMierniki}};
+    case 6:
+      return {{"PlanCeleObce", &s.PlanCeleObce}, {"PlanStrateg", &s.PlanStrateg}};
+    case 7:
+      return {{"WykonanieCeleObce", &s.WykonanieCeleObce},
+              {"WykonanieStrateg", &s.WykonanieStrateg},
+              {"WykonanieStrategPlan", &s.WykonanieStrategPlan},
+              {"WykonanieStrategWykon", &s.WykonanieStrategWykon},
+              {"WykonanieStrategWykonNara", &s.WykonanieStrategWykonNara}};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 void TZadaniaCeleDruk::zarejestrujDane(report::Report& raport) {
-  const std::pair<const char*, db::Dataset*> zbiory[] = {
-      {"PlanDzialalnosci", &DaneZadan.PlanDzialalnosci},
-      {"PlanDzialalnosciSumy", &DaneZadan.PlanDzialalnosciSumy},
-      {"CeleObce", &DaneZadan.CeleObce},
-      {"CeleObceZadania", &DaneZadan.CeleObceZadania},
-      {"CeleObceZadaniaCele", &DaneZadan.CeleObceZadaniaCele},
-      {"CeleObceZadaniaCeleMierniki", &DaneZadan.CeleObceZadaniaCeleMierniki},
-      {"PlanCeleObce", &DaneStrategii.PlanCeleObce},
-      {"PlanStrateg", &DaneStrategii.PlanStrateg},
-      {"WykonanieCeleObce", &DaneStrategii.WykonanieCeleObce},
-      {"WykonanieStrateg", &DaneStrategii.WykonanieStrateg},
-      {"WykonanieStrategPlan", &DaneStrategii.WykonanieStrategPlan},
-      {"WykonanieStrategWykon", &DaneStrategii.WykonanieStrategWykon},
-      {"WykonanieStrategWykonNara", &DaneStrategii.WykonanieStrategWykonNara}};
-  for (const auto& [nazwa, ds] : zbiory) raport.setDataset(QString::fromLatin1(nazwa), *ds);
+  for (const auto& [nazwa, ds] : zbioryRodzaju(Wybor.Rodzaj, DaneZadan, DaneStrategii))
+    raport.setDataset(QString::fromLatin1(nazwa), *ds);
 }
 
 void TZadaniaCeleDruk::Przygotuj(report::Report& raport, const QString& folderSzablonow) {
@@ -341,6 +357,11 @@ void TZadaniaCeleDruk::Przygotuj(report::Report& raport, const QString& folderSz
   raport.load(folderSzablonow, SzablonRodzaju(w.Rodzaj, w.JednoZadanie, PoziomZadania, ZPoz));
   try {
     NapiszZapytania();
+    // masters before their details: a detail finds its link fields in an open master
+    for (db::ReadOnlySqlQuery* q : {&slw_.qryBZ, &slw_.qryBZlvl0, &slw_.qryBZlvl1, &slw_.qryBZlvl2, &slw_.qryBZlvl3,
+                                    &slw_.qryBZPozW, &slw_.qryBZPoz, &slw_.qryBZCel0, &slw_.qryBZCel1, &slw_.qryBZCel2,
+                                    &slw_.qryBZCel3})
+      q->open();
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("fmZadaniaCeleDruk-Drukuj-N6Z3"));
   }
@@ -441,8 +462,6 @@ void TZadaniaCeleDruk::Zamknij(report::Report& raport) {
   for (db::ReadOnlySqlQuery* q : {&slw_.qryBZCel3, &slw_.qryBZCel2, &slw_.qryBZCel1, &slw_.qryBZCel0, &slw_.qryBZPoz,
                                   &slw_.qryBZlvl3, &slw_.qryBZlvl2, &slw_.qryBZlvl1, &slw_.qryBZlvl0, &slw_.qryBZ})
     cichoD([q] { q->close(); });
-  for (const char* n : {"PlanDzialalnosci", "PlanDzialalnosciSumy", "CeleObce", "CeleObceZadania", "CeleObceZadaniaCele",
-                        "CeleObceZadaniaCeleMierniki", "PlanCeleObce", "PlanStrateg", "WykonanieCeleObce",
-                        "WykonanieStrateg", "WykonanieStrategPlan", "WykonanieStrategWykon", "WykonanieStrategWykonNara"})
-    raport.removeDataset(QString::fromLatin1(n));
+  for (int r = 4; r <= 7; ++r)
+    for (const auto& [nazwa, ds] : zbioryRodzaju(r, DaneZadan, DaneStrategii)) raport.removeDataset(QString::fromLatin1(nazwa));
 }
