@@ -1,4 +1,6 @@
 #include "korvex/dictionaries/fmZadania.h"
+#include "korvex/dictionaries/frmZadaniaCeleDruk.h"
+#include "korvex/shell/PodgladWydruku.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -118,9 +120,9 @@ TfrmZadania::TfrmZadania(TdtmSlwB& slw, QWidget* parent)
     b->setAutoDefault(false);
     dol->addWidget(b);
   }
-  // the print wizard comes with its own version
-  connect(btnDrukuj, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
-  connect(wydruk, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  // the print wizard; in the administrator mode "x" shows its last print again
+  connect(btnDrukuj, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { TfrmZadaniaCeleDruk(*this, slw_, this).exec(); }); });
+  connect(wydruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { if (frReport1->isLoaded()) PodgladWydruku::PokazWydruk(*frReport1, this); else Util::FunkcjaNiedostepna(); }); });
   // the measures exchange comes with its own version
   connect(btnEksport, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
   connect(btnImport, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });

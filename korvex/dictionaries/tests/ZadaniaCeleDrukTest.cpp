@@ -4,10 +4,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include "korvex/dictionaries/BudzetZadanioDrukDane.h"
 #include "korvex/dictionaries/DrukRealizStrategDane.h"
+#include "korvex/dictionaries/fmZadania.h"
+#include "korvex/dictionaries/frmZadaniaCeleDruk.h"
 #include "korvex/dictionaries/frmZadaniaCeleDrukDane.h"
+#include "platform/gui/DbGrid.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
@@ -482,3 +494,56 @@ TEST_F(ZadaniaCeleDruk, EveryKindPrintsItsRows) {
 }
 
 }  // namespace
+
+// The wizard window over the tasks window: a change of kind sets the choices, pages and header
+// lines by the kind; a double click chooses a unit and the list follows it.
+TEST_F(ZadaniaCeleDruk, TheWizardFollowsTheKind) {
+  kxtest::SesjaTestu sesja;
+  kxtest::zalogujAdministratora(dm(), sesja);
+  TfrmZadania okno(*s);
+  okno.UstawArgumenty(0, 0, 0, 0, 0, QString(), QString(), 0);
+  s->OpenQryZadania();
+  TfrmZadaniaCeleDruk w(okno, *s, &okno);
+  w.show();
+  EXPECT_EQ(w.memNag1->toPlainText(), QStringLiteral("Karta zadań"));
+  EXPECT_EQ(w.dateHistoria->date(), DataWydrukuDlaRoku(2024, QDate::currentDate()));
+  EXPECT_EQ(w.ZadanLevelPoczComboBox->count(), 3);  // "ZPoz" 1: three levels
+  const struct {
+    int rodzaj;
+    const char* naglowek;
+    bool jednostki, miernikow, poziomy, jedno;
+  } przypadki[] = {{4, "PLAN DZIAŁALNOŚCI ", true, false, true, false},
+                   {5, "ZESTAWIENIE CELÓW STRATEGICZNYCH ", true, false, false, false},
+                   {6, "PLAN DZIAŁALNOŚCI WEDŁUG CELÓW STRATEGII ROZWOJU", false, true, true, false},
+                   {1, "Karta zadań", true, true, true, true}};
+  for (const auto& p : przypadki) {
+    w.RodzajWydrukuRadioGroup->button(p.rodzaj)->click();
+    EXPECT_EQ(w.memNag1->toPlainText(), QString::fromUtf8(p.naglowek)) << p.rodzaj;
+    EXPECT_EQ(w.JBfiltr->isTabVisible(0), p.jednostki) << p.rodzaj;
+    EXPECT_EQ(w.JBfiltr->isTabVisible(1), p.miernikow) << p.rodzaj;
+    EXPECT_EQ(w.ZadanLevelGroupBox->isEnabled(), p.poziomy) << p.rodzaj;
+    EXPECT_EQ(w.ZadanTylkoJednoWybraneCheckBox->isEnabled(), p.jedno) << p.rodzaj;
+  }
+  // kind 5 passes over the page of units
+  w.RodzajWydrukuRadioGroup->button(5)->click();
+  w.btnNastepny->click();
+  w.btnNastepny->click();
+  EXPECT_EQ(w.Strony->currentIndex(), 4);
+  EXPECT_TRUE(w.btnDrukuj->isVisible());
+  // the one-task box changes the header of the task cards
+  w.RodzajWydrukuRadioGroup->button(2)->click();
+  w.ZadanTylkoJednoWybraneCheckBox->setChecked(true);
+  EXPECT_EQ(w.memNag1->toPlainText(), QStringLiteral("Karta zadania"));
+
+  // "Wybrane" enables the grid; a double click chooses its current unit
+  TfrmZadaniaCeleDruk::Siatka& jb = w.Siatki[0];
+  EXPECT_FALSE(jb.grid->isEnabled());
+  jb.radio->button(1)->click();
+  EXPECT_TRUE(jb.grid->isEnabled());
+  ASSERT_TRUE(s->qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("SP1")));
+  w.gridDblClick(0);
+  EXPECT_EQ(w.Druk().JednostkiZadan.Kody(), QStringList{QStringLiteral("SP1")});
+  EXPECT_TRUE(w.Druk().WybraneJednostkiZadan);
+  w.btn0grid(0);
+  EXPECT_TRUE(w.Druk().JednostkiZadan.Kody().isEmpty());
+}
