@@ -174,16 +174,29 @@ void ZarejestrujZbioryZadan(report::Report& raport, TdtmSlwB& slw) {
   for (const auto& [nazwa, ds] : zbiory) raport.setDataset(QString::fromLatin1(nazwa), *ds);
 }
 
+QStringList TZadaniaCeleDruk::ListaDoSQL(Lista ktora) const {
+  const auto biezacy = [](const std::function<QString()>& f) { return f ? f() : QString(); };
+  switch (ktora) {
+    case TypyZadanLista:
+      return TypyZadan.DoZapytania(WybraneTypyZadan, biezacy(BiezacyTypZadan));
+    case JednostkiZadanLista:
+      return JednostkiZadan.DoZapytania(WybraneJednostkiZadan, biezacy(BiezacaJednostkaZadan));
+    case TypyMiernikowLista:
+      return TypyMiernikow.DoZapytania(WybraneTypyMiernikow, biezacy(BiezacyTypMiernikow));
+    case JednostkiMiernikowLista:
+      return JednostkiMiernikow.DoZapytania(WybraneJednostkiMiernikow, biezacy(BiezacaJednostkaMiernikow));
+  }
+  return {};
+}
+
 void TZadaniaCeleDruk::NapiszZapytania() {
   const TWyborDrukuZadan& w = Wybor;
-  const QStringList typyZ = TypyZadan.DoZapytania(WybraneTypyZadan, BiezacyTypZadan ? BiezacyTypZadan() : QString());
-  const QStringList jednZ =
-      JednostkiZadan.DoZapytania(WybraneJednostkiZadan, BiezacaJednostkaZadan ? BiezacaJednostkaZadan() : QString());
+  const QStringList typyZ = ListaDoSQL(TypyZadanLista);
+  const QStringList jednZ = ListaDoSQL(JednostkiZadanLista);
   QStringList typyM, jednM;
   if (ZakladkaMiernikow()) {
-    typyM = TypyMiernikow.DoZapytania(WybraneTypyMiernikow, BiezacyTypMiernikow ? BiezacyTypMiernikow() : QString());
-    jednM = JednostkiMiernikow.DoZapytania(WybraneJednostkiMiernikow,
-                                           BiezacaJednostkaMiernikow ? BiezacaJednostkaMiernikow() : QString());
+    typyM = ListaDoSQL(TypyMiernikowLista);
+    jednM = ListaDoSQL(JednostkiMiernikowLista);
   }
   NazwaTypuZadan.clear();
   NazwaJednostkiZadan.clear();
@@ -395,8 +408,8 @@ void TZadaniaCeleDruk::Przygotuj(report::Report& raport, const QString& folderSz
         DaneZadan.UstawRokPlanu(RokBudzetu);
         DaneZadan.PoziomPocz = pocz;
         DaneZadan.PoziomKonc = konc;
-        DaneZadan.ListaJednostek = JednostkiZadan.DoZapytania(WybraneJednostkiZadan, BiezacaJednostkaZadan ? BiezacaJednostkaZadan() : QString());
-        DaneZadan.ListaTypow = TypyZadan.DoZapytania(WybraneTypyZadan, BiezacyTypZadan ? BiezacyTypZadan() : QString());
+        DaneZadan.ListaJednostek = ListaDoSQL(JednostkiZadanLista);
+        DaneZadan.ListaTypow = ListaDoSQL(TypyZadanLista);
         DaneZadan.OtworzPlan();
         raport.setVariable(QStringLiteral("PokazProtokolPomiaru"), w.Zaznaczone(TWyborDrukuZadan::Q, w.ProtokolPomiaru));
         raport.setVariable(QStringLiteral("Rok"), DaneZadan.RokPlanu);
@@ -422,10 +435,8 @@ void TZadaniaCeleDruk::Przygotuj(report::Report& raport, const QString& folderSz
         DaneStrategii.PoziomPocz = pocz;
         DaneStrategii.PoziomKonc = konc;
         DaneStrategii.NajwyzszyPoziom = najwyzszy;
-        DaneStrategii.ListaJednostek = JednostkiMiernikow.DoZapytania(
-            WybraneJednostkiMiernikow, BiezacaJednostkaMiernikow ? BiezacaJednostkaMiernikow() : QString());
-        DaneStrategii.ListaTypow =
-            TypyMiernikow.DoZapytania(WybraneTypyMiernikow, BiezacyTypMiernikow ? BiezacyTypMiernikow() : QString());
+        DaneStrategii.ListaJednostek = ListaDoSQL(JednostkiMiernikowLista);
+        DaneStrategii.ListaTypow = ListaDoSQL(TypyMiernikowLista);
         if (w.Rodzaj == 6)
           DaneStrategii.OtworzPlanStrategii();
         else

@@ -97,6 +97,9 @@ class TZadaniaCeleDruk {
        WybraneJednostkiMiernikow = false;
   std::function<QString()> BiezacyTypZadan, BiezacaJednostkaZadan, BiezacyTypMiernikow, BiezacaJednostkaMiernikow;
   std::function<QString()> NazwaTypuZadanBiezacego, NazwaJednostkiZadanBiezacej;
+  // The codes one list restricts a print to (bound as parameters, one placeholder per code).
+  enum Lista { TypyZadanLista, JednostkiZadanLista, TypyMiernikowLista, JednostkiMiernikowLista };
+  QStringList ListaDoSQL(Lista ktora) const;
   bool ZakladkaMiernikow() const { return TWyborDrukuZadan::Wlaczone(Wybor.Rodzaj, TWyborDrukuZadan::T); }
 
   QString NazwaTypuZadan, NazwaJednostkiZadan;

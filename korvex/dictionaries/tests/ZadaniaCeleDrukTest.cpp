@@ -493,7 +493,6 @@ TEST_F(ZadaniaCeleDruk, EveryKindPrintsItsRows) {
   }
 }
 
-}  // namespace
 
 // The wizard window over the tasks window: a change of kind sets the choices, pages and header
 // lines by the kind; a double click chooses a unit and the list follows it.
@@ -547,3 +546,5 @@ TEST_F(ZadaniaCeleDruk, TheWizardFollowsTheKind) {
   w.btn0grid(0);
   EXPECT_TRUE(w.Druk().JednostkiZadan.Kody().isEmpty());
 }
+
+}  // namespace
