@@ -85,7 +85,8 @@ TfrmZadaniaCeleDruk::TfrmZadaniaCeleDruk(TfrmZadania& okno, TdtmSlwB& slw, QWidg
   auto* srodek = new QHBoxLayout;
   Mapa = new QListWidget(this);
   for (const char* s : kStrony) Mapa->addItem(QString::fromUtf8(s));
-  Mapa->setMaximumWidth(160);
+  Mapa->setFixedWidth(190);
+  Mapa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Mapa->setSelectionMode(QAbstractItemView::NoSelection);
   Mapa->setFocusPolicy(Qt::NoFocus);
   srodek->addWidget(Mapa);
