@@ -426,6 +426,20 @@ TEST_F(ZadaniaCeleDruk, TaskStatementsBindTheListsAndChooseTheCurrentRow) {
   EXPECT_FALSE(s->qryBZ.sql().contains(QStringLiteral("KX_S_JB")));
 }
 
+// A plan and an execution value of one measure in documents of the same date: each value is a
+// row once (the latest document is found per day and kind of value).
+TEST_F(ZadaniaCeleDruk, GoalValuesAreNotRepeated) {
+  dokument(903, 2, QDate(2024, 5, 1), QDate());
+  wartosc(956, 802, 4, QDate(2024, 6, 30), 903, "WART_F", 12.5);
+  TZadaniaCeleDruk& d = nowyDruk(0);
+  d.NapiszZapytania();
+  for (db::ReadOnlySqlQuery* q : {&s->qryBZ, &s->qryBZlvl0, &s->qryBZCel0}) q->open();
+  ASSERT_TRUE(s->qryBZ.locate(QStringLiteral("ID_Z0"), 111));
+  QStringList w = wiersze(s->qryBZCel0, {QStringLiteral("ID_MIERNIKI"), QStringLiteral("RODZAJ"), QStringLiteral("WART_F")});
+  w.sort();
+  EXPECT_EQ(w, (QStringList{QStringLiteral("802|4|12.5"), QStringLiteral("802|6|9999"), QStringLiteral("803||")}));
+}
+
 TEST_F(ZadaniaCeleDruk, OneTaskWithoutACurrentTaskPrintsNothing) {
   TZadaniaCeleDruk& d = nowyDruk(0);
   d.Wybor.JednoZadanie = true;
