@@ -1,5 +1,7 @@
 #include "korvex/dictionaries/fmZadania.h"
 #include "korvex/dictionaries/fmMiernikiEksport.h"
+#include "korvex/dictionaries/frmZadaniaCeleDruk.h"
+#include "korvex/shell/PodgladWydruku.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -119,12 +121,31 @@ TfrmZadania::TfrmZadania(TdtmSlwB& slw, QWidget* parent)
     b->setAutoDefault(false);
     dol->addWidget(b);
   }
-  // the print wizard comes with its own version
-  connect(btnDrukuj, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
-  connect(wydruk, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  // the print wizard; in the administrator mode "x" shows its last print again
+  connect(btnDrukuj, &QPushButton::clicked, this,
+          [this] { gui::runGuarded([this] { TfrmZadaniaCeleDruk(*this, slw_, this).exec(); }); });
+  connect(wydruk, &QPushButton::clicked, this, [this] {
+    gui::runGuarded([this] {
+      if (frReport1->isLoaded())
+        PodgladWydruku::PokazWydruk(*frReport1, this);
+      else
+        Util::FunkcjaNiedostepna();
+    });
+  });
   // MMb_zad and MMb_Z_zad: the measures exchange of the current task's unit
-  connect(btnEksport, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { PokazEksportMiernikow(slw_.qryKX_ZADANIA_GL.isActive() && !slw_.qryKX_ZADANIA_GL.isEmpty() ? slw_.qryKX_ZADANIA_GL.fieldByName(QStringLiteral("ID_JB")).asInteger() : 0, this); }); });
-  connect(btnImport, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { PokazImportMiernikow(this); OdswiezListeZadan(); }); });
+  connect(btnEksport, &QPushButton::clicked, this, [this] {
+    gui::runGuarded([this] {
+      db::Dataset& z = slw_.qryKX_ZADANIA_GL;
+      const int idJb = z.isActive() && !z.isEmpty() ? z.fieldByName(QStringLiteral("ID_JB")).asInteger() : 0;
+      PokazEksportMiernikow(idJb, this);
+    });
+  });
+  connect(btnImport, &QPushButton::clicked, this, [this] {
+    gui::runGuarded([this] {
+      PokazImportMiernikow(this);
+      OdswiezListeZadan();
+    });
+  });
   dol->addStretch(1);
   for (QPushButton* b : {btnAnuluj, btnZapisz, btnZamknij}) {
     b->setAutoDefault(false);
