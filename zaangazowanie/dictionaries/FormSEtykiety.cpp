@@ -114,6 +114,18 @@ bool TFormSEtykiety::eventFilter(QObject* obj, QEvent* e) {
   if (obj == GridEtykiety && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) return true;
+    // new labels are typed in the grid: down from the last row opens a new one
+    // (keys typed into a cell being edited go to its editor, not here)
+    if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && sluchacz_) {
+      db::Dataset& ds = sluchacz_->ZrodloSlownika();
+      if (ds.isActive() && ds.state() != db::DatasetState::Insert && ds.currentRow() == ds.rowCount() - 1) {
+        gui::runGuarded([&ds] {
+          ds.checkBrowseMode();
+          ds.append();
+        });
+        return true;
+      }
+    }
   }
   return QDialog::eventFilter(obj, e);
 }

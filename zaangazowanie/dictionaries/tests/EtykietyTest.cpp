@@ -122,6 +122,19 @@ TEST_F(Etykiety, ANewLabelGetsItsKeyAndAnEmptyRowIsDroppedSilently) {
   otworz();
 }
 
+TEST_F(Etykiety, DownFromTheLastRowOpensANewLabel) {
+  okno->show();
+  ds().last();
+  QKeyEvent dol(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(okno->GridEtykiety, &dol);
+  EXPECT_EQ(ds().state(), db::DatasetState::Insert);
+  EXPECT_EQ(ds().rowCount(), 3);
+  // left empty, it goes away when the user moves back up
+  ds().prior();
+  EXPECT_EQ(ds().rowCount(), 2);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(Etykiety, CtrlDeleteInTheGridDeletesNothing) {
   okno->show();
   ASSERT_TRUE(ds().locate(QStringLiteral("NAZWA"), QStringLiteral("Zwykłe")));
