@@ -12,7 +12,7 @@
 
 #include "common/Klepsydra.h"
 #include "common/UtilOkna.h"
-#include "korvex/shell/SzybkieSzukanie_f.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "korvex/shell/UtilZbiory.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/DataError.h"

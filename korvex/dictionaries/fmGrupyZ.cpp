@@ -24,7 +24,7 @@
 #include "common/Nawigator.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/RichEdytor.h"
-#include "korvex/shell/SzybkieSzukanie_f.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/DataError.h"

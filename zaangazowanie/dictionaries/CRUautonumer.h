@@ -56,6 +56,10 @@ class TCRUautonumer {
   void Podglad();
   void OddajLicznik();
 
+  // How long a reservation waits for a counter another user holds, and the pause between its
+  // tries (30 s and 2 s unless set).
+  void UstawCzekanie(int limitMs, int krokMs);
+
  private:
   std::unique_ptr<TCRUautonumerDane> dane_;
 };

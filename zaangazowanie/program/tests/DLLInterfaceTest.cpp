@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <functional>
 
 #include "OknoGlowneTest.h"
@@ -46,9 +47,10 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
   struct Przypadek {
     int kategoria, pozycja;
     bool odpowiada;
+    const char* okno = nullptr;  // a built module: its window opens (closed here) instead of the box
   };
   const Przypadek przypadki[] = {
-      {0, 0, true},  {0, 1, true},  {0, 2, true},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
+      {0, 0, true},  {0, 1, true, "FormSEtykiety"},  {0, 2, true},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
       {1, 2, true},  {1, 5, true},  {2, 0, true},  {2, 2, true},  {2, 9, true}, {3, 0, true},  {3, 1, true},
       {3, 2, true},  {3, 3, true},  {3, 4, false}, {4, 0, false}, {-1, 0, false},
   };
@@ -56,6 +58,19 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
   typ("B", "Umowy", "T");
   for (const Przypadek& p : przypadki) {
     boxes.clear();
+    if (p.okno) {
+      QString otwarte;
+      QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+          otwarte = w->objectName();
+          w->close();
+        }
+      });
+      uruchom(p.kategoria, p.pozycja);
+      EXPECT_EQ(otwarte, QString::fromLatin1(p.okno)) << p.kategoria << "," << p.pozycja;
+      EXPECT_TRUE(boxes.shown().empty()) << p.kategoria << "," << p.pozycja;
+      continue;
+    }
     if (p.odpowiada) boxes.answer(gui::MsgButton::Ok);
     uruchom(p.kategoria, p.pozycja);
     if (!p.odpowiada) {

@@ -1,4 +1,4 @@
-#include "korvex/shell/SzybkieSzukanie_f.h"
+#include "common/SzybkieSzukanie_f.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "korvex/shell/SzybkieSzukanie_f.h"
-#include "korvex/testing/KorvexTestDatabase.h"
+#include "common/SzybkieSzukanie_f.h"
+#include "platform/testing/TestDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/gui/DbGrid.h"
 
@@ -23,22 +23,27 @@ TFrmSzybkieSzukanie* pokazanyBox() {
   return nullptr;
 }
 
-// A grid over task groups of a private database (besides those the upgrade makes): a text
-// column and a memo column.
-class SzybkieSzukanie : public kxtest::KorvexDbTest {
+// A grid over a small table of a private database: a text column and a memo column.
+class SzybkieSzukanie : public kxtest::DbTest {
  protected:
   void SetUp() override {
-    KorvexDbTest::SetUp();
+    DbTest::SetUp();
+    DB().execute(QStringLiteral(
+        "CREATE TABLE GRUPY (ID_GRZ INTEGER NOT NULL PRIMARY KEY, KOD VARCHAR(6), NAZWA VARCHAR(100), "
+        "UWAGI BLOB SUB_TYPE 1 CHARACTER SET WIN1250)"));
+    DB().commit();
     const char* grupy[][2] = {{"G01", "Oświata"}, {"G02", "ABC inwestycje"}, {"G03", "Zieleń miejska"},
                               {"G04", "abecadło"}, {"G05", "Żłobki"}};
+    int id = 0;
     for (const auto& [kod, nazwa] : grupy)
-      DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, NAZWA, UWAGI) VALUES (0, :K, :N, :U)"),
-                   {{QStringLiteral("K"), QString::fromUtf8(kod)},
+      DB().execute(QStringLiteral("INSERT INTO GRUPY (ID_GRZ, KOD, NAZWA, UWAGI) VALUES (:I, :K, :N, :U)"),
+                   {{QStringLiteral("I"), ++id},
+                    {QStringLiteral("K"), QString::fromUtf8(kod)},
                     {QStringLiteral("N"), QString::fromUtf8(nazwa)},
                     {QStringLiteral("U"), QStringLiteral("uwagi ") + QString::fromUtf8(nazwa)}});
     DB().commit();
     zapytanie = std::make_unique<db::SqlQuery>(DB());
-    qry().setSql(QStringLiteral("select ID_GRZ, KOD, NAZWA, UWAGI from KX_S_GRUPYZ where KOD starting with 'G0' order by KOD"));
+    qry().setSql(QStringLiteral("select ID_GRZ, KOD, NAZWA, UWAGI from GRUPY order by KOD"));
     qry().open();
     okno.resize(600, 300);
     siatka = new gui::DbGrid(&okno);
@@ -50,7 +55,7 @@ class SzybkieSzukanie : public kxtest::KorvexDbTest {
   void TearDown() override {
     delete siatka;
     zapytanie.reset();
-    KorvexDbTest::TearDown();
+    DbTest::TearDown();
   }
 
   void naKolumne(const QString& pole) {
@@ -73,6 +78,7 @@ class SzybkieSzukanie : public kxtest::KorvexDbTest {
     QApplication::processEvents();
     return pokazany;
   }
+  db::Connection& DB() { return *conn_; }
   db::SqlQuery& qry() { return *zapytanie; }
   QString kod() { return qry().fieldByName(QStringLiteral("KOD")).asString(); }
 
