@@ -135,6 +135,99 @@ class TKonto {
                bool paragrafLaczony, bool drzewo);
 };
 
+// The chart window as its facade sees it.
+class IFormSPlanKontListener;
+class IFormSPlanKont {
+ public:
+  virtual ~IFormSPlanKont() = default;
+  virtual void UstawSluchacza(IFormSPlanKontListener* sluchacz) = 0;
+  virtual int Pokaz() = 0;
+  // Adds a path element for the current account and returns its ID.
+  virtual qint64 WejdzDoKonta(db::Dataset& konta) = 0;
+  // Removes the last path element unless it is the root; the ID of the new last one (0: root).
+  virtual qint64 WyjdzPoziomWyzej() = 0;
+  virtual void WyjdzDoKorzenia() = 0;
+  virtual void UstawPusty(bool pusty) = 0;
+};
+
+class IFormSPlanKontListener {
+ public:
+  virtual ~IFormSPlanKontListener() = default;
+  virtual db::Dataset& ZrodloJednostek() = 0;
+  virtual db::Dataset& ZrodloKont() = 0;
+  virtual db::Dataset& ZrodloKontrahentow() = 0;
+  virtual db::Dataset& ZrodloDzialow() = 0;
+  virtual db::Dataset& ZrodloRozdzialow() = 0;
+  virtual db::Dataset& ZrodloParagrafow() = 0;
+  virtual db::Dataset& ZrodloCzwartychCyfr() = 0;
+  virtual db::Dataset& ZrodloZadan() = 0;
+  virtual int StrukturaPlanuKont() = 0;
+  virtual void DodajKontaStandardowe() = 0;
+  virtual void DodajKonto() = 0;
+  virtual void DodajStrukture(bool pytaj, bool drzewo) = 0;
+  virtual void PokazSubkonta() = 0;
+  virtual void WyjdzWyzej() = 0;
+  virtual void PokazDzieci(qint64 idRodzica) = 0;
+};
+
+// What the database update drives without the window.
+class ISPlanKont {
+ public:
+  virtual ~ISPlanKont() = default;
+  // The generation of the current account's analytic structure, with the dialog.
+  virtual void GenerujStrukture() = 0;
+  // Without the dialog: tree or linear (from the rows of the plan classifications source).
+  virtual void GenerujStruktureBezDialogu(bool drzewo) = 0;
+  virtual db::Dataset& ZrodloJednostek() = 0;
+  virtual db::Dataset& ZrodloKont() = 0;
+  virtual db::Dataset& ZrodloPlanuKlasyfikacji() = 0;
+  virtual db::Dataset& ZrodloKontrahentow() = 0;
+  virtual void UstawZbiorZrodla(db::Dataset* zbior) = 0;
+};
+
+// The facade between the chart window and its two data modules.
+class TSPlanKont : public ISPlanKont, public IFormSPlanKontListener, public IDataSPlanKontListener {
+ public:
+  // okno may be none (the database update runs without the window).
+  TSPlanKont(IFormSPlanKont* okno, IDataSKlasB& klasyfikacja, IDataSPlanKont& dane);
+  ~TSPlanKont() override;
+  void UstawStrukture(int struktura) { struktura_ = struktura; }
+
+  // ISPlanKont
+  void GenerujStrukture() override;
+  void GenerujStruktureBezDialogu(bool drzewo) override;
+  db::Dataset& ZrodloJednostek() override { return dane_.Jednostki(); }
+  db::Dataset& ZrodloKont() override { return dane_.Konta(); }
+  db::Dataset& ZrodloPlanuKlasyfikacji() override { return dane_.PlanKlasyfikacji(); }
+  db::Dataset& ZrodloKontrahentow() override { return dane_.Kontrahenci(); }
+  void UstawZbiorZrodla(db::Dataset* zbior) override { dane_.UstawZbiorZrodla(zbior); }
+
+  // IFormSPlanKontListener
+  db::Dataset& ZrodloDzialow() override;
+  db::Dataset& ZrodloRozdzialow() override;
+  db::Dataset& ZrodloParagrafow() override;
+  db::Dataset& ZrodloCzwartychCyfr() override;
+  db::Dataset& ZrodloZadan() override;
+  int StrukturaPlanuKont() override { return struktura_; }
+  void DodajKontaStandardowe() override;
+  void DodajKonto() override;
+  void DodajStrukture(bool pytaj, bool drzewo) override;
+  void PokazSubkonta() override;
+  void WyjdzWyzej() override;
+  void PokazDzieci(qint64 idRodzica) override;
+
+  // IDataSPlanKontListener
+  void ZmianaJednostki() override;
+  void UstawPusty(bool pusty) override;
+
+ private:
+  bool BrakKonta();
+  IFormSPlanKont* okno_;
+  IDataSKlasB& klas_;
+  IDataSPlanKont& dane_;
+  int struktura_ = 0;
+};
+
 namespace SPlanKont {
 // The eighteenth character of a full code, empty when the code is shorter.
 QString ZnakKoduKonta(const QString& kodPelny);

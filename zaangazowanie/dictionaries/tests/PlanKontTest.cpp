@@ -10,6 +10,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/AppError.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "zaangazowanie/dictionaries/DialogiPlanuKont.h"
+#include "zaangazowanie/dictionaries/FormSPlanKont.h"
 #include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/PlanKont.h"
 #include "zaangazowanie/dictionaries/SStandard.h"
@@ -355,6 +362,120 @@ TEST_F(PlanKontTest, ClassificationListsOfAYear) {
   EXPECT_EQ(strony(), QStringLiteral("W"));
   klas->UsunFiltr(klas->Paragrafy());
   EXPECT_EQ(strony(), QStringLiteral("DW"));
+}
+
+// The window driven through its buttons, as a budget officer would, on an empty chart.
+class OknoPlanuKont : public PlanKontTest {
+ protected:
+  void SetUp() override {
+    PlanKontTest::SetUp();
+    DB().execute(QStringLiteral("delete from FK_S_PLAN_KONT"));
+    otworz();
+    okno = std::make_unique<TFormSPlanKont>();
+    fasada = std::make_unique<TSPlanKont>(okno.get(), *klas, *plan);
+    okno->Podlacz();
+    plan->SprawdzPustke();
+  }
+  void TearDown() override {
+    DialogiPlanuKont::Wykonaj = [](QDialog& d) { return d.exec(); };
+    okno.reset();
+    fasada.reset();
+    PlanKontTest::TearDown();
+  }
+  // The next dialog is answered by the function.
+  void odpowiedz(std::function<int(QDialog&)> f) { DialogiPlanuKont::Wykonaj = std::move(f); }
+  QStringList kody() {
+    QStringList w;
+    db::Dataset& k = plan->Konta();
+    for (int r = 0; r < k.rowCount(); ++r) w << k.valueAt(r, k.fieldByName(QStringLiteral("KOD"))).toString();
+    return w;
+  }
+  QString ostatniKomunikat() { return boxes.shown().empty() ? QString() : boxes.shown().back().text; }
+
+  std::unique_ptr<TFormSPlanKont> okno;
+  std::unique_ptr<TSPlanKont> fasada;
+};
+
+TEST_F(OknoPlanuKont, StandardAccountsThenSubAccountsAndTheirStructure) {
+  EXPECT_FALSE(okno->btnDomyslne->isHidden());
+  EXPECT_FALSE(okno->btnDodajStrukture->isEnabled());
+  EXPECT_FALSE(okno->Zakladki->isTabEnabled(1));
+  // a new account cannot be made at the top level
+  boxes.answer(gui::MsgButton::Ok);
+  okno->btnDodajKonto->click();
+  EXPECT_EQ(ostatniKomunikat(), QStringLiteral("Nie można utworzyć nowego konta na tym poziomie."));
+
+  okno->btnDomyslne->click();
+  EXPECT_EQ(plan->Konta().recordCount(), 37);
+  EXPECT_TRUE(okno->btnDomyslne->isHidden());
+  EXPECT_TRUE(okno->Zakladki->isTabEnabled(1));
+
+  ASSERT_TRUE(plan->Konta().locate(QStringLiteral("KOD"), QStringLiteral("998")));
+  okno->btnSubkonta->click();
+  EXPECT_EQ(okno->Sciezka(), QStringList{QStringLiteral("998")});
+  EXPECT_TRUE(plan->Konta().isEmpty());
+  EXPECT_TRUE(okno->btnDomyslne->isHidden());  // empty, but not at the root
+
+  struct Nowe {
+    const char* kod;
+    int odpowiedz;
+    const char* komunikat;  // nullptr: saved
+  };
+  const Nowe nowe[] = {
+      {"01", QDialog::Accepted, nullptr},
+      {"02", QDialog::Rejected, ""},
+      {"01", QDialog::Accepted, "Konto 998/01 już istnieje."},
+      {"", QDialog::Accepted, "Podaj kod nowego konta."},
+  };
+  for (const Nowe& n : nowe) {
+    SCOPED_TRACE(n.kod);
+    boxes.clear();
+    if (n.komunikat && *n.komunikat) boxes.answer(gui::MsgButton::Ok);
+    odpowiedz([&n](QDialog& d) {
+      static_cast<TDialogNoweKonto&>(d).edKod->setText(QString::fromLatin1(n.kod));
+      return n.odpowiedz;
+    });
+    okno->btnDodajKonto->click();
+    EXPECT_EQ(ostatniKomunikat(), n.komunikat ? QString::fromUtf8(n.komunikat) : QString());
+  }
+  EXPECT_EQ(kody(), QStringList{QStringLiteral("01")});
+  EXPECT_EQ(konta().at(QStringLiteral("998/01")).section(QLatin1Char('|'), 0, 2),
+            QStringLiteral("2|998|Doduduvarorez wydatków budżetowych roku bieżącego"));
+
+  // back to the top, and the tree of 998 from the plan
+  okno->btnWyzej->click();
+  EXPECT_TRUE(okno->Sciezka().isEmpty());
+  ASSERT_TRUE(plan->Konta().locate(QStringLiteral("KOD"), QStringLiteral("998")));
+  odpowiedz([](QDialog& d) {
+    static_cast<TDialogAutoPlanKont&>(d).rbDrzewo->setChecked(true);
+    return int(QDialog::Accepted);
+  });
+  okno->btnDodajStrukture->click();
+  EXPECT_EQ(konta().count(QStringLiteral("998/750/75023/4010/Z001")), 1u);
+  okno->btnSubkonta->click();
+  EXPECT_EQ(kody(), (QStringList{"01", "750", "801"}));
+}
+
+TEST_F(OknoPlanuKont, ChangingTheSectionClearsAChapterOfAnotherSection) {
+  DB().execute(QStringLiteral("insert into FK_S_PLAN_KONT (ID, ID_JB, KOD, NAZWA, KOD_FULL, POZIOM, CZY_KLAS_B, DZIAL, "
+                              "ROZDZIAL) values (0, :JB, '130', 'Rachunek', '130', 1, 'T', '750', '75023')"),
+               {{QStringLiteral("JB"), kJednostka}});
+  plan->Konta().refresh();
+  ASSERT_TRUE(plan->Konta().locate(QStringLiteral("KOD"), QStringLiteral("130")));
+  EXPECT_FALSE(okno->panelPowiazan->isHidden());
+  struct Zmiana {
+    const char* dzial;
+    const char* rozdzial;
+  };
+  for (const Zmiana& z : {Zmiana{"750", "75023"}, Zmiana{"801", ""}}) {
+    plan->Konta().edit();
+    plan->Konta().fieldByName(QStringLiteral("DZIAL")).setValue(QString::fromLatin1(z.dzial));
+    EXPECT_EQ(plan->Konta().fieldByName(QStringLiteral("ROZDZIAL")).value().toString(), QString::fromLatin1(z.rozdzial));
+    plan->Konta().post();
+  }
+  // the chapter picker lists the chapters of the chosen section
+  EXPECT_EQ(klas->Dzialy().fieldByName(QStringLiteral("DZIAL")).value().toString(), QStringLiteral("801"));
+  EXPECT_EQ(klas->Rozdzialy().recordCount(), 1);
 }
 
 }  // namespace
