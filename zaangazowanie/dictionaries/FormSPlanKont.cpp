@@ -35,7 +35,7 @@ QToolButton* przyciskPodpowiedzi(const QString& tytul, const QString& tekst, QWi
 }
 
 // A picker with "(dowolny)" for an empty tie and a button that empties it.
-QWidget* wybor(gui::DbLookupCombo* combo, const QString& pusty, const std::function<void()>& wyczysc, QWidget* parent) {
+QWidget* wyborPowiazania(gui::DbLookupCombo* combo, const QString& pusty, const std::function<void()>& wyczysc, QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* l = new QHBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
@@ -165,16 +165,16 @@ TFormSPlanKont::TFormSPlanKont(QWidget* parent) : QDialog(parent) {
   auto* paragraf = new QWidget;
   auto* pl = new QHBoxLayout(paragraf);
   pl->setContentsMargins(0, 0, 0, 0);
-  pl->addWidget(wybor(cbParagraf, QStringLiteral("(dowolny)"), wyczysc(cbParagraf), paragraf), 3);
-  pl->addWidget(wybor(cbCzwartaCyfra, QStringLiteral("(dowolny)"), wyczysc(cbCzwartaCyfra), paragraf), 2);
+  pl->addWidget(wyborPowiazania(cbParagraf, QStringLiteral("(dowolny)"), wyczysc(cbParagraf), paragraf), 3);
+  pl->addWidget(wyborPowiazania(cbCzwartaCyfra, QStringLiteral("(dowolny)"), wyczysc(cbCzwartaCyfra), paragraf), 2);
   const Wiersz wiersze[] = {
-      {"Dział:", "Dział", "Dział, którego dotyczy konto.", wybor(cbDzial, QStringLiteral("(dowolny)"), wyczysc(cbDzial), this)},
+      {"Dział:", "Dział", "Dział, którego dotyczy konto.", wyborPowiazania(cbDzial, QStringLiteral("(dowolny)"), wyczysc(cbDzial), this)},
       {"Rozdział:", "Rozdział", "Rozdział, którego dotyczy konto.",
-       wybor(cbRozdzial, QStringLiteral("(dowolny)"), wyczysc(cbRozdzial), this)},
+       wyborPowiazania(cbRozdzial, QStringLiteral("(dowolny)"), wyczysc(cbRozdzial), this)},
       {"Paragraf:", "Paragraf", "Paragraf, którego dotyczy konto.", paragraf},
-      {"Zadanie:", "Zadanie", "Zadanie, którego dotyczy konto.", wybor(cbZadanie, QStringLiteral("(dowolne)"), wyczysc(cbZadanie), this)},
+      {"Zadanie:", "Zadanie", "Zadanie, którego dotyczy konto.", wyborPowiazania(cbZadanie, QStringLiteral("(dowolne)"), wyczysc(cbZadanie), this)},
       {"Kontrahent:", "Kontrahent", "Kontrahent, którego dotyczy konto.",
-       wybor(cbKontrahent, QStringLiteral("(dowolny)"), wyczysc(cbKontrahent), this)},
+       wyborPowiazania(cbKontrahent, QStringLiteral("(dowolny)"), wyczysc(cbKontrahent), this)},
   };
   for (const Wiersz& w : wiersze) {
     auto* r = new QHBoxLayout;

@@ -15,12 +15,12 @@
 
 namespace {
 
-QString tekstPola(db::Dataset& ds, const char* nazwa) {
+QString tekstPolaKonta(db::Dataset& ds, const char* nazwa) {
   db::Field* f = ds.findField(QString::fromLatin1(nazwa));
   return f ? f->value().toString() : QString();
 }
 
-qint64 liczbaPola(db::Dataset& ds, const char* nazwa) {
+qint64 liczbaPolaKonta(db::Dataset& ds, const char* nazwa) {
   db::Field* f = ds.findField(QString::fromLatin1(nazwa));
   return f ? f->value().toLongLong() : 0;
 }
@@ -132,13 +132,13 @@ class ObecnoscWPlanie {
   QSet<QString> kombinacje_[5];
 };
 
-struct Element {
+struct ElementListy {
   QString kod;
   QString kod2;  // the task's code
 };
 
-std::vector<Element> wiersze(db::Dataset& ds, const char* pole, const char* pole2 = nullptr) {
-  std::vector<Element> w;
+std::vector<ElementListy> wierszeListy(db::Dataset& ds, const char* pole, const char* pole2 = nullptr) {
+  std::vector<ElementListy> w;
   if (!ds.isActive()) return w;
   db::Field& f = ds.fieldByName(QString::fromLatin1(pole));
   db::Field* f2 = pole2 ? &ds.fieldByName(QString::fromLatin1(pole2)) : nullptr;
@@ -155,22 +155,22 @@ std::vector<Element> wiersze(db::Dataset& ds, const char* pole, const char* pole
 
 TKonto::TKonto(db::Dataset& konta) {
   if (!konta.isActive() || konta.isEmpty()) throw AppError(QStringLiteral("Plan kont jest pusty."));
-  ID = liczbaPola(konta, "ID");
-  ID_JB = liczbaPola(konta, "ID_JB");
-  KOD = tekstPola(konta, "KOD");
-  NAZWA = tekstPola(konta, "NAZWA");
-  KOD_FULL = tekstPola(konta, "KOD_FULL");
-  ID_PARENT = liczbaPola(konta, "ID_PARENT");
-  POZIOM = int(liczbaPola(konta, "POZIOM"));
-  CZY_KLAS_B = tekstPola(konta, "CZY_KLAS_B") == QLatin1String("T");
-  ROKB = int(liczbaPola(konta, "ROKB"));
+  ID = liczbaPolaKonta(konta, "ID");
+  ID_JB = liczbaPolaKonta(konta, "ID_JB");
+  KOD = tekstPolaKonta(konta, "KOD");
+  NAZWA = tekstPolaKonta(konta, "NAZWA");
+  KOD_FULL = tekstPolaKonta(konta, "KOD_FULL");
+  ID_PARENT = liczbaPolaKonta(konta, "ID_PARENT");
+  POZIOM = int(liczbaPolaKonta(konta, "POZIOM"));
+  CZY_KLAS_B = tekstPolaKonta(konta, "CZY_KLAS_B") == QLatin1String("T");
+  ROKB = int(liczbaPolaKonta(konta, "ROKB"));
   if (CZY_KLAS_B) {
-    ID_KONTRAHENCI = liczbaPola(konta, "ID_KONTRAHENCI");
-    ID_ZADANIA = liczbaPola(konta, "ID_ZADANIA");
-    DZIAL = tekstPola(konta, "DZIAL");
-    ROZDZIAL = tekstPola(konta, "ROZDZIAL");
-    PAR = tekstPola(konta, "PAR");
-    PAR4 = tekstPola(konta, "PAR4");
+    ID_KONTRAHENCI = liczbaPolaKonta(konta, "ID_KONTRAHENCI");
+    ID_ZADANIA = liczbaPolaKonta(konta, "ID_ZADANIA");
+    DZIAL = tekstPolaKonta(konta, "DZIAL");
+    ROZDZIAL = tekstPolaKonta(konta, "ROZDZIAL");
+    PAR = tekstPolaKonta(konta, "PAR");
+    PAR4 = tekstPolaKonta(konta, "PAR4");
   }
 }
 
@@ -298,10 +298,10 @@ TKonto TKonto::PodkontoLiniowe(const QString& dzial, const QString& rozdzial, co
 
 void TKonto::DodajKontaKontrahentow(db::SqlQuery& konta, db::Dataset& kontrahenci, bool postep) {
   UtworzPodkonto();  // an unsaved parent stops it before anything is written
-  const std::vector<Element> lista = wiersze(kontrahenci, "ID", "KOD");
+  const std::vector<ElementListy> lista = wierszeListy(kontrahenci, "ID", "KOD");
   if (postep) DlgBox::UstawKrokiCzekaj(int(lista.size()));
   ZapiszPartie(konta, ID_JB, [&](ZapisKontPartiami& zapis) {
-    for (const Element& e : lista) {
+    for (const ElementListy& e : lista) {
       TKonto k = UtworzPodkonto();
       k.UstawKontrahenta(e.kod.toLongLong());
       k.DodajKod(e.kod2);
@@ -327,16 +327,16 @@ void TKonto::Generuj(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, IDataSK
   const ObecnoscWPlanie plan(planKlasyfikacji);
   db::Dataset& dzialy = klasyfikacja.Dzialy();
   db::Dataset& rozdzialy = klasyfikacja.Rozdzialy();
-  const std::vector<Element> paragrafy = wiersze(klasyfikacja.Paragrafy(), "PAR");
-  const std::vector<Element> cyfry = wiersze(klasyfikacja.CzwarteCyfry(), "PAR4");
-  const std::vector<Element> zadania = wiersze(klasyfikacja.Zadania(), "ID_ZADANIA", "KOD_Z");
-  const std::vector<Element> listaDzialow = wiersze(dzialy, "DZIAL");
+  const std::vector<ElementListy> paragrafy = wierszeListy(klasyfikacja.Paragrafy(), "PAR");
+  const std::vector<ElementListy> cyfry = wierszeListy(klasyfikacja.CzwarteCyfry(), "PAR4");
+  const std::vector<ElementListy> zadania = wierszeListy(klasyfikacja.Zadania(), "ID_ZADANIA", "KOD_Z");
+  const std::vector<ElementListy> listaDzialow = wierszeListy(dzialy, "DZIAL");
   if (postep) DlgBox::UstawKrokiCzekaj(int(listaDzialow.size()));
 
   // the chapters follow the current section: walk the sections with the cursor, put it back after
   const db::Bookmark miejsce = dzialy.isActive() ? dzialy.bookmark() : db::Bookmark();
   ZapiszPartie(konta, ID_JB, [&](ZapisKontPartiami& zapis) {
-    for (const Element& dz : listaDzialow) {
+    for (const ElementListy& dz : listaDzialow) {
       if (plan.jest(dz.kod)) {
         dzialy.locate(QStringLiteral("DZIAL"), dz.kod);
         std::optional<TKonto> s;
@@ -345,7 +345,7 @@ void TKonto::Generuj(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, IDataSK
           s->UstawDzial(dz.kod);
           zapis.zapisz(*s);
         }
-        for (const Element& rz : wiersze(rozdzialy, "ROZDZIAL")) {
+        for (const ElementListy& rz : wierszeListy(rozdzialy, "ROZDZIAL")) {
           if (!plan.jest(dz.kod, rz.kod)) continue;
           std::optional<TKonto> r;
           if (drzewo) {
@@ -353,7 +353,7 @@ void TKonto::Generuj(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, IDataSK
             r->UstawRozdzial(rz.kod);
             zapis.zapisz(*r);
           }
-          for (const Element& pa : paragrafy) {
+          for (const ElementListy& pa : paragrafy) {
             if (!plan.jest(dz.kod, rz.kod, pa.kod)) continue;
             std::optional<TKonto> p;
             if (drzewo && !paragrafLaczony) {
@@ -361,7 +361,7 @@ void TKonto::Generuj(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, IDataSK
               p->UstawParagraf(pa.kod);
               zapis.zapisz(*p);
             }
-            for (const Element& cy : cyfry) {
+            for (const ElementListy& cy : cyfry) {
               if (!plan.jest(dz.kod, rz.kod, pa.kod, cy.kod)) continue;
               std::optional<TKonto> c;
               if (drzewo) {
@@ -375,7 +375,7 @@ void TKonto::Generuj(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, IDataSK
                 }
                 zapis.zapisz(*c);
               }
-              for (const Element& za : zadania) {
+              for (const ElementListy& za : zadania) {
                 if (!plan.jest(dz.kod, rz.kod, pa.kod, cy.kod, za.kod)) continue;
                 TKonto k;
                 if (drzewo) {

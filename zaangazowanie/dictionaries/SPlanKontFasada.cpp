@@ -11,25 +11,25 @@
 
 namespace {
 
-const QString kCzekaj = QStringLiteral("Proszę czekać...");
-const QString kCzekajTytul = QStringLiteral("Proszę czekać");
+const QString kCzekajPlanKont = QStringLiteral("Proszę czekać...");
+const QString kCzekajTytulPlanKont = QStringLiteral("Proszę czekać");
 
-void komunikat(const QString& tekst, const QString& tytul) {
+void komunikatPlanuKont(const QString& tekst, const QString& tytul) {
   DlgBox::Komunikat(tekst, tytul, DlgBox::OK, 0, 2, 500, 400);
 }
 
 // The error box with the error's class name.
-void pokazBlad(const std::exception& e) {
+void pokazBladPlanuKont(const std::exception& e) {
   const auto* a = dynamic_cast<const AppError*>(&e);
   UtilRejestru::PokazBlad(&e, QString(), a ? a->className() : QStringLiteral("Exception"), QStringLiteral(" BŁĄD "));
 }
 
 // The wait box, closed whatever happens.
-struct Czekanie {
-  Czekanie() { DlgBox::PokazCzekaj(kCzekaj, kCzekajTytul, 400, 200); }
-  ~Czekanie() { DlgBox::ZamknijCzekaj(); }
-  Czekanie(const Czekanie&) = delete;
-  Czekanie& operator=(const Czekanie&) = delete;
+struct CzekaniePlanuKont {
+  CzekaniePlanuKont() { DlgBox::PokazCzekaj(kCzekajPlanKont, kCzekajTytulPlanKont, 400, 200); }
+  ~CzekaniePlanuKont() { DlgBox::ZamknijCzekaj(); }
+  CzekaniePlanuKont(const CzekaniePlanuKont&) = delete;
+  CzekaniePlanuKont& operator=(const CzekaniePlanuKont&) = delete;
 };
 
 // The generation of analytic accounts under the current account, with or without its dialog.
@@ -43,7 +43,7 @@ void GenerujKonta(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, db::Datase
     } else {
       dialog.UstawDrzewo(drzewo);
     }
-    Czekanie czekaj;
+    CzekaniePlanuKont czekaj;
     konto.Separator = dialog.Separator();
     if (dialog.WedlugKlasyfikacji()) {
       if (dialog.Drzewo())
@@ -55,7 +55,7 @@ void GenerujKonta(db::SqlQuery& konta, db::Dataset& planKlasyfikacji, db::Datase
     }
   } catch (const SilentAbort&) {
   } catch (const std::exception& e) {
-    pokazBlad(e);
+    pokazBladPlanuKont(e);
   }
 }
 
@@ -79,7 +79,7 @@ db::Dataset& TSPlanKont::ZrodloZadan() { return klas_.Zadania(); }
 
 bool TSPlanKont::BrakKonta() {
   if (!dane_.Konta().isActive() || dane_.Konta().isEmpty()) {
-    komunikat(QStringLiteral("Aktualnie nie wybrano żadnego konta do utworzenia struktury."), QStringLiteral("Brak konta"));
+    komunikatPlanuKont(QStringLiteral("Aktualnie nie wybrano żadnego konta do utworzenia struktury."), QStringLiteral("Brak konta"));
     return true;
   }
   return false;
@@ -98,12 +98,12 @@ void TSPlanKont::GenerujStruktureBezDialogu(bool drzewo) {
       konto.GenerujLiniowoZWierszy(dane_.Konta(), dane_.PlanKlasyfikacji(), true, true);
   } catch (const SilentAbort&) {
   } catch (const std::exception& e) {
-    pokazBlad(e);
+    pokazBladPlanuKont(e);
   }
 }
 
 void TSPlanKont::DodajKontaStandardowe() {
-  Czekanie czekaj;
+  CzekaniePlanuKont czekaj;
   TSStandard::Instancja().DodajKontaStandardowe(dane_);
 }
 
@@ -120,7 +120,7 @@ void TSPlanKont::DodajKonto() {
     }
   } przywroc{dane_};
   if (rodzic == 0 || !konta.locate(QStringLiteral("ID"), rodzic)) {
-    komunikat(QStringLiteral("Nie można utworzyć nowego konta na tym poziomie."), QStringLiteral("Nowe konto"));
+    komunikatPlanuKont(QStringLiteral("Nie można utworzyć nowego konta na tym poziomie."), QStringLiteral("Nowe konto"));
     return;
   }
   TKonto nowe = TKonto(konta).UtworzPodkonto();
@@ -132,11 +132,11 @@ void TSPlanKont::DodajKonto() {
   if (!ok) return;
   // saving finds an account by its full code: a new one must neither be empty nor take an existing one's place
   if (kod.isEmpty()) {
-    komunikat(QStringLiteral("Podaj kod nowego konta."), QStringLiteral("Nowe konto"));
+    komunikatPlanuKont(QStringLiteral("Podaj kod nowego konta."), QStringLiteral("Nowe konto"));
     return;
   }
   if (nowe.Znajdz(konta)) {
-    komunikat(QStringLiteral("Konto %1 już istnieje.").arg(nowe.KOD_FULL), QStringLiteral("Nowe konto"));
+    komunikatPlanuKont(QStringLiteral("Konto %1 już istnieje.").arg(nowe.KOD_FULL), QStringLiteral("Nowe konto"));
     return;
   }
   nowe.ZapiszIOdswiez(konta);

@@ -24,15 +24,15 @@
 
 namespace {
 
-constexpr int kJednostka = 990101;
-constexpr int kInnaJednostka = 990102;
+constexpr int kJednostkaPlanu = 990101;
+constexpr int kInnaJednostkaPlanu = 990102;
 
 // A unit with a plan, the classification of its year and a chart holding account 998.
 class PlanKontTest : public kxtest::RejestrDbTest {
  protected:
   void SetUp() override {
     RejestrDbTest::SetUp();
-    for (const int id : {kJednostka, kInnaJednostka})
+    for (const int id : {kJednostkaPlanu, kInnaJednostkaPlanu})
       DB().execute(QStringLiteral("insert into KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, NAZWA) values (:ID, :ID, :KOD, "
                                   "'T', :KOD)"),
                    {{QStringLiteral("ID"), id}, {QStringLiteral("KOD"), QStringLiteral("T-%1").arg(id)}});
@@ -54,13 +54,13 @@ class PlanKontTest : public kxtest::RejestrDbTest {
     for (const char* c : {"0", "1", "7"})
       DB().execute(QStringLiteral("insert into S_PARD4 (PAR4, NAZWA) values (:C, :C)"),
                    {{QStringLiteral("C"), QString::fromLatin1(c)}});
-    zadanie(990201, "Z001", kJednostka, 0);
-    zadanie(990202, "Z002", kJednostka, 0);
-    zadanie(990203, "Z003", kJednostka, 0);   // in no plan combination
-    zadanie(990204, "ZPROP", kJednostka, -5);  // proposed in a request
+    zadanie(990201, "Z001", kJednostkaPlanu, 0);
+    zadanie(990202, "Z002", kJednostkaPlanu, 0);
+    zadanie(990203, "Z003", kJednostkaPlanu, 0);   // in no plan combination
+    zadanie(990204, "ZPROP", kJednostkaPlanu, -5);  // proposed in a request
     DB().execute(QStringLiteral("insert into KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) values (990301, :JB, "
                                 "'2025', 9, 0)"),
-                 {{QStringLiteral("JB"), kJednostka}});
+                 {{QStringLiteral("JB"), kJednostkaPlanu}});
     pozycja("750", "75023", "401", "0", 990201);
     pozycja("750", "75023", "401", "0", 990202);
     pozycja("750", "75023", "421", "0", 990201);
@@ -68,7 +68,7 @@ class PlanKontTest : public kxtest::RejestrDbTest {
     pozycja("801", "80101", "401", "1", 990202);  // the same combination twice
     konto998 = DB().value(QStringLiteral("insert into FK_S_PLAN_KONT (ID, ID_JB, KOD, NAZWA, KOD_FULL, POZIOM, CZY_KLAS_B, "
                                          "ROKB) values (0, :JB, '998', 'Zaangażowanie', '998', 1, 'N', 2025) returning ID"),
-                          {{QStringLiteral("JB"), kJednostka}})
+                          {{QStringLiteral("JB"), kJednostkaPlanu}})
                    .toLongLong();
   }
 
@@ -103,7 +103,7 @@ class PlanKontTest : public kxtest::RejestrDbTest {
     plan = std::make_unique<TDataSPlanKont>(DB());
     klas = std::make_unique<TDataSKlasB>(DB());
     plan->UstawPolaczenie(DB());
-    plan->UstawJednostke(kJednostka);
+    plan->UstawJednostke(kJednostkaPlanu);
     klas->UstawZrodloJednostek(&plan->Jednostki());
     klas->OtworzNaDzien(QDate(2025, 3, 1));
   }
@@ -121,7 +121,7 @@ class PlanKontTest : public kxtest::RejestrDbTest {
                                "select K.KOD_FULL, K.POZIOM, P.KOD_FULL, K.NAZWA, K.DZIAL, K.ROZDZIAL, K.PAR, K.PAR4, "
                                "Z.KOD_Z, K.KOD from FK_S_PLAN_KONT K left join FK_S_PLAN_KONT P on P.ID = K.ID_PARENT "
                                "left join KX_ZADANIA Z on Z.ID_ZADANIA = K.ID_ZADANIA where K.ID_JB = :JB"));
-    st.setParam(QStringLiteral("JB"), kJednostka);
+    st.setParam(QStringLiteral("JB"), kJednostkaPlanu);
     st.execute();
     while (st.next()) {
       QStringList v;
@@ -145,7 +145,7 @@ std::string wypisz(const Oczekiwane& m) {
   for (const auto& [k, v] : m) w += (k + QLatin1String(" = ") + v + QLatin1Char('\n')).toStdString();
   return w;
 }
-const QString N = QStringLiteral("Zaangażowanie");
+const QString kNazwa998 = QStringLiteral("Zaangażowanie");
 
 struct PrzypadekGeneracji {
   const char* nazwa;
@@ -158,48 +158,48 @@ const PrzypadekGeneracji kGeneracje[] = {
     {"tree, 000/0",
      true,
      false,
-     {{"998/750", "2|998|" + N + "|750|||||750"},
-      {"998/750/75023", "3|998/750|" + N + "|750|75023||||75023"},
-      {"998/750/75023/401", "4|998/750/75023|" + N + "|750|75023|401|||401"},
-      {"998/750/75023/401/0", "5|998/750/75023/401|" + N + "|750|75023|401|0||0"},
-      {"998/750/75023/401/0/Z001", "6|998/750/75023/401/0|" + N + "|750|75023|401|0|Z001|Z001"},
-      {"998/750/75023/401/0/Z002", "6|998/750/75023/401/0|" + N + "|750|75023|401|0|Z002|Z002"},
-      {"998/750/75023/421", "4|998/750/75023|" + N + "|750|75023|421|||421"},
-      {"998/750/75023/421/0", "5|998/750/75023/421|" + N + "|750|75023|421|0||0"},
-      {"998/750/75023/421/0/Z001", "6|998/750/75023/421/0|" + N + "|750|75023|421|0|Z001|Z001"},
-      {"998/801", "2|998|" + N + "|801|||||801"},
-      {"998/801/80101", "3|998/801|" + N + "|801|80101||||80101"},
-      {"998/801/80101/401", "4|998/801/80101|" + N + "|801|80101|401|||401"},
-      {"998/801/80101/401/1", "5|998/801/80101/401|" + N + "|801|80101|401|1||1"},
-      {"998/801/80101/401/1/Z002", "6|998/801/80101/401/1|" + N + "|801|80101|401|1|Z002|Z002"}}},
+     {{"998/750", "2|998|" + kNazwa998 + "|750|||||750"},
+      {"998/750/75023", "3|998/750|" + kNazwa998 + "|750|75023||||75023"},
+      {"998/750/75023/401", "4|998/750/75023|" + kNazwa998 + "|750|75023|401|||401"},
+      {"998/750/75023/401/0", "5|998/750/75023/401|" + kNazwa998 + "|750|75023|401|0||0"},
+      {"998/750/75023/401/0/Z001", "6|998/750/75023/401/0|" + kNazwa998 + "|750|75023|401|0|Z001|Z001"},
+      {"998/750/75023/401/0/Z002", "6|998/750/75023/401/0|" + kNazwa998 + "|750|75023|401|0|Z002|Z002"},
+      {"998/750/75023/421", "4|998/750/75023|" + kNazwa998 + "|750|75023|421|||421"},
+      {"998/750/75023/421/0", "5|998/750/75023/421|" + kNazwa998 + "|750|75023|421|0||0"},
+      {"998/750/75023/421/0/Z001", "6|998/750/75023/421/0|" + kNazwa998 + "|750|75023|421|0|Z001|Z001"},
+      {"998/801", "2|998|" + kNazwa998 + "|801|||||801"},
+      {"998/801/80101", "3|998/801|" + kNazwa998 + "|801|80101||||80101"},
+      {"998/801/80101/401", "4|998/801/80101|" + kNazwa998 + "|801|80101|401|||401"},
+      {"998/801/80101/401/1", "5|998/801/80101/401|" + kNazwa998 + "|801|80101|401|1||1"},
+      {"998/801/80101/401/1/Z002", "6|998/801/80101/401/1|" + kNazwa998 + "|801|80101|401|1|Z002|Z002"}}},
     {"tree, 0000",
      true,
      true,
-     {{"998/750", "2|998|" + N + "|750|||||750"},
-      {"998/750/75023", "3|998/750|" + N + "|750|75023||||75023"},
-      {"998/750/75023/4010", "4|998/750/75023|" + N + "|750|75023|401|0||4010"},
-      {"998/750/75023/4010/Z001", "5|998/750/75023/4010|" + N + "|750|75023|401|0|Z001|Z001"},
-      {"998/750/75023/4010/Z002", "5|998/750/75023/4010|" + N + "|750|75023|401|0|Z002|Z002"},
-      {"998/750/75023/4210", "4|998/750/75023|" + N + "|750|75023|421|0||4210"},
-      {"998/750/75023/4210/Z001", "5|998/750/75023/4210|" + N + "|750|75023|421|0|Z001|Z001"},
-      {"998/801", "2|998|" + N + "|801|||||801"},
-      {"998/801/80101", "3|998/801|" + N + "|801|80101||||80101"},
-      {"998/801/80101/4011", "4|998/801/80101|" + N + "|801|80101|401|1||4011"},
-      {"998/801/80101/4011/Z002", "5|998/801/80101/4011|" + N + "|801|80101|401|1|Z002|Z002"}}},
+     {{"998/750", "2|998|" + kNazwa998 + "|750|||||750"},
+      {"998/750/75023", "3|998/750|" + kNazwa998 + "|750|75023||||75023"},
+      {"998/750/75023/4010", "4|998/750/75023|" + kNazwa998 + "|750|75023|401|0||4010"},
+      {"998/750/75023/4010/Z001", "5|998/750/75023/4010|" + kNazwa998 + "|750|75023|401|0|Z001|Z001"},
+      {"998/750/75023/4010/Z002", "5|998/750/75023/4010|" + kNazwa998 + "|750|75023|401|0|Z002|Z002"},
+      {"998/750/75023/4210", "4|998/750/75023|" + kNazwa998 + "|750|75023|421|0||4210"},
+      {"998/750/75023/4210/Z001", "5|998/750/75023/4210|" + kNazwa998 + "|750|75023|421|0|Z001|Z001"},
+      {"998/801", "2|998|" + kNazwa998 + "|801|||||801"},
+      {"998/801/80101", "3|998/801|" + kNazwa998 + "|801|80101||||80101"},
+      {"998/801/80101/4011", "4|998/801/80101|" + kNazwa998 + "|801|80101|401|1||4011"},
+      {"998/801/80101/4011/Z002", "5|998/801/80101/4011|" + kNazwa998 + "|801|80101|401|1|Z002|Z002"}}},
     {"linear, 0000",
      false,
      true,
-     {{"998/750/75023/4010/Z001", "2|998|" + N + "|750|75023|401|0|Z001|750/75023/4010/Z001"},
-      {"998/750/75023/4010/Z002", "2|998|" + N + "|750|75023|401|0|Z002|750/75023/4010/Z002"},
-      {"998/750/75023/4210/Z001", "2|998|" + N + "|750|75023|421|0|Z001|750/75023/4210/Z001"},
-      {"998/801/80101/4011/Z002", "2|998|" + N + "|801|80101|401|1|Z002|801/80101/4011/Z002"}}},
+     {{"998/750/75023/4010/Z001", "2|998|" + kNazwa998 + "|750|75023|401|0|Z001|750/75023/4010/Z001"},
+      {"998/750/75023/4010/Z002", "2|998|" + kNazwa998 + "|750|75023|401|0|Z002|750/75023/4010/Z002"},
+      {"998/750/75023/4210/Z001", "2|998|" + kNazwa998 + "|750|75023|421|0|Z001|750/75023/4210/Z001"},
+      {"998/801/80101/4011/Z002", "2|998|" + kNazwa998 + "|801|80101|401|1|Z002|801/80101/4011/Z002"}}},
     {"linear, 000/0",
      false,
      false,
-     {{"998/750/75023/401/0/Z001", "2|998|" + N + "|750|75023|401|0|Z001|750/75023/401/0/Z001"},
-      {"998/750/75023/401/0/Z002", "2|998|" + N + "|750|75023|401|0|Z002|750/75023/401/0/Z002"},
-      {"998/750/75023/421/0/Z001", "2|998|" + N + "|750|75023|421|0|Z001|750/75023/421/0/Z001"},
-      {"998/801/80101/401/1/Z002", "2|998|" + N + "|801|80101|401|1|Z002|801/80101/401/1/Z002"}}},
+     {{"998/750/75023/401/0/Z001", "2|998|" + kNazwa998 + "|750|75023|401|0|Z001|750/75023/401/0/Z001"},
+      {"998/750/75023/401/0/Z002", "2|998|" + kNazwa998 + "|750|75023|401|0|Z002|750/75023/401/0/Z002"},
+      {"998/750/75023/421/0/Z001", "2|998|" + kNazwa998 + "|750|75023|421|0|Z001|750/75023/421/0/Z001"},
+      {"998/801/80101/401/1/Z002", "2|998|" + kNazwa998 + "|801|80101|401|1|Z002|801/80101/401/1/Z002"}}},
 };
 
 // Sections absent from the plan (852, 900), the task in no combination (Z003) and the proposed
@@ -210,7 +210,7 @@ TEST_F(PlanKontTest, GenerationFromThePlanMakesTheSameAccountsOnce) {
     DB().execute(QStringLiteral("delete from FK_S_PLAN_KONT where ID <> :ID"), {{QStringLiteral("ID"), konto998}});
     otworz();
     Oczekiwane oczekiwane = p.konta;
-    oczekiwane[QStringLiteral("998")] = "1||" + N + "||||||998";
+    oczekiwane[QStringLiteral("998")] = "1||" + kNazwa998 + "||||||998";
     for (int przebieg = 0; przebieg < 2; ++przebieg) {
       TKonto k = konto(konto998);
       if (p.drzewo)
@@ -238,11 +238,11 @@ TEST_F(PlanKontTest, LinearAccountsFromRowsAndOfContractors) {
   plan->Kontrahenci().refresh();
   k.DodajKontaKontrahentow(plan->Konta(), plan->Kontrahenci(), false);
   const auto w = konta();
-  EXPECT_EQ(w.at(QStringLiteral("998/750/75023/4307/Z003")), "2|998|" + N + "|750|75023|430|7|Z003|750/75023/4307/Z003");
+  EXPECT_EQ(w.at(QStringLiteral("998/750/75023/4307/Z003")), "2|998|" + kNazwa998 + "|750|75023|430|7|Z003|750/75023/4307/Z003");
   ASSERT_EQ(w.count(QStringLiteral("998/K1")), 1u);
   EXPECT_EQ(DB().value(QStringLiteral("select ID_KONTRAHENCI from FK_S_PLAN_KONT where KOD_FULL = '998/K1'")).toInt(), 990401);
   // every unit of the list became a sub-account too
-  EXPECT_EQ(w.count(QStringLiteral("998/T-%1").arg(kInnaJednostka)), 1u);
+  EXPECT_EQ(w.count(QStringLiteral("998/T-%1").arg(kInnaJednostkaPlanu)), 1u);
 }
 
 TEST_F(PlanKontTest, AnUnsavedParentIsRefusedAndNothingIsWritten) {
@@ -301,7 +301,7 @@ TEST_F(PlanKontTest, StandardAccountsOfTheCurrentUnit) {
   };
   for (const Wiersz& x : wiersze) EXPECT_EQ(w.at(QString::fromLatin1(x.kod)), QString::fromUtf8(x.oczekiwany)) << x.kod;
   db::Statement st(DB(), QStringLiteral("select KOD, NAZWA, OPIS, CZY_KLAS_B from FK_S_PLAN_KONT where ID_JB = :JB"));
-  st.setParam(QStringLiteral("JB"), kJednostka);
+  st.setParam(QStringLiteral("JB"), kJednostkaPlanu);
   st.execute();
   while (st.next()) {
     const QString kod = st.value(0).toString();
@@ -314,7 +314,7 @@ TEST_F(PlanKontTest, StandardAccountsOfTheCurrentUnit) {
   // the level shown is the top: classes and synthetic accounts
   EXPECT_EQ(plan->Konta().recordCount(), 37);
   TSStandard::Instancja().DodajKontaStandardowe(*plan);
-  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from FK_S_PLAN_KONT where ID_JB = :JB"), {{"JB", kJednostka}}).toInt(),
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from FK_S_PLAN_KONT where ID_JB = :JB"), {{"JB", kJednostkaPlanu}}).toInt(),
             74);
 }
 
@@ -459,7 +459,7 @@ TEST_F(OknoPlanuKont, StandardAccountsThenSubAccountsAndTheirStructure) {
 TEST_F(OknoPlanuKont, ChangingTheSectionClearsAChapterOfAnotherSection) {
   DB().execute(QStringLiteral("insert into FK_S_PLAN_KONT (ID, ID_JB, KOD, NAZWA, KOD_FULL, POZIOM, CZY_KLAS_B, DZIAL, "
                               "ROZDZIAL) values (0, :JB, '130', 'Rachunek', '130', 1, 'T', '750', '75023')"),
-               {{QStringLiteral("JB"), kJednostka}});
+               {{QStringLiteral("JB"), kJednostkaPlanu}});
   plan->Konta().refresh();
   ASSERT_TRUE(plan->Konta().locate(QStringLiteral("KOD"), QStringLiteral("130")));
   EXPECT_FALSE(okno->panelPowiazan->isHidden());
