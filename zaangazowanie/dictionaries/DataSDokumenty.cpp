@@ -6,6 +6,7 @@
 #include "common/PleaseWait2Frm.h"
 #include "common/Util.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/dictionaries/CRUautonumer.h"
@@ -84,6 +85,17 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
                        "left join FK_LICZNIKI_UMOW_CRU L on L.KOD_UMOWY_CRU = D.KOD_UMOWY_CRU order by D.KOD");
   QueryDok->setUpdateTable("FK_S_DOKUMENTY", "ID");
   QueryDok->setKeyFields("ID");
+  // the words the grids show and pick for the keys
+  StronyZaangazowania = std::make_unique<db::MemTable>();
+  StronyZaangazowania->addField("ID", db::FieldType::String, 2);
+  StronyZaangazowania->open();
+  for (const char* strona : {"Ma", "Wn", "--"}) StronyZaangazowania->appendRecord({QString::fromLatin1(strona)});
+  QueryDok->addLookupField("POZIOM", db::FieldType::String, 250, "ID_S_POZIOMY", QueryPoziomy.get(), "ID", "NAZWA");
+  for (const char* flaga : {"CZY_SAMODZIELNY", "CZY_RATY", "CZY_MENU", "CZY_CPV"})
+    QueryDok->addLookupField(QString::fromLatin1(flaga) + "_S", db::FieldType::String, 5, QString::fromLatin1(flaga),
+                             QueryBoolean.get(), "ID", "NAZWA");
+  QueryDok->addLookupField("ZAANGAZOWANIE_S", db::FieldType::String, 2, "ZAANGAZOWANIE", StronyZaangazowania.get(), "ID",
+                           "ID");
 
   QuerySPodtypy = zapytanie(c, "QuerySPodtypy",
                             "select ID, ID_S_DOKUMENTY, KOD, NAZWA from FK_S_PODTYPY where ID_S_DOKUMENTY = :ID "
@@ -97,6 +109,7 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
                         "order by ID_S_DOKUMENTY, KOD");
   QueryPola->setUpdateTable("FK_S_POZYCJE", "ID");
   QueryPola->setKeyFields("ID");
+  QueryPola->addLookupField("TYP_DANYCH_S", db::FieldType::String, 15, "TYP_DANYCH", QueryTypyDanych.get(), "ID", "NAZWA");
   QueryPola->setMasterSource(QueryDok.get());
 
   QueryEnum = zapytanie(c, "QueryEnum",

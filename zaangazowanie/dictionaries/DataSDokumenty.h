@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 #include "zaangazowanie/dictionaries/TypyDokumentow.h"
 
@@ -78,6 +79,7 @@ class TDataSDokumenty : public IDataSDokumenty {
   QVariant wezelHierarchii_;
   bool odswiezanie_ = false;
 
+  std::unique_ptr<db::MemTable> StronyZaangazowania;
   db::UpdateSql updTree_, updParents_, updChildren_;
   std::unique_ptr<db::SqlQuery> QueryTypyDanych, QueryBoolean, QueryPoziomy, QueryDok, QuerySPodtypy, QueryPola,
       QueryEnum, QueryParents, QueryChildren, QueryParentLookup, QueryChildLookup, QueryKsiegowanie,
