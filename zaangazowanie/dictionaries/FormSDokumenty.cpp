@@ -88,6 +88,7 @@ TFormSDokumenty::TFormSDokumenty(QWidget* wlasciciel) : QDialog(wlasciciel), zak
   setObjectName(QStringLiteral("FmSDokumenty"));
   Help::UstawSlowoPomocy(this, QStringLiteral("FmSDokumenty"));
   setMinimumSize(800, 600);
+  resize(1000, 720);
   auto* l = new QVBoxLayout(this);
   l->addWidget(zakladki_, 1);
   auto* dol = new QHBoxLayout;
@@ -152,11 +153,12 @@ void TFormSDokumenty::Przygotuj() {
     opisy->addWidget(new QLabel(QStringLiteral("Licznik CRU: "), strTypy), 2, 2);
     opisy->addWidget(licznik, 2, 3);
     l->addLayout(opisy);
+    l->addWidget(nawigator(s.Typy(), strTypy, true));
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(przycisk(QStringLiteral("Usuń dokument"), strTypy, [this] { UsunDokumentClick(); }));
-    przyciski->addWidget(nawigator(s.Typy(), strTypy, true));
     btnDodajDomyslne_ = przycisk(QStringLiteral("Dodaj domyślne"), strTypy, [this] { DodajDomyslneClick(); });
     przyciski->addWidget(btnDodajDomyslne_);
+    przyciski->addStretch(1);
     btnNadajCRU_ = przycisk(QStringLiteral("Nadaj brakujące numery CRU"), strTypy,
                             [this] { sluchacz_->NadajBrakujaceNumeryCRU(this); },
                             QStringLiteral("Numery CRU zostaną nadane wszystkim dokumentom, które nie były umowami CRU, a "
@@ -207,8 +209,8 @@ void TFormSDokumenty::Przygotuj() {
     gridPola_->addColumn("TYP_DANYCH_S", QStringLiteral("Typ danych"), 100);
     gridPola_->installEventFilter(this);
     lewa->addWidget(gridPola_, 1);
+    lewa->addWidget(nawigator(s.Pola(), strPola, true));
     auto* pp = new QHBoxLayout;
-    pp->addWidget(nawigator(s.Pola(), strPola, true));
     pp->addWidget(przycisk(QStringLiteral("Usuń pole"), strPola, [this] { UsunPoleClick(); }));
     pp->addWidget(przycisk(QStringLiteral("Na formularz"), strPola, [this] { NaFormularzClick(); },
                            QStringLiteral("Dodaj pole do formularza")));
@@ -228,8 +230,8 @@ void TFormSDokumenty::Przygotuj() {
     gridWartosci_->addColumn("VAL_STR", QStringLiteral("Możliwe wartości pola"), 240);
     gridWartosci_->installEventFilter(this);
     prawa->addWidget(gridWartosci_, 1);
+    prawa->addWidget(nawigator(s.Wartosci(), panelWartosci_, true));
     auto* pw = new QHBoxLayout;
-    pw->addWidget(nawigator(s.Wartosci(), panelWartosci_, true));
     pw->addWidget(przycisk(QStringLiteral("Usuń wartość pola"), panelWartosci_, [this] { UsunWartoscClick(); }));
     pw->addWidget(pomoc(panelWartosci_, QStringLiteral("Wartości pola"),
                         QStringLiteral("Pole typu lista wartości musi mieć co najmniej jedną wartość.\r\n"

@@ -110,6 +110,7 @@ void TSStandard::DodajTypyDokumentow(IDataSDokumenty& dane) {
       dodajPowiazanie(dane, r, p);
       dodajSchemat(dane, "130", "201");
     }
+    typy.first();
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("TSStandard.DodajTypyDokumentow"));
   }
