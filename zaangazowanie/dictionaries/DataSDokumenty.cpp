@@ -32,6 +32,33 @@ std::unique_ptr<db::SqlQuery> zapytanie(db::Connection& c, const QString& nazwa,
   return q;
 }
 
+// A detail of the master (its parameter :ID) stored in the table by its key ID.
+std::unique_ptr<db::SqlQuery> szczegol(db::Connection& c, const QString& nazwa, const QString& sql, const QString& tabela,
+                                       db::Dataset* master) {
+  auto q = zapytanie(c, nazwa, sql);
+  q->setUpdateTable(tabela, "ID");
+  q->setKeyFields("ID");
+  q->setMasterSource(master);
+  return q;
+}
+
+// Links of the hierarchy, stored keyed by their old pair.
+std::unique_ptr<db::SqlQuery> powiazania(db::Connection& c, const QString& nazwa, const QString& sql, db::UpdateSql& zapis,
+                                         db::Dataset* master) {
+  zapis.insertSql = "insert into FK_S_DOK_TREE (ID_PARENT, ID_CHILD) values (:ID_PARENT, :ID_CHILD)";
+  zapis.modifySql =
+      "update FK_S_DOK_TREE set ID_PARENT = :ID_PARENT, ID_CHILD = :ID_CHILD "
+      "where ID_PARENT = :OLD_ID_PARENT and ID_CHILD = :OLD_ID_CHILD";
+  zapis.deleteSql = "delete from FK_S_DOK_TREE where ID_PARENT = :OLD_ID_PARENT and ID_CHILD = :OLD_ID_CHILD";
+  auto q = zapytanie(c, nazwa, sql);
+  q->setUpdateObject(&zapis);
+  if (master) {
+    q->setKeyFields("ID_PARENT;ID_CHILD");
+    q->setMasterSource(master);
+  }
+  return q;
+}
+
 // Runs a statement with parameters on the module's connection.
 void wykonaj(db::Connection& c, const QString& sql, const QVariantMap& parametry) {
   db::Statement st(c, sql);
@@ -97,48 +124,27 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
   QueryDok->addLookupField("ZAANGAZOWANIE_S", db::FieldType::String, 2, "ZAANGAZOWANIE", StronyZaangazowania.get(), "ID",
                            "ID");
 
-  QuerySPodtypy = zapytanie(c, "QuerySPodtypy",
-                            "select ID, ID_S_DOKUMENTY, KOD, NAZWA from FK_S_PODTYPY where ID_S_DOKUMENTY = :ID "
-                            "order by ID_S_DOKUMENTY, KOD");
-  QuerySPodtypy->setUpdateTable("FK_S_PODTYPY", "ID");
-  QuerySPodtypy->setKeyFields("ID");
-  QuerySPodtypy->setMasterSource(QueryDok.get());
-
-  QueryPola = zapytanie(c, "QueryPola",
-                        "select ID, ID_S_DOKUMENTY, KOD, NAZWA, TYP_DANYCH from FK_S_POZYCJE where ID_S_DOKUMENTY = :ID "
-                        "order by ID_S_DOKUMENTY, KOD");
-  QueryPola->setUpdateTable("FK_S_POZYCJE", "ID");
-  QueryPola->setKeyFields("ID");
+  QuerySPodtypy = szczegol(c, "QuerySPodtypy",
+                           "select ID, ID_S_DOKUMENTY, KOD, NAZWA from FK_S_PODTYPY where ID_S_DOKUMENTY = :ID "
+                           "order by ID_S_DOKUMENTY, KOD",
+                           "FK_S_PODTYPY", QueryDok.get());
+  QueryPola = szczegol(c, "QueryPola",
+                       "select ID, ID_S_DOKUMENTY, KOD, NAZWA, TYP_DANYCH from FK_S_POZYCJE where ID_S_DOKUMENTY = :ID "
+                       "order by ID_S_DOKUMENTY, KOD",
+                       "FK_S_POZYCJE", QueryDok.get());
   QueryPola->addLookupField("TYP_DANYCH_S", db::FieldType::String, 15, "TYP_DANYCH", QueryTypyDanych.get(), "ID", "NAZWA");
-  QueryPola->setMasterSource(QueryDok.get());
-
-  QueryEnum = zapytanie(c, "QueryEnum",
-                        "select ID, ID_S_POZYCJE, VAL_INT, VAL_STR from FK_S_POZYCJE_ENUM where ID_S_POZYCJE = :ID "
-                        "order by ID_S_POZYCJE, VAL_STR");
-  QueryEnum->setUpdateTable("FK_S_POZYCJE_ENUM", "ID");
-  QueryEnum->setKeyFields("ID");
-  QueryEnum->setMasterSource(QueryPola.get());
-
-  // links are keyed by their old pair
-  updParents_.insertSql = updChildren_.insertSql = updTree_.insertSql =
-      "insert into FK_S_DOK_TREE (ID_PARENT, ID_CHILD) values (:ID_PARENT, :ID_CHILD)";
-  updParents_.modifySql = updChildren_.modifySql = updTree_.modifySql =
-      "update FK_S_DOK_TREE set ID_PARENT = :ID_PARENT, ID_CHILD = :ID_CHILD "
-      "where ID_PARENT = :OLD_ID_PARENT and ID_CHILD = :OLD_ID_CHILD";
-  updParents_.deleteSql = updChildren_.deleteSql = updTree_.deleteSql =
-      "delete from FK_S_DOK_TREE where ID_PARENT = :OLD_ID_PARENT and ID_CHILD = :OLD_ID_CHILD";
-  QueryParents = zapytanie(c, "QueryParents",
-                           "select T.ID_PARENT, T.ID_CHILD, D.NAZWA from FK_S_DOK_TREE T "
-                           "join FK_S_DOKUMENTY D on D.ID = T.ID_PARENT where T.ID_CHILD = :ID order by D.KOD");
-  QueryParents->setUpdateObject(&updParents_);
-  QueryParents->setKeyFields("ID_PARENT;ID_CHILD");
-  QueryParents->setMasterSource(QueryDok.get());
-  QueryChildren = zapytanie(c, "QueryChildren",
+  QueryEnum = szczegol(c, "QueryEnum",
+                       "select ID, ID_S_POZYCJE, VAL_INT, VAL_STR from FK_S_POZYCJE_ENUM where ID_S_POZYCJE = :ID "
+                       "order by ID_S_POZYCJE, VAL_STR",
+                       "FK_S_POZYCJE_ENUM", QueryPola.get());
+  QueryParents = powiazania(c, "QueryParents",
                             "select T.ID_PARENT, T.ID_CHILD, D.NAZWA from FK_S_DOK_TREE T "
-                            "join FK_S_DOKUMENTY D on D.ID = T.ID_CHILD where T.ID_PARENT = :ID order by D.KOD");
-  QueryChildren->setUpdateObject(&updChildren_);
-  QueryChildren->setKeyFields("ID_PARENT;ID_CHILD");
-  QueryChildren->setMasterSource(QueryDok.get());
+                            "join FK_S_DOKUMENTY D on D.ID = T.ID_PARENT where T.ID_CHILD = :ID order by D.KOD",
+                            updParents_, QueryDok.get());
+  QueryChildren = powiazania(c, "QueryChildren",
+                             "select T.ID_PARENT, T.ID_CHILD, D.NAZWA from FK_S_DOK_TREE T "
+                             "join FK_S_DOKUMENTY D on D.ID = T.ID_CHILD where T.ID_PARENT = :ID order by D.KOD",
+                             updChildren_, QueryDok.get());
 
   QueryParentLookup = zapytanie(c, "QueryParentLookup",
                                 "select ID, KOD, NAZWA from FK_S_DOKUMENTY where ID_S_POZIOMY = :POZIOM - 1 order by KOD");
@@ -147,18 +153,16 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
                                "select ID, KOD, NAZWA from FK_S_DOKUMENTY where ID_S_POZIOMY = :POZIOM + 1 order by KOD");
   QueryChildLookup->setReadOnly(true);
 
-  QueryKsiegowanie = zapytanie(c, "QueryKsiegowanie",
-                               "select ID, ID_S_DOKUMENTY, KONTO_WN, KONTO_MA from FK_SCHEMATY_KSIEGOWANIA "
-                               "where ID_S_DOKUMENTY = :ID order by ID");
-  QueryKsiegowanie->setUpdateTable("FK_SCHEMATY_KSIEGOWANIA", "ID");
-  QueryKsiegowanie->setKeyFields("ID");
-  QueryKsiegowanie->setMasterSource(QueryDok.get());
+  QueryKsiegowanie = szczegol(c, "QueryKsiegowanie",
+                              "select ID, ID_S_DOKUMENTY, KONTO_WN, KONTO_MA from FK_SCHEMATY_KSIEGOWANIA "
+                              "where ID_S_DOKUMENTY = :ID order by ID",
+                              "FK_SCHEMATY_KSIEGOWANIA", QueryDok.get());
 
-  QueryDokHierarchia = zapytanie(c, "QueryDokHierarchia",
-                                 "select 0 as ID_PARENT, D.ID as ID_CHILD, D.NAZWA from FK_S_DOKUMENTY D where D.ID = :ID_TYPU "
-                                 "union all select T.ID_PARENT, T.ID_CHILD, D.NAZWA from FK_S_DOK_TREE T "
-                                 "join FK_S_DOKUMENTY D on D.ID = T.ID_CHILD");
-  QueryDokHierarchia->setUpdateObject(&updTree_);
+  QueryDokHierarchia = powiazania(c, "QueryDokHierarchia",
+                                  "select 0 as ID_PARENT, D.ID as ID_CHILD, D.NAZWA from FK_S_DOKUMENTY D where D.ID = :ID_TYPU "
+                                  "union all select T.ID_PARENT, T.ID_CHILD, D.NAZWA from FK_S_DOK_TREE T "
+                                  "join FK_S_DOKUMENTY D on D.ID = T.ID_CHILD",
+                                  updTree_, nullptr);
   QueryHierarchLookup = zapytanie(c, "QueryHierarchLookup",
                                   "select D.ID, D.KOD, D.NAZWA from FK_S_DOKUMENTY D "
                                   "where D.ID_S_POZIOMY = (select P.ID_S_POZIOMY + 1 from FK_S_DOKUMENTY P where P.ID = :ID_CHILD) "

@@ -48,9 +48,9 @@ QWidget* nawigator(db::Dataset& ds, QWidget* rodzic, bool nowy) {
   std::initializer_list<TNawigator::Przycisk> zNowym{TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny,
                                                      TNawigator::Ostatni,  TNawigator::Wstaw,     TNawigator::Edytuj,
                                                      TNawigator::Zapisz,   TNawigator::Anuluj};
-  std::initializer_list<TNawigator::Przycisk> bezNowego{TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny,
-                                                        TNawigator::Ostatni,  TNawigator::Edytuj,    TNawigator::Zapisz,
-                                                        TNawigator::Anuluj};
+  std::initializer_list<TNawigator::Przycisk> bezNowego{
+      TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni,
+      TNawigator::Edytuj,   TNawigator::Zapisz,    TNawigator::Anuluj};
   auto* n = new TNawigator(ds, nowy ? zNowym : bezNowego, w);
   if (auto* b = n->przycisk(TNawigator::Edytuj)) b->setToolTip(QStringLiteral("Edytuj dokument"));
   if (auto* b = n->przycisk(TNawigator::Zapisz)) b->setToolTip(QStringLiteral("Zatwierdź zmiany"));
@@ -72,7 +72,8 @@ QWidget* nawigator(db::Dataset& ds, QWidget* rodzic, bool nowy) {
 }
 
 QPushButton* pomoc(QWidget* rodzic, const QString& tytul, const QString& tekst) {
-  auto* b = przycisk(QStringLiteral("?"), rodzic, [tytul, tekst] { FmPomoc::PokazPodpowiedz(tekst, tytul, 0, 500, 400); });
+  auto* b =
+      przycisk(QStringLiteral("?"), rodzic, [tytul, tekst] { FmPomoc::PokazPodpowiedz(tekst, tytul, 0, 500, 400); });
   b->setFixedWidth(28);
   return b;
 }
@@ -93,10 +94,12 @@ TFormSDokumenty::TFormSDokumenty(QWidget* wlasciciel) : QDialog(wlasciciel), zak
   l->addWidget(zakladki_, 1);
   auto* dol = new QHBoxLayout;
   dol->addStretch(1);
-  dol->addWidget(przycisk(QStringLiteral("Pomoc"), this,
-                          [] { FmPomoc::PokazPodpowiedz(kPomocOgolna, QStringLiteral("Słownik typów dokumentów"), 0, 500, 400); },
-                          QStringLiteral("Otwórz pomoc")));
-  dol->addWidget(przycisk(QStringLiteral("Zamknij"), this, [this] { accept(); }, QStringLiteral("Zamknij okno")));
+  dol->addWidget(przycisk(
+      QStringLiteral("Pomoc"), this,
+      [] { FmPomoc::PokazPodpowiedz(kPomocOgolna, QStringLiteral("Słownik typów dokumentów"), 0, 500, 400); },
+      QStringLiteral("Otwórz pomoc")));
+  dol->addWidget(przycisk(
+      QStringLiteral("Zamknij"), this, [this] { accept(); }, QStringLiteral("Zamknij okno")));
   l->addLayout(dol);
 }
 
@@ -114,20 +117,19 @@ void TFormSDokumenty::Przygotuj() {
   auto* strTypy = new QWidget;
   {
     auto* l = new QVBoxLayout(strTypy);
-    gridTypy_ = new gui::DbGrid(strTypy);
+    gridTypy_ = Siatka(strTypy, &s.Typy(),
+                       {{"KOD", QStringLiteral("Typ"), 70},
+                        {"NAZWA", QStringLiteral("Nazwa typu"), 200},
+                        {"POZIOM", QStringLiteral("Poziom"), 80},
+                        {"CZY_SAMODZIELNY_S", QStringLiteral("Samo-\ndzielny"), 55},
+                        {"CZY_RATY_S", QStringLiteral("Kalku-\nlator rat"), 55},
+                        {"CZY_MENU_S", QStringLiteral("Pokaż\nw menu"), 55},
+                        {"ZAANGAZOWANIE_S", QStringLiteral("Zaanga-\nżowanie"), 55},
+                        {"CZY_CPV_S", QStringLiteral("Zamów.\npublicz."), 55},
+                        {"KOD_UMOWY_CRU", QStringLiteral("Kod umowy CRU"), 100},
+                        {"MASKA_NUMERU_CRU", QStringLiteral("Maska numeru CRU"), 160}});
+
     gridTypy_->setObjectName(QStringLiteral("gridTypy"));
-    gridTypy_->setDataset(&s.Typy());
-    gridTypy_->addColumn("KOD", QStringLiteral("Typ"), 70);
-    gridTypy_->addColumn("NAZWA", QStringLiteral("Nazwa typu"), 200);
-    gridTypy_->addColumn("POZIOM", QStringLiteral("Poziom"), 80);
-    gridTypy_->addColumn("CZY_SAMODZIELNY_S", QStringLiteral("Samo-\ndzielny"), 55);
-    gridTypy_->addColumn("CZY_RATY_S", QStringLiteral("Kalku-\nlator rat"), 55);
-    gridTypy_->addColumn("CZY_MENU_S", QStringLiteral("Pokaż\nw menu"), 55);
-    gridTypy_->addColumn("ZAANGAZOWANIE_S", QStringLiteral("Zaanga-\nżowanie"), 55);
-    gridTypy_->addColumn("CZY_CPV_S", QStringLiteral("Zamów.\npublicz."), 55);
-    gridTypy_->addColumn("KOD_UMOWY_CRU", QStringLiteral("Kod umowy CRU"), 100);
-    gridTypy_->addColumn("MASKA_NUMERU_CRU", QStringLiteral("Maska numeru CRU"), 160);
-    gridTypy_->installEventFilter(this);
     l->addWidget(gridTypy_, 1);
     auto* opisy = new QGridLayout;
     auto* naglowek = new QLabel(QStringLiteral("Opis: "), strTypy);
@@ -159,22 +161,23 @@ void TFormSDokumenty::Przygotuj() {
     btnDodajDomyslne_ = przycisk(QStringLiteral("Dodaj domyślne"), strTypy, [this] { DodajDomyslneClick(); });
     przyciski->addWidget(btnDodajDomyslne_);
     przyciski->addStretch(1);
-    btnNadajCRU_ = przycisk(QStringLiteral("Nadaj brakujące numery CRU"), strTypy,
-                            [this] { sluchacz_->NadajBrakujaceNumeryCRU(this); },
-                            QStringLiteral("Numery CRU zostaną nadane wszystkim dokumentom, które nie były umowami CRU, a "
-                                           "stały się nimi po wprowadzeniu dla ich typu kodu umowy i maski numeru CRU.\n"
-                                           "Operacja obejmuje okres wybrany w oknie głównym programu i jest nieodwracalna."));
+    btnNadajCRU_ = przycisk(
+        QStringLiteral("Nadaj brakujące numery CRU"), strTypy, [this] { sluchacz_->NadajBrakujaceNumeryCRU(this); },
+        QStringLiteral("Numery CRU zostaną nadane wszystkim dokumentom, które nie były umowami CRU, a "
+                       "stały się nimi po wprowadzeniu dla ich typu kodu umowy i maski numeru CRU.\n"
+                       "Operacja obejmuje okres wybrany w oknie głównym programu i jest nieodwracalna."));
     przyciski->addWidget(btnNadajCRU_);
     przyciski->addWidget(przycisk(QStringLiteral("Pomoc CRU"), strTypy, [this] { PomocCRUClick(); }));
     przyciski->addWidget(przycisk(QStringLiteral("Sprawdź maskę CRU"), strTypy, [this] { SprawdzMaskeClick(); }));
-    przyciski->addWidget(pomoc(strTypy, QStringLiteral("Podstawowe informacje o typach dokumentów:"),
-                               QStringLiteral("Typ - kod używany w numerze według jednolitego rzeczowego wykazu akt (JRWA),\r\n"
-                                              "Nazwa typu - nazwa dokumentu,\r\n"
-                                              "Poziom - poziom dokumentu (realizacja: przelewy, gotówka),\r\n"
-                                              "Samodzielny - dokument może istnieć bez dokumentu nadrzędnego,\r\n"
-                                              "Kalkulator rat - dla dokumentu liczone są raty (np. umowy kredytowe),\r\n"
-                                              "Pokaż w menu - typ jest dostępny w menu,\r\n"
-                                              "Opis - podpowiedź do informacji dodatkowych w oknie edycji dokumentu.")));
+    przyciski->addWidget(
+        pomoc(strTypy, QStringLiteral("Podstawowe informacje o typach dokumentów:"),
+              QStringLiteral("Typ - kod używany w numerze według jednolitego rzeczowego wykazu akt (JRWA),\r\n"
+                             "Nazwa typu - nazwa dokumentu,\r\n"
+                             "Poziom - poziom dokumentu (realizacja: przelewy, gotówka),\r\n"
+                             "Samodzielny - dokument może istnieć bez dokumentu nadrzędnego,\r\n"
+                             "Kalkulator rat - dla dokumentu liczone są raty (np. umowy kredytowe),\r\n"
+                             "Pokaż w menu - typ jest dostępny w menu,\r\n"
+                             "Opis - podpowiedź do informacji dodatkowych w oknie edycji dokumentu.")));
     l->addLayout(przyciski);
   }
   zakladki_->addTab(strTypy, QStringLiteral("Dokumenty"));
@@ -183,11 +186,8 @@ void TFormSDokumenty::Przygotuj() {
   auto* strPodtypy = new QWidget;
   {
     auto* l = new QVBoxLayout(strPodtypy);
-    gridPodtypy_ = new gui::DbGrid(strPodtypy);
-    gridPodtypy_->setDataset(&s.Podtypy());
-    gridPodtypy_->addColumn("KOD", QStringLiteral("Kod"), 100);
-    gridPodtypy_->addColumn("NAZWA", QStringLiteral("Nazwa podtypu"), 400);
-    gridPodtypy_->installEventFilter(this);
+    gridPodtypy_ = Siatka(strPodtypy, &s.Podtypy(),
+                          {{"KOD", QStringLiteral("Kod"), 100}, {"NAZWA", QStringLiteral("Nazwa podtypu"), 400}});
     l->addWidget(gridPodtypy_, 1);
     auto* p = new QHBoxLayout;
     p->addWidget(nawigator(s.Podtypy(), strPodtypy, true));
@@ -202,20 +202,20 @@ void TFormSDokumenty::Przygotuj() {
     auto* l = new QVBoxLayout(strPola);
     auto* gora = new QHBoxLayout;
     auto* lewa = new QVBoxLayout;
-    gridPola_ = new gui::DbGrid(strPola);
-    gridPola_->setDataset(&s.Pola());
-    gridPola_->addColumn("KOD", QStringLiteral("Kod"), 90);
-    gridPola_->addColumn("NAZWA", QStringLiteral("Nazwa pola"), 200);
-    gridPola_->addColumn("TYP_DANYCH_S", QStringLiteral("Typ danych"), 100);
-    gridPola_->installEventFilter(this);
+    gridPola_ = Siatka(strPola, &s.Pola(),
+                       {{"KOD", QStringLiteral("Kod"), 90},
+                        {"NAZWA", QStringLiteral("Nazwa pola"), 200},
+                        {"TYP_DANYCH_S", QStringLiteral("Typ danych"), 100}});
     lewa->addWidget(gridPola_, 1);
     lewa->addWidget(nawigator(s.Pola(), strPola, true));
     auto* pp = new QHBoxLayout;
     pp->addWidget(przycisk(QStringLiteral("Usuń pole"), strPola, [this] { UsunPoleClick(); }));
-    pp->addWidget(przycisk(QStringLiteral("Na formularz"), strPola, [this] { NaFormularzClick(); },
-                           QStringLiteral("Dodaj pole do formularza")));
-    pp->addWidget(przycisk(QStringLiteral("Zapisz formularz"), strPola, [this] { ZapiszFormularzClick(); },
-                           QStringLiteral("Zapisz formularz do bazy danych")));
+    pp->addWidget(przycisk(
+        QStringLiteral("Na formularz"), strPola, [this] { NaFormularzClick(); },
+        QStringLiteral("Dodaj pole do formularza")));
+    pp->addWidget(przycisk(
+        QStringLiteral("Zapisz formularz"), strPola, [this] { ZapiszFormularzClick(); },
+        QStringLiteral("Zapisz formularz do bazy danych")));
     pp->addWidget(pomoc(strPola, QStringLiteral("Pola dokumetnu:"),
                         QStringLiteral("Kod, nazwa i typ danych pola: liczba całkowita, tekst do 250 znaków, data z "
                                        "czasem albo lista wartości.\r\nKażdy dokument ma ponadto numer, datę, opis i "
@@ -225,10 +225,7 @@ void TFormSDokumenty::Przygotuj() {
     panelWartosci_ = new QWidget(strPola);
     auto* prawa = new QVBoxLayout(panelWartosci_);
     prawa->setContentsMargins(0, 0, 0, 0);
-    gridWartosci_ = new gui::DbGrid(panelWartosci_);
-    gridWartosci_->setDataset(&s.Wartosci());
-    gridWartosci_->addColumn("VAL_STR", QStringLiteral("Możliwe wartości pola"), 240);
-    gridWartosci_->installEventFilter(this);
+    gridWartosci_ = Siatka(panelWartosci_, &s.Wartosci(), {{"VAL_STR", QStringLiteral("Możliwe wartości pola"), 240}});
     prawa->addWidget(gridWartosci_, 1);
     prawa->addWidget(nawigator(s.Wartosci(), panelWartosci_, true));
     auto* pw = new QHBoxLayout;
@@ -257,7 +254,8 @@ void TFormSDokumenty::Przygotuj() {
     wyborDziecka_ = new QComboBox(strHier);
     wyborDziecka_->setObjectName(QStringLiteral("wyborDziecka"));
     wyborDziecka_->hide();
-    connect(wyborDziecka_, &QComboBox::activated, this, [this](int i) { gui::runGuarded([this, i] { ZapiszDziecko(i); }); });
+    connect(wyborDziecka_, &QComboBox::activated, this,
+            [this](int i) { gui::runGuarded([this, i] { ZapiszDziecko(i); }); });
     l->addWidget(wyborDziecka_);
     auto* p = new QHBoxLayout;
     p->addWidget(przycisk(QStringLiteral("Dodaj do hierarchi"), strHier, [this] { DodajDoHierarchiiClick(); }));
@@ -281,11 +279,9 @@ void TFormSDokumenty::Przygotuj() {
   auto* strSchemat = new QWidget;
   {
     auto* l = new QVBoxLayout(strSchemat);
-    gridKsiegowanie_ = new gui::DbGrid(strSchemat);
-    gridKsiegowanie_->setDataset(&s.Ksiegowanie());
-    gridKsiegowanie_->addColumn("KONTO_WN", QStringLiteral("Konto Wn"), 100);
-    gridKsiegowanie_->addColumn("KONTO_MA", QStringLiteral("Konto Ma"), 100);
-    gridKsiegowanie_->installEventFilter(this);
+    gridKsiegowanie_ =
+        Siatka(strSchemat, &s.Ksiegowanie(),
+               {{"KONTO_WN", QStringLiteral("Konto Wn"), 100}, {"KONTO_MA", QStringLiteral("Konto Ma"), 100}});
     l->addWidget(gridKsiegowanie_, 1);
     auto* p = new QHBoxLayout;
     p->addWidget(nawigator(s.Ksiegowanie(), strSchemat, true));
@@ -320,7 +316,8 @@ void TFormSDokumenty::Przygotuj() {
   };
   linkTypu_->setDataset(&s.Typy());
 
-  connect(zakladki_, &QTabWidget::currentChanged, this, [this](int i) { gui::runGuarded([this, i] { ZmianaZakladki(i); }); });
+  connect(zakladki_, &QTabWidget::currentChanged, this,
+          [this](int i) { gui::runGuarded([this, i] { ZmianaZakladki(i); }); });
   zakladki_->setCurrentIndex(zDokumenty);
   s.Typy().first();
   if (s.Pola().isActive()) s.Pola().first();
@@ -329,6 +326,15 @@ void TFormSDokumenty::Przygotuj() {
   UstawPustySlownik(pusty_);
   UstawEdycjeWartosci(lista_);
   UstawTypCRU(cru_);
+}
+
+gui::DbGrid* TFormSDokumenty::Siatka(QWidget* strona, db::Dataset* zrodlo,
+                                     std::initializer_list<KolumnaSiatki> kolumny) {
+  auto* siatka = new gui::DbGrid(strona);
+  siatka->setDataset(zrodlo);
+  for (const KolumnaSiatki& k : kolumny) siatka->addColumn(QString::fromLatin1(k.pole), k.tytul, k.szerokosc);
+  siatka->installEventFilter(this);
+  return siatka;
 }
 
 void TFormSDokumenty::UstawPustySlownik(bool pusty) {
@@ -344,7 +350,8 @@ void TFormSDokumenty::UstawEdycjeWartosci(bool lista) {
   if (!panelWartosci_) return;
   panelWartosci_->setEnabled(lista);
   QPalette p = gridWartosci_->palette();
-  p.setColor(QPalette::Base, lista ? palette().color(QPalette::Window).lighter(110) : palette().color(QPalette::Button));
+  p.setColor(QPalette::Base,
+             lista ? palette().color(QPalette::Window).lighter(110) : palette().color(QPalette::Button));
   if (lista) p.setColor(QPalette::Base, QColor(Qt::white));
   gridWartosci_->setPalette(p);
 }
@@ -356,12 +363,14 @@ void TFormSDokumenty::UstawTypCRU(bool cru) {
 
 bool TFormSDokumenty::PotwierdzUsuniecie(bool sprawdzUzycie) {
   if (sprawdzUzycie && !sluchacz_->TypNieuzywany()) {
-    DlgBox::Komunikat(QStringLiteral("Ten typ dokumentu występuje już w bazie.\r\nNie można usunąć informacji z nim powiązanych."),
-                      kTytulUsun, DlgBox::OK, 0, 2, 500, 400);
+    DlgBox::Komunikat(
+        QStringLiteral("Ten typ dokumentu występuje już w bazie.\r\nNie można usunąć informacji z nim powiązanych."),
+        kTytulUsun, DlgBox::OK, 0, 2, 500, 400);
     return false;
   }
-  return DlgBox::Komunikat(QStringLiteral("Czy na pewno chcesz usunąć wybrane informacje z bazy?\r\nTa operacja jest nieodwracalna."),
-                           kTytulUsun, DlgBox::Tak | DlgBox::Nie, 3, 1, 500, 400) == 6;
+  return DlgBox::Komunikat(
+             QStringLiteral("Czy na pewno chcesz usunąć wybrane informacje z bazy?\r\nTa operacja jest nieodwracalna."),
+             kTytulUsun, DlgBox::Tak | DlgBox::Nie, 3, 1, 500, 400) == 6;
 }
 
 void TFormSDokumenty::UsunDokumentClick() {
@@ -498,7 +507,8 @@ void TFormSDokumenty::UsunZHierarchiiClick() {
   db::Dataset& h = sluchacz_->Hierarchia();
   QTreeWidgetItem* it = drzewo_->currentItem();
   if (!it || it->data(0, Qt::UserRole).toLongLong() == 0) return;  // the type itself is no link
-  if (h.locate("ID_PARENT;ID_CHILD", {it->data(0, Qt::UserRole), it->data(0, Qt::UserRole + 1)})) sluchacz_->UsunZHierarchii();
+  if (h.locate("ID_PARENT;ID_CHILD", {it->data(0, Qt::UserRole), it->data(0, Qt::UserRole + 1)}))
+    sluchacz_->UsunZHierarchii();
   OdswiezDrzewo();
 }
 
@@ -522,9 +532,9 @@ void TFormSDokumenty::ZmianaZakladki(int indeks) {
   }
   DlgBox::ZamknijCzekaj();
   QApplication::restoreOverrideCursor();
-  QWidget* cel = indeks == zDokumenty ? static_cast<QWidget*>(gridTypy_)
-                 : indeks == zRodzaje ? static_cast<QWidget*>(gridPodtypy_)
-                 : indeks == zPola    ? static_cast<QWidget*>(gridPola_)
+  QWidget* cel = indeks == zDokumenty    ? static_cast<QWidget*>(gridTypy_)
+                 : indeks == zRodzaje    ? static_cast<QWidget*>(gridPodtypy_)
+                 : indeks == zPola       ? static_cast<QWidget*>(gridPola_)
                  : indeks == zHierarchia ? static_cast<QWidget*>(drzewo_)
                                          : static_cast<QWidget*>(gridKsiegowanie_);
   cel->setFocus();
@@ -533,7 +543,8 @@ void TFormSDokumenty::ZmianaZakladki(int indeks) {
 bool TFormSDokumenty::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
   if (zdarzenie->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(zdarzenie);
-    if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) return true;  // rows go only by the buttons
+    if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
+      return true;  // rows go only by the buttons
     if (obiekt == gridKsiegowanie_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
       gui::runGuarded([this] {
         const QModelIndex i = gridKsiegowanie_->currentIndex();

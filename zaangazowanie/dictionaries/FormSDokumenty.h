@@ -98,6 +98,13 @@ class TFormSDokumenty : public QDialog, public IFormSDokumenty {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  struct KolumnaSiatki {
+    const char* pole;
+    QString tytul;
+    int szerokosc;
+  };
+  // An editable grid of the page, whose keys the window watches.
+  gui::DbGrid* Siatka(QWidget* strona, db::Dataset* zrodlo, std::initializer_list<KolumnaSiatki> kolumny);
   bool PotwierdzUsuniecie(bool sprawdzUzycie);
   void ZmianaZakladki(int indeks);
   void ZapiszDziecko(int indeks);
