@@ -490,7 +490,7 @@ void TDataSDokumenty::NadajBrakujaceNumeryCRU(QWidget* okno, const NumeratorCRU&
                         : QStringLiteral("Brakujący numer CRU zostanie nadany tylko dokumentom o statusie \"zamknięty\".");
     const QString pytanie = kWstepCru + QStringLiteral("\r\n") + objasnienie +
                             QStringLiteral("\r\nNumery zostaną nadane dokumentom typów o kodzie umowy CRU:\r\n\r\n\"") + kod +
-                            QStringLiteral("\"\r\n\r\ndatowanym w przedziale czasowym określonym w oknie głównym programu: \r\n\r\n"
+                            QStringLiteral("\"\r\n\r\ndatowanych w przedziale czasowym określonym w oknie głównym programu: \r\n\r\n"
                                            "Rok: ") +
                             QString::number(rok_) + QStringLiteral("\r\nOkres: ") + FmZaangazowanie::NazwaMiesiaca(miesiac_) +
                             QStringLiteral("\r\n\r\nOperacja jest nieodwracalna! Czy kontynuować???");

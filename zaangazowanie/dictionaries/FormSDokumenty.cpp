@@ -349,10 +349,9 @@ void TFormSDokumenty::UstawEdycjeWartosci(bool lista) {
   lista_ = lista;
   if (!panelWartosci_) return;
   panelWartosci_->setEnabled(lista);
+  // a grid that takes values is white, one that does not has the colour of the buttons
   QPalette p = gridWartosci_->palette();
-  p.setColor(QPalette::Base,
-             lista ? palette().color(QPalette::Window).lighter(110) : palette().color(QPalette::Button));
-  if (lista) p.setColor(QPalette::Base, QColor(Qt::white));
+  p.setColor(QPalette::Base, lista ? QColor(Qt::white) : palette().color(QPalette::Button));
   gridWartosci_->setPalette(p);
 }
 

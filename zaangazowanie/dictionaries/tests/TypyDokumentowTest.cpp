@@ -6,6 +6,7 @@
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/dictionaries/DataSDokumenty.h"
 #include "zaangazowanie/dictionaries/SStandard.h"
+#include "zaangazowanie/shell/FmZaangazowanieProcedury.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
 
@@ -201,13 +202,20 @@ TEST_F(TypyDokumentowTest, DeletingATypeRemovesEverythingItHoldsInOneTransaction
   EXPECT_EQ(liczba("select count(*) from FK_SCHEMATY_KSIEGOWANIA"), 4) << "other types keep theirs";
 }
 
-TEST_F(TypyDokumentowTest, TypeInUseAndPeriod) {
-  otworz(2024, 2);
-  EXPECT_EQ(dane->PoczatekOkresu(), QDate(2024, 2, 1));
-  EXPECT_EQ(dane->KoniecOkresu(), QDate(2024, 2, 29));
-  dane = std::make_unique<TDataSDokumenty>(2025, 0);
-  EXPECT_EQ(dane->PoczatekOkresu(), QDate(2025, 1, 1));
-  EXPECT_EQ(dane->KoniecOkresu(), QDate(2025, 12, 31));
+TEST(OkresTypowDokumentow, PeriodOfTheMainWindow) {
+  struct Przypadek {
+    int rok, miesiac;
+    QDate od, doDnia;
+  };
+  const Przypadek przypadki[] = {
+      {2024, 2, QDate(2024, 2, 1), QDate(2024, 2, 29)},  {2025, 2, QDate(2025, 2, 1), QDate(2025, 2, 28)},
+      {2025, 0, QDate(2025, 1, 1), QDate(2025, 12, 31)}, {2025, 12, QDate(2025, 12, 1), QDate(2025, 12, 31)},
+  };
+  for (const Przypadek& p : przypadki) {
+    const TDataSDokumenty dane(p.rok, p.miesiac);
+    EXPECT_EQ(dane.PoczatekOkresu(), p.od) << p.rok << "/" << p.miesiac;
+    EXPECT_EQ(dane.KoniecOkresu(), p.doDnia) << p.rok << "/" << p.miesiac;
+  }
 }
 
 // Documents of a CRU type: (id, status, number, date).
@@ -276,7 +284,10 @@ TEST_F(TypyDokumentowTest, CruNumbersNotGivenWhenTheQuestionIsRefused) {
     ADD_FAILURE() << "no number after No";
     return {};
   });
-  EXPECT_TRUE(boxes.shown()[0].text.contains("Okres: maj") || boxes.shown()[0].text.contains("Okres: "));
+  const QString pytanie = boxes.shown()[0].text;
+  EXPECT_TRUE(pytanie.contains("\r\n\r\n\"UM\"\r\n\r\ndatowanych w przedziale czasowym określonym w oknie głównym programu: "));
+  EXPECT_TRUE(pytanie.contains("Rok: 2025\r\nOkres: " + FmZaangazowanie::NazwaMiesiaca(5) + "\r\n\r\n"));
+  EXPECT_TRUE(pytanie.endsWith("Operacja jest nieodwracalna! Czy kontynuować???"));
   EXPECT_EQ(liczba("select count(*) from FK_DOKUMENTY where NUMER_CRU is not null"), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <functional>
 
 #include "OknoGlowneTest.h"
@@ -48,7 +49,7 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
     bool odpowiada;
   };
   const Przypadek przypadki[] = {
-      {0, 0, true},  {0, 1, true},  {0, 2, true},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
+      {0, 1, true},  {0, 2, true},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
       {1, 2, true},  {1, 5, true},  {2, 0, true},  {2, 2, true},  {2, 9, true}, {3, 0, true},  {3, 1, true},
       {3, 2, true},  {3, 3, true},  {3, 4, false}, {4, 0, false}, {-1, 0, false},
   };
@@ -65,6 +66,21 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
     ASSERT_EQ(boxes.shown().size(), 1u) << p.kategoria << "," << p.pozycja;
     EXPECT_EQ(boxes.shown()[0].text, kNiedostepna) << p.kategoria << "," << p.pozycja;
   }
+}
+
+TEST_F(Dyspozytor, TheDocumentTypesEntryOpensItsWindow) {
+  QString tytul;
+  QTimer zamykanie;
+  QObject::connect(&zamykanie, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      tytul = w->windowTitle();
+      w->close();
+    }
+  });
+  zamykanie.start(10);
+  uruchom(0, 0);
+  EXPECT_EQ(tytul, QStringLiteral("Edycja typów dokumentów"));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Dyspozytor, AFailingModuleShowsOneBoxTitledWithItsClassAndTheMainWindowGoesOn) {
