@@ -23,9 +23,9 @@ const QString kWstepCru = QStringLiteral(
     "Brak numeru CRU w dokumentach wystąpi wtedy, gdy w jednostkach wprowadzono dokumenty typu nie "
     "będącego umową CRU, a następnie dla tego typu dokumentu określono kod umowy CRU oraz maskę numeru CRU.");
 
-bool pusty(const db::Field& f) { return f.isNull() || f.asString().trimmed().isEmpty(); }
+bool polePusteTypu(const db::Field& f) { return f.isNull() || f.asString().trimmed().isEmpty(); }
 
-std::unique_ptr<db::SqlQuery> zapytanie(db::Connection& c, const QString& nazwa, const QString& sql) {
+std::unique_ptr<db::SqlQuery> zapytanieTypow(db::Connection& c, const QString& nazwa, const QString& sql) {
   auto q = std::make_unique<db::SqlQuery>(c);
   q->setName(nazwa);
   q->setSql(sql);
@@ -33,9 +33,9 @@ std::unique_ptr<db::SqlQuery> zapytanie(db::Connection& c, const QString& nazwa,
 }
 
 // A detail of the master (its parameter :ID) stored in the table by its key ID.
-std::unique_ptr<db::SqlQuery> szczegol(db::Connection& c, const QString& nazwa, const QString& sql, const QString& tabela,
+std::unique_ptr<db::SqlQuery> szczegolTypu(db::Connection& c, const QString& nazwa, const QString& sql, const QString& tabela,
                                        db::Dataset* master) {
-  auto q = zapytanie(c, nazwa, sql);
+  auto q = zapytanieTypow(c, nazwa, sql);
   q->setUpdateTable(tabela, "ID");
   q->setKeyFields("ID");
   q->setMasterSource(master);
@@ -50,7 +50,7 @@ std::unique_ptr<db::SqlQuery> powiazania(db::Connection& c, const QString& nazwa
       "update FK_S_DOK_TREE set ID_PARENT = :ID_PARENT, ID_CHILD = :ID_CHILD "
       "where ID_PARENT = :OLD_ID_PARENT and ID_CHILD = :OLD_ID_CHILD";
   zapis.deleteSql = "delete from FK_S_DOK_TREE where ID_PARENT = :OLD_ID_PARENT and ID_CHILD = :OLD_ID_CHILD";
-  auto q = zapytanie(c, nazwa, sql);
+  auto q = zapytanieTypow(c, nazwa, sql);
   q->setUpdateObject(&zapis);
   if (master) {
     q->setKeyFields("ID_PARENT;ID_CHILD");
@@ -60,7 +60,7 @@ std::unique_ptr<db::SqlQuery> powiazania(db::Connection& c, const QString& nazwa
 }
 
 // Runs a statement with parameters on the module's connection.
-void wykonaj(db::Connection& c, const QString& sql, const QVariantMap& parametry) {
+void wykonajDlaTypow(db::Connection& c, const QString& sql, const QVariantMap& parametry) {
   db::Statement st(c, sql);
   st.setParams(parametry);
   st.execute();
@@ -98,14 +98,14 @@ TDataSDokumenty::~TDataSDokumenty() {
 
 void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
   polaczenie_ = &c;
-  QueryTypyDanych = zapytanie(c, "QueryTypyDanych", "select ID, NAZWA from FK_S_TYPY_DANYCH order by ID");
+  QueryTypyDanych = zapytanieTypow(c, "QueryTypyDanych", "select ID, NAZWA from FK_S_TYPY_DANYCH order by ID");
   QueryTypyDanych->setReadOnly(true);
-  QueryBoolean = zapytanie(c, "QueryBoolean", "select ID, NAZWA from FK_S_BOOLEAN");
+  QueryBoolean = zapytanieTypow(c, "QueryBoolean", "select ID, NAZWA from FK_S_BOOLEAN");
   QueryBoolean->setReadOnly(true);
-  QueryPoziomy = zapytanie(c, "QueryPoziomy", "select ID, KOD, NAZWA from FK_S_POZIOMY order by ID");
+  QueryPoziomy = zapytanieTypow(c, "QueryPoziomy", "select ID, KOD, NAZWA from FK_S_POZIOMY order by ID");
   QueryPoziomy->setReadOnly(true);
 
-  QueryDok = zapytanie(c, "QueryDok",
+  QueryDok = zapytanieTypow(c, "QueryDok",
                        "select D.ID, D.KOD, D.NAZWA, D.OPIS, D.PRZEPLYW, D.ID_S_POZIOMY, D.CZY_SAMODZIELNY, D.CZY_RATY, "
                        "D.CZY_MENU, D.ZAANGAZOWANIE, D.FORMULARZ, D.CZY_CPV, D.KOD_UMOWY_CRU, D.MASKA_NUMERU_CRU, "
                        "L.LICZNIK_CRU from FK_S_DOKUMENTY D "
@@ -124,16 +124,16 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
   QueryDok->addLookupField("ZAANGAZOWANIE_S", db::FieldType::String, 2, "ZAANGAZOWANIE", StronyZaangazowania.get(), "ID",
                            "ID");
 
-  QuerySPodtypy = szczegol(c, "QuerySPodtypy",
+  QuerySPodtypy = szczegolTypu(c, "QuerySPodtypy",
                            "select ID, ID_S_DOKUMENTY, KOD, NAZWA from FK_S_PODTYPY where ID_S_DOKUMENTY = :ID "
                            "order by ID_S_DOKUMENTY, KOD",
                            "FK_S_PODTYPY", QueryDok.get());
-  QueryPola = szczegol(c, "QueryPola",
+  QueryPola = szczegolTypu(c, "QueryPola",
                        "select ID, ID_S_DOKUMENTY, KOD, NAZWA, TYP_DANYCH from FK_S_POZYCJE where ID_S_DOKUMENTY = :ID "
                        "order by ID_S_DOKUMENTY, KOD",
                        "FK_S_POZYCJE", QueryDok.get());
   QueryPola->addLookupField("TYP_DANYCH_S", db::FieldType::String, 15, "TYP_DANYCH", QueryTypyDanych.get(), "ID", "NAZWA");
-  QueryEnum = szczegol(c, "QueryEnum",
+  QueryEnum = szczegolTypu(c, "QueryEnum",
                        "select ID, ID_S_POZYCJE, VAL_INT, VAL_STR from FK_S_POZYCJE_ENUM where ID_S_POZYCJE = :ID "
                        "order by ID_S_POZYCJE, VAL_STR",
                        "FK_S_POZYCJE_ENUM", QueryPola.get());
@@ -146,14 +146,14 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
                              "join FK_S_DOKUMENTY D on D.ID = T.ID_CHILD where T.ID_PARENT = :ID order by D.KOD",
                              updChildren_, QueryDok.get());
 
-  QueryParentLookup = zapytanie(c, "QueryParentLookup",
+  QueryParentLookup = zapytanieTypow(c, "QueryParentLookup",
                                 "select ID, KOD, NAZWA from FK_S_DOKUMENTY where ID_S_POZIOMY = :POZIOM - 1 order by KOD");
   QueryParentLookup->setReadOnly(true);
-  QueryChildLookup = zapytanie(c, "QueryChildLookup",
+  QueryChildLookup = zapytanieTypow(c, "QueryChildLookup",
                                "select ID, KOD, NAZWA from FK_S_DOKUMENTY where ID_S_POZIOMY = :POZIOM + 1 order by KOD");
   QueryChildLookup->setReadOnly(true);
 
-  QueryKsiegowanie = szczegol(c, "QueryKsiegowanie",
+  QueryKsiegowanie = szczegolTypu(c, "QueryKsiegowanie",
                               "select ID, ID_S_DOKUMENTY, KONTO_WN, KONTO_MA from FK_SCHEMATY_KSIEGOWANIA "
                               "where ID_S_DOKUMENTY = :ID order by ID",
                               "FK_SCHEMATY_KSIEGOWANIA", QueryDok.get());
@@ -163,7 +163,7 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
                                   "union all select T.ID_PARENT, T.ID_CHILD, D.NAZWA from FK_S_DOK_TREE T "
                                   "join FK_S_DOKUMENTY D on D.ID = T.ID_CHILD",
                                   updTree_, nullptr);
-  QueryHierarchLookup = zapytanie(c, "QueryHierarchLookup",
+  QueryHierarchLookup = zapytanieTypow(c, "QueryHierarchLookup",
                                   "select D.ID, D.KOD, D.NAZWA from FK_S_DOKUMENTY D "
                                   "where D.ID_S_POZIOMY = (select P.ID_S_POZIOMY + 1 from FK_S_DOKUMENTY P where P.ID = :ID_CHILD) "
                                   "and not exists (select 1 from FK_S_DOK_TREE T where T.ID_PARENT = :ID_CHILD and T.ID_CHILD = D.ID) "
@@ -212,13 +212,13 @@ void TDataSDokumenty::UstawPolaczenie(db::Connection& c) {
 
   QueryPola->beforePost = [this](db::Dataset& d) { QueryPolaBeforePost(d); };
   QuerySPodtypy->beforePost = [](db::Dataset& d) {
-    if (pusty(d.fieldByName("KOD")) && pusty(d.fieldByName("NAZWA"))) {
+    if (polePusteTypu(d.fieldByName("KOD")) && polePusteTypu(d.fieldByName("NAZWA"))) {
       d.cancel();
       throw SilentAbort();
     }
   };
   QueryEnum->beforePost = [](db::Dataset& d) {
-    if (pusty(d.fieldByName("VAL_STR"))) {
+    if (polePusteTypu(d.fieldByName("VAL_STR"))) {
       d.cancel();
       throw SilentAbort();
     }
@@ -278,8 +278,8 @@ void TDataSDokumenty::ZglosTypDanych() {
 
 void TDataSDokumenty::QueryDokBeforePost(db::Dataset& d) {
   try {
-    if (pusty(d.fieldByName("KOD")) && pusty(d.fieldByName("NAZWA")) && d.fieldByName("ID_S_POZIOMY").isNull() &&
-        pusty(d.fieldByName("CZY_SAMODZIELNY")) && pusty(d.fieldByName("CZY_RATY")) && pusty(d.fieldByName("CZY_MENU"))) {
+    if (polePusteTypu(d.fieldByName("KOD")) && polePusteTypu(d.fieldByName("NAZWA")) && d.fieldByName("ID_S_POZIOMY").isNull() &&
+        polePusteTypu(d.fieldByName("CZY_SAMODZIELNY")) && polePusteTypu(d.fieldByName("CZY_RATY")) && polePusteTypu(d.fieldByName("CZY_MENU"))) {
       d.cancel();
       throw SilentAbort();
     }
@@ -321,7 +321,7 @@ void TDataSDokumenty::QueryDokAfterScroll(db::Dataset& d) {
 
 void TDataSDokumenty::QueryPolaBeforePost(db::Dataset& d) {
   db::Field& typ = d.fieldByName("TYP_DANYCH");
-  if (pusty(d.fieldByName("KOD")) && pusty(d.fieldByName("NAZWA")) && typ.isNull()) {
+  if (polePusteTypu(d.fieldByName("KOD")) && polePusteTypu(d.fieldByName("NAZWA")) && typ.isNull()) {
     d.cancel();
     throw SilentAbort();
   }
@@ -329,8 +329,8 @@ void TDataSDokumenty::QueryPolaBeforePost(db::Dataset& d) {
 }
 
 void TDataSDokumenty::QueryKsiegowanieBeforePost(db::Dataset& d) {
-  const bool brakWn = pusty(d.fieldByName("KONTO_WN"));
-  const bool brakMa = pusty(d.fieldByName("KONTO_MA"));
+  const bool brakWn = polePusteTypu(d.fieldByName("KONTO_WN"));
+  const bool brakMa = polePusteTypu(d.fieldByName("KONTO_MA"));
   if (brakWn && brakMa) {
     d.cancel();
     throw SilentAbort();
@@ -417,14 +417,14 @@ void TDataSDokumenty::UsunTyp() {
   try {
     Rejestr::JednaTransakcja(*polaczenie_, [&] {
       const QVariantMap p{{"ID", id}};
-      wykonaj(*polaczenie_, "delete from FK_S_PODTYPY where ID_S_DOKUMENTY = :ID", p);
-      wykonaj(*polaczenie_,
+      wykonajDlaTypow(*polaczenie_, "delete from FK_S_PODTYPY where ID_S_DOKUMENTY = :ID", p);
+      wykonajDlaTypow(*polaczenie_,
               "delete from FK_S_POZYCJE_ENUM where ID_S_POZYCJE in (select ID from FK_S_POZYCJE where ID_S_DOKUMENTY = :ID)", p);
-      wykonaj(*polaczenie_, "delete from FK_S_POZYCJE where ID_S_DOKUMENTY = :ID", p);
-      wykonaj(*polaczenie_, "delete from FK_S_DOK_TREE where ID_CHILD = :ID or ID_PARENT = :ID", p);
+      wykonajDlaTypow(*polaczenie_, "delete from FK_S_POZYCJE where ID_S_DOKUMENTY = :ID", p);
+      wykonajDlaTypow(*polaczenie_, "delete from FK_S_DOK_TREE where ID_CHILD = :ID or ID_PARENT = :ID", p);
       // the type's booking schemes would be left without a type
-      wykonaj(*polaczenie_, "delete from FK_SCHEMATY_KSIEGOWANIA where ID_S_DOKUMENTY = :ID", p);
-      wykonaj(*polaczenie_, "delete from FK_S_DOKUMENTY where ID = :ID", p);
+      wykonajDlaTypow(*polaczenie_, "delete from FK_SCHEMATY_KSIEGOWANIA where ID_S_DOKUMENTY = :ID", p);
+      wykonajDlaTypow(*polaczenie_, "delete from FK_S_DOKUMENTY where ID = :ID", p);
     });
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("TDataSDokumenty.UsunTyp"));
@@ -438,8 +438,8 @@ void TDataSDokumenty::UsunPole() {
   const QVariant id = QueryPola->fieldByName("ID").value();
   try {
     Rejestr::JednaTransakcja(*polaczenie_, [&] {
-      wykonaj(*polaczenie_, "delete from FK_S_POZYCJE_ENUM where ID_S_POZYCJE = :ID", {{"ID", id}});
-      wykonaj(*polaczenie_, "delete from FK_S_POZYCJE where ID = :ID", {{"ID", id}});
+      wykonajDlaTypow(*polaczenie_, "delete from FK_S_POZYCJE_ENUM where ID_S_POZYCJE = :ID", {{"ID", id}});
+      wykonajDlaTypow(*polaczenie_, "delete from FK_S_POZYCJE where ID = :ID", {{"ID", id}});
     });
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("TDataSDokumenty.UsunPole"));
@@ -524,7 +524,7 @@ void TDataSDokumenty::NadajBrakujaceNumeryCRU(QWidget* okno, const NumeratorCRU&
       postep.UstawMaksimum(DokumentyBezNumeruCRU.recordCount());
       for (DokumentyBezNumeruCRU.first(); !DokumentyBezNumeruCRU.eof(); DokumentyBezNumeruCRU.next()) {
         const bool wolno = ustawienie == 0 || DokumentyBezNumeruCRU.fieldByName("STATUS").asInteger() == 2;
-        if (wolno && pusty(DokumentyBezNumeruCRU.fieldByName("NUMER_CRU"))) {
+        if (wolno && polePusteTypu(DokumentyBezNumeruCRU.fieldByName("NUMER_CRU"))) {
           const NumerCRU numer = numerator(DokumentyBezNumeruCRU);
           DokumentyBezNumeruCRU.edit();
           DokumentyBezNumeruCRU.fieldByName("NUMER_CRU").setValue(numer.numer);

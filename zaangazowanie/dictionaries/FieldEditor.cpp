@@ -1,6 +1,7 @@
 #include "zaangazowanie/dictionaries/FieldEditor.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPalette>
 #include <QResizeEvent>
 

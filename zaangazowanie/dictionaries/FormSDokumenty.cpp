@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "common/Nawigator.h"
 #include "platform/db/Dataset.h"
@@ -32,7 +34,7 @@ const QString kTytulUsun = QStringLiteral("Usuń");
 
 enum Zakladka { zDokumenty, zRodzaje, zPola, zHierarchia, zSchemat };
 
-QPushButton* przycisk(const QString& tekst, QWidget* rodzic, const std::function<void()>& akcja,
+QPushButton* przyciskOknaTypow(const QString& tekst, QWidget* rodzic, const std::function<void()>& akcja,
                       const QString& podpowiedz = {}) {
   auto* b = new QPushButton(tekst, rodzic);
   if (!podpowiedz.isEmpty()) b->setToolTip(podpowiedz);
@@ -41,7 +43,7 @@ QPushButton* przycisk(const QString& tekst, QWidget* rodzic, const std::function
 }
 
 // The navigator of the window: edit, save, cancel and refresh (and new where asked for).
-QWidget* nawigator(db::Dataset& ds, QWidget* rodzic, bool nowy) {
+QWidget* nawigatorOknaTypow(db::Dataset& ds, QWidget* rodzic, bool nowy) {
   auto* w = new QWidget(rodzic);
   auto* l = new QHBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
@@ -71,9 +73,9 @@ QWidget* nawigator(db::Dataset& ds, QWidget* rodzic, bool nowy) {
   return w;
 }
 
-QPushButton* pomoc(QWidget* rodzic, const QString& tytul, const QString& tekst) {
+QPushButton* pomocOknaTypow(QWidget* rodzic, const QString& tytul, const QString& tekst) {
   auto* b =
-      przycisk(QStringLiteral("?"), rodzic, [tytul, tekst] { FmPomoc::PokazPodpowiedz(tekst, tytul, 0, 500, 400); });
+      przyciskOknaTypow(QStringLiteral("?"), rodzic, [tytul, tekst] { FmPomoc::PokazPodpowiedz(tekst, tytul, 0, 500, 400); });
   b->setFixedWidth(28);
   return b;
 }
@@ -94,11 +96,11 @@ TFormSDokumenty::TFormSDokumenty(QWidget* wlasciciel) : QDialog(wlasciciel), zak
   l->addWidget(zakladki_, 1);
   auto* dol = new QHBoxLayout;
   dol->addStretch(1);
-  dol->addWidget(przycisk(
+  dol->addWidget(przyciskOknaTypow(
       QStringLiteral("Pomoc"), this,
       [] { FmPomoc::PokazPodpowiedz(kPomocOgolna, QStringLiteral("Słownik typów dokumentów"), 0, 500, 400); },
       QStringLiteral("Otwórz pomoc")));
-  dol->addWidget(przycisk(
+  dol->addWidget(przyciskOknaTypow(
       QStringLiteral("Zamknij"), this, [this] { accept(); }, QStringLiteral("Zamknij okno")));
   l->addLayout(dol);
 }
@@ -155,22 +157,22 @@ void TFormSDokumenty::Przygotuj() {
     opisy->addWidget(new QLabel(QStringLiteral("Licznik CRU: "), strTypy), 2, 2);
     opisy->addWidget(licznik, 2, 3);
     l->addLayout(opisy);
-    l->addWidget(nawigator(s.Typy(), strTypy, true));
+    l->addWidget(nawigatorOknaTypow(s.Typy(), strTypy, true));
     auto* przyciski = new QHBoxLayout;
-    przyciski->addWidget(przycisk(QStringLiteral("Usuń dokument"), strTypy, [this] { UsunDokumentClick(); }));
-    btnDodajDomyslne_ = przycisk(QStringLiteral("Dodaj domyślne"), strTypy, [this] { DodajDomyslneClick(); });
+    przyciski->addWidget(przyciskOknaTypow(QStringLiteral("Usuń dokument"), strTypy, [this] { UsunDokumentClick(); }));
+    btnDodajDomyslne_ = przyciskOknaTypow(QStringLiteral("Dodaj domyślne"), strTypy, [this] { DodajDomyslneClick(); });
     przyciski->addWidget(btnDodajDomyslne_);
     przyciski->addStretch(1);
-    btnNadajCRU_ = przycisk(
+    btnNadajCRU_ = przyciskOknaTypow(
         QStringLiteral("Nadaj brakujące numery CRU"), strTypy, [this] { sluchacz_->NadajBrakujaceNumeryCRU(this); },
         QStringLiteral("Numery CRU zostaną nadane wszystkim dokumentom, które nie były umowami CRU, a "
                        "stały się nimi po wprowadzeniu dla ich typu kodu umowy i maski numeru CRU.\n"
                        "Operacja obejmuje okres wybrany w oknie głównym programu i jest nieodwracalna."));
     przyciski->addWidget(btnNadajCRU_);
-    przyciski->addWidget(przycisk(QStringLiteral("Pomoc CRU"), strTypy, [this] { PomocCRUClick(); }));
-    przyciski->addWidget(przycisk(QStringLiteral("Sprawdź maskę CRU"), strTypy, [this] { SprawdzMaskeClick(); }));
+    przyciski->addWidget(przyciskOknaTypow(QStringLiteral("Pomoc CRU"), strTypy, [this] { PomocCRUClick(); }));
+    przyciski->addWidget(przyciskOknaTypow(QStringLiteral("Sprawdź maskę CRU"), strTypy, [this] { SprawdzMaskeClick(); }));
     przyciski->addWidget(
-        pomoc(strTypy, QStringLiteral("Podstawowe informacje o typach dokumentów:"),
+        pomocOknaTypow(strTypy, QStringLiteral("Podstawowe informacje o typach dokumentów:"),
               QStringLiteral("Typ - kod używany w numerze według jednolitego rzeczowego wykazu akt (JRWA),\r\n"
                              "Nazwa typu - nazwa dokumentu,\r\n"
                              "Poziom - poziom dokumentu (realizacja: przelewy, gotówka),\r\n"
@@ -190,8 +192,8 @@ void TFormSDokumenty::Przygotuj() {
                           {{"KOD", QStringLiteral("Kod"), 100}, {"NAZWA", QStringLiteral("Nazwa podtypu"), 400}});
     l->addWidget(gridPodtypy_, 1);
     auto* p = new QHBoxLayout;
-    p->addWidget(nawigator(s.Podtypy(), strPodtypy, true));
-    p->addWidget(przycisk(QStringLiteral("Usuń podtyp"), strPodtypy, [this] { UsunPodtypClick(); }));
+    p->addWidget(nawigatorOknaTypow(s.Podtypy(), strPodtypy, true));
+    p->addWidget(przyciskOknaTypow(QStringLiteral("Usuń podtyp"), strPodtypy, [this] { UsunPodtypClick(); }));
     l->addLayout(p);
   }
   zakladki_->addTab(strPodtypy, QStringLiteral("Rodzaje dokumentu"));
@@ -207,16 +209,16 @@ void TFormSDokumenty::Przygotuj() {
                         {"NAZWA", QStringLiteral("Nazwa pola"), 200},
                         {"TYP_DANYCH_S", QStringLiteral("Typ danych"), 100}});
     lewa->addWidget(gridPola_, 1);
-    lewa->addWidget(nawigator(s.Pola(), strPola, true));
+    lewa->addWidget(nawigatorOknaTypow(s.Pola(), strPola, true));
     auto* pp = new QHBoxLayout;
-    pp->addWidget(przycisk(QStringLiteral("Usuń pole"), strPola, [this] { UsunPoleClick(); }));
-    pp->addWidget(przycisk(
+    pp->addWidget(przyciskOknaTypow(QStringLiteral("Usuń pole"), strPola, [this] { UsunPoleClick(); }));
+    pp->addWidget(przyciskOknaTypow(
         QStringLiteral("Na formularz"), strPola, [this] { NaFormularzClick(); },
         QStringLiteral("Dodaj pole do formularza")));
-    pp->addWidget(przycisk(
+    pp->addWidget(przyciskOknaTypow(
         QStringLiteral("Zapisz formularz"), strPola, [this] { ZapiszFormularzClick(); },
         QStringLiteral("Zapisz formularz do bazy danych")));
-    pp->addWidget(pomoc(strPola, QStringLiteral("Pola dokumetnu:"),
+    pp->addWidget(pomocOknaTypow(strPola, QStringLiteral("Pola dokumetnu:"),
                         QStringLiteral("Kod, nazwa i typ danych pola: liczba całkowita, tekst do 250 znaków, data z "
                                        "czasem albo lista wartości.\r\nKażdy dokument ma ponadto numer, datę, opis i "
                                        "kontrahenta.")));
@@ -227,10 +229,10 @@ void TFormSDokumenty::Przygotuj() {
     prawa->setContentsMargins(0, 0, 0, 0);
     gridWartosci_ = Siatka(panelWartosci_, &s.Wartosci(), {{"VAL_STR", QStringLiteral("Możliwe wartości pola"), 240}});
     prawa->addWidget(gridWartosci_, 1);
-    prawa->addWidget(nawigator(s.Wartosci(), panelWartosci_, true));
+    prawa->addWidget(nawigatorOknaTypow(s.Wartosci(), panelWartosci_, true));
     auto* pw = new QHBoxLayout;
-    pw->addWidget(przycisk(QStringLiteral("Usuń wartość pola"), panelWartosci_, [this] { UsunWartoscClick(); }));
-    pw->addWidget(pomoc(panelWartosci_, QStringLiteral("Wartości pola"),
+    pw->addWidget(przyciskOknaTypow(QStringLiteral("Usuń wartość pola"), panelWartosci_, [this] { UsunWartoscClick(); }));
+    pw->addWidget(pomocOknaTypow(panelWartosci_, QStringLiteral("Wartości pola"),
                         QStringLiteral("Pole typu lista wartości musi mieć co najmniej jedną wartość.\r\n"
                                        "Wszystkie wartości są tekstami do 250 znaków.")));
     prawa->addLayout(pw);
@@ -258,9 +260,9 @@ void TFormSDokumenty::Przygotuj() {
             [this](int i) { gui::runGuarded([this, i] { ZapiszDziecko(i); }); });
     l->addWidget(wyborDziecka_);
     auto* p = new QHBoxLayout;
-    p->addWidget(przycisk(QStringLiteral("Dodaj do hierarchi"), strHier, [this] { DodajDoHierarchiiClick(); }));
-    p->addWidget(przycisk(QStringLiteral("Usuń z hierarchi"), strHier, [this] { UsunZHierarchiiClick(); }));
-    auto* odswiez = przycisk(QStringLiteral("Odśwież"), strHier, [this] {
+    p->addWidget(przyciskOknaTypow(QStringLiteral("Dodaj do hierarchi"), strHier, [this] { DodajDoHierarchiiClick(); }));
+    p->addWidget(przyciskOknaTypow(QStringLiteral("Usuń z hierarchi"), strHier, [this] { UsunZHierarchiiClick(); }));
+    auto* odswiez = przyciskOknaTypow(QStringLiteral("Odśwież"), strHier, [this] {
       wyborDziecka_->hide();
       if (sluchacz_->Hierarchia().isEditing()) sluchacz_->Hierarchia().cancel();
       OdswiezDrzewo();
@@ -268,7 +270,7 @@ void TFormSDokumenty::Przygotuj() {
     odswiez->setToolTip(QStringLiteral("Odśwież dane"));
     p->addWidget(odswiez);
     p->addStretch(1);
-    p->addWidget(pomoc(strHier, QStringLiteral("Dokumenty nadrzędne"),
+    p->addWidget(pomocOknaTypow(strHier, QStringLiteral("Dokumenty nadrzędne"),
                        QStringLiteral("Typ dokumentu może zostać przypisany do innego typu.\r\nTyp, który nie jest "
                                       "samodzielny, musi mieć co najmniej jeden typ nadrzędny.")));
     l->addLayout(p);
@@ -284,8 +286,8 @@ void TFormSDokumenty::Przygotuj() {
                {{"KONTO_WN", QStringLiteral("Konto Wn"), 100}, {"KONTO_MA", QStringLiteral("Konto Ma"), 100}});
     l->addWidget(gridKsiegowanie_, 1);
     auto* p = new QHBoxLayout;
-    p->addWidget(nawigator(s.Ksiegowanie(), strSchemat, true));
-    p->addWidget(przycisk(QStringLiteral("Usuń księgowanie"), strSchemat, [this] { UsunKsiegowanieClick(); }));
+    p->addWidget(nawigatorOknaTypow(s.Ksiegowanie(), strSchemat, true));
+    p->addWidget(przyciskOknaTypow(QStringLiteral("Usuń księgowanie"), strSchemat, [this] { UsunKsiegowanieClick(); }));
     p->addWidget(new QLabel(QStringLiteral("Doduduvarorez:"), strSchemat));
     zaangazowanie_ = new QComboBox(strSchemat);
     zaangazowanie_->addItems({QStringLiteral("Wn"), QStringLiteral("Ma"), QStringLiteral("--")});
@@ -299,7 +301,7 @@ void TFormSDokumenty::Przygotuj() {
       });
     });
     p->addWidget(zaangazowanie_);
-    p->addWidget(pomoc(strSchemat, QStringLiteral("Schematy księgowania"),
+    p->addWidget(pomocOknaTypow(strSchemat, QStringLiteral("Schematy księgowania"),
                        QStringLiteral("Schemat księgowania dla dokumentu pozwala na automatyczne zaksięgowanie "
                                       "dokumentu określonego typu.\r\nKonto syntetyczne pochodzi ze schematu, konto "
                                       "analityczne jest dobierane z dekretacji dokumentu, a zaangażowanie jest "

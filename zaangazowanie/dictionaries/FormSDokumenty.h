@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QPointer>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/db/Dataset.h"

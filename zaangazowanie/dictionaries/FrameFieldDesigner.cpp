@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "platform/db/Dataset.h"
 #include "zaangazowanie/dictionaries/UkladFormularza.h"

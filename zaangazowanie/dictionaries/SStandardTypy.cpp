@@ -27,7 +27,7 @@ const TypPredefiniowany kTypy[] = {
 };
 
 // The ID of the type with the code, null when there is none.
-QVariant idTypu(db::Dataset& typy, const QString& kod) {
+QVariant idTypuPredefiniowanego(db::Dataset& typy, const QString& kod) {
   return typy.lookup(QStringLiteral("KOD"), kod, QStringLiteral("ID"));
 }
 
@@ -58,7 +58,7 @@ void dodajSchemat(IDataSDokumenty& dane, const char* wn, const char* ma) {
 }
 
 // Makes the type current, so that the detail datasets belong to it.
-bool przejdzDo(db::Dataset& typy, const QVariant& id) {
+bool przejdzDoTypu(db::Dataset& typy, const QVariant& id) {
   return !id.isNull() && typy.locate(QStringLiteral("ID"), id);
 }
 
@@ -69,7 +69,7 @@ void TSStandard::DodajTypyDokumentow(IDataSDokumenty& dane) {
     db::Dataset& typy = dane.Typy();
     for (const TypPredefiniowany& t : kTypy) {
       const QString kod = QString::fromUtf8(t.kod);
-      if (!idTypu(typy, kod).isNull()) continue;
+      if (!idTypuPredefiniowanego(typy, kod).isNull()) continue;
       typy.append();
       typy.fieldByName("ID").setValue(0);
       typy.fieldByName("KOD").setValue(kod);
@@ -85,26 +85,26 @@ void TSStandard::DodajTypyDokumentow(IDataSDokumenty& dane) {
     }
     typy.refresh();
 
-    const QVariant u = idTypu(typy, QStringLiteral("U"));
-    const QVariant f = idTypu(typy, QStringLiteral("F"));
-    const QVariant fu = idTypu(typy, QStringLiteral("FU"));
-    const QVariant r = idTypu(typy, QStringLiteral("R"));
-    const QVariant p = idTypu(typy, QStringLiteral("P"));
-    if (przejdzDo(typy, u)) {
+    const QVariant u = idTypuPredefiniowanego(typy, QStringLiteral("U"));
+    const QVariant f = idTypuPredefiniowanego(typy, QStringLiteral("F"));
+    const QVariant fu = idTypuPredefiniowanego(typy, QStringLiteral("FU"));
+    const QVariant r = idTypuPredefiniowanego(typy, QStringLiteral("R"));
+    const QVariant p = idTypuPredefiniowanego(typy, QStringLiteral("P"));
+    if (przejdzDoTypu(typy, u)) {
       dodajPole(dane, "DATA1", "Data rozpoczęcia", 2);
       dodajPole(dane, "DATA2", "Data zakończenia", 2);
       dodajPole(dane, "TYTUL", "Tytułem", 1);
     }
-    if (przejdzDo(typy, f)) {
+    if (przejdzDoTypu(typy, f)) {
       dodajPowiazanie(dane, u, f);
       dodajSchemat(dane, "201", "400");
     }
-    if (przejdzDo(typy, fu)) dodajSchemat(dane, "201", "400");
-    if (przejdzDo(typy, r)) {
+    if (przejdzDoTypu(typy, fu)) dodajSchemat(dane, "201", "400");
+    if (przejdzDoTypu(typy, r)) {
       dodajPowiazanie(dane, u, r);
       dodajSchemat(dane, "201", "400");
     }
-    if (przejdzDo(typy, p)) {
+    if (przejdzDoTypu(typy, p)) {
       dodajPowiazanie(dane, f, p);
       dodajPowiazanie(dane, fu, p);
       dodajPowiazanie(dane, r, p);

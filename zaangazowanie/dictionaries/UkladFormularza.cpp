@@ -1,5 +1,6 @@
 #include "zaangazowanie/dictionaries/UkladFormularza.h"
 
+#include <QVariant>
 #include <QtEndian>
 #include <limits>
 
