@@ -50,7 +50,7 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
     const char* okno = nullptr;  // a built module: its window opens (closed here) instead of the box
   };
   const Przypadek przypadki[] = {
-      {0, 0, true},  {0, 1, true, "FormSEtykiety"},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
+      {0, 1, true, "FormSEtykiety"},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
       {1, 2, true},  {1, 5, true},  {2, 0, true},  {2, 2, true},  {2, 9, true}, {3, 0, true},  {3, 1, true},
       {3, 2, true},  {3, 3, true},  {3, 4, false}, {4, 0, false}, {-1, 0, false},
   };
@@ -92,6 +92,21 @@ TEST_F(Dyspozytor, TheChartOfAccountsOpensItsWindow) {
   });
   uruchom(0, 2);
   EXPECT_EQ(tytul, QStringLiteral("Plan kont"));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Dyspozytor, TheDocumentTypesEntryOpensItsWindow) {
+  QString tytul;
+  QTimer zamykanie;
+  QObject::connect(&zamykanie, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      tytul = w->windowTitle();
+      w->close();
+    }
+  });
+  zamykanie.start(10);
+  uruchom(0, 0);
+  EXPECT_EQ(tytul, QStringLiteral("Edycja typów dokumentów"));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
