@@ -7,6 +7,11 @@
 #include <memory>
 
 #include "korvex/dictionaries/FundStruktDane.h"
+#include "korvex/dictionaries/FundStruktOkno.h"
+#include <QLabel>
+#include <QPushButton>
+#include "common/Nawigator.h"
+#include "platform/gui/DbLineEdit.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
 #include "korvex/dictionaries/tests/UETestowe.h"
 #include "platform/db/Statement.h"
@@ -200,6 +205,39 @@ TEST_F(FundStrukt, DeleteGuards) {
             2);
   EXPECT_EQ(kxtest::liczba(DB(), QStringLiteral("select count(*) from KX_S_POZ_KLAS_UE where ID_POZIOM = %1").arg(wolnyPoziom)),
             0);
+}
+
+}  // namespace
+
+namespace {
+
+struct PrawoOkna {
+  const char* opis;
+  bool administrator;
+  bool zmiany;
+};
+
+TEST_F(FundStrukt, TheWindowLetsOnlyTheWriteRightChangeAnything) {
+  const int top = pozycja(0, QStringLiteral("T"), 1);
+  const int uzyta = pozycja(top, QStringLiteral("U"), 2);
+  projekt(QStringLiteral("PR1"), uzyta);
+  const PrawoOkna przypadki[] = {{"administrator", true, true}, {"a user without rights", false, false}};
+  for (const PrawoOkna& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    if (!p.administrator) zalogujZPrawami(*sesja, QStringLiteral("BEZPRAW"), QByteArray(), QByteArray());
+    TdtmFundStrukt m(DB());
+    TfrmFundStrukt okno(m);
+    okno.show();
+    EXPECT_EQ(!okno.navKlasEdycja->isHidden(), p.zmiany);
+    EXPECT_EQ(!okno.btnUsunKat->isHidden(), p.zmiany);
+    ASSERT_TRUE(m.qryKlasUE.locate(QStringLiteral("ID_KLAS_UE"), uzyta));
+    EXPECT_TRUE(okno.lblKlasUzyta->isVisible());
+    EXPECT_FALSE(okno.btnUsunKlas->isEnabled());
+    EXPECT_EQ(okno.edKod->isEnabled(), p.zmiany);
+    ASSERT_TRUE(m.qryKlasUE.locate(QStringLiteral("ID_KLAS_UE"), top));
+    EXPECT_FALSE(okno.edKod->isEnabled()) << "a top item is read-only";
+    okno.close();
+  }
 }
 
 }  // namespace
