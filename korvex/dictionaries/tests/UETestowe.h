@@ -69,7 +69,70 @@ class UEDbTest : public SlownikiDbTest {
                     {{QStringLiteral("K"), kod}, {QStringLiteral("KL"), idKlas}, {QStringLiteral("KAT"), idKat}});
   }
 
+  int jednostka(const QString& kod, const QString& typ = QStringLiteral("U")) {
+    return sqlKlucz(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) VALUES "
+                                   "(0, :K, :T, :K, '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"),
+                    {{QStringLiteral("K"), kod}, {QStringLiteral("T"), typ}});
+  }
+  // A task in one version; its key.
+  int zadanie(int idJb, int idUe, const QString& kod, const QDate& od, const QDate& do_, double wartoscK = 0,
+              const QString& rodzaj = QStringLiteral("B")) {
+    const int id = 5000 + ++ostatnieZadanie_;
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, RODZAJ, DATA_OD, "
+                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ID_UE, WARTOSC_K) VALUES (:ID, 0, :JB, :K, :N, 'W', :R, "
+                       ":OD, :DO, :OD, :DO, 0, :UE, :WK)"),
+        {{QStringLiteral("ID"), id},
+         {QStringLiteral("JB"), idJb},
+         {QStringLiteral("K"), kod},
+         {QStringLiteral("N"), QStringLiteral("Zadanie ") + kod},
+         {QStringLiteral("R"), rodzaj},
+         {QStringLiteral("OD"), od},
+         {QStringLiteral("DO"), do_},
+         {QStringLiteral("UE"), idUe ? QVariant(idUe) : QVariant()},
+         {QStringLiteral("WK"), wartoscK}});
+    return id;
+  }
+  // A financing source of the tasks' amounts (PRZEPLYW 'Z') of an origin.
+  int zrodlo(const QString& kod, int pochodzenie) {
+    return sqlKlucz(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, PRZEPLYW, KOD_ZRFIN, SKROT, NAZWA, ID_TYP, "
+                                   "POCHODZENIE) VALUES (0, 'Z', :K, :K, :K, (SELECT MIN(ID_TYP) FROM KX_S_TYPY_ZRFIN), :P) "
+                                   "RETURNING ID_ZRFIN"),
+                    {{QStringLiteral("K"), kod}, {QStringLiteral("P"), pochodzenie}});
+  }
+  void uchwala(int id, const QString& typ, const QDate& dataRozp, const QString& rok = QStringLiteral("2024")) {
+    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, DATA_U, DATA_UOD, DATAROZP, KOLEJ_U) "
+                       "VALUES (:ID, :R, 9, :T, :D, :D, :D, 1)"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("R"), rok}, {QStringLiteral("T"), typ}, {QStringLiteral("D"), dataRozp}});
+  }
+  void kwota(int zad, const QString& rokb, const QString& rok, int zf, double kwota, const QString& rodzaj, int uchwala,
+             int idd = 0) {
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROKB, ROK, ID_ZF, IDD, ID_UCHWALY, KWOTA, RODZAJ) VALUES "
+                       "(:Z, :RB, :R, :F, :IDD, :U, :K, :RO)"),
+        {{QStringLiteral("Z"), zad},
+         {QStringLiteral("RB"), rokb},
+         {QStringLiteral("R"), rok},
+         {QStringLiteral("F"), zf},
+         {QStringLiteral("IDD"), idd},
+         {QStringLiteral("U"), uchwala},
+         {QStringLiteral("K"), kwota},
+         {QStringLiteral("RO"), rodzaj}});
+  }
+  // The budget year 2024 with its resolutions, the current one given.
+  void ustawUchwale(int id) {
+    if (liczba(DB(), QStringLiteral("select count(*) from KX_LATA where ROKB = '2024'")) == 0)
+      sql(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
+    dm().qryLata.close();
+    dm().qryLata.open();
+    dm().qryLata.locate(QStringLiteral("ROKB"), QStringLiteral("2024"));
+    dm().qryUchwaly.close();
+    dm().qryUchwaly.open();
+    if (!dm().qryUchwaly.locate(QStringLiteral("ID_UCHWALY"), id)) throw std::runtime_error("no such resolution");
+  }
+
   std::unique_ptr<SesjaTestu> sesja;
+
+ private:
+  int ostatnieZadanie_ = 0;
 };
 
 }  // namespace kxtest
