@@ -8,6 +8,11 @@
 
 #include "korvex/dictionaries/FundStruktDane.h"
 #include "korvex/dictionaries/dtmUE.h"
+#include "korvex/dictionaries/UEOkno.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include "platform/gui/DbLineEdit.h"
 #include "korvex/dictionaries/tests/UETestowe.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/SilentAbort.h"
@@ -39,6 +44,10 @@ class UE : public kxtest::UEDbTest {
     fs.reset();
     UEDbTest::TearDown();
   }
+  void otworz() {
+    if (!dtmSlwB()) otworzSlowniki();
+  }
+  void otworzSlowniki() { SlownikiDbTest::otworz(); }
   void otworz(int uchwalaBiezaca) {
     ustawUchwale(uchwalaBiezaca);
     m->OtworzZbiory();
@@ -225,6 +234,45 @@ TEST_F(UE, ProjectChecks) {
   for (m->memKlas.first(); !m->memKlas.eof(); m->memKlas.next())
     sciezka << m->memKlas.fieldByName(QStringLiteral("KOD")).asString();
   EXPECT_EQ(sciezka, (QStringList{QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("D")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UE, TheWindowLeavesTheListOnlyWithATaskAndTypedChangesBecomeRowsOfTheResolution) {
+  kwota(zad, QStringLiteral("2024"), QStringLiteral("2025"), zf1, 500, QStringLiteral("P"), 1);
+  const int pusty = projekt(QStringLiteral("PR0"), klas);
+  ustawUchwale(2);
+  otworz();
+  m.reset();  // the window opens its own
+  TfrmUE okno(*fs);
+  okno.show();
+  ASSERT_TRUE(dtmUE());
+  TdtmUE& d = *dtmUE();
+
+  ASSERT_TRUE(d.qryProjektyUE.locate(QStringLiteral("ID_UE"), pusty));
+  okno.pgUE->setCurrentIndex(1);
+  EXPECT_EQ(okno.pgUE->currentIndex(), 0) << "a project without tasks keeps the list";
+
+  ASSERT_TRUE(d.qryProjektyUE.locate(QStringLiteral("ID_UE"), ue));
+  ASSERT_TRUE(d.qryZadaniaUE.locate(QStringLiteral("ID_ZADANIA"), zad));
+  okno.pgUE->setCurrentIndex(1);
+  ASSERT_EQ(okno.pgUE->currentIndex(), 1);
+  EXPECT_TRUE(okno.NakladyWidoczne) << "the task started in 2023";
+  EXPECT_EQ(okno.lblNakladyTytul->text(), QStringLiteral("Nakłady poniesione w latach 2023 - 2023"));
+  EXPECT_EQ(okno.lblLimityTytul->text(), QStringLiteral("Planowane limity finansowe na lata 2024 - 2026"));
+  EXPECT_TRUE(okno.edKwota->isHidden()) << "a correction edits changes";
+
+  ASSERT_TRUE(d.qryZadaniaKUE.locate(QStringLiteral("ROK"), QStringLiteral("2025")));
+  okno.ZwCalcEdit->setText(QStringLiteral("100"));
+  okno.ZakonczEdycjeKwoty(1);  // leaving without typing changes nothing
+  EXPECT_TRUE(wiersze2(QStringLiteral("ID_UCHWALY = 2")).isEmpty());
+  okno.EdycjaKwoty = true;
+  okno.ZakonczEdycjeKwoty(1);
+  EXPECT_EQ(wiersze2(QStringLiteral("ID_UCHWALY = 2")), QStringList{QStringLiteral("2025|2|0|Z|100")});
+  EXPECT_EQ(okno.lblRazemPo->text(), QStringLiteral("600,00"));
+  okno.close();
 }
 
 }  // namespace
