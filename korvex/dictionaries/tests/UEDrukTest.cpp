@@ -9,6 +9,9 @@
 
 #include "korvex/dictionaries/FundStruktDane.h"
 #include "korvex/dictionaries/UEDrukDane.h"
+#include "korvex/dictionaries/UEDruk.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "korvex/dictionaries/tests/UETestowe.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 
@@ -147,6 +150,66 @@ TEST_F(UEDruk, PrintFormatsOfTheFile) {
   m->UstawWydruk(1);
   EXPECT_EQ(m->memFrf.recordCount(), 1);
   EXPECT_EQ(m->memFrf.fieldByName(QStringLiteral("OPIS")).asString(), QStringLiteral("Wydatki"));
+}
+
+}  // namespace
+
+namespace {
+
+QStringList teksty(const report::PreparedReport& p) {
+  QStringList w;
+  for (const report::Page& s : p.pages)
+    for (const report::PageObject& o : s.objects)
+      if (!o.text.isEmpty()) w << o.text;
+  return w;
+}
+
+struct Numeracja {
+  int postac, tekst;
+  const char* wzor;
+};
+
+TEST_F(UEDruk, BothTemplatesPrintTheHeaderYearsAndPageNumbers) {
+  const Numeracja wzory[] = {{0, 0, ""},
+                             {1, 0, "[Page]"},
+                             {2, 1, "- [Page]/[TotalPages] -"},
+                             {1, 2, "Strona: [Page]"}};
+  for (const Numeracja& n : wzory) EXPECT_EQ(fmUEDruk::WzorStopki(n.postac, n.tekst), QString::fromUtf8(n.wzor));
+
+  const QString raporty = kxtest::korvexSourceDir() + QStringLiteral("/reports");
+  m = std::make_unique<TdtmUEDruk>(DB(), *fs, raporty, QStringLiteral("2024"));
+  m->memInfo.edit();
+  m->memInfo.fieldByName(QStringLiteral("HEAD0")).setValue(QStringLiteral("Gmina Testowa"));
+  m->memInfo.post();
+  fmUEDruk::TStopka stopka;
+  stopka.Postac = 2;
+  stopka.Tekst = 2;
+  for (const int wariant : {0, 1}) {
+    SCOPED_TRACE(wariant);
+    m->UstawWydruk(wariant);
+    if (wariant == 0)
+      m->PrzygotujProjekty();
+    else
+      m->PrzygotujWydatki({});
+    report::Report r;
+    fmUEDruk::PrzygotujRaport(r, *m, raporty, QStringLiteral("2024"), stopka);
+    const QStringList t = teksty(r.prepare());
+    EXPECT_TRUE(t.contains(QStringLiteral("Gmina Testowa")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Strona: 1/1"))) << t.join(QLatin1Char('|')).toStdString();
+    const QString wszystko = t.join(QLatin1Char('|'));
+    for (const char* rok : {"2023", "2024", "2025", "2026"}) EXPECT_TRUE(wszystko.contains(QLatin1String(rok))) << rok;
+    EXPECT_TRUE(wariant == 0 ? wszystko.contains(QStringLiteral("Z3")) : t.contains(QStringLiteral("PROJEKTY RAZEM")));
+    if (!qEnvironmentVariableIsEmpty("KX_UE_PDF"))
+      r.exportTo(report::ExportFormat::Pdf, qEnvironmentVariable("KX_UE_PDF") + QString::number(wariant) + QStringLiteral(".pdf"));
+  }
+
+  // a format whose template is missing tells so
+  m->memFrf.first();
+  m->memFrf.edit();
+  m->memFrf.fieldByName(QStringLiteral("PLIK")).setValue(QStringLiteral("UE\\Brak.fr3"));
+  m->memFrf.post();
+  report::Report r;
+  EXPECT_THROW(fmUEDruk::PrzygotujRaport(r, *m, raporty, QStringLiteral("2024"), stopka), report::ReportError);
 }
 
 }  // namespace
