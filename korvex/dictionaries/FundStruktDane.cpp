@@ -142,16 +142,10 @@ TdtmFundStrukt::TdtmFundStrukt(db::Connection& db)
 
 TdtmFundStrukt::~TdtmFundStrukt() {
   if (g_fundStrukt == this) g_fundStrukt = nullptr;
-  for (db::Dataset* ds : std::initializer_list<db::Dataset*>{&qryKlasUE, &qryKlasUEPoz3, &qryKlasUEPoz2, &qryKlasUEPoz1,
+  dmFundStrukt::ZamknijCicho({&qryKlasUE, &qryKlasUEPoz3, &qryKlasUEPoz2, &qryKlasUEPoz1,
                                                              &qryKlasUEParents, &qryPoziomy, &qryKategorieUE,
                                                              &qryWojewodztwa, &qryWojewodztwo, &qryUsers,
-                                                             &memKlasUEWoj, &memIndex}) {
-    try {
-      ds->detachEvents();
-      ds->close();
-    } catch (...) {
-    }
-  }
+                                                             &memKlasUEWoj, &memIndex});
 }
 
 QString TdtmFundStrukt::WojewodztwoInstalacji() const {
@@ -378,6 +372,16 @@ void TdtmFundStrukt::qryKategorieUEBeforeDelete(db::Dataset& ds) {
 }
 
 namespace dmFundStrukt {
+
+void ZamknijCicho(std::initializer_list<db::Dataset*> zbiory) {
+  for (db::Dataset* ds : zbiory) {
+    try {
+      ds->detachEvents();
+      ds->close();
+    } catch (...) {
+    }
+  }
+}
 
 Trzymanie::Trzymanie() {
   if (!g_fundStrukt) modul_ = std::make_unique<TdtmFundStrukt>(GlownyModulDanych().DB);

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/db/MemTable.h"
@@ -99,6 +100,9 @@ class TdtmFundStrukt {
 TdtmFundStrukt* dtmFundStrukt();
 
 namespace dmFundStrukt {
+// Closes the datasets without their handlers, errors ignored (the destructors of the EU modules).
+void ZamknijCicho(std::initializer_list<db::Dataset*> zbiory);
+
 // Creates the module unless it exists; the holder frees it (also when an exception passes)
 // when it created it.
 class Trzymanie {

@@ -97,11 +97,12 @@ TfrmFundStrukt::TfrmFundStrukt(TdtmFundStrukt& dm, QWidget* parent) : QDialog(pa
   GridKlasUEWoj = new gui::DbGrid(stronaKlas);
   GridKlasUEWoj->setObjectName(QStringLiteral("GridKlasUEWoj"));
   GridKlasUEWoj->setDataset(&dm_.memKlasUEWoj);
-  GridKlasUEWoj->addColumn(QStringLiteral("CHECKED"), QString(), 24).checkBox = true;
+  GridKlasUEWoj->addColumn(QStringLiteral("CHECKED"), QStringLiteral(" "), 24).checkBox = true;
   GridKlasUEWoj->addColumn(QStringLiteral("KW"), QStringLiteral("Kod"), 40);
   GridKlasUEWoj->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Województwo"), 200);
   GridKlasUEWoj->refreshColumns();
   GridKlasUEWoj->setReadOnly(true);
+  GridKlasUEWoj->setMinimumWidth(300);
   GridKlasUEWoj->setRowStyle([this](db::Dataset&, gui::CellStyle& s) {
     s.background = palette().color(QPalette::Button);
     s.foreground = palette().color(QPalette::WindowText);

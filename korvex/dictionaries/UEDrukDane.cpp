@@ -142,16 +142,10 @@ TdtmUEDruk::TdtmUEDruk(db::Connection& db, TdtmFundStrukt& fs, const QString& fo
 }
 
 TdtmUEDruk::~TdtmUEDruk() {
-  for (db::Dataset* ds : std::initializer_list<db::Dataset*>{&qrySumyK, &qryZadaniaK, &qryZadania, &memRaport_1,
+  dmFundStrukt::ZamknijCicho({&qrySumyK, &qryZadaniaK, &qryZadania, &memRaport_1,
                                                              &memRaport_1a, &memRaport_1b, &qryKlasUE, &memJBGrp, &memFrf,
                                                              &memInfo, &memZadanieKlas, &memKlas, &memLegenda,
-                                                             &memProgramy, &memSumy}) {
-    try {
-      ds->detachEvents();
-      ds->close();
-    } catch (...) {
-    }
-  }
+                                                             &memProgramy, &memSumy});
 }
 
 void TdtmUEDruk::WczytajFormaty() {

@@ -28,6 +28,7 @@
 #include "korvex/dictionaries/dtmUE.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbDateEdit.h"
 #include "platform/gui/DbGrid.h"
@@ -41,7 +42,8 @@ using OknaSlownikow::Edytor;
 
 namespace {
 
-QString kwotaTekst(double v) { return QLocale(QLocale::Polish).toString(v, 'f', 2); }
+const QString kMaskaKwot = QStringLiteral("### ### ### ### ##0.00");
+QString kwotaTekst(double v) { return db::DisplayFormat::formatNumber(kMaskaKwot, v).trimmed(); }
 
 gui::DbGrid* siatka(const char* nazwa, db::Dataset* ds, QWidget* rodzic,
                     std::initializer_list<std::tuple<const char*, const char*, int>> kolumny) {
@@ -205,7 +207,7 @@ TfrmUE::TfrmUE(TdtmFundStrukt& fs, QWidget* parent) : QDialog(parent), fs_(fs) {
   auto* plan = new QWidget(pgUE);
   lblLimityTytul = etykieta(plan, "lblLimityTytul");
   gridLimity = siatka("gridLimity", &m.qryZadaniaKUE, plan,
-                      {{"ROK", "Rok", 50}, {"KodZrFin", "", 50}, {"ZrodloF", "Żródło finansowania", 160},
+                      {{"ROK", "Rok", 50}, {"KodZrFin", " ", 50}, {"ZrodloF", "Żródło finansowania", 160},
                        {"KWOTA", "Kwota", 100}, {"C_PRZED", "Przed zmianą", 100}, {"C_PO", "Po zmianie", 100}});
   lblNakladyTytul = etykieta(plan, "lblNakladyTytul");
   gridNakladyRok = siatka("gridNakladyRok", &m.qryZadaniaKSumNU, plan, {{"ROK", "Rok", 50}, {"KWOTA", "Kwota", 110}});
@@ -245,6 +247,7 @@ TfrmUE::TfrmUE(TdtmFundStrukt& fs, QWidget* parent) : QDialog(parent), fs_(fs) {
   gridLimityRok = siatka("gridLimityRok", &m.qryZadaniaKSum, plan,
                          {{"ROK", "Rok", 50}, {"KWOTA", "Kwota", 100}, {"c_PRZED", "Przed zmianą", 100}, {"c_PO", "Po zmianie", 100}});
   auto* fl = new QFormLayout;
+  formaLimitu_ = fl;
   fl->addRow(QStringLiteral("Rok"), edRok);
   fl->addRow(QString::fromUtf8("Źródło finansowania"), edZrodlo);
   fl->addRow(QStringLiteral("Kwota:"), edKwota);
@@ -291,7 +294,7 @@ TfrmUE::TfrmUE(TdtmFundStrukt& fs, QWidget* parent) : QDialog(parent), fs_(fs) {
   auto* naklady = new QWidget(pgUE);
   lblNakladyTytul2 = etykieta(naklady, "lblNakladyTytul2");
   gridNaklady = siatka("gridNaklady", &m.qryZadaniaKUEu, naklady,
-                       {{"ROK", "Rok", 50}, {"KodZrFin", "", 50}, {"ZrodloF", "Żródło finansowania", 160}, {"KWOTA", "Kwota", 100}});
+                       {{"ROK", "Rok", 50}, {"KodZrFin", " ", 50}, {"ZrodloF", "Żródło finansowania", 160}, {"KWOTA", "Kwota", 100}});
   edRokU = Edytor<gui::DbLookupCombo>("edRokU", &m.qryZadaniaKUEu, QStringLiteral("ROK"), naklady);
   edRokU->setList(&memLataEdN, QStringLiteral("Rok"), QStringLiteral("Rok"));
   edZrodloU = Edytor<gui::DbLookupCombo>("edZrodloU", &m.qryZadaniaKUEu, QStringLiteral("ID_ZF"), naklady);
@@ -416,9 +419,8 @@ void TfrmUE::showEvent(QShowEvent* e) {
 
 void TfrmUE::closeEvent(QCloseEvent* e) {
   const bool ok = gui::runGuarded([this] {
-    dm_->qryProjektyUE.checkBrowseMode();
-    dm_->qryZadaniaKUE.checkBrowseMode();
-    dm_->qryZadaniaKUEu.checkBrowseMode();
+    for (db::Dataset* ds : std::initializer_list<db::Dataset*>{&dm_->qryProjektyUE, &dm_->qryZadaniaKUE, &dm_->qryZadaniaKUEu})
+      if (ds->isActive()) ds->checkBrowseMode();
   });
   if (!ok) {
     e->ignore();
@@ -559,11 +561,10 @@ void TfrmUE::UstawWidokPlanu() {
       if (c >= 0) g->setColumnHidden(c, budzetowa);
     }
   }
-  edKwota->setVisible(budzetowa);
-  lblRazemLimity->setVisible(true);
-  for (QWidget* w : {static_cast<QWidget*>(ZmCalcEdit), static_cast<QWidget*>(ZwCalcEdit),
-                     static_cast<QWidget*>(PoCalcEdit), static_cast<QWidget*>(lblRazemPrzed), static_cast<QWidget*>(lblRazemPo)})
-    w->setVisible(!budzetowa);
+  formaLimitu_->setRowVisible(edKwota, budzetowa);
+  for (QWidget* w : {static_cast<QWidget*>(ZmCalcEdit), static_cast<QWidget*>(ZwCalcEdit), static_cast<QWidget*>(PoCalcEdit)})
+    formaLimitu_->setRowVisible(w, !budzetowa);
+  for (QWidget* w : {static_cast<QWidget*>(lblRazemPrzed), static_cast<QWidget*>(lblRazemPo)}) w->setVisible(!budzetowa);
   lblRazemLimity->setVisible(budzetowa);
 }
 
@@ -606,6 +607,7 @@ void TfrmUE::PrzeliczSumy() {
                      static_cast<QWidget*>(lblRazemNaklady)})
     w->setVisible(NakladyWidoczne);
   pgUE->setTabVisible(2, NakladyWidoczne);
+  UstawWidokPlanu();  // the reopened lists show their columns anew
   poZmianieZadania();
 }
 

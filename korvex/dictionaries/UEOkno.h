@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,5 +83,6 @@ class TfrmUE : public QDialog {
   TdtmUE* dm_ = nullptr;
   bool otwarty_ = false;
   int poprzedniaStrona_ = 0;
+  QFormLayout* formaLimitu_ = nullptr;
   std::unique_ptr<db::DataChangeLink> linkZadania_, linkLimitu_;
 };

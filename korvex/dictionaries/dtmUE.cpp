@@ -59,7 +59,10 @@ TdtmUE::TdtmUE(db::Connection& db, TdtmFundStrukt& fundusze)
   qryProjektyUE.setKeyFields(QStringLiteral("ID_UE"));
   qryProjektyUE.setUpdateTable(QStringLiteral("KX_ZADANIA_UE"), QStringLiteral("ID_UE"));
   qryProjektyUE.beforePost = [this](db::Dataset& ds) { qryProjektyUEBeforePost(ds); };
-  qryProjektyUE.afterPost = [this](db::Dataset&) { db_.commit(); };
+  qryProjektyUE.afterPost = [this](db::Dataset& ds) {
+    db_.commit();
+    qryProjektyUEAfterScroll(ds);
+  };
   qryProjektyUE.afterDelete = [this](db::Dataset&) { db_.commit(); };
   qryProjektyUE.afterScroll = [this](db::Dataset& ds) { qryProjektyUEAfterScroll(ds); };
   int n = 1;
@@ -225,16 +228,10 @@ TdtmUE::TdtmUE(db::Connection& db, TdtmFundStrukt& fundusze)
 }
 
 TdtmUE::~TdtmUE() {
-  for (db::Dataset* ds : std::initializer_list<db::Dataset*>{
+  dmFundStrukt::ZamknijCicho({
            &qryZadaniaKUE, &qryZadaniaKUEu, &qryZadaniaKSum, &qryZadaniaKSumNU, &qryZadaniaKUEsum, &qryZadaniaKSumSum,
            &qryPlanJ, &qryZadaniaUE, &qryZKSumP, &qryZKSumN, &qryZKSumPrb, &qryProjektyUE, &qryProjektyUEPoz1,
-           &qryProjektyUEPoz2, &qryProjektyUEPoz3, &memKlas, &tblJB, &qryZrFin}) {
-    try {
-      ds->detachEvents();
-      ds->close();
-    } catch (...) {
-    }
-  }
+           &qryProjektyUEPoz2, &qryProjektyUEPoz3, &memKlas, &tblJB, &qryZrFin});
 }
 
 TdtmUE::TUchwala TdtmUE::Uchwala() const {
@@ -298,6 +295,10 @@ void TdtmUE::OtworzKwoty() {
   otworz(qryZadaniaKSum, {{QStringLiteral("ID_ZADANIA"), zad}, {QStringLiteral("ROKB"), rokb_}, {QStringLiteral("DATAROZP"), data}});
   otworz(qryZadaniaKSumNU, {{QStringLiteral("ID_ZADANIA"), zad}, {QStringLiteral("ROKB"), rokb_}});
   otworz(qryPlanJ, {{QStringLiteral("ID_ZADANIA"), zad}, {QStringLiteral("ROKB"), rokb_}});
+  for (db::Dataset* ds : std::initializer_list<db::Dataset*>{&qryZadaniaKUE, &qryZadaniaKUEu, &qryZadaniaKSum,
+                                                             &qryZadaniaKSumNU, &qryPlanJ})
+    for (const char* pole : {"KWOTA", "C_PRZED", "C_PO", "c_PRZED", "c_PO"})
+      if (db::Field* f = ds->findField(QLatin1String(pole))) f->setDisplayFormat(QStringLiteral("### ### ### ### ##0.00"));
   poZmianieKwoty(qryZadaniaKUE);
 }
 

@@ -246,6 +246,11 @@ TEST_F(UE, TheWindowLeavesTheListOnlyWithATaskAndTypedChangesBecomeRowsOfTheReso
   ustawUchwale(2);
   otworz();
   m.reset();  // the window opens its own
+  {
+    TfrmUE zamykane(*fs);
+    zamykane.show();
+    EXPECT_TRUE(zamykane.close()) << "a window that showed no amounts closes";
+  }
   TfrmUE okno(*fs);
   okno.show();
   ASSERT_TRUE(dtmUE());
