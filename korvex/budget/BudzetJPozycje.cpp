@@ -188,10 +188,16 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
   db::MemTable& t = memBudzet_J_POZ;
   FZajety = true;
   FPozycjeGotowe = false;
+  // a read-only table (the summary, a closed version) is filled all the same
   struct Koniec {
     TPozycjeBudzetuJ& p;
-    ~Koniec() { p.FZajety = false; }
-  } koniec{*this};
+    bool tylkoOdczyt;
+    ~Koniec() {
+      p.FZajety = false;
+      p.memBudzet_J_POZ.setReadOnly(tylkoOdczyt);
+    }
+  } koniec{*this, t.isReadOnly()};
+  t.setReadOnly(false);
   fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Wczytuję dane ..."), true);
   {
     db::ControlsDisabled bez(t);
