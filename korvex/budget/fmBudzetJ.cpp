@@ -1094,8 +1094,9 @@ void TfrmBudzetJ::ustawUklad() {
     }
     g->setColumns(cols);
   }
-  for (QLineEdit* e : std::initializer_list<QLineEdit*>{edPlan, edPlanPR}) e->setReadOnly(zmiana);
-  for (QLineEdit* e : std::initializer_list<QLineEdit*>{edZw, edZm, edZwPR, edZmPR}) e->setReadOnly(!zmiana);
+  // only the amounts of the mode are typed: the plan itself, or the increase and decrease
+  for (QLineEdit* e : std::initializer_list<QLineEdit*>{edPlan, edPlanPR}) e->setEnabled(!zmiana);
+  for (QLineEdit* e : std::initializer_list<QLineEdit*>{edZw, edZm, edZwPR, edZmPR}) e->setEnabled(zmiana);
   if (zmiana) {
     spnProcentUb->setVisible(false);
     spnProcentUbPW->setVisible(false);
