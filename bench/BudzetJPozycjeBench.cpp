@@ -98,7 +98,7 @@ void pozycjeWersji(benchmark::State& state) {
       poz.FPrzeplyw = QStringLiteral("W");
       poz.FIdSpraw = wersja;
       poz.UstawSlowniki(&m.tblZadania, &m.tblKontr, &m.tblZrFin);
-      double wczytanie = 0, odczyt = 0, zapis = 0, surowyZapis = 0;
+      double wczytanie = 0, odczyt = 0, zapis = 0, surowyZapis = 0, podstawa = 0;
       int wiersze = 0;
       for (int i = 0; i < kPowtorzenia; ++i) {
         wczytanie += czas([&] {
@@ -113,6 +113,7 @@ void pozycjeWersji(benchmark::State& state) {
         });
         wiersze = poz.memBudzet_J_POZ.recordCount();
         odczyt += czas([&] {
+          // the same two reads: the flow's positions and the plan before changes
           db::Statement s(dm.DB, QStringLiteral("select * from KX_BUDZET_J_POZ where IDSPRAW=:S and PRZEPLYW='W' "
                                                 "order by IDD"));
           s.setParam(QStringLiteral("S"), wersja);
@@ -120,8 +121,17 @@ void pozycjeWersji(benchmark::State& state) {
           double suma = 0;
           while (s.next())
             for (int k = 0; k < s.columnCount(); ++k) suma += s.value(k).toString().size();
+          s.close();
+          db::Statement b(dm.DB, m.qryPlanPoZ.workingSql());
+          for (const QString& p : m.qryPlanPoZ.paramNames()) b.setParam(p, m.qryPlanPoZ.param(p));
+          b.execute();
+          while (b.next()) suma += b.value(0).toString().size();
           benchmark::DoNotOptimize(suma);
           dm.DB.commit();
+        });
+        podstawa += czas([&] {
+          m.UstawParametryPlanuPoZ(true);
+          m.OtworzPlanPrzedZmianami();
         });
 
         // 200 rows changed in memory, then one save
@@ -158,6 +168,7 @@ void pozycjeWersji(benchmark::State& state) {
         });
       }
       wczytanie /= kPowtorzenia;
+      podstawa /= kPowtorzenia;
       odczyt /= kPowtorzenia;
       zapis /= kPowtorzenia;
       surowyZapis /= kPowtorzenia;
@@ -165,6 +176,7 @@ void pozycjeWersji(benchmark::State& state) {
       std::printf("a version of %d expenditure positions (%d loaded)\n", kPozycje, wiersze);
       std::printf("load into the window's table: %7.1f ms, db::Statement read %7.1f ms, ratio %.2f (target: under 2 s)\n",
                   wczytanie * 1000, odczyt * 1000, wczytanie / odczyt);
+      std::printf("  of which the plan before changes opened by the data module: %7.1f ms\n", podstawa * 1000);
       std::printf("save of %d changed rows:     %7.1f ms, db::Statement writes %7.1f ms, ratio %.2f (target: under 2 s)\n",
                   kZmienione, zapis * 1000, surowyZapis * 1000, zapis / surowyZapis);
     }

@@ -141,6 +141,10 @@ void TPozycjeBudzetuJ::utworzPola() {
                         "Paragraf, Kod zadania."));
     a = db::ErrorAction::Abort;
   };
+  auto f = [&t](const char* n) { return &t.fieldByName(pozT(n)); };
+  f_ = {f("DZIAL"),    f("ROZDZIAL"), f("PAR"),      f("PAR4"),     f("ID_ZADANIA"), f("ID_ZRFIN"), f("ID_KONTR"),
+        f("PLAN"),     f("ZMIANA_P"), f("ZMIANA_M"), f("PlanPoZm"), f("PlanUb"),     f("WykPrzew"), f("PlanNowy"),
+        f("5_6"),      f("8_10"),     f("8_14"),     f("KodZadania"), f("KodZadFR"), f("Zodoradovorav")};
   for (const char* n : {"PLAN", "ZMIANA_P", "ZMIANA_M"})
     t.fieldByName(pozT(n)).onSetText = [this](db::Field& f, const QString& s) { FloatFieldSetText(f, s); };
 }
@@ -177,9 +181,13 @@ void TPozycjeBudzetuJ::OdswiezPodstawy(TdtmBudzetJ* dtm) {
 }
 
 QString TPozycjeBudzetuJ::klucz(const QVariantList& wartosci) {
-  QStringList c;
-  for (const QVariant& v : wartosci) c << (db::isIntegerVariant(v) ? QString::number(v.toLongLong()) : tekst(v));
-  return c.join(QChar(0x1f));
+  QString k;
+  k.reserve(32);
+  for (const QVariant& v : wartosci) {
+    if (!k.isEmpty() || &v != &wartosci.front()) k += QChar(0x1f);
+    k += db::isIntegerVariant(v) ? QString::number(v.toLongLong()) : tekst(v);
+  }
+  return k;
 }
 
 // ------------------------------------------------------------------ load
@@ -500,33 +508,39 @@ void TPozycjeBudzetuJ::memBudzet_J_POZAfterPost(db::Dataset&) {
   PrzeliczStopki();
 }
 
-void TPozycjeBudzetuJ::memBudzet_J_POZCalcFields(db::Dataset& ds) {
-  auto p = [&ds](const char* n) -> db::Field& { return ds.fieldByName(pozT(n)); };
-  auto v = [&p](const char* n) { return p(n).value(); };
-  const Currency planPoZm = planPoZ_.value(klucz({v("DZIAL"), v("ROZDZIAL"), v("PAR"), v("PAR4"),
-                                                  calk(v("ID_ZADANIA")), calk(v("ID_ZRFIN")), calk(v("ID_KONTR"))}));
-  const QString kluczUb = klucz({v("ROZDZIAL"), v("PAR"), v("PAR4"), calk(v("ID_ZADANIA"))});
-  const Currency planUb = planUb_.value(kluczUb);
-  const Currency wykPrzew = wykPrzew_.value(kluczUb);
-  const Currency plan = p("PLAN").asCurrency(), zw = p("ZMIANA_P").asCurrency(), zm = p("ZMIANA_M").asCurrency();
+void TPozycjeBudzetuJ::memBudzet_J_POZCalcFields(db::Dataset&) {
+  const Pola& p = f_;
+  const QVariant dzial = p.DZIAL->value(), rozdzial = p.ROZDZIAL->value(), par = p.PAR->value(),
+                 par4 = p.PAR4->value();
+  const int zadanie = calk(p.ID_ZADANIA->value());
+  const Currency planPoZm =
+      planPoZ_.isEmpty() ? Currency()
+                         : planPoZ_.value(klucz({dzial, rozdzial, par, par4, zadanie, calk(p.ID_ZRFIN->value()),
+                                                 calk(p.ID_KONTR->value())}));
+  Currency planUb, wykPrzew;
+  if (!planUb_.isEmpty() || !wykPrzew_.isEmpty()) {
+    const QString kluczUb = klucz({rozdzial, par, par4, zadanie});
+    planUb = planUb_.value(kluczUb);
+    wykPrzew = wykPrzew_.value(kluczUb);
+  }
+  const Currency plan = p.PLAN->asCurrency(), zw = p.ZMIANA_P->asCurrency(), zm = p.ZMIANA_M->asCurrency();
   const Currency nowy = U.PlanKX ? plan - planPoZm : planPoZm + zw - zm;
-  p("PlanPoZm").setAsCurrency(planPoZm);
-  p("PlanUb").setAsCurrency(planUb);
-  p("WykPrzew").setAsCurrency(wykPrzew);
-  p("PlanNowy").setAsCurrency(nowy);
+  p.PlanPoZm->setAsCurrency(planPoZm);
+  p.PlanUb->setAsCurrency(planUb);
+  p.WykPrzew->setAsCurrency(wykPrzew);
+  p.PlanNowy->setAsCurrency(nowy);
   auto procent = [](Currency a, Currency b) -> QVariant {
     return b.isZero() ? QVariant() : QVariant(a.toDouble() * 100.0 / b.toDouble());
   };
-  p("5_6").setValue(procent(U.PlanKX ? nowy : zw - zm, planPoZm));
-  p("8_10").setValue(U.PlanKX ? procent(plan, planUb) : QVariant());
-  p("8_14").setValue(nowy.isZero() ? QVariant() : procent(nowy, wykPrzew));
-  const QString kod = p("KodZadania").asString();
+  p.P5_6->setValue(procent(U.PlanKX ? nowy : zw - zm, planPoZm));
+  p.P8_10->setValue(U.PlanKX ? procent(plan, planUb) : QVariant());
+  p.P8_14->setValue(nowy.isZero() ? QVariant() : procent(nowy, wykPrzew));
+  const QString kod = p.KodZadania->asString();
   const bool sb = kod.startsWith(QLatin1String("SB_")) && !kod.contains(QLatin1String("SM_"));
   const bool sm = kod.startsWith(QLatin1String("SM_")) && !kod.contains(QLatin1String("SB_"));
-  p("KodZadFR").setValue(sb || sm ? QString() : kod);
-  p("Zodoradovorav").setValue(zaangWl_ ? QVariant::fromValue(zaang_.value(klucz({v("DZIAL"), v("ROZDZIAL"), v("PAR"),
-                                                                                 v("PAR4"), calk(v("ID_ZADANIA"))})))
-                                       : QVariant());
+  p.KodZadFR->setValue(sb || sm ? QString() : kod);
+  p.Zaang->setValue(zaangWl_ ? QVariant::fromValue(zaang_.value(klucz({dzial, rozdzial, par, par4, zadanie})))
+                             : QVariant());
 }
 
 void TPozycjeBudzetuJ::FloatFieldSetText(db::Field& f, const QString& wpisany) {

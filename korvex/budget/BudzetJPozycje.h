@@ -102,6 +102,12 @@ class TPozycjeBudzetuJ {
   Currency kwota(const char* pole) const;
   Currency planPrzed() const;
 
+  // the fields the calculation reads and writes, found once
+  struct Pola {
+    db::Field *DZIAL, *ROZDZIAL, *PAR, *PAR4, *ID_ZADANIA, *ID_ZRFIN, *ID_KONTR, *PLAN, *ZMIANA_P, *ZMIANA_M;
+    db::Field *PlanPoZm, *PlanUb, *WykPrzew, *PlanNowy, *P5_6, *P8_10, *P8_14, *KodZadania, *KodZadFR, *Zaang;
+  } f_{};
+
   db::Connection& db_;
   QHash<QString, Currency> planPoZ_, planUb_, wykPrzew_, zaang_;
   bool zaangWl_ = false;
