@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/BazaBudzetu.h"
 #include "bench/BazaKorvexa.h"
 #include "korvex/budget/BudzetJPozycje.h"
 #include "korvex/budget/dmBudzetJ.h"
@@ -56,13 +57,6 @@ int zasiej(db::Connection& c) {
   return id;
 }
 
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void pozycjeWersji(benchmark::State& state) {
   for (auto _ : state) {
     const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("budzetjpoz.fdb"));
@@ -73,17 +67,7 @@ void pozycjeWersji(benchmark::State& state) {
     dm.ZapewnijWersjeBazy();
     TAktualizacjaBazy(dm).SprawdzWersjeBazy();
     const int wersja = zasiej(dm.DB);
-    Sesja().UserID = dm.DB.value(QStringLiteral("select ID from USER_ where USERID = 'ADM'")).toInt();
-    dm.qryUserRights.close();
-    dm.qryUserRights.setParam(QStringLiteral("ID"), Sesja().UserID);
-    dm.qryUserRights.open();
-    dm.memMain.open();
-    dm.memMain.append();
-    dm.memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
-    dm.memMain.post();
-    dm.qryLata.open();
-    dm.qryUchwaly.open();
-    dm.UstawRok(QStringLiteral("2024"));
+    bench::ZalogujWRoku(dm, QStringLiteral("2024"));
     dm.qryUchwaly.locate(QStringLiteral("ID_UCHWALY"), 1);
     if (!dmBudzetJ::OtworzDtmBudzetJ(0)) {
       state.SkipWithError("the unit-plan module did not open");
@@ -101,7 +85,7 @@ void pozycjeWersji(benchmark::State& state) {
       double wczytanie = 0, odczyt = 0, zapis = 0, surowyZapis = 0, podstawa = 0;
       int wiersze = 0;
       for (int i = 0; i < kPowtorzenia; ++i) {
-        wczytanie += czas([&] {
+        wczytanie += bench::Czas([&] {
           m.UstawParametryPlanuPoZ(true);
           m.OtworzPlanPrzedZmianami();
           m.qryBudzetJ_Poz.close();
@@ -112,7 +96,7 @@ void pozycjeWersji(benchmark::State& state) {
           poz.OdswiezPodstawy(&m);
         });
         wiersze = poz.memBudzet_J_POZ.recordCount();
-        odczyt += czas([&] {
+        odczyt += bench::Czas([&] {
           // the same two reads: the flow's positions and the plan before changes
           db::Statement s(dm.DB, QStringLiteral("select * from KX_BUDZET_J_POZ where IDSPRAW=:S and PRZEPLYW='W' "
                                                 "order by IDD"));
@@ -129,7 +113,7 @@ void pozycjeWersji(benchmark::State& state) {
           benchmark::DoNotOptimize(suma);
           dm.DB.commit();
         });
-        podstawa += czas([&] {
+        podstawa += bench::Czas([&] {
           m.UstawParametryPlanuPoZ(true);
           m.OtworzPlanPrzedZmianami();
         });
@@ -146,10 +130,10 @@ void pozycjeWersji(benchmark::State& state) {
           klucze << t.fieldByName(QStringLiteral("IDD_SRC")).value();
           for (int k = 0; k < 9 && !t.eof(); ++k) t.next();
         }
-        zapis += czas([&] {
+        zapis += bench::Czas([&] {
           if (!poz.Zapisz()) state.SkipWithError("the save failed");
         });
-        surowyZapis += czas([&] {
+        surowyZapis += bench::Czas([&] {
           db::Statement s(dm.DB, QStringLiteral("UPDATE KX_BUDZET_J_POZ SET ID_ZADANIA=:Z, DZIAL=:DZ, ROZDZIAL=:RO, "
                                                 "PAR=:P, PAR4=:P4, ID_KONTR=0, ID_ZRFIN=0, STAT_KONTR='', WARTOSC=:W, "
                                                 "PRZEPLYW='W' WHERE IDD=:IDD AND IDSPRAW=:S"));

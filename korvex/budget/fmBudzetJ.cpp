@@ -279,25 +279,38 @@ void TfrmBudzetJ::zbudujOkno() {
   resize(1150, 720);
 }
 
+QWidget* TfrmBudzetJ::zbudujJednostki(QWidget* rodzic, const char* typ, const char* niepuste, const char* opis,
+                                       const char* szukaj, const char* siatka, QCheckBox*& typBox,
+                                       QCheckBox*& niepusteBox, QPushButton*& szukajBtn, gui::DbGrid*& grid) {
+  auto* p = new QWidget(rodzic);
+  p->setObjectName(QString::fromLatin1(siatka) + QStringLiteral("Panel"));
+  auto* lj = new QVBoxLayout(p);
+  typBox = pole(typ, "Pokaż tylko jeden typ jednostek", p);
+  niepusteBox = pole(niepuste, opis, p);
+  szukajBtn = przycisk(szukaj, "Szukaj (F5)", p);
+  grid = new gui::DbGrid(p);
+  grid->setObjectName(QString::fromLatin1(siatka));
+  grid->setReadOnly(true);
+  grid->setRowSelect(true);
+  grid->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), 70);
+  grid->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa jednostki"), 260);
+  lj->addWidget(typBox);
+  lj->addWidget(niepusteBox);
+  lj->addWidget(szukajBtn);
+  lj->addWidget(grid, 1);
+  // the unit picker; a chosen unit becomes the current one
+  connect(szukajBtn, &QPushButton::clicked, this, [this] {
+    const int id = fmWybJed::WybierzJednostke(0);
+    if (id > 0 && dtm_) dtm_->qryJB.locate(QStringLiteral("ID_JB"), id);
+  });
+  return p;
+}
+
 QWidget* TfrmBudzetJ::zbudujStronePlanow() {
   auto* s = new QWidget;
   auto* l = new QHBoxLayout(s);
-  pnlJB = new QWidget(s);
-  pnlJB->setObjectName(QStringLiteral("pnlJB"));
-  auto* lj = new QVBoxLayout(pnlJB);
-  CBFilterJBPlany = pole("CBFilterJBPlany", "Pokaż tylko jeden typ jednostek", pnlJB);
-  CheckBoxNotEmpty = pole("CheckBoxNotEmpty", "Ukryj jednostki bez wersji planu", pnlJB);
-  btnPickJB = przycisk("btnPickJB", "Szukaj (F5)", pnlJB);
-  dbgrdJB = new gui::DbGrid(pnlJB);
-  dbgrdJB->setObjectName(QStringLiteral("dbgrdJB"));
-  dbgrdJB->setReadOnly(true);
-  dbgrdJB->setRowSelect(true);
-  dbgrdJB->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), 70);
-  dbgrdJB->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa jednostki"), 260);
-  lj->addWidget(CBFilterJBPlany);
-  lj->addWidget(CheckBoxNotEmpty);
-  lj->addWidget(btnPickJB);
-  lj->addWidget(dbgrdJB, 1);
+  pnlJB = zbudujJednostki(s, "CBFilterJBPlany", "CheckBoxNotEmpty", "Ukryj jednostki bez wersji planu", "btnPickJB",
+                          "dbgrdJB", CBFilterJBPlany, CheckBoxNotEmpty, btnPickJB, dbgrdJB);
   l->addWidget(pnlJB, 2);
 
   Panel4 = new QWidget(s);
@@ -355,32 +368,14 @@ QWidget* TfrmBudzetJ::zbudujStronePlanow() {
     chkOst->setChecked(zaznacz[i][2]);
     chkArch->setChecked(zaznacz[i][3]);
   });
-  auto szukaj = [this] {
-    const int id = fmWybJed::WybierzJednostke(0);
-    if (id > 0 && dtm_) dtm_->qryJB.locate(QStringLiteral("ID_JB"), id);
-  };
-  connect(btnPickJB, &QPushButton::clicked, this, szukaj);
   return s;
 }
 
 QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   auto* s = new QWidget;
   auto* l = new QHBoxLayout(s);
-  pnlJBW = new QWidget(s);
-  auto* lj = new QVBoxLayout(pnlJBW);
-  CBFilterJB = pole("CBFilterJB", "Pokaż tylko jeden typ jednostek", pnlJBW);
-  CheckBoxNotEmptyW = pole("CheckBoxNotEmptyW", "Ukryj jednostki bez wniosków", pnlJBW);
-  SpeedButton5 = przycisk("SpeedButton5", "Szukaj (F5)", pnlJBW);
-  GridJB = new gui::DbGrid(pnlJBW);
-  GridJB->setObjectName(QStringLiteral("GridJB"));
-  GridJB->setReadOnly(true);
-  GridJB->setRowSelect(true);
-  GridJB->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), 70);
-  GridJB->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa jednostki"), 260);
-  lj->addWidget(CBFilterJB);
-  lj->addWidget(CheckBoxNotEmptyW);
-  lj->addWidget(SpeedButton5);
-  lj->addWidget(GridJB, 1);
+  pnlJBW = zbudujJednostki(s, "CBFilterJB", "CheckBoxNotEmptyW", "Ukryj jednostki bez wniosków", "SpeedButton5",
+                           "GridJB", CBFilterJB, CheckBoxNotEmptyW, SpeedButton5, GridJB);
   l->addWidget(pnlJBW, 2);
 
   auto* pw = new QWidget(s);
@@ -421,10 +416,6 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   }
   lw->addLayout(przyciski);
   l->addWidget(pw, 3);
-  connect(SpeedButton5, &QPushButton::clicked, this, [this] {
-    const int id = fmWybJed::WybierzJednostke(0);
-    if (id > 0 && dtm_) dtm_->qryJB.locate(QStringLiteral("ID_JB"), id);
-  });
   connect(ButtonRefresh, &QPushButton::clicked, this, [this] {
     gui::runGuarded([this] {
       GlownyModulDanych().DB.commit();

@@ -150,6 +150,9 @@ class TfrmBudzetJ : public QDialog {
 
  private:
   void zbudujOkno();
+  QWidget* zbudujJednostki(QWidget* rodzic, const char* typ, const char* niepuste, const char* opis, const char* szukaj,
+                           const char* siatka, QCheckBox*& typBox, QCheckBox*& niepusteBox, QPushButton*& szukajBtn,
+                           gui::DbGrid*& grid);
   QWidget* zbudujStronePlanow();
   QWidget* zbudujStroneWnioskow();
   QWidget* zbudujStronePozycji();

@@ -36,10 +36,11 @@ class PozycjeBJ : public BudzetJDbTest {
     return id;
   }
   int dodaj(int idSpraw, double kwota, const char* par = "421", int zadanie = 0, const char* przeplyw = "W",
-            int zrfin = 0) {
-    const int idd = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, "
-                                              "PAR, PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR) VALUES (0, :S, :Z, '750', "
-                                              "'75023', :P, '0', :K, :F, :ZF, 0) RETURNING IDD"),
+            int zrfin = 0, const QString& tabela = QStringLiteral("KX_BUDZET_J_POZ")) {
+    const int idd = DB().value(QStringLiteral("INSERT INTO %1 (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
+                                              "WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, :S, :Z, "
+                                              "'750', '75023', :P, '0', :K, :F, :ZF, 0, ' ') RETURNING IDD")
+                                   .arg(tabela),
                                {{QStringLiteral("S"), idSpraw},
                                 {QStringLiteral("Z"), zadanie},
                                 {QStringLiteral("P"), QString::fromLatin1(par)},
@@ -452,16 +453,7 @@ class DolaczanieBJ : public PozycjeBJ {
     DB().commit();
   }
   int pozWniosku(double kwota, int zrfin = 0, const char* przeplyw = "W") {
-    const int idd = DB().value(QStringLiteral("INSERT INTO KX_WNIOSEK_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, "
-                                              "PAR, PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, "
-                                              ":S, 0, '750', '75023', '421', '0', :K, :F, :ZF, 0, ' ') RETURNING IDD"),
-                               {{QStringLiteral("S"), wniosek},
-                                {QStringLiteral("K"), kwota},
-                                {QStringLiteral("F"), QString::fromLatin1(przeplyw)},
-                                {QStringLiteral("ZF"), zrfin}})
-                        .toInt();
-    DB().commit();
-    return idd;
+    return dodaj(wniosek, kwota, "421", 0, przeplyw, zrfin, QStringLiteral("KX_WNIOSEK_J_POZ"));
   }
   void dolacz(int idd, int x) {
     db::SqlQuery q(DB());

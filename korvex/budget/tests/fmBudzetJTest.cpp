@@ -41,15 +41,7 @@ class OknoBJ : public BudzetJDbTest {
       ASSERT_GE(b, 0) << k.toStdString();
       dmUzytkownicy::UstawBit(bity, b, true);
     }
-    uzyt::Konto k;
-    k.login = QStringLiteral("P%1").arg(++konta);
-    konto = uzyt::DodajKonto(DB(), k);
-    uzyt::UstawPrawa(DB(), konto, bity, bity);
-    sesja->s().UserID = konto;
-    dm().qryUserRights.close();
-    dm().qryUserRights.setParam(QStringLiteral("ID"), konto);
-    dm().qryUserRights.open();
-    dmMain::WczytajUprawnieniaJednostek(konto);
+    zalogujZBitami(bity);
   }
   TfrmBudzetJ& otworzOkno(int tryb) {
     okno = fmBudzetJ::UtworzOkno(tryb, 0);
@@ -80,7 +72,6 @@ class OknoBJ : public BudzetJDbTest {
   QTemporaryDir katalog;
   std::unique_ptr<TfrmBudzetJ> okno;
   int a = 0;
-  int konta = 100;
 };
 
 const QStringList kPrawaPlanu = {QStringLiteral("P_BJ"),  QStringLiteral("P_BJn"), QStringLiteral("P_BJz"),
