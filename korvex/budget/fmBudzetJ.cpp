@@ -798,6 +798,8 @@ bool TfrmBudzetJ::TrybZmian() const {
 
 void TfrmBudzetJ::WczytajUprawnienia() {
   if (FPrawaWczytane) {
+    // the summary view stays read only whatever the unit's grant
+    if (!WidokWersji()) return;
     if (FPrawoBJ == dmMain::DostepBrak && dtm_ && dtm_->qryJB.isActive() && !dtm_->qryJB.isEmpty())
       FPoziomJednostki = dmMain::UprawnienieDoJednostki(dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
     return;
@@ -1060,7 +1062,10 @@ void TfrmBudzetJ::FormShow() {
 
   // preferences
   const QString trybBJ = Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("TrybBJ")).toString();
-  if (trybBJ == QLatin1String("Zadania")) chkWgZadan->setChecked(true);
+  if (trybBJ == QLatin1String("Zadania")) {
+    chkWgZadan->setChecked(true);
+    gui::runGuarded([this] { chkWgZadanClick(); });
+  }
   const QString zaang = Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("cbZaangazowanie")).toString();
   if (cbZaang->isVisible() && zaang == QLatin1String("TAK")) {
     cbZaang->setChecked(true);

@@ -203,7 +203,7 @@ TEST_F(OknoBJ, WithoutTheGeneralRightEachUnitGivesItsOwnLevel) {
   }
 }
 
-TEST_F(OknoBJ, ANewRowIsStoredByTheSaveButtonAndReadBackWithItsPlanBefore) {
+TEST_F(OknoBJ, DownOnTheLastRowAppendsAndTheSaveButtonStoresTheRow) {
   prawa(kPrawaPlanu);
   const int v = przygotuj();
   TfrmBudzetJ& o = otworzOkno(0);
@@ -247,6 +247,31 @@ TEST_F(OknoBJ, AnAdoptedVersionTakesNoNewRow) {
   o.FormKeyDown(Qt::Key_Down, Qt::NoModifier);
   EXPECT_FALSE(t.isEditing());
   EXPECT_FALSE(o.PanelDWEdit->isEnabled());
+}
+
+TEST_F(OknoBJ, RowsOfOneKeyAreRedAndANegativePlanHasARedFont) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  pozycja(v, 30);          // the same line again: told apart by its number
+  pozycja(v, -40, "430");  // a negative plan
+  DB().commit();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
+  ASSERT_EQ(t.recordCount(), 3);
+  QAbstractItemModel* m = o.dbgrBJPoz->model();
+  const int kol = o.dbgrBJPoz->columnOf(QStringLiteral("PLAN"));
+  QStringList wiersze;
+  for (int r = 0; r < m->rowCount(); ++r) {
+    const QModelIndex i = m->index(r, kol);
+    const QVariant tlo = i.data(Qt::BackgroundRole), pismo = i.data(Qt::ForegroundRole);
+    wiersze << QStringLiteral("%1 %2 %3")
+                   .arg(i.data().toString(),
+                        tlo.isValid() ? tlo.value<QBrush>().color().name() : QStringLiteral("-"),
+                        pismo.isValid() ? pismo.value<QBrush>().color().name() : QStringLiteral("-"));
+  }
+  EXPECT_EQ(wiersze, (QStringList{QStringLiteral("1 500,00 - -"), QStringLiteral("30,00 #ff0000 -"),
+                                  QStringLiteral("-40,00 - #ff0000")}));
 }
 
 TEST_F(OknoBJ, ClosingWithoutSavingDropsAQueuedDeletion) {
