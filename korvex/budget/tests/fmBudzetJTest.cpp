@@ -274,6 +274,30 @@ TEST_F(OknoBJ, RowsOfOneKeyAreRedAndANegativePlanHasARedFont) {
                                   QStringLiteral("-40,00 - #ff0000")}));
 }
 
+TEST_F(OknoBJ, SwitchingTheFlowSavesAndLoadsTheOtherFlow) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
+  t.edit();
+  t.fieldByName(QStringLiteral("PLAN")).setText(QStringLiteral("1600"));
+  t.post();
+  o.rbDochody->click();
+  EXPECT_EQ(o.Pozycje->FPrzeplyw, QStringLiteral("D"));
+  EXPECT_EQ(t.recordCount(), 0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT WARTOSC FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                              {{QStringLiteral("S"), v}})
+                       .toDouble(),
+                   1600.0);
+  o.rbWydatki->click();
+  EXPECT_EQ(t.recordCount(), 1);
+  // leaving the page for the versions and coming back reads the rows again
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  EXPECT_EQ(t.fieldByName(QStringLiteral("PLAN")).asCurrency(), Currency::fromInt(1600));
+}
+
 TEST_F(OknoBJ, ClosingWithoutSavingDropsAQueuedDeletion) {
   prawa(kPrawaPlanu);
   const int v = przygotuj();
