@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/BazaBudzetu.h"
 #include "bench/BazaKorvexa.h"
 #include "korvex/budget/dmBudzetJ.h"
 #include "korvex/budget/dtmBudzetJ.h"
@@ -84,13 +85,6 @@ double surowo(db::Connection& c, const db::SqlQuery& q, const QVariantMap& zMast
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void planJednostki(benchmark::State& state) {
   for (auto _ : state) {
     const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("budzetj.fdb"));
@@ -101,22 +95,12 @@ void planJednostki(benchmark::State& state) {
     dm.ZapewnijWersjeBazy();
     TAktualizacjaBazy(dm).SprawdzWersjeBazy();
     const int robocza = zasiej(dm.DB);
-    Sesja().UserID = dm.DB.value(QStringLiteral("select ID from USER_ where USERID = 'ADM'")).toInt();
-    dm.qryUserRights.close();
-    dm.qryUserRights.setParam(QStringLiteral("ID"), Sesja().UserID);
-    dm.qryUserRights.open();
-    dm.memMain.open();
-    dm.memMain.append();
-    dm.memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
-    dm.memMain.post();
-    dm.qryLata.open();
-    dm.qryUchwaly.open();
-    dm.UstawRok(QStringLiteral("2024"));
+    bench::ZalogujWRoku(dm, QStringLiteral("2024"));
     dm.qryUchwaly.locate(QStringLiteral("ID_UCHWALY"), kUchwaly);
     double otwarcieModulu = 0;
     {
       bool otwarty = false;
-      otwarcieModulu = czas([&] { otwarty = dmBudzetJ::OtworzDtmBudzetJ(0); });
+      otwarcieModulu = bench::Czas([&] { otwarty = dmBudzetJ::OtworzDtmBudzetJ(0); });
       if (!otwarty) {
         state.SkipWithError("the unit-plan module did not open");
         break;
@@ -127,7 +111,7 @@ void planJednostki(benchmark::State& state) {
       double modul = 0, bazowe = 0;
       int pozycje = 0, plan = 0;
       for (int i = 0; i < kPowtorzenia; ++i) {
-        modul += czas([&] {
+        modul += bench::Czas([&] {
           m.qryBudzetJ_Poz.close();
           m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), robocza);
           m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), QStringLiteral("a"));

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <set>
@@ -74,6 +76,38 @@ class DbGridDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+// The sums row: one cell per shown column, placed like the columns above it.
+class DbGrid::Footer : public QWidget {
+ public:
+  explicit Footer(DbGrid* grid) : QWidget(grid), grid_(grid) { setAutoFillBackground(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    const int dx = grid_->viewport()->x() - x();
+    for (int c = 0; c < grid_->model_->columnCount(); ++c) {
+      if (grid_->isColumnHidden(c)) continue;
+      const QRect cell(grid_->columnViewportPosition(c) + dx, 0, grid_->columnWidth(c), height() - 1);
+      if (cell.right() < 0 || cell.left() > width()) continue;
+      p.setPen(palette().color(QPalette::Mid));
+      p.drawRect(cell.adjusted(0, 0, -1, 0));
+      const QString t = grid_->footerText(c);
+      if (t.isEmpty()) continue;
+      p.setPen(palette().color(QPalette::WindowText));
+      db::Field* f = grid_->model_->fieldAt(c);
+      const bool liczba = f && f->isNumeric();
+      p.drawText(cell.adjusted(3, 0, -4, 0), Qt::AlignVCenter | (liczba ? Qt::AlignRight : Qt::AlignLeft), t);
+    }
+  }
+
+ private:
+  DbGrid* grid_;
+};
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(this)) {
   setModel(model_);
@@ -243,6 +277,65 @@ QString DbGrid::selectionText() const {
     out += line.join(u'\t') + QStringLiteral("\r\n");
   }
   return out;
+}
+
+void DbGrid::setFooter(const QString& captionField, const QString& caption,
+                       std::function<QString(const QString&)> text) {
+  footerCaptionField_ = captionField;
+  footerCaption_ = caption;
+  footerText_ = std::move(text);
+  if (!footer_) {
+    footer_ = new Footer(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::modelReset, footer_, qOverload<>(&QWidget::update));
+    footer_->show();
+  }
+  updateGeometries();
+  footer_->update();
+}
+
+QString DbGrid::footerText(int column) const {
+  if (!footer_ || column < 0 || size_t(column) >= model_->columns().size()) return {};
+  const QString& field = model_->columns()[size_t(column)].fieldName;
+  if (field.compare(footerCaptionField_, Qt::CaseInsensitive) == 0) return footerCaption_;
+  return footerText_ ? footerText_(field) : QString();
+}
+
+void DbGrid::refreshFooter() {
+  if (footer_) footer_->update();
+}
+
+void DbGrid::updateGeometries() {
+  if (footerLayout_) return;  // our own margin change below
+  QTableView::updateGeometries();
+  if (!footer_) return;
+  footerLayout_ = true;
+  const int h = verticalHeader()->defaultSectionSize() + 2;
+  const QMargins m = viewportMargins();
+  setViewportMargins(m.left(), m.top(), m.right(), h);
+  // the base measured the taller viewport: the last rows must still scroll into view
+  const int vh = viewport()->height();
+  const int rows = model_->rowCount();
+  if (verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+    int fit = 0, used = 0;
+    for (int r = rows - 1; r >= 0; --r) {
+      if (isRowHidden(r)) continue;
+      used += rowHeight(r);
+      if (used > vh) break;
+      ++fit;
+    }
+    verticalScrollBar()->setRange(0, std::max(0, rows - fit));
+    verticalScrollBar()->setPageStep(std::max(1, fit));
+  } else {
+    const int total = rows > 0 ? rowViewportPosition(rows - 1) + verticalOffset() + rowHeight(rows - 1) : 0;
+    verticalScrollBar()->setRange(0, std::max(0, total - vh));
+    verticalScrollBar()->setPageStep(vh);
+  }
+  const QRect vp = viewport()->geometry();
+  footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), h);
+  footer_->update();
+  footerLayout_ = false;
 }
 
 void DbGrid::copySelection() const { QApplication::clipboard()->setText(selectionText()); }

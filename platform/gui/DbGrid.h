@@ -52,16 +52,32 @@ class DbGrid : public QTableView {
   QString selectionText() const;
   void copySelection() const;
 
+  // A sums row under the rows, none by default: the caption in the column of captionField and,
+  // under every other column, the text that text gives for its field (empty: nothing). It
+  // follows the columns' widths and the horizontal scroll; refreshFooter() repaints it after
+  // the sums changed.
+  void setFooter(const QString& captionField, const QString& caption, std::function<QString(const QString&)> text);
+  bool hasFooter() const { return footer_ != nullptr; }
+  // What the footer shows under the column ("" without a footer).
+  QString footerText(int column) const;
+  void refreshFooter();
+
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void followDataset(int row);
   void titleClicked(int section);
   void applyWidths();
 
+  class Footer;
   DatasetModel* model_;
+  Footer* footer_ = nullptr;
+  bool footerLayout_ = false;
+  QString footerCaptionField_, footerCaption_;
+  std::function<QString(const QString&)> footerText_;
   bool syncing_ = false;
   int sortColumn_ = -1;
   bool sortDescending_ = false;

@@ -53,6 +53,10 @@ class BudzetJDbTest : public KorvexDbTest {
       bity = wszystkieJednostki ? uzyt::Bity({uzyt::BitFunkcji(QStringLiteral("I_JB")),
                                               uzyt::BitFunkcji(QStringLiteral("I_JB_RW"))})
                                 : uzyt::Bity({uzyt::BitFunkcji(QStringLiteral("I_JB_RW"))});
+    return zalogujZBitami(bity);
+  }
+  // A new account with these function bits for reading and writing, logged in.
+  int zalogujZBitami(const QByteArray& bity) {
     uzyt::Konto k;
     k.login = QStringLiteral("U%1").arg(++konta_);
     konto = uzyt::DodajKonto(DB(), k);

@@ -214,3 +214,27 @@ TEST(GridLarge, AHundredThousandRowsOpenWithoutReadingThem) {
   EXPECT_EQ(grid.model()->index(99999, 1).data().toString(), QStringLiteral("199998"));
   EXPECT_LT(calcs - before, 100) << "only the rows shown are computed";
 }
+
+TEST_F(Grid, AFooterRowShowsItsCaptionAndTheSumsBelowTheRows) {
+  EXPECT_FALSE(grid.hasFooter());
+  EXPECT_EQ(grid.footerText(2), QString());
+  const int wysokoscBez = grid.viewport()->height();
+  QString suma = QStringLiteral("1 247,50");
+  grid.setFooter(QStringLiteral("NAZWA"), QStringLiteral("OGÓŁEM:"), [&suma](const QString& pole) {
+    return pole == QLatin1String("KWOTA") ? suma : QString();
+  });
+  ASSERT_TRUE(grid.hasFooter());
+  EXPECT_EQ(grid.footerText(0), QString());
+  EXPECT_EQ(grid.footerText(1), QStringLiteral("OGÓŁEM:"));
+  EXPECT_EQ(grid.footerText(2), QStringLiteral("1 247,50"));
+  suma = QStringLiteral("0,00");
+  grid.refreshFooter();
+  EXPECT_EQ(grid.footerText(2), QStringLiteral("0,00"));
+  // the row takes its place below the rows; the rows above it stay reachable
+  EXPECT_LT(grid.viewport()->height(), wysokoscBez);
+  for (int i = 0; i < 40; ++i) t.appendRecord({QString::number(100 + i), "x", "1", "T"});
+  t.last();
+  QApplication::processEvents();
+  const QRect ostatni = grid.visualRect(cell(t.rowCount() - 1, 0));
+  EXPECT_TRUE(grid.viewport()->rect().contains(ostatni)) << ostatni.y() << " of " << grid.viewport()->height();
+}

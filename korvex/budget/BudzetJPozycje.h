@@ -1,0 +1,129 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+#include "platform/db/MemTable.h"
+#include "platform/sys/Currency.h"
+
+namespace db {
+class Connection;
+}
+class TdtmBudzetJ;
+
+// The positions of one flow of a plan version (or of a unit's request) while the unit-plan
+// window edits them: held in memBudzet_J_POZ, written back only by an explicit save, which is
+// one transaction. Keys of new rows and the marks of written rows are taken over only after the
+// commit, so a failed save leaves memory as it was and can be repeated.
+class TPozycjeBudzetuJ {
+ public:
+  // What the window decides when it opens and when the flow or version changes.
+  struct Ustawienia {
+    int Tryb = 0;             // 0 plans (KX_BUDZET_J_POZ), 1 requests (KX_WNIOSEK_J_POZ)
+    bool TrybZmian = false;   // WARTOSC holds a signed change, shown as increase and decrease
+    bool PlanKX = false;      // plan mode on a budget plan resolution ("KX")
+    bool WidokSum = false;    // summary of a budget resolution: read-only sums
+    bool KwotyZGroszami = true;
+    bool WymDzial = true, WymRozdzial = true, WymPar = true, WymPar4 = true;
+    bool ZadanieWymaganeD = false, ZadanieWymaganeW = false;
+    bool PrzepDR = true;
+    int IdWniosku = 0;        // request mode: the request stamped after a save
+  };
+
+  explicit TPozycjeBudzetuJ(db::Connection& db);
+  TPozycjeBudzetuJ(const TPozycjeBudzetuJ&) = delete;
+  TPozycjeBudzetuJ& operator=(const TPozycjeBudzetuJ&) = delete;
+
+  Ustawienia U;
+  db::MemTable memBudzet_J_POZ;
+
+  QString FPrzeplyw;            // D, W, S, P, R
+  int FIdSpraw = 0;             // the version (or request version) being edited
+  bool FWgZadania = false;      // "W układzie zadań"
+  int FZadanieWidoku = 0;
+  int FZadanieDomyslne = 0;     // task of new expenditure rows (first "SB_" task of the unit)
+  int FLicznikPozycji = 0;      // last idd handed out
+  bool FPozycjeGotowe = false;  // loaded: the editing events act
+  bool FZajety = false;         // a load or save runs
+  bool FZmiany = false;         // changed since the last load or save
+  QString FOstatniDzial, FOstatniRozdzial;
+  // Stored positions deleted in memory; deleted in the database by the next save.
+  std::vector<int> FDoUsuniecia;
+
+  // The stored positions table of the mode.
+  QString TabelaPozycji() const;
+
+  // Lookups of the name columns (task, counterparty, source); any may be null.
+  void UstawSlowniki(db::Dataset* tblZadania, db::Dataset* tblKontr, db::Dataset* tblZrFin);
+  // Reads the plan before changes, last year's plan, the expected execution and the commitment
+  // of the data module's open queries again (after they were reopened).
+  void OdswiezPodstawy(TdtmBudzetJ* dtm);
+
+  // Loads the rows of the bound, open positions query (the current flow of the version).
+  void Wczytaj(db::Dataset& pozycje);
+  // Writes every inserted or changed row and the queued deletions, commits and stamps the
+  // version. False after a failure ("UWAGA! Wystąpił błąd zapisu...", rolled back, memory as
+  // before) or a refused pending post; true also when there was nothing to write.
+  bool Zapisz();
+  // Deletes the current row; a stored one is queued for the save.
+  void Usun();
+  // Drops the queued deletions ("Zamknij bez zapisywania zmian").
+  void PorzucZmiany();
+
+  // Increase and decrease exclude each other: leaving one of them while the row is edited with
+  // a non-zero amount clears the other.
+  void WykluczZmiany(bool zwiekszenie);
+  // Column sums of the amount fields; percentage columns from the totals.
+  void PrzeliczStopki();
+  QString TekstStopki(const QString& pole) const;
+  QHash<QString, Currency> FSumyKolumn;
+  QHash<QString, QVariant> FProcentyStopki;
+
+  // Told after a save committed, before the marks are taken over (the window stamps and
+  // refreshes); and after each stored row was written inside the save (tests, progress).
+  std::function<void(int wiersz)> poZapisieWiersza;
+
+  // ---- handlers (public for the window and the tests)
+  void memBudzet_J_POZBeforeInsert(db::Dataset& ds);
+  void memBudzet_J_POZNewRecord(db::Dataset& ds);
+  void memBudzet_J_POZBeforePost(db::Dataset& ds);
+  void memBudzet_J_POZAfterPost(db::Dataset& ds);
+  void memBudzet_J_POZCalcFields(db::Dataset& ds);
+  void FloatFieldSetText(db::Field& f, const QString& tekst);
+  // Window hooks: the lock of position editing and its release, the footers changed.
+  std::function<void(bool)> trybEdycjiPozycji;
+  std::function<void()> poPrzeliczeniuStopek;
+
+ private:
+  void utworzPola();
+  static QString klucz(const QVariantList& wartosci);
+  Currency kwota(const char* pole) const;
+  Currency planPrzed() const;
+
+  // the fields the calculation reads and writes, found once
+  struct Pola {
+    db::Field *DZIAL, *ROZDZIAL, *PAR, *PAR4, *ID_ZADANIA, *ID_ZRFIN, *ID_KONTR, *PLAN, *ZMIANA_P, *ZMIANA_M;
+    db::Field *PlanPoZm, *PlanUb, *WykPrzew, *PlanNowy, *P5_6, *P8_10, *P8_14, *KodZadania, *KodZadFR, *Zaang;
+  } f_{};
+
+  db::Connection& db_;
+  QHash<QString, Currency> planPoZ_, planUb_, wykPrzew_, zaang_;
+  bool zaangWl_ = false;
+};
+
+namespace BudzetJPozycje {
+
+// Adds one request position (the current row of zrodlo, factor +1 or -1) into the plan version
+// idSprawCel: the target is the position with the same flow, classification, task, financing
+// source and counterparty; its sources are merged by ID_ZF. A target left with no amount and no
+// source is deleted. Nothing is committed: the caller commits.
+void DolaczPozycje(db::Connection& db, int idSprawCel, db::Dataset& zrodlo, int x);
+// Merges the sources of the request position into those of the target; true when the target
+// has a source afterwards.
+bool DolaczZrodlaPozycji(db::Connection& db, int iddCel, int iddZrodla, int x);
+// Whether the task has a history version newer than the given one.
+bool JestNowszaWersjaZadania(db::Connection& db, int idZadania, int idZHist);
+
+}  // namespace BudzetJPozycje

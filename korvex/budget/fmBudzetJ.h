@@ -1,0 +1,202 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+#include "korvex/budget/BudzetJPozycje.h"
+#include "korvex/budget/dmBudzetJ.h"
+#include "platform/db/SqlQuery.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TdtmBudzetJ;
+namespace db {
+class DataChangeLink;
+}
+namespace gui {
+class DbGrid;
+class DbLineEdit;
+class DbLookupCombo;
+}  // namespace gui
+
+// "Budżet jednostki": a unit's plan for the current resolution in versions (mode 0), or the
+// unit's requests for changes of its plan (mode 1), with the positions of one flow at a time.
+class TfrmBudzetJ : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmBudzetJ(int tryb, QWidget* parent = nullptr);
+  ~TfrmBudzetJ() override;
+
+  int FTryb = 0;
+  int FJednostkaStartowa = 0;
+  // right levels (1 none, 2 granted, 3 read, 4 write, 5 read and write)
+  int FPrawoBJ = 1, FPrawoNowa = 1, FPrawoZatw = 1, FPrawoZatwEdycja = 1, FPrawoArch = 1;
+  int FPrawoDochody = 1, FPrawoWydatki = 1, FPrawoPrzychody = 1, FPrawoRozchody = 1, FPrawoStan = 1;
+  int FPrawoOstateczna = 1, FPrawoZadania = 1, FPrawoZadaniaZatw = 1, FPrawoJednostek = 1;
+  int FPrawoWlacz = 1, FPrawoUsun = 1, FPrawoOdrzuc = 1, FPrawoUwagi = 1, FPrawoUwagiJST = 1;
+  int FPrawoZadaniaWn = 1, FPrawoZadaniaWnZatw = 1;
+  int FPoziomJednostki = 5;
+  bool FPrawaWczytane = false;
+  bool FZapiszPrzyZamknieciu = true;
+  bool FKwotyZGroszami = true;
+  bool FPozaEdycja = true;
+  bool FPokazNiezgodnosci = false;
+  bool FFokusPozycji = false, FFokusPozycjiPR = false;
+
+  std::unique_ptr<TPozycjeBudzetuJ> Pozycje;
+  // The current unit's requests (request mode).
+  db::SqlQuery qryWnioski;
+
+  // ---- mode tests
+  bool TrybPlanow() const { return FTryb == 0; }
+  bool TrybWnioskow() const { return FTryb == 1; }
+  bool WidokWersji() const;
+  bool UchwalaProjektu() const;
+  bool MoznaWlaczacDoUchwaly() const;
+  bool TrybZmian() const;
+
+  // ---- rights and enabling
+  void WczytajUprawnienia();
+  void UstawPrzyciskiWgUprawnien();
+  void UstawEdycjePozycji();
+  bool BrakEdycji() const;
+  // Warns and throws SilentAbort unless nothing is being edited.
+  void WymagajBrakuEdycji();
+  void TrybEdycjiPozycji(bool a);
+
+  // ---- positions
+  void WczytajPozycje();
+  bool ZapiszPozycje();
+  QString Przeplyw() const;
+
+  // ---- life and handlers (public for the tests)
+  void FormShow();
+  // False keeps the window open.
+  bool FormClose();
+  void rgDWClick();
+  void chkWgZadanClick();
+  void cbZaangClick();
+  void UstawParametryZaangazowania();
+  void btnPrzewWykClick();
+  void PokazSQL(const QString& nazwa);
+  // Keys of the window while it is active (key preview); true when the key was handled.
+  bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
+
+  // ---- controls
+  QTabWidget* pgBudzetJ;
+  QWidget *tabWnioski, *tabPlany, *TabWnioskiInfo, *tabWersionInfo, *tabBJPoz, *TabPrzyRoz, *tabZadania;
+  QLabel *lblJednostka, *lblUchwala, *lblWniosek;
+  QWidget *pnlUchwala, *pnlWniosek;
+  // plans page
+  gui::DbGrid *dbgrdJB, *RxDBGrid3;
+  QWidget *Panel4, *pnlJB;
+  QCheckBox *chkOst, *chkRob, *chkArch, *chkZamk, *CBFilterJBPlany, *CheckBoxNotEmpty;
+  QComboBox* rgFiltry;
+  QPushButton *BtnNew, *btnNewMnu, *BtnZatw, *btnWersjaOst, *BtnArch, *btnPickJB;
+  // requests page
+  gui::DbGrid *GridJB, *GridWnioski;
+  QWidget* pnlJBW;
+  QCheckBox *CBFilterJB, *CheckBoxNotEmptyW, *CBSentW, *CBArchiveW;
+  QPushButton *ScrollNewW, *BtZatwWniosek, *BtIncludeW, *BtExcludeW, *BtDiscardW, *BtWeryfW, *BtArchiveW,
+      *SpeedButton5, *ButtonRefresh;
+  QWidget* FlowPanelEditWn;
+  // information pages
+  QLabel *lblInfoWersji, *lblInfoWniosku;
+  // "Dochody/Wydatki"
+  QRadioButton *rbDochody, *rbWydatki, *rbStan, *rbPrzychody, *rbRozchody;
+  QCheckBox *chkWgZadan, *cbZaang, *chkEdZadK, *chkPokazNiezgodnosci, *chkEdZadKPR;
+  QComboBox* lcWgZadan;
+  QPushButton *spbUwagiPrzep11, *spbUwagiPrzep12, *spbUwagiPrzep21, *spbUwagiPrzep22, *SpeedButton2, *SpeedButton3;
+  gui::DbGrid *dbgrBJPoz, *dbgrBJPozPR;
+  QWidget *Panel8, *Panel8PR, *PanelDWEdit, *pnlPozEdit, *pnlPozPREdit, *PanelNazZDW, *DBNavigatorEdit,
+      *DBNavigatorPREdit;
+  gui::DbLookupCombo *RxlcDzial, *rxlcRozdzial, *lcPar, *lcPar4, *lcZadanie;
+  gui::DbLookupCombo *lcParPR, *lcPar4PR, *RxDBLookupCombo6, *RxDBLookupCombo1, *RxDBLookupCombo2;
+  gui::DbLineEdit *edPlan, *edZw, *edZm, *edPlanPR, *edZwPR, *edZmPR;
+  gui::DbLineEdit *edPlanUb, *edPlanNowy, *ed5_6, *edPlanNowyPR, *ed5_6PR, *edPlanUbPR, *ed8_10PR, *edNazwaZadania;
+  QLineEdit* edZaang;
+  QLabel *lblZaang, *lblZadanie, *lblParagraf;
+  QDoubleSpinBox *spnProcentUb, *spnProcentUbPW;
+  QPushButton *btnZatwiedzPoz, *btnZatwierdzPR;
+  // bottom
+  QPushButton *btnPrint, *BtnClose, *btnPrzewWyk;
+  QToolButton* BtnClose1;
+  QLineEdit* edID_COMPARE;
+  QLabel* lblID_COMPARE;
+  QCheckBox* chkZadaniaJednostek;
+  // administrator's SQL panel
+  QGroupBox* scrlMaxSQL;
+  QComboBox* cbqq;
+  QLineEdit* Edit1;
+  QPlainTextEdit* Memo1;
+  QLabel *lblSQLZnak, *lblSQLAktywne;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void zbudujOkno();
+  QWidget* zbudujJednostki(QWidget* rodzic, const char* typ, const char* niepuste, const char* opis, const char* szukaj,
+                           const char* siatka, QCheckBox*& typBox, QCheckBox*& niepusteBox, QPushButton*& szukajBtn,
+                           gui::DbGrid*& grid);
+  QWidget* zbudujStronePlanow();
+  QWidget* zbudujStroneWnioskow();
+  QWidget* zbudujStronePozycji();
+  QWidget* zbudujStronePR();
+  void pgBudzetJChange(int indeks);
+  bool wolnoOpuscic(QWidget* strona);
+  void wejdzNaStrone(QWidget* strona);
+  void poZmianieJednostki();
+  void poZmianieWersji();
+  void poZmianieWniosku();
+  void odswiezNaglowek();
+  void wstawPozycje(bool naKoncu);
+  bool moznaWstawiac() const;
+  void usunPozycje();
+  void naviguj(const QString& akcja);
+  void ustawZadanieDomyslne();
+  void ustawUklad();
+  void RxlcDzialChange();
+  void pokazProcent();
+  void spnProcentChange(QDoubleSpinBox* spn);
+  void zapiszPrzyciskiem();
+  QString filtrDzialu(const QString& dzial) const;
+  QVariant wersja(const char* pole) const;
+  QVariant uchwala(const char* pole) const;
+  QVariant wniosek(const char* pole) const;
+
+  TdtmBudzetJ* dtm_ = nullptr;
+  bool dtmOtwarty_ = false;
+  bool pokazane_ = false;
+  bool zamykanie_ = false;
+  bool zmianaStrony_ = false;
+  QWidget* stronaBiezaca_ = nullptr;
+  dmBudzetJ::TOknoBudzetuJ okno_;
+  std::unique_ptr<db::DataChangeLink> dsWnioski_, dsPozycje_;
+};
+
+namespace fmBudzetJ {
+
+// The window while it is shown; nullptr otherwise.
+TfrmBudzetJ* frmBudzetJ();
+// The entry's checks: units existing in the budget year and, in plan mode, a resolution. A
+// refusal shows its message and answers false.
+bool MoznaOtworzyc(int tryb);
+// The window in the mode at the unit (0 = the first), its rights read; not shown yet.
+std::unique_ptr<TfrmBudzetJ> UtworzOkno(int tryb, int idJB);
+
+}  // namespace fmBudzetJ

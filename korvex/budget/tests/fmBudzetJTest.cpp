@@ -1,0 +1,316 @@
+// The unit-plan window offscreen on a seeded database: the entry's refusals, both modes, the
+// rights that enable its controls, the positions page and its keys, and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "common/dmUzytkownicy.h"
+#include "korvex/budget/fmBudzetJ.h"
+#include "korvex/budget/tests/BudzetJTestowe.h"
+#include "korvex/shell/ParamsKX.h"
+#include "korvex/shell/uConstSlw.h"
+#include "platform/gui/DbGrid.h"
+
+namespace {
+
+using kxtest::BudzetJDbTest;
+
+class OknoBJ : public BudzetJDbTest {
+ protected:
+  void SetUp() override {
+    BudzetJDbTest::SetUp();
+    UstawParamsKX(std::make_unique<TParamsKX>(katalog.filePath(QStringLiteral("Korvex.ini"))));
+  }
+  void TearDown() override {
+    okno.reset();
+    UstawParamsKX(nullptr);
+    BudzetJDbTest::TearDown();
+  }
+  // A logged account with the listed codes granted for reading and writing.
+  void prawa(const QStringList& kody) {
+    QByteArray bity = uConstSlw::PustePrawa();
+    for (const QString& k : kody) {
+      const int b = uzyt::BitFunkcji(k);
+      ASSERT_GE(b, 0) << k.toStdString();
+      dmUzytkownicy::UstawBit(bity, b, true);
+    }
+    zalogujZBitami(bity);
+  }
+  TfrmBudzetJ& otworzOkno(int tryb) {
+    okno = fmBudzetJ::UtworzOkno(tryb, 0);
+    okno->show();
+    QApplication::processEvents();
+    return *okno;
+  }
+  bool nastrone(QWidget* strona) {
+    okno->pgBudzetJ->setCurrentWidget(strona);
+    QApplication::processEvents();
+    return okno->pgBudzetJ->currentWidget() == strona;
+  }
+  QStringList pokazane() {
+    QStringList out;
+    for (const auto& b : boxes.shown()) out << b.text;
+    return out;
+  }
+  // A unit, a resolution and a working version with one expenditure position.
+  int przygotuj(int podtyp = 8, int status = 1, const char* typ = "KX") {
+    a = jednostka(QStringLiteral("A"));
+    uchwala(1, typ, QDate(2024, 1, 10), 1, podtyp);
+    sql(QStringLiteral("UPDATE KX_UCHWALY SET STATUS=:S"), {{QStringLiteral("S"), status}});
+    const int v = wersja(a, 1, 1, 1, 1500);
+    biezaca(1);
+    return v;
+  }
+
+  QTemporaryDir katalog;
+  std::unique_ptr<TfrmBudzetJ> okno;
+  int a = 0;
+};
+
+const QStringList kPrawaPlanu = {QStringLiteral("P_BJ"),  QStringLiteral("P_BJn"), QStringLiteral("P_BJz"),
+                                 QStringLiteral("P_BJw"), QStringLiteral("P_BJd"), QStringLiteral("P_BJa"),
+                                 QStringLiteral("I_JB")};
+
+TEST_F(OknoBJ, TheEntryRefusesWithoutUnitsOrAResolution) {
+  struct Przypadek {
+    const char* opis;
+    bool jednostka, uchwala;
+    int tryb;
+    const char* komunikat;  // nullptr: the window may open
+  };
+  const Przypadek przypadki[] = {
+      {"no unit", false, true, 0, "Brak zainicjowanych jednostek w systemie!"},
+      {"plan mode without a resolution", true, false, 0, "Brak zainicjowanych uchwał dla aktywnego okresu w systemie!"},
+      {"request mode without a resolution", true, false, 1, nullptr},
+      {"plan mode", true, true, 0, nullptr},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    sql(QStringLiteral("DELETE FROM KX_S_JB"));
+    sql(QStringLiteral("DELETE FROM KX_UCHWALY"));
+    if (p.jednostka) jednostka(QStringLiteral("A"), QDate(2024, 7, 1));  // from July: counted, yet not listed
+    if (p.uchwala) uchwala(1, "KX", QDate(2024, 1, 10), 1, 8);
+    dm().qryUchwaly.close();
+    dm().qryUchwaly.open();
+    boxes.clear();
+    if (p.komunikat) boxes.answer(gui::MsgButton::Ok);
+    EXPECT_EQ(fmBudzetJ::MoznaOtworzyc(p.tryb), p.komunikat == nullptr);
+    EXPECT_EQ(pokazane(), p.komunikat ? QStringList{QString::fromUtf8(p.komunikat)} : QStringList{});
+  }
+}
+
+TEST_F(OknoBJ, BothModesOpenOffscreen) {
+  prawa(kPrawaPlanu);
+  przygotuj();
+  struct Przypadek {
+    int tryb;
+    const char* tytul;
+    QWidget* TfrmBudzetJ::*strona;
+    QWidget* TfrmBudzetJ::*ukryta;
+  };
+  const Przypadek przypadki[] = {{0, "Budżet jednostki", &TfrmBudzetJ::tabPlany, &TfrmBudzetJ::tabWnioski},
+                                 {1, "Wnioski", &TfrmBudzetJ::tabWnioski, &TfrmBudzetJ::tabPlany}};
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.tytul);
+    TfrmBudzetJ& o = otworzOkno(p.tryb);
+    EXPECT_EQ(o.windowTitle(), QString::fromUtf8(p.tytul));
+    EXPECT_EQ(o.pgBudzetJ->currentWidget(), o.*p.strona);
+    EXPECT_FALSE(o.pgBudzetJ->isTabVisible(o.pgBudzetJ->indexOf(o.*p.ukryta)));
+    EXPECT_EQ(o.dbgrdJB->model()->rowCount(), 1);
+    EXPECT_EQ(fmBudzetJ::frmBudzetJ(), &o);
+    EXPECT_TRUE(o.FormClose());
+    okno.reset();
+    EXPECT_EQ(fmBudzetJ::frmBudzetJ(), nullptr);
+    EXPECT_EQ(dmBudzetJ::LicznikDtmBudzetJ(), 0);
+  }
+}
+
+TEST_F(OknoBJ, RightsEnableTheControls) {
+  struct Przypadek {
+    const char* opis;
+    QStringList kody;
+    int podtyp, status;
+    bool nowa, zatwierdz, pozycje;
+  };
+  const QStringList prawaProjektu = {QStringLiteral("P_W"),  QStringLiteral("P_Wn"), QStringLiteral("P_Wz"),
+                                     QStringLiteral("P_Ww"), QStringLiteral("I_JB")};
+  const Przypadek przypadki[] = {
+      {"version view with the plan rights", kPrawaPlanu, 2, 1, true, true, true},
+      {"version view without rights", {QStringLiteral("I_JB")}, 2, 1, false, false, false},
+      {"a project resolution reads its own column", kPrawaPlanu, 8, 2, false, false, false},
+      {"a project resolution with its rights", prawaProjektu, 8, 2, true, true, true},
+      {"the summary view is read only", kPrawaPlanu, 0, 1, false, false, false},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    sql(QStringLiteral("DELETE FROM KX_S_JB"));
+    sql(QStringLiteral("DELETE FROM KX_UCHWALY"));
+    prawa(p.kody);
+    przygotuj(p.podtyp, p.status);
+    TfrmBudzetJ& o = otworzOkno(0);
+    EXPECT_EQ(o.BtnNew->isEnabled(), p.nowa);
+    EXPECT_EQ(o.BtnZatw->isEnabled(), p.zatwierdz);
+    EXPECT_EQ(o.WidokWersji(), p.podtyp != 0);
+    ASSERT_TRUE(nastrone(o.tabBJPoz));
+    EXPECT_EQ(o.PanelDWEdit->isEnabled(), p.pozycje);
+    EXPECT_EQ(o.Pozycje->memBudzet_J_POZ.isReadOnly(), !p.pozycje);
+    // the summary holds only versions the resolution's overall budget takes: none here
+    EXPECT_EQ(o.Pozycje->memBudzet_J_POZ.recordCount(), p.podtyp != 0 ? 1 : 0);
+    EXPECT_TRUE(o.FormClose());
+    okno.reset();
+  }
+}
+
+TEST_F(OknoBJ, RequestModeEnablesItsOwnButtons) {
+  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("I_JB")});
+  przygotuj();
+  TfrmBudzetJ& o = otworzOkno(1);
+  EXPECT_TRUE(o.ScrollNewW->isEnabled());
+  EXPECT_FALSE(o.BtZatwWniosek->isEnabled());
+  EXPECT_FALSE(o.BtIncludeW->isEnabled());
+  EXPECT_TRUE(o.FlowPanelEditWn->isEnabled());
+}
+
+TEST_F(OknoBJ, WithoutTheGeneralRightEachUnitGivesItsOwnLevel) {
+  prawa({QStringLiteral("P_BJn")});  // no "P_BJ", no "I_JB"
+  a = jednostka(QStringLiteral("A"));
+  const int b = jednostka(QStringLiteral("B"));
+  uzyt::UstawPrawaJednostki(DB(), konto, a, true, true);
+  uzyt::UstawPrawaJednostki(DB(), konto, b, true, false);
+  dmMain::WczytajUprawnieniaJednostek(konto);
+  uchwala(1, "KX", QDate(2024, 1, 10), 1, 8);
+  wersja(a, 1, 1, 1, 10);
+  wersja(b, 1, 1, 1, 10);
+  biezaca(1);
+  TfrmBudzetJ& o = otworzOkno(0);
+  TdtmBudzetJ& m = *dtmBudzetJ();
+  struct Przypadek {
+    const char* kod;
+    bool nowa;
+  };
+  for (const Przypadek& p : {Przypadek{"A", true}, Przypadek{"B", false}, Przypadek{"A", true}}) {
+    SCOPED_TRACE(p.kod);
+    ASSERT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QString::fromLatin1(p.kod)));
+    QApplication::processEvents();
+    EXPECT_EQ(o.BtnNew->isEnabled(), p.nowa);
+  }
+}
+
+TEST_F(OknoBJ, DownOnTheLastRowAppendsAndTheSaveButtonStoresTheRow) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
+  ASSERT_EQ(t.recordCount(), 1);
+  t.last();
+  // Down on the last row of a working version appends a row that takes over the division
+  EXPECT_TRUE(o.FormKeyDown(Qt::Key_Down, Qt::NoModifier));
+  ASSERT_EQ(t.state(), db::DatasetState::Insert);
+  EXPECT_EQ(t.fieldByName(QStringLiteral("DZIAL")).asString(), QStringLiteral("750"));
+  t.fieldByName(QStringLiteral("PAR")).setValue(QStringLiteral("430"));
+  t.fieldByName(QStringLiteral("PAR4")).setValue(QStringLiteral("0"));
+  t.fieldByName(QStringLiteral("PLAN")).setText(QStringLiteral("250"));
+  // closing while a row is edited is refused
+  boxes.answer(gui::MsgButton::Ok);
+  EXPECT_FALSE(o.FormClose());
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Przed wyjściem należy zapisać albo anulować zmiany w planie.")});
+  o.btnZatwiedzPoz->click();
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT SUM(WARTOSC) FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                       {{QStringLiteral("S"), v}})
+                .toDouble(),
+            1750.0);
+  EXPECT_EQ(o.dbgrBJPoz->footerText(o.dbgrBJPoz->columnOf(QStringLiteral("PLAN"))), QStringLiteral("1 750,00"));
+  EXPECT_EQ(o.dbgrBJPoz->footerText(o.dbgrBJPoz->columnOf(QStringLiteral("KodZadania"))), QStringLiteral("OGÓŁEM:"));
+  // the hot keys never reach the grid
+  EXPECT_TRUE(o.FormKeyDown(Qt::Key_Insert, Qt::ControlModifier));
+  EXPECT_TRUE(o.FormKeyDown(Qt::Key_Delete, Qt::ControlModifier));
+  EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(OknoBJ, AnAdoptedVersionTakesNoNewRow) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  sql(QStringLiteral("UPDATE KX_BUDZET_J SET STATUS=9 WHERE IDSPRAW=:S"), {{QStringLiteral("S"), v}});
+  TfrmBudzetJ& o = otworzOkno(0);
+  o.chkZamk->setChecked(true);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
+  t.last();
+  o.FormKeyDown(Qt::Key_Down, Qt::NoModifier);
+  EXPECT_FALSE(t.isEditing());
+  EXPECT_FALSE(o.PanelDWEdit->isEnabled());
+}
+
+TEST_F(OknoBJ, RowsOfOneKeyAreRedAndANegativePlanHasARedFont) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  pozycja(v, 30);          // the same line again: told apart by its number
+  pozycja(v, -40, "430");  // a negative plan
+  DB().commit();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
+  ASSERT_EQ(t.recordCount(), 3);
+  QAbstractItemModel* m = o.dbgrBJPoz->model();
+  const int kol = o.dbgrBJPoz->columnOf(QStringLiteral("PLAN"));
+  QStringList wiersze;
+  for (int r = 0; r < m->rowCount(); ++r) {
+    const QModelIndex i = m->index(r, kol);
+    const QVariant tlo = i.data(Qt::BackgroundRole), pismo = i.data(Qt::ForegroundRole);
+    wiersze << QStringLiteral("%1 %2 %3")
+                   .arg(i.data().toString(),
+                        tlo.isValid() ? tlo.value<QBrush>().color().name() : QStringLiteral("-"),
+                        pismo.isValid() ? pismo.value<QBrush>().color().name() : QStringLiteral("-"));
+  }
+  EXPECT_EQ(wiersze, (QStringList{QStringLiteral("1 500,00 - -"), QStringLiteral("30,00 #ff0000 -"),
+                                  QStringLiteral("-40,00 - #ff0000")}));
+}
+
+TEST_F(OknoBJ, SwitchingTheFlowSavesAndLoadsTheOtherFlow) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
+  t.edit();
+  t.fieldByName(QStringLiteral("PLAN")).setText(QStringLiteral("1600"));
+  t.post();
+  o.rbDochody->click();
+  EXPECT_EQ(o.Pozycje->FPrzeplyw, QStringLiteral("D"));
+  EXPECT_EQ(t.recordCount(), 0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT WARTOSC FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                              {{QStringLiteral("S"), v}})
+                       .toDouble(),
+                   1600.0);
+  o.rbWydatki->click();
+  EXPECT_EQ(t.recordCount(), 1);
+  // leaving the page for the versions and coming back reads the rows again
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  EXPECT_EQ(t.fieldByName(QStringLiteral("PLAN")).asCurrency(), Currency::fromInt(1600));
+}
+
+TEST_F(OknoBJ, ClosingWithoutSavingDropsAQueuedDeletion) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  o.Pozycje->Usun();
+  o.FZapiszPrzyZamknieciu = false;
+  EXPECT_TRUE(o.FormClose());
+  okno.reset();
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                       {{QStringLiteral("S"), v}})
+                .toInt(),
+            1);
+}
+
+}  // namespace
