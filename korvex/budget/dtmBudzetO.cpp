@@ -282,7 +282,7 @@ void TdtmBudzetO::qryBudzetOAfterInsert(db::Dataset& ds) {
 
 void TdtmBudzetO::qryBudzetOBeforePost(db::Dataset& ds) {
   ds.fieldByName(QStringLiteral("LASTMODIFY")).setValue(QDateTime::currentDateTime());
-  ds.fieldByName(QStringLiteral("LASTOPERMOD")).setValue(QString::number(Sesja().UserID));
+  ds.fieldByName(QStringLiteral("LASTOPERMOD")).setValue(Sesja().UserID);
 }
 
 void TdtmBudzetO::qryBudzetOAfterPost(db::Dataset& ds) {
