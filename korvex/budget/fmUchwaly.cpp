@@ -8,7 +8,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -114,6 +116,10 @@ TfrmUchwaly::TfrmUchwaly(int tryb, QWidget* parent) : QDialog(parent), Tryb(tryb
   pgc->addTab(shKolej, QStringLiteral("Kolejność"));
   glowny->addWidget(pgc);
   connect(pgc, &QTabWidget::currentChanged, this, [this](int s) { pgcChange(s); });
+  grdUchwaly->installEventFilter(this);
+  grdKolej->installEventFilter(this);
+  edPodstP->viewport()->installEventFilter(this);
+  edTresc->viewport()->installEventFilter(this);
   resize(900, 620);
 
   // FormShow
@@ -335,8 +341,32 @@ QWidget* TfrmUchwaly::budujKolejnosc() {
   for (gui::GridColumn& k : kolumny) k.readOnly = k.fieldName != QLatin1String("KOLEJ_U");
   grdKolej->setColumns(kolumny);
   grdKolej->setDataset(&zbior());
+  // only the order is edited here: the cursor stays in its column
+  connect(grdKolej->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& biezacy) {
+            const int kolumna = grdKolej->columnOf(QStringLiteral("KOLEJ_U"));
+            if (biezacy.isValid() && biezacy.column() != kolumna)
+              grdKolej->setCurrentIndex(biezacy.sibling(biezacy.row(), kolumna));
+          });
   l->addWidget(grdKolej);
   return w;
+}
+
+bool TfrmUchwaly::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+  // entering either grid gives the new act up
+  if (zdarzenie->type() == QEvent::FocusIn && bandNewU && bandNewU->isChecked()) bandNewU->setChecked(false);
+  // a double click on the legal basis or the content opens its editor, as "Edytuj" does
+  if (zdarzenie->type() == QEvent::MouseButtonDblClick) {
+    if (edPodstP && obiekt == edPodstP->viewport()) {
+      EdytujOpis(QStringLiteral("PODSTAWAP"));
+      return true;
+    }
+    if (edTresc && obiekt == edTresc->viewport()) {
+      EdytujOpis(QStringLiteral("TRESC_U"));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
 void TfrmUchwaly::pokazAkt() {

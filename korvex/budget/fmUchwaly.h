@@ -99,6 +99,9 @@ class TfrmUchwaly : public QDialog {
   void pgcChange(int strona);
   fmUchwaly::TStopka Stopka() const;
 
+ protected:
+  bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
  private:
   db::SqlQuery& zbior() const;
   QWidget* budujListe();

@@ -7,19 +7,19 @@
 
 #include "korvex/budget/dmBudzetO.h"
 #include "korvex/budget/dtmBudzetO.h"
-#include "korvex/budget/tests/BudzetJTestowe.h"
+#include "korvex/budget/tests/UchwalyTestowe.h"
 
 namespace {
 
-using kxtest::BudzetJDbTest;
+using kxtest::UchwalyDbTest;
 
 // Four units A..D; act 1 (the budget, adopted, 10 Jan) with adopted plans; act 2 (an open
 // correction in force from 15 Jan) with its own versions; last year's adopted plans; one
 // expected-execution document of 2024.
-class BudzetO : public BudzetJDbTest {
+class BudzetO : public UchwalyDbTest {
  protected:
   void SetUp() override {
-    BudzetJDbTest::SetUp();
+    UchwalyDbTest::SetUp();
     for (const char* k : {"A", "B", "C", "D"}) jb << jednostka(QString::fromLatin1(k));
     uchwala(1, "KX", QDate(2024, 1, 10), 1, 0);
     sql(QStringLiteral("UPDATE KX_UCHWALY SET STATUS = 9 WHERE ID_UCHWALY = 1"));
@@ -55,25 +55,12 @@ class BudzetO : public BudzetJDbTest {
   }
   void TearDown() override {
     while (dtmBudzetO()) dmBudzetO::ZwolnijDtmBudzetO();
-    BudzetJDbTest::TearDown();
+    UchwalyDbTest::TearDown();
   }
   TdtmBudzetO& otworzO(int idUchwaly) {
     biezaca(idUchwaly);
     if (!dmBudzetO::OtworzDtmBudzetO()) throw std::runtime_error("the overall budget module did not open");
     return *dtmBudzetO();
-  }
-  // An overall version of the act including those unit plans.
-  int wersjaO(int idUchwaly, int status, const QList<int>& plany) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_O (IDSPRAW, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                             "VALUES (0, '2024', :S, 1, :U) RETURNING IDSPRAW"),
-                              {{QStringLiteral("S"), status}, {QStringLiteral("U"), idUchwaly}})
-                       .toInt();
-    for (int p : plany)
-      DB().execute(QStringLiteral("INSERT INTO KX_BUDZET_O_J (IDSPRAW, ROK, ID_BUD_J, ID_JB) SELECT :O, '2024', "
-                                  "IDSPRAW, ID_JB FROM KX_BUDZET_J WHERE IDSPRAW = :P"),
-                   {{QStringLiteral("O"), id}, {QStringLiteral("P"), p}});
-    DB().commit();
-    return id;
   }
   void zaznacz(TdtmBudzetO& m, const QList<int>& plany) {
     for (m.memPlanyJ.first(); !m.memPlanyJ.eof(); m.memPlanyJ.next()) {
@@ -124,7 +111,7 @@ TEST_F(BudzetO, ArchivedOrApprovedVersionListsExactlyItsPlans) {
     SCOPED_TRACE(p.opis);
     sql(QStringLiteral("DELETE FROM KX_BUDZET_O_J"));
     sql(QStringLiteral("DELETE FROM KX_BUDZET_O"));
-    const int o = wersjaO(2, p.status, {korA, korB});
+    const int o = wersjaO(2, p.status, 1, {korA, korB});
     if (p.zatwierdzona) sql(QStringLiteral("UPDATE KX_BUDZET_O SET DATAZATW = CURRENT_DATE WHERE IDSPRAW = :O"), {{QStringLiteral("O"), o}});
     TdtmBudzetO& m = otworzO(2);
     m.qryBudzetO.close();
@@ -260,8 +247,8 @@ TEST_F(BudzetO, DictionariesShowRowsValidOnTheDayTheActIsInForce) {
 }
 
 TEST_F(BudzetO, HoldsAreCountedAndVersionsFollowTheAct) {
-  wersjaO(2, 0, {korA});
-  wersjaO(2, 1, {korA, korB});
+  wersjaO(2, 0, 1, {korA});
+  wersjaO(2, 1, 1, {korA, korB});
   EXPECT_TRUE(dmBudzetO::OtworzDtmBudzetO());
   TdtmBudzetO& m = otworzO(2);
   EXPECT_EQ(dmBudzetO::LicznikDtmBudzetO(), 2);
