@@ -176,11 +176,15 @@ QWidget* TfrmUchwaly::budujListe() {
   l->addLayout(przyciski);
   bandNewU = new QGroupBox(QStringLiteral("Nowa ") + Slowo(Forma::Nom_), w);
   bandNewU->setCheckable(true);
-  auto* g = new QGridLayout(bandNewU);
+  // the panel collapses to its caption
+  auto* zawartosc = new QWidget(bandNewU);
+  (new QVBoxLayout(bandNewU))->addWidget(zawartosc);
+  auto* g = new QGridLayout(zawartosc);
   lblTypNew = new QLabel(bandNewU);
   edNrU = new QLineEdit(bandNewU);
   edNrU->setMaxLength(25);
   edcbPodtypNew = new QComboBox(bandNewU);
+  edcbPodtypNew->setMinimumContentsLength(18);
   edDataU = new QDateEdit(bandNewU);
   edDataUOD = new QDateEdit(bandNewU);
   for (QDateEdit* d : {edDataU, edDataUOD}) {
@@ -201,6 +205,8 @@ QWidget* TfrmUchwaly::budujListe() {
   g->addWidget(btnNewUZapis, 3, 2);
   g->addWidget(btnNewUCancel, 3, 3);
   l->addWidget(bandNewU);
+  zawartosc->setVisible(false);
+  connect(bandNewU, &QGroupBox::toggled, zawartosc, &QWidget::setVisible);
   connect(bandNewU, &QGroupBox::toggled, this, [this](bool on) { on ? bandNewUExpand() : bandNewUCollapse(); });
   connect(btnNewUZapis, &QPushButton::clicked, this, [this] { btnNewUZapisClick(); });
   connect(btnNewUCancel, &QPushButton::clicked, this, [this] { bandNewU->setChecked(false); });
@@ -233,6 +239,7 @@ QWidget* TfrmUchwaly::budujOpis() {
   l->addWidget(new QLabel(QStringLiteral("Obowiązuje od:"), w), r, 0);
   l->addWidget(edDataOd, r, 1);
   edcbPodtyp = new QComboBox(w);
+  edcbPodtyp->setMinimumContentsLength(18);
   l->addWidget(new QLabel(QStringLiteral("Rodzaj:"), w), r, 2);
   l->addWidget(edcbPodtyp, r++, 3);
   edcbDecyd = new gui::DbLookupCombo(w);
