@@ -8,6 +8,7 @@
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/shell/uConstSlw.h"
 
 namespace {
 
@@ -212,6 +213,9 @@ void TdtmBudzetO::utworzZbiory() {
       {&tblZadania, "tblZadania",
        "SELECT * FROM KX_ZADANIA WHERE ID_UCHWALY >= 0 AND DATAH_OD <= :DATAH AND DATAH_DO >= :DATAH", false},
   };
+  tblUchwaly.addCalcField(QStringLiteral("s_STATUS"), db::FieldType::String, 25);
+  tblUchwaly.addCalcField(QStringLiteral("s_TYP"), db::FieldType::String, 30);
+  tblUchwaly.onCalcFields = [this](db::Dataset& ds) { tblUchwalyCalcFields(ds); };
   for (const Slownik& s : slowniki) {
     s.q->setName(QString::fromLatin1(s.nazwa));
     s.q->setSql(QString::fromLatin1(s.sql));
@@ -640,6 +644,20 @@ void TdtmBudzetO::qryBOrg0FilterRecord(db::Dataset& ds, bool& accept) {
 }
 
 // ---- dictionaries
+
+void TdtmBudzetO::tblUchwalyCalcFields(db::Dataset& ds) {
+  QString status;
+  switch (ds.fieldByName(QStringLiteral("STATUS")).asInteger()) {
+    case 0: status = QStringLiteral("zamknnięty"); break;
+    case 1: status = QStringLiteral("otwarty"); break;
+    case 9: status = QStringLiteral("uchwalona"); break;
+    default: break;
+  }
+  ds.fieldByName(QStringLiteral("s_STATUS")).setValue(status);
+  int i = uConstSlw::IndeksRodzajuAktu(ds.fieldByName(QStringLiteral("PODTYP")).asInteger());
+  if (i < 0) i = ds.fieldByName(QStringLiteral("TYPSPR")).asString().trimmed() == QLatin1String("KX") ? 0 : 1;
+  ds.fieldByName(QStringLiteral("s_TYP")).setValue(uConstSlw::NazwyRodzajowAktow[size_t(i)]);
+}
 
 QDate TdtmBudzetO::DzienKlasyfikacji() const {
   const QDate uod = uchwala(QStringLiteral("DATA_UOD")).toDate();

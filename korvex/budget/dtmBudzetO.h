@@ -89,6 +89,7 @@ class TdtmBudzetO {
   void qryBOrg0CalcFields(db::Dataset& ds);
   void qryBOrg0FilterRecord(db::Dataset& ds, bool& accept);
   void tblKlasBFilterRecord(db::Dataset& ds, bool& accept);
+  void tblUchwalyCalcFields(db::Dataset& ds);
   void dsBudzetODataChange();
   // The reference day of the dictionaries: the later of DATA_UOD and 1 January of its year.
   QDate DzienKlasyfikacji() const;

@@ -242,6 +242,12 @@ TEST_F(BudzetO, DictionariesShowRowsValidOnTheDayTheActIsInForce) {
         {{QStringLiteral("D"), QString::fromLatin1(p.dzial)}, {QStringLiteral("OD"), p.od}, {QStringLiteral("DO"), p.doDnia}});
   TdtmBudzetO& m = otworzO(2);
   EXPECT_EQ(m.DzienKlasyfikacji(), QDate(2024, 1, 15));
+  // the acts with their status and kind names
+  ASSERT_TRUE(m.tblUchwaly.locate(QStringLiteral("ID_UCHWALY"), 1));
+  EXPECT_EQ(m.tblUchwaly.fieldByName(QStringLiteral("s_STATUS")).asString(), QStringLiteral("uchwalona"));
+  EXPECT_EQ(m.tblUchwaly.fieldByName(QStringLiteral("s_TYP")).asString(), QStringLiteral("uchwała budżetowa"));
+  ASSERT_TRUE(m.tblUchwaly.locate(QStringLiteral("ID_UCHWALY"), 2));
+  EXPECT_EQ(m.tblUchwaly.fieldByName(QStringLiteral("s_STATUS")).asString(), QStringLiteral("otwarty"));
   for (const Przypadek& p : przypadki)
     EXPECT_EQ(m.tblDzial.locate(QStringLiteral("DZIAL"), QString::fromLatin1(p.dzial)), p.widoczny) << p.dzial;
 }
