@@ -238,7 +238,7 @@ void TdtmPrzewidWykon::utworzZbiory() {
       "     join KX_UCHWALY u on u.ID_UCHWALY = bj.ID_UCHWALY\n"
       "   where bj.ID_JB = :ID_JB and bj.STATUS = 9 and bj.ROK = :ROK and u.DATA_U <= :NA_DZIEN\n"
       "     and bp.PRZEPLYW <> 'Z' and bp.DZIAL = wpoz.DZIAL and bp.ROZDZIAL = wpoz.ROZDZIAL and bp.PAR = wpoz.PAR\n"
-      "     and bp.PAR4 = wpoz.PAR4 and bp.ID_ZADANIA = wpoz.ID_ZADANIA and pk.ID_ZF = zk.ID_ZF) as PLAN\n"
+      "     and bp.PAR4 = wpoz.PAR4 and bp.ID_ZADANIA = wpoz.ID_ZADANIA and pk.ID_ZF = zk.ID_ZF) as \"PLAN\"\n"
       "from KX_ZADANIA_K zk\n"
       "  join KX_PWYK_J_POZ wpoz on zk.IDD = wpoz.ID_PWYK_J_POZ\n"
       "  left join KX_S_ZRFIN zf on zf.ID_ZRFIN = zk.ID_ZF\n"
@@ -654,7 +654,8 @@ int TdtmPrzewidWykon::DodajJednostke(int procent, bool zaangazowanie) {
 
 void TdtmPrzewidWykon::UsunWykonJednost() {
   const int id = IdJednostkiDok();
-  if (!id) return;
+  // the documents of an approved header stay as approved
+  if (!id || StatusNaglowka() == 9) return;
   try {
     const QVariantMap p{{QStringLiteral("ID"), id}};
     db_.execute(QStringLiteral("delete from KX_ZADANIA_K where IDD in (select ID_PWYK_J_POZ from KX_PWYK_J_POZ where "

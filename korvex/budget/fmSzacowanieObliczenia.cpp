@@ -68,7 +68,9 @@ void Przelicz(db::Dataset& tabela, db::Dataset* zaangazowanie, const QList<int>&
       tabela.edit();
       db::Field& w = tabela.fieldByName(QStringLiteral("WARTOSC"));
       if (zaangazowanieWybrane) {
-        w.setValue(realizacja.value(kluczLiniiSzacowania(tabela), 0.0));
+        // the register commits expenditure: a revenue line of the same classification gets none
+        const bool wydatek = tabela.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W");
+        w.setValue(wydatek ? realizacja.value(kluczLiniiSzacowania(tabela), 0.0) : 0.0);
       } else {
         w.setValue(w.asFloat() * k);
         if (klucz && !klucz->isNull() && klucz->asInteger() != 0) pomnozone.insert(klucz->asInteger());

@@ -18,7 +18,7 @@ QString ObetnijPrzecinek(const QString& tekst);
 
 // Recalculates the rows of the table: every row, or with wgParagrafow the rows of a listed
 // paragraph and the flow przeplywGrup, or with wgZadan the rows of a listed task other than 0.
-// Commitment: WARTOSC becomes the commitment of the line (REALIZACJA of the dataset, 0 when
+// Commitment: WARTOSC of an expenditure line becomes its commitment (REALIZACJA of the dataset, 0 when
 // none; sources unchanged). Percent: WARTOSC and the sources of the row (IDD = the row's
 // ID_PWYK_J_POZ, when the table has it and it is not 0) are multiplied by procent / 100.
 void Przelicz(db::Dataset& tabela, db::Dataset* zaangazowanie, const QList<int>& zadania,
