@@ -42,6 +42,7 @@ class PrzewidWykonDbTest : public BudzetJDbTest {
       linia(wersjaPusta(jb, 1, 1), "W", "421", 999);
     }
     DB().commit();
+    biezaca(1);
   }
   void TearDown() override {
     dmPrzewidWykon::UstawOkno(nullptr);
