@@ -228,21 +228,17 @@ void TdtmPrzewidWykon::utworzZbiory() {
   z.afterEdit = [](db::Dataset&) { g_zmianyPW = true; };
   z.afterPost = [this](db::Dataset&) { PokazSumyZrodel(); };
 
-  // Stored sources of a unit document with the adopted plan's amount of the same line and source.
+  // Stored sources of a unit document with the line of their position. The filter on the document
+  // is kept off the index, so the sources are read in one pass and their positions by key (no
+  // index leads with IDD). The plan's amount of each source is added from the plan (PLAN).
   qryZadaniaK.setName(QStringLiteral("qryZadaniaK"));
   qryZadaniaK.setSql(QStringLiteral(
       "select zk.ID_ZADANIA, zk.ROK, zk.ID_ZF, zk.KWOTA as WYKONANIE, zk.RODZAJ, zk.ROKB, zk.IDD, zf.SKROT as ZrFin,\n"
-      "  (select sum(pk.KWOTA) from KX_ZADANIA_K pk\n"
-      "     join KX_BUDZET_J_POZ bp on pk.IDD = bp.IDD\n"
-      "     join KX_BUDZET_J bj on bj.IDSPRAW = bp.IDSPRAW\n"
-      "     join KX_UCHWALY u on u.ID_UCHWALY = bj.ID_UCHWALY\n"
-      "   where bj.ID_JB = :ID_JB and bj.STATUS = 9 and bj.ROK = :ROK and u.DATA_U <= :NA_DZIEN\n"
-      "     and bp.PRZEPLYW <> 'Z' and bp.DZIAL = wpoz.DZIAL and bp.ROZDZIAL = wpoz.ROZDZIAL and bp.PAR = wpoz.PAR\n"
-      "     and bp.PAR4 = wpoz.PAR4 and bp.ID_ZADANIA = wpoz.ID_ZADANIA and pk.ID_ZF = zk.ID_ZF) as \"PLAN\"\n"
+      "  wpoz.DZIAL, wpoz.ROZDZIAL, wpoz.PAR, wpoz.PAR4, wpoz.ID_ZADANIA as ID_ZADANIA_POZ\n"
       "from KX_ZADANIA_K zk\n"
-      "  join KX_PWYK_J_POZ wpoz on zk.IDD = wpoz.ID_PWYK_J_POZ\n"
+      "  join KX_PWYK_J_POZ wpoz on wpoz.ID_PWYK_J_POZ = zk.IDD\n"
       "  left join KX_S_ZRFIN zf on zf.ID_ZRFIN = zk.ID_ZF\n"
-      "where wpoz.ID_PWYK_J = :ID_PWYK_J and wpoz.PRZEPLYW <> 'Z' and zk.ID_UCHWALY = 0\n"
+      "where wpoz.ID_PWYK_J + 0 = :ID_PWYK_J and wpoz.PRZEPLYW <> 'Z' and zk.ID_UCHWALY = 0\n"
       "order by zk.ID_ZADANIA, zk.ROK, zk.ID_ZF, zk.RODZAJ, zk.ROKB"));
 
   // The adopted plan of a unit as of a day, with the task valid on that day.
@@ -260,20 +256,6 @@ void TdtmPrzewidWykon::utworzZbiory() {
       "  where bj.ID_JB = :ID_JB and bj.STATUS = 9 and bj.ROK = :ROK and poz.PRZEPLYW <> 'Z' and u.DATA_U <= :NA_DZIEN\n"
       "  group by poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, poz.ID_ZADANIA, poz.PRZEPLYW) g\n"
       "order by g.DZIAL, g.ROZDZIAL, g.PAR, g.PAR4, g.ID_ZADANIA, g.PRZEPLYW"));
-
-  // The plan's sources of every line of the unit at once (one read instead of one per line).
-  qryZadaniaKBudzet.setName(QStringLiteral("qryZadaniaKBudzet"));
-  qryZadaniaKBudzet.setSql(QStringLiteral(
-      "select bp.DZIAL, bp.ROZDZIAL, bp.PAR, bp.PAR4, bp.ID_ZADANIA as ID_ZADANIA_POZ, zk.ID_ZADANIA, zk.ID_ZF, zk.ROK,\n"
-      "  zk.ROKB, zk.RODZAJ, zf.SKROT as ZrFin, sum(zk.KWOTA) as KWOTA\n"
-      "from KX_ZADANIA_K zk\n"
-      "  join KX_BUDZET_J_POZ bp on zk.IDD = bp.IDD\n"
-      "  join KX_BUDZET_J bj on bj.IDSPRAW = bp.IDSPRAW\n"
-      "  join KX_UCHWALY u on u.ID_UCHWALY = bj.ID_UCHWALY\n"
-      "  left join KX_S_ZRFIN zf on zf.ID_ZRFIN = zk.ID_ZF\n"
-      "where bj.ID_JB = :ID_JB and bj.STATUS = 9 and bj.ROK = :ROK and u.DATA_U <= :NA_DZIEN and bp.PRZEPLYW <> 'Z'\n"
-      "group by bp.DZIAL, bp.ROZDZIAL, bp.PAR, bp.PAR4, bp.ID_ZADANIA, zk.ID_ZADANIA, zk.ID_ZF, zk.ROK, zk.ROKB,\n"
-      "  zk.RODZAJ, zf.SKROT"));
 
   qryZaangazowanie.setName(QStringLiteral("qryZaangazowanie"));
   qryZaangazowanieZF.setName(QStringLiteral("qryZaangazowanieZF"));
@@ -454,34 +436,78 @@ int TdtmPrzewidWykon::WstawWykonJednost(int idPwyk, int idJB) {
        {QStringLiteral("LM"), teraz}}));
 }
 
-void TdtmPrzewidWykon::InicjujPozycjeJednostki(int idPwykJ, int idJB, int procent, bool zaangazowanie) {
-  const double w = zaangazowanie ? 0.0 : procent / 100.0;
-  const QString rok = RokNaglowka().isEmpty() ? fmPrzewidWykon::RokWykonania() : RokNaglowka();
-  const QDate dzien = DataNaglowka().isValid() ? DataNaglowka() : QDate::currentDate();
-  const QVariantMap planParams{{QStringLiteral("ID_JB"), idJB}, {QStringLiteral("ROK"), rok},
-                               {QStringLiteral("NA_DZIEN"), dzien}};
-
-  // the plan's sources of every line, by line key
+// The adopted plan of one unit or of all units: its lines by unit and the sources of each line.
+struct TdtmPrzewidWykon::TPlanWykonania {
+  struct Linia {
+    QVariant przeplyw, dzial, rozdzial, par, par4, zadanie;
+    double wartosc;
+  };
   struct Zrodlo {
     QVariant idZadania, rok, idZf, rokb, rodzaj;
     double kwota;
+    QVariant zrFin;
   };
-  QHash<QString, QList<Zrodlo>> zrodla;
+  QHash<int, std::vector<Linia>> linie;
+  QHash<QString, QList<Zrodlo>> zrodla;  // by unit and line key
+};
+
+std::unique_ptr<TdtmPrzewidWykon::TPlanWykonania> TdtmPrzewidWykon::wczytajPlan(int idJB, const QString& rok,
+                                                                                const QDate& dzien) {
+  auto plan = std::make_unique<TPlanWykonania>();
+  // the sources are read in one pass and joined to their lines by key: no index leads with IDD
+  const QString jednostka = idJB ? QStringLiteral(" and bj.ID_JB = :ID_JB") : QString();
+  QVariantMap p{{QStringLiteral("ROK"), rok}, {QStringLiteral("NA_DZIEN"), dzien}};
+  if (idJB) p.insert(QStringLiteral("ID_JB"), idJB);
+  const QString zrodlaPlanu = QStringLiteral(
+      "from KX_BUDZET_J_POZ bp\n"
+      "  join KX_BUDZET_J bj on bj.IDSPRAW = bp.IDSPRAW\n"
+      "  join KX_UCHWALY u on u.ID_UCHWALY = bj.ID_UCHWALY\n"
+      "where bj.STATUS = 9 and bj.ROK = :ROK and u.DATA_U <= :NA_DZIEN and bp.PRZEPLYW <> 'Z'");
   {
-    db::Statement st(db_, qryZadaniaKBudzet.sql());
-    st.setParams(planParams);
+    db::Statement st(db_, QStringLiteral("select bj.ID_JB, bp.DZIAL, bp.ROZDZIAL, bp.PAR, bp.PAR4, bp.ID_ZADANIA, "
+                                         "bp.PRZEPLYW, sum(bp.WARTOSC) as WARTOSC\n") +
+                              zrodlaPlanu + jednostka +
+                              QStringLiteral("\ngroup by bj.ID_JB, bp.DZIAL, bp.ROZDZIAL, bp.PAR, bp.PAR4, bp.ID_ZADANIA, "
+                                             "bp.PRZEPLYW\norder by 1, 2, 3, 4, 5, 6, 7"));
+    st.setParams(p);
     st.execute();
-    while (st.next()) {
-      const QString k = st.value(QStringLiteral("DZIAL")).toString().trimmed() + QLatin1Char('|') +
-                        st.value(QStringLiteral("ROZDZIAL")).toString().trimmed() + QLatin1Char('|') +
-                        st.value(QStringLiteral("PAR")).toString().trimmed() + QLatin1Char('|') +
-                        st.value(QStringLiteral("PAR4")).toString().trimmed() + QLatin1Char('|') +
-                        QString::number(calkowitaPW(st.value(QStringLiteral("ID_ZADANIA_POZ"))));
-      zrodla[k].append({st.value(QStringLiteral("ID_ZADANIA")), st.value(QStringLiteral("ROK")),
-                        st.value(QStringLiteral("ID_ZF")), st.value(QStringLiteral("ROKB")),
-                        st.value(QStringLiteral("RODZAJ")), st.value(QStringLiteral("KWOTA")).toDouble()});
-    }
+    while (st.next())
+      plan->linie[calkowitaPW(st.value(0))].push_back(
+          {st.value(6), st.value(1), st.value(2), st.value(3), st.value(4), st.value(5), st.value(7).toDouble()});
   }
+  db::Statement st(db_, QStringLiteral("select bj.ID_JB, bp.DZIAL, bp.ROZDZIAL, bp.PAR, bp.PAR4, bp.ID_ZADANIA, "
+                                       "zk.ID_ZADANIA, zk.ID_ZF, zk.ROK, zk.ROKB, zk.RODZAJ, sum(zk.KWOTA), zf.SKROT\n"
+                                       "from KX_ZADANIA_K zk join KX_BUDZET_J_POZ bp on bp.IDD = zk.IDD\n"
+                                       "  join KX_BUDZET_J bj on bj.IDSPRAW = bp.IDSPRAW + 0\n"
+                                       "  join KX_UCHWALY u on u.ID_UCHWALY = bj.ID_UCHWALY\n"
+                                       "  left join KX_S_ZRFIN zf on zf.ID_ZRFIN = zk.ID_ZF\n"
+                                       "where bj.STATUS + 0 = 9 and bj.ROK = :ROK and u.DATA_U <= :NA_DZIEN and "
+                                       "bp.PRZEPLYW <> 'Z'") +
+                            (idJB ? QStringLiteral(" and bj.ID_JB + 0 = :ID_JB") : QString()) +
+                            QStringLiteral("\ngroup by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13"));
+  st.setParams(p);
+  st.execute();
+  while (st.next()) {
+    const QString k = QString::number(calkowitaPW(st.value(0))) + QLatin1Char('|') +
+                      st.value(1).toString().trimmed() + QLatin1Char('|') + st.value(2).toString().trimmed() +
+                      QLatin1Char('|') + st.value(3).toString().trimmed() + QLatin1Char('|') +
+                      st.value(4).toString().trimmed() + QLatin1Char('|') + QString::number(calkowitaPW(st.value(5)));
+    plan->zrodla[k].append(
+        {st.value(6), st.value(8), st.value(7), st.value(9), st.value(10), st.value(11).toDouble(), st.value(12)});
+  }
+  return plan;
+}
+
+void TdtmPrzewidWykon::InicjujPozycjeJednostki(int idPwykJ, int idJB, int procent, bool zaangazowanie) {
+  const QString rok = RokNaglowka().isEmpty() ? fmPrzewidWykon::RokWykonania() : RokNaglowka();
+  const QDate dzien = DataNaglowka().isValid() ? DataNaglowka() : QDate::currentDate();
+  inicjuj(idPwykJ, idJB, procent, zaangazowanie, *wczytajPlan(idJB, rok, dzien));
+}
+
+void TdtmPrzewidWykon::inicjuj(int idPwykJ, int idJB, int procent, bool zaangazowanie, const TPlanWykonania& plan) {
+  const double w = zaangazowanie ? 0.0 : procent / 100.0;
+  const QString rok = RokNaglowka().isEmpty() ? fmPrzewidWykon::RokWykonania() : RokNaglowka();
+  const QDate dzien = DataNaglowka().isValid() ? DataNaglowka() : QDate::currentDate();
   // the commitment of expenditure lines and of their sources
   QHash<QString, double> zaang, zaangZF;
   if (zaangazowanie && RejestrZainstalowany()) {
@@ -514,26 +540,12 @@ void TdtmPrzewidWykon::InicjujPozycjeJednostki(int idPwykJ, int idJB, int procen
     }
   }
 
-  db::Statement plan(db_, qryBudzet_Poz.sql());
-  plan.setParams(planParams);
   db::Statement wstawPoz(db_, QStringLiteral("INSERT INTO KX_PWYK_J_POZ (ID_PWYK_J_POZ, ID_PWYK_J, PRZEPLYW, DZIAL, "
                                              "ROZDZIAL, PAR, PAR4, ID_ZADANIA, WARTOSC) VALUES (0, :J, :PRZ, :DZ, :RO, "
                                              ":PA, :P4, :Z, :W) RETURNING ID_PWYK_J_POZ"));
   db::Statement wstawZr(db_, QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ID_ZF, KWOTA, RODZAJ, ROKB, IDD) "
                                             "VALUES (:Z, :ROK, :ZF, :K, :RODZ, :ROKB, :IDD)"));
-  struct Linia {
-    QVariant przeplyw, dzial, rozdzial, par, par4, zadanie;
-    double wartosc;
-  };
-  std::vector<Linia> linie;
-  plan.execute();
-  while (plan.next())
-    linie.push_back({plan.value(QStringLiteral("PRZEPLYW")), plan.value(QStringLiteral("DZIAL")),
-                     plan.value(QStringLiteral("ROZDZIAL")), plan.value(QStringLiteral("PAR")),
-                     plan.value(QStringLiteral("PAR4")), plan.value(QStringLiteral("ID_ZADANIA")),
-                     plan.value(QStringLiteral("WARTOSC")).toDouble()});
-  plan.close();
-  for (const Linia& l : linie) {
+  for (const TPlanWykonania::Linia& l : plan.linie.value(idJB)) {
     const QString bezDzialu = l.rozdzial.toString().trimmed() + QLatin1Char('|') + l.par.toString().trimmed() +
                               QLatin1Char('|') + l.par4.toString().trimmed() + QLatin1Char('|') +
                               QString::number(calkowitaPW(l.zadanie));
@@ -552,7 +564,7 @@ void TdtmPrzewidWykon::InicjujPozycjeJednostki(int idPwykJ, int idJB, int procen
     wstawPoz.execute();
     const int idPoz = wstawPoz.next() ? calkowitaPW(wstawPoz.value(0)) : 0;
     wstawPoz.close();
-    for (const Zrodlo& z : zrodla.value(k)) {
+    for (const TPlanWykonania::Zrodlo& z : plan.zrodla.value(QString::number(idJB) + QLatin1Char('|') + k)) {
       double kwota = czteryMiejscaPW(z.kwota * w);
       if (zaangazowanie)
         kwota = czteryMiejscaPW(zaangZF.value(bezDzialu + QLatin1Char('|') + QString::number(calkowitaPW(z.idZf)), 0.0));
@@ -592,10 +604,11 @@ int TdtmPrzewidWykon::NoweWykonanie(int typ, const QDate& data, int procent, boo
         jednostki << jb;
       }
       st.close();
+      const auto plan = wczytajPlan(0, fmPrzewidWykon::RokWykonania(), data);
       for (int i = 0; i < jednostki.size(); ++i) {
         if (postep) postep(i, int(jednostki.size()));
         const int dok = WstawWykonJednost(id, jednostki[i]);
-        InicjujPozycjeJednostki(dok, jednostki[i], procent, zaangazowanie);
+        inicjuj(dok, jednostki[i], procent, zaangazowanie, *plan);
       }
     }
     db_.commit();
@@ -775,9 +788,11 @@ void TdtmPrzewidWykon::OtworzPoziom(int poziom) {
                       {QStringLiteral("NA_DZIEN"), DataNaglowka().isValid() ? DataNaglowka() : QDate::currentDate()}};
   for (db::SqlQuery* q : {static_cast<db::SqlQuery*>(&qryKX_PWYK_J_POZ), static_cast<db::SqlQuery*>(&qryZadaniaK)}) {
     q->close();
-    for (auto it = p.begin(); it != p.end(); ++it) q->setParam(it.key(), it.value());
+    for (auto it = p.begin(); it != p.end(); ++it)
+      if (q->hasParam(it.key())) q->setParam(it.key(), it.value());
     q->open();
   }
+  FPlan = wczytajPlan(IdJB(), p.value(QStringLiteral("ROK")).toString().trimmed(), p.value(QStringLiteral("NA_DZIEN")).toDate());
   if (!kbmZadaniaK.isActive()) kbmZadaniaK.open();
   Odczyt_PozWyk();
   Odczyt_ZrodelFinansowania();
@@ -815,13 +830,29 @@ void TdtmPrzewidWykon::Odczyt_ZrodelFinansowania() {
   kbmZadaniaK.disableControls();
   kbmZadaniaK.setFiltered(false);
   kbmZadaniaK.emptyTable();
-  static const char* const kPola[] = {"ID_ZADANIA", "ROK", "ID_ZF", "WYKONANIE", "RODZAJ", "ROKB", "IDD", "PLAN", "ZrFin"};
+  static const char* const kPola[] = {"ID_ZADANIA", "ROK", "ID_ZF", "WYKONANIE", "RODZAJ", "ROKB", "IDD", "ZrFin"};
   for (qryZadaniaK.first(); !qryZadaniaK.eof(); qryZadaniaK.next()) {
     kbmZadaniaK.append();
     for (const char* f : kPola) {
       const QString n = QString::fromLatin1(f);
       kbmZadaniaK.fieldByName(n).setValue(qryZadaniaK.fieldByName(n).value());
     }
+    // the adopted plan of the same line and source
+    double plan = 0;
+    bool jest = false;
+    if (FPlan) {
+      QString k = QString::number(IdJB());
+      for (const char* f : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"})
+        k += QLatin1Char('|') + qryZadaniaK.fieldByName(QString::fromLatin1(f)).asString().trimmed();
+      k += QLatin1Char('|') + QString::number(qryZadaniaK.fieldByName(QStringLiteral("ID_ZADANIA_POZ")).asInteger());
+      const int zf = qryZadaniaK.fieldByName(QStringLiteral("ID_ZF")).asInteger();
+      for (const TPlanWykonania::Zrodlo& z : FPlan->zrodla.value(k))
+        if (calkowitaPW(z.idZf) == zf) {
+          plan += z.kwota;
+          jest = true;
+        }
+    }
+    kbmZadaniaK.fieldByName(QStringLiteral("PLAN")).setValue(jest ? QVariant(plan) : QVariant());
     kbmZadaniaK.post();
   }
   kbmZadaniaK.setFiltered(true);
@@ -852,25 +883,8 @@ void TdtmPrzewidWykon::WypelnijZPlanu(bool wgParagrafow, bool wgZadan, const QLi
       zapisane.insert(kluczZPrzeplywemPW(qryKX_PWYK_J_POZ),
                       qryKX_PWYK_J_POZ.fieldByName(QStringLiteral("ID_PWYK_J_POZ")).asInteger());
 
-  // the plan's sources by line key
-  QHash<QString, QList<QVariantMap>> zrodlaPlanu;
-  {
-    db::Statement st(db_, qryZadaniaKBudzet.sql());
-    st.setParams({{QStringLiteral("ID_JB"), IdJB()}, {QStringLiteral("ROK"), RokNaglowka()},
-                  {QStringLiteral("NA_DZIEN"), dzien}});
-    st.execute();
-    while (st.next()) {
-      QVariantMap m;
-      for (const char* f : {"ID_ZADANIA", "ROK", "ID_ZF", "ROKB", "RODZAJ", "ZRFIN", "KWOTA"})
-        m.insert(QString::fromLatin1(f), st.value(QString::fromLatin1(f)));
-      const QString k = st.value(QStringLiteral("DZIAL")).toString().trimmed() + QLatin1Char('|') +
-                        st.value(QStringLiteral("ROZDZIAL")).toString().trimmed() + QLatin1Char('|') +
-                        st.value(QStringLiteral("PAR")).toString().trimmed() + QLatin1Char('|') +
-                        st.value(QStringLiteral("PAR4")).toString().trimmed() + QLatin1Char('|') +
-                        QString::number(calkowitaPW(st.value(QStringLiteral("ID_ZADANIA_POZ"))));
-      zrodlaPlanu[k].append(m);
-    }
-  }
+  // the plan's sources of the unit, by unit and line key
+  const auto planZrodel = wczytajPlan(IdJB(), RokNaglowka(), dzien);
 
   FLiczeSumy = true;
   p.disableControls();
@@ -930,22 +944,24 @@ void TdtmPrzewidWykon::WypelnijZPlanu(bool wgParagrafow, bool wgZadan, const QLi
           k = zapisane.contains(kl) ? zapisane.value(kl) : KluczTymczasowy();
           dopiszPozycje(k);
         }
-        for (const QVariantMap& zr : zrodlaPlanu.value(kluczPW(plan))) {
-          if (istnieje && z.locate(QStringLiteral("ID_ZADANIA;ROK;ID_ZF;IDD"),
-                                   {zr.value(QStringLiteral("ID_ZADANIA")), zr.value(QStringLiteral("ROK")),
-                                    zr.value(QStringLiteral("ID_ZF")), k})) {
+        for (const TPlanWykonania::Zrodlo& zr :
+             planZrodel->zrodla.value(QString::number(IdJB()) + QLatin1Char('|') + kluczPW(plan))) {
+          if (istnieje && z.locate(QStringLiteral("ID_ZADANIA;ROK;ID_ZF;IDD"), {zr.idZadania, zr.rok, zr.idZf, k})) {
             z.edit();
-            z.fieldByName(QStringLiteral("PLAN")).setValue(zr.value(QStringLiteral("KWOTA")));
+            z.fieldByName(QStringLiteral("PLAN")).setValue(zr.kwota);
             z.post();
             continue;
           }
           z.append();
           z.fieldByName(QStringLiteral("IDD")).setValue(k);
-          for (const char* f : {"ID_ZADANIA", "ROK", "ID_ZF", "RODZAJ", "ROKB"})
-            z.fieldByName(QString::fromLatin1(f)).setValue(zr.value(QString::fromLatin1(f)));
-          z.fieldByName(QStringLiteral("ZrFin")).setValue(zr.value(QStringLiteral("ZRFIN")));
-          z.fieldByName(QStringLiteral("WYKONANIE")).setValue(zr.value(QStringLiteral("KWOTA")));
-          z.fieldByName(QStringLiteral("PLAN")).setValue(zr.value(QStringLiteral("KWOTA")));
+          z.fieldByName(QStringLiteral("ID_ZADANIA")).setValue(zr.idZadania);
+          z.fieldByName(QStringLiteral("ROK")).setValue(zr.rok);
+          z.fieldByName(QStringLiteral("ID_ZF")).setValue(zr.idZf);
+          z.fieldByName(QStringLiteral("RODZAJ")).setValue(zr.rodzaj);
+          z.fieldByName(QStringLiteral("ROKB")).setValue(zr.rokb);
+          z.fieldByName(QStringLiteral("ZrFin")).setValue(zr.zrFin);
+          z.fieldByName(QStringLiteral("WYKONANIE")).setValue(zr.kwota);
+          z.fieldByName(QStringLiteral("PLAN")).setValue(zr.kwota);
           z.post();
         }
       }

@@ -38,7 +38,6 @@ class TdtmPrzewidWykon {
   db::MemTable kbmZadaniaK;
   // ---- the adopted plan and the commitment
   db::ReadOnlySqlQuery qryBudzet_Poz{db_};
-  db::ReadOnlySqlQuery qryZadaniaKBudzet{db_};  // the plan's sources of every line of a unit
   db::ReadOnlySqlQuery qryZaangazowanie{db_};
   db::ReadOnlySqlQuery qryZaangazowanieZF{db_};
   // ---- units, types, tasks, sources
@@ -137,6 +136,9 @@ class TdtmPrzewidWykon {
   void qryJBFilterRecord(db::Dataset& ds, bool& accept);
 
  private:
+  struct TPlanWykonania;
+  std::unique_ptr<TPlanWykonania> wczytajPlan(int idJB, const QString& rok, const QDate& dzien);
+  void inicjuj(int idPwykJ, int idJB, int procent, bool zaangazowanie, const TPlanWykonania& plan);
   void utworzZbiory();
   void ustawJednostkiWgPraw();
   void zapiszPozycje(int idPwykJ);
@@ -145,6 +147,7 @@ class TdtmPrzewidWykon {
   bool FRejestrZaangazowania = false;
   bool FLiczeSumy = false;
   int FOstatniKluczTymczasowy = 0;
+  std::unique_ptr<TPlanWykonania> FPlan;  // the plan of the loaded unit document
   QSet<int> FDozwoloneJednostki;
 };
 

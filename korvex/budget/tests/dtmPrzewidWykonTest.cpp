@@ -254,14 +254,22 @@ TEST_F(PrzewidWykon, RefillByExpenditureParagraphGroupsLeavesTheRevenueLineAlone
 
 TEST_F(PrzewidWykon, SaveKeepsRevenueAndExpenditureOfOneParagraphApart) {
   TdtmPrzewidWykon& m = otworz();
-  const int id = nowe(m, 100, false);
+  const int id = nowe(m, 50, false);
   ASSERT_TRUE(naPozycji(m, "W", "421"));
+  // the current position's sources, each with the plan beside it
+  QStringList zrodlaPozycji;
+  for (m.kbmZadaniaK.first(); !m.kbmZadaniaK.eof(); m.kbmZadaniaK.next())
+    zrodlaPozycji << QStringLiteral("%1/%2").arg(m.kbmZadaniaK.fieldByName(QStringLiteral("WYKONANIE")).asFloat())
+                         .arg(m.kbmZadaniaK.fieldByName(QStringLiteral("PLAN")).asFloat());
+  zrodlaPozycji.sort();
+  EXPECT_EQ(zrodlaPozycji, (QStringList{"400/800", "600/1200"}));
+  EXPECT_DOUBLE_EQ(m.SumaZrodel(), 1000);
   m.kbmKX_PWYK_J_POZ.edit();
   m.kbmKX_PWYK_J_POZ.fieldByName(QStringLiteral("WARTOSC")).setValue(1234.5);
   m.kbmKX_PWYK_J_POZ.post();
   EXPECT_TRUE(dmPrzewidWykon::ZmianyPozycji());
   ASSERT_TRUE(m.Zapis_PozWyk(m.IdJednostkiDok()));
-  EXPECT_EQ(pozycje(id, a), (QStringList{"D 421=300", "W 421=1234.5", "W 431=500"}));
+  EXPECT_EQ(pozycje(id, a), (QStringList{"D 421=150", "W 421=1234.5", "W 431=250"}));
 }
 
 TEST_F(PrzewidWykon, AFailedSaveRollsBackAndKeepsTheEdits) {
