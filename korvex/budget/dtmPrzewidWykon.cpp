@@ -767,6 +767,15 @@ void TdtmPrzewidWykon::CofnijZatwierdzenieNaglowka() {
 
 // ------------------------------------------------------------------ positions
 
+// The unit documents follow the current header; a header made or refreshed since they were read
+// does not always move the list, so they are read again whenever the header differs.
+void TdtmPrzewidWykon::otworzJednostki() {
+  if (qryKX_PWYK_J.isActive() && FNaglowekJednostek == IdNaglowka()) return;
+  qryKX_PWYK_J.close();
+  qryKX_PWYK_J.open();
+  FNaglowekJednostek = IdNaglowka();
+}
+
 void TdtmPrzewidWykon::OtworzPoziom(int poziom) {
   if (poziom == 0) {
     qryKX_PWYK_J_POZ.close();
@@ -776,11 +785,11 @@ void TdtmPrzewidWykon::OtworzPoziom(int poziom) {
   }
   if (poziom == 1) {
     qryKX_PWYK_J_POZ.close();
-    if (!qryKX_PWYK_J.isActive()) qryKX_PWYK_J.open();
+    otworzJednostki();
     return;
   }
   if (!qryKX_PWYK.isActive()) OtworzNaglowki(FTryb);
-  if (!qryKX_PWYK_J.isActive()) qryKX_PWYK_J.open();
+  otworzJednostki();
   const QVariantMap p{{QStringLiteral("ID_PWYK_J"), IdJednostkiDok()},
                       {QStringLiteral("ID_JB"), IdJB()},
                       {QStringLiteral("ROK"), IdJednostkiDok() ? qryKX_PWYK_J.fieldByName(QStringLiteral("ROK")).asString()

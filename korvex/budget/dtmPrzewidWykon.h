@@ -140,6 +140,8 @@ class TdtmPrzewidWykon {
   std::unique_ptr<TPlanWykonania> wczytajPlan(int idJB, const QString& rok, const QDate& dzien);
   void inicjuj(int idPwykJ, int idJB, int procent, bool zaangazowanie, const TPlanWykonania& plan);
   void utworzZbiory();
+  void otworzJednostki();
+  int FNaglowekJednostek = -1;
   void ustawJednostkiWgPraw();
   void zapiszPozycje(int idPwykJ);
   void zatwierdzJednostke(int idPwykJ, int status);

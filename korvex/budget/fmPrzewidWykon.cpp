@@ -825,24 +825,23 @@ void TfrmPrzewidWykon::btnDodajClick() {
   // budget projects; approved versions stay as adopted
   if (!m.ROQryUchwaly.isEmpty()) {
     db::Statement wersje(GlownyModulDanych().DB,
-                         QStringLiteral("select IDSPRAW, ID_UCHWALY from KX_BUDZET_J where ID_JB=:ID_JB and STATUS=1 and "
+                         QStringLiteral("select IDSPRAW from KX_BUDZET_J where ID_JB=:ID_JB and STATUS=1 and "
                                         "(ID_UCHWALY=:ID_UCHWALY or ID_UCHWALY in (select ID_UCHWALY from KX_UCHWALY where "
                                         "TYPSPR = 'KX' and PODTYP = 8 and ROKB = :ROK_NEXT))"));
     wersje.setParams({{QStringLiteral("ID_JB"), m.IdJB()},
                       {QStringLiteral("ID_UCHWALY"), m.ROQryUchwaly.fieldByName(QStringLiteral("ID_UCHWALY")).value()},
                       {QStringLiteral("ROK_NEXT"), QString::number(rok + 1)}});
     wersje.execute();
-    QList<QPair<QVariant, QVariant>> lista;
-    while (wersje.next()) lista.append({wersje.value(0), wersje.value(1)});
+    QList<QVariant> lista;
+    while (wersje.next()) lista.append(wersje.value(0));
     wersje.close();
-    for (const auto& [idSpraw, idUchwaly] : lista)
-      dmMain::WykonajSQL(QStringLiteral("INSERT INTO \"KX_BUDZET_J_POZ\" (\"IDD\", \"IDSPRAW\", \"ID_UCHWALY\", "
-                                        "\"ID_ZADANIA\", \"DZIAL\", \"ROZDZIAL\", \"PAR\", \"PAR4\", \"WARTOSC\", "
-                                        "\"PRZEPLYW\", \"ID_ZRFIN\", \"ID_KONTR\", \"STAT_KONTR\") VALUES (0, :S, :U, :Z, "
-                                        ":DZ, :RO, :PA, :P4, 0, 'D', 0, 0, '')"),
+    for (const QVariant& idSpraw : lista)
+      dmMain::WykonajSQL(QStringLiteral("INSERT INTO \"KX_BUDZET_J_POZ\" (\"IDD\", \"IDSPRAW\", \"ID_ZADANIA\", "
+                                        "\"DZIAL\", \"ROZDZIAL\", \"PAR\", \"PAR4\", \"WARTOSC\", \"PRZEPLYW\", "
+                                        "\"ID_ZRFIN\", \"ID_KONTR\", \"STAT_KONTR\") VALUES (0, :S, :Z, :DZ, :RO, :PA, "
+                                        ":P4, 0, 'D', 0, 0, '')"),
                          true, false,
                          {{QStringLiteral("S"), idSpraw},
-                          {QStringLiteral("U"), idUchwaly},
                           {QStringLiteral("Z"), zadanie},
                           {QStringLiteral("DZ"), dzial},
                           {QStringLiteral("RO"), rozdzial},
@@ -901,8 +900,8 @@ void TfrmPrzewidWykon::btnUnZClick() {
 
 void TfrmPrzewidWykon::PokazJednostke(int idJB, const QString& przeplyw) {
   TdtmPrzewidWykon& m = modulPW();
-  if (!m.qryKX_PWYK_J.isActive()) m.qryKX_PWYK_J.open();
   m.qryKX_PWYK.first();
+  m.OtworzPoziom(1);
   if (m.qryKX_PWYK_J.locate(QStringLiteral("ID_JB"), idJB)) {
     const QString f = przeplyw.trimmed().toUpper();
     const bool dw = f == QLatin1String("D") || f == QLatin1String("S") || f == QLatin1String("W");

@@ -2,11 +2,14 @@
 // the question about unsaved positions.
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/fmPrzewidWykon.h"
+#include "korvex/budget/fmSzacowanie.h"
 #include "korvex/budget/tests/PrzewidWykonTestowe.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "platform/gui/MessageBox.h"
@@ -112,6 +115,32 @@ TEST_F(OknoPrzewidWykon, OpensAtTheUnitAndFlow) {
       EXPECT_TRUE(boxes.shown().empty());
     }
   }
+}
+
+TEST_F(OknoPrzewidWykon, NewExecutionFromTheWindowListsItsUnitsAndPositions) {
+  fmPrzewidWykon::UstawPokaz([&](TfrmPrzewidWykon& f) {
+    f.R_PWn = dmMain::DostepPelny;
+    f.UstawPrzyciski();
+    f.dedtNoweWyk->setDate(QDate(2024, 6, 30));
+    f.sedtNoweWyk->setValue(50);
+    f.btnNoweOK->click();
+    f.pgctrlWykon->setCurrentIndex(1);
+    TdtmPrzewidWykon& m = *dtmPrzewidWykon();
+    EXPECT_EQ(m.qryKX_PWYK_J.rowCount(), 2);
+    EXPECT_TRUE(m.qryKX_PWYK_J.locate(QStringLiteral("ID_JB"), b));
+    f.pgctrlWykon->setCurrentIndex(2);
+    f.rgDW->UstawIndeks(1);
+    QStringList wiersze;
+    for (m.kbmKX_PWYK_J_POZ.first(); !m.kbmKX_PWYK_J_POZ.eof(); m.kbmKX_PWYK_J_POZ.next())
+      wiersze << QStringLiteral("%1 %2/%3 %4%").arg(m.kbmKX_PWYK_J_POZ.fieldByName(QStringLiteral("PAR")).asString())
+                     .arg(m.kbmKX_PWYK_J_POZ.fieldByName(QStringLiteral("WARTOSC")).asFloat())
+                     .arg(m.kbmKX_PWYK_J_POZ.fieldByName(QStringLiteral("budWARTOSC")).asFloat())
+                     .arg(m.kbmKX_PWYK_J_POZ.fieldByName(QStringLiteral("zmWARTOSC")).asFloat());
+    EXPECT_EQ(wiersze, (QStringList{"421 1000/2000 50%", "431 250/500 50%"}));
+    return 0;
+  });
+  fmPrzewidWykon::PokazWykonanie(0);
+  EXPECT_EQ(liczba(QStringLiteral("select count(*) from KX_PWYK_J_POZ")), 6);
 }
 
 TEST_F(OknoPrzewidWykon, WithoutAHeaderTheUnitEntryWarns) {
