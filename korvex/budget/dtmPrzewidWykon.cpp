@@ -197,6 +197,9 @@ void TdtmPrzewidWykon::utworzZbiory() {
   p.onFilterRecord = [this](db::Dataset& ds, bool& a) { kbmKX_PWYK_J_POZFilterRecord(ds, a); };
   p.setFiltered(true);
   p.afterEdit = [](db::Dataset&) { g_zmianyPW = true; };
+  p.afterPost = [this](db::Dataset&) {
+    if (!FLiczeSumy) PokazSumyZrodel();
+  };
   p.afterScroll = [this](db::Dataset&) {
     if (FLiczeSumy || !kbmZadaniaK.isActive() || !kbmZadaniaK.isFiltered()) return;
     kbmZadaniaK.refilter();

@@ -80,7 +80,7 @@ std::function<int(TfrmPrzewidWykon&)>& PokazTestowy() { return pokazPW(); }
 TfrmPrzewidWykon::TfrmPrzewidWykon(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPrzewidWykon"));
   setWindowTitle(QStringLiteral("Wykonanie"));
-  resize(772, 533);
+  resize(900, 560);
   TdtmPrzewidWykon& m = modulPW();
 
   lblTytul = new QLabel(QStringLiteral("Wykonanie na dzień:"), this);
@@ -242,14 +242,14 @@ TfrmPrzewidWykon::TfrmPrzewidWykon(QWidget* parent) : QDialog(parent) {
   // ---- positions: revenues and expenditures
   auto kolumnyPozycji = [](gui::DbGrid* g, bool klasyfikacja) {
     if (klasyfikacja) {
-      g->addColumn(QStringLiteral("DZIAL"), QStringLiteral("Dział"), 45).readOnly = true;
-      g->addColumn(QStringLiteral("ROZDZIAL"), QStringLiteral("Rozdział"), 65).readOnly = true;
+      g->addColumn(QStringLiteral("DZIAL"), QStringLiteral("Dział"), 38).readOnly = true;
+      g->addColumn(QStringLiteral("ROZDZIAL"), QStringLiteral("Rozdział"), 58).readOnly = true;
     }
-    g->addColumn(QStringLiteral("sPARPAR4"), QStringLiteral("Paragraf"), 70).readOnly = true;
-    g->addColumn(QStringLiteral("sKOD_Z"), QStringLiteral("Zadanie"), 90).readOnly = true;
-    g->addColumn(QStringLiteral("budWARTOSC"), QStringLiteral("Plan"), 120).readOnly = true;
-    g->addColumn(QStringLiteral("WARTOSC"), QStringLiteral("Wykonanie"), 120);
-    g->addColumn(QStringLiteral("zmWARTOSC"), QStringLiteral("% planu"), 80).readOnly = true;
+    g->addColumn(QStringLiteral("sPARPAR4"), QStringLiteral("Paragraf"), 60).readOnly = true;
+    g->addColumn(QStringLiteral("sKOD_Z"), QStringLiteral("Zadanie"), 60).readOnly = true;
+    g->addColumn(QStringLiteral("budWARTOSC"), QStringLiteral("Plan"), 95).readOnly = true;
+    g->addColumn(QStringLiteral("WARTOSC"), QStringLiteral("Wykonanie"), 95);
+    g->addColumn(QStringLiteral("zmWARTOSC"), QStringLiteral("% planu"), 65).readOnly = true;
   };
   tabDW = new QWidget(pgctrlWykon);
   lblJednostkaDW = new QLabel(tabDW);
@@ -278,12 +278,13 @@ TfrmPrzewidWykon::TfrmPrzewidWykon(QWidget* parent) : QDialog(parent) {
   pnlEdZadK = new QWidget(tabDW);
   pnlEdZadK->setObjectName(QStringLiteral("pnlEdZadK"));
   GridZrFin = siatkaPW("GridZrFin", &m.kbmZadaniaK, pnlEdZadK);
-  GridZrFin->addColumn(QStringLiteral("ZrFin"), QStringLiteral("Źródło finansowania"), 140);
-  GridZrFin->addColumn(QStringLiteral("PLAN"), QString(), 100);
-  GridZrFin->addColumn(QStringLiteral("WYKONANIE"), QStringLiteral("Wykonanie"), 100);
+  GridZrFin->addColumn(QStringLiteral("ZrFin"), QStringLiteral("Źródło finansowania"), 90);
+  GridZrFin->addColumn(QStringLiteral("PLAN"), QString(), 85);
+  GridZrFin->addColumn(QStringLiteral("WYKONANIE"), QStringLiteral("Wykonanie"), 85);
   DBZmianaP = new gui::DbLineEdit(pnlEdZadK);
   DBZmianaP->setObjectName(QStringLiteral("DBZmianaP"));
   DBZmianaP->setField(&m.kbmZadaniaK, QStringLiteral("WYKONANIE"));
+  DBZmianaP->setMinimumWidth(110);
   auto* btnPostZr = przyciskPW("btnPostZr", QStringLiteral("Zatwierdź"), pnlEdZadK);
   auto* btnAnulujZr = przyciskPW("btnAnulujZr", QStringLiteral("Anuluj"), pnlEdZadK);
   connect(btnPostZr, &QPushButton::clicked, this, [this] {
@@ -329,8 +330,8 @@ TfrmPrzewidWykon::TfrmPrzewidWykon(QWidget* parent) : QDialog(parent) {
   lprzDW->addWidget(btnDodaj);
   lprzDW->addStretch(1);
   llewaDW->addLayout(lprzDW);
-  lsrodekDW->addLayout(llewaDW, 3);
-  lsrodekDW->addWidget(pnlEdZadK, 2);
+  lsrodekDW->addLayout(llewaDW, 5);
+  lsrodekDW->addWidget(pnlEdZadK, 3);
   auto* lstopaDW = new QHBoxLayout;
   lstopaDW->addWidget(new QLabel(QStringLiteral("Nazwa zadania:"), tabDW));
   lstopaDW->addWidget(sNazwa_ZadDW, 1);
@@ -599,6 +600,7 @@ void TfrmPrzewidWykon::UstawPrzyciski() {
   }
   // amounts are typed only into a working document the user may edit
   const bool edycja = roboczy && R_PWe != dmMain::DostepBrak;
+  ButtonSumaZrFin->setEnabled(edycja);
   rxgridWykPozDW->setReadOnly(!edycja);
   rxgridWykPozPR->setReadOnly(!edycja);
   DBZmianaP->setReadOnly(!edycja);
