@@ -25,6 +25,11 @@ bool OtworzDtmPrzewidWykon();
 // Commits and frees the module; one call frees it whoever opened it.
 void ZwolnijDtmPrzewidWykon();
 
+// The preconditions of the execution windows: false after "Brak zainicjowanych jednostek w
+// systemie!" when there are no units; the message of a year without resolutions.
+bool SaJednostki();
+void BrakUchwal();
+
 // The in-memory positions or sources were edited since the last save.
 bool& ZmianyPozycji();
 

@@ -75,6 +75,21 @@ QString& RokWykonania() {
 namespace dmPrzewidWykon {
 
 bool& ZmianyPozycji() { return g_zmianyPW; }
+
+bool SaJednostki() {
+  dmSlwB::Trzymanie slowniki;
+  db::Dataset& jb = dtmSlwB()->qryJB;
+  if (!jb.isActive()) jb.open();
+  if (!jb.isEmpty()) return true;
+  QCoreApplication::processEvents();
+  gui::messageBox().show(QStringLiteral("Brak zainicjowanych jednostek w systemie!"), QString());
+  return false;
+}
+
+void BrakUchwal() {
+  QCoreApplication::processEvents();
+  gui::messageBox().show(QStringLiteral("Brak zainicjowanych uchwał dla aktywnego okresu w systemie!"), QString());
+}
 void UstawOkno(TOknoPrzewidWykon* okno) { g_oknoPW = okno; }
 TOknoPrzewidWykon* Okno() { return g_oknoPW; }
 
@@ -83,19 +98,11 @@ bool OtworzDtmPrzewidWykon() {
   const QString biezacy = rokBiezacyPW();
   // a previous year chosen by the unit entry survives; anything else follows the current year
   if (rok != biezacy && rok != QString::number(biezacy.toInt() - 1)) rok = biezacy;
-  dmSlwB::Trzymanie slowniki;
-  db::Dataset& jb = dtmSlwB()->qryJB;
-  if (!jb.isActive()) jb.open();
-  if (jb.isEmpty()) {
-    QCoreApplication::processEvents();
-    gui::messageBox().show(QStringLiteral("Brak zainicjowanych jednostek w systemie!"), QString());
-    return false;
-  }
+  if (!SaJednostki()) return false;
   const QVariant ile = dmMain::WartoscSQL(QStringLiteral("SELECT COUNT(*) AS wartosc FROM KX_UCHWALY WHERE ROKB=:ROKB"),
                                           {{QStringLiteral("ROKB"), rok}});
   if (calkowitaPW(ile) == 0) {
-    QCoreApplication::processEvents();
-    gui::messageBox().show(QStringLiteral("Brak zainicjowanych uchwał dla aktywnego okresu w systemie!"), QString());
+    BrakUchwal();
     return false;
   }
   if (!g_modulPW) g_modulPW = new TdtmPrzewidWykon();
@@ -672,21 +679,14 @@ void TdtmPrzewidWykon::UsunWykonJednost() {
   const int id = IdJednostkiDok();
   // the documents of an approved header stay as approved
   if (!id || StatusNaglowka() == 9) return;
-  try {
+  wTransakcji([&] {
     const QVariantMap p{{QStringLiteral("ID"), id}};
     db_.execute(QStringLiteral("delete from KX_ZADANIA_K where IDD in (select ID_PWYK_J_POZ from KX_PWYK_J_POZ where "
                                "ID_PWYK_J=:ID) and ID_UCHWALY=0"),
                 p);
     db_.execute(QStringLiteral("delete from KX_PWYK_J_POZ where ID_PWYK_J=:ID"), p);
     db_.execute(QStringLiteral("delete from KX_PWYK_J where ID_PWYK_J=:ID"), p);
-    db_.commit();
-  } catch (...) {
-    try {
-      db_.rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  });
   qryKX_PWYK_J.refresh();
   if (qryJB.isActive()) qryJB.refresh();
 }
@@ -697,26 +697,19 @@ void TdtmPrzewidWykon::ZatwierdzWykonNagl() {
   const QVariantMap p{{QStringLiteral("ID"), id},
                       {QStringLiteral("D"), QDate::currentDate()},
                       {QStringLiteral("U"), Sesja().UserID}};
-  try {
+  wTransakcji([&] {
     db_.execute(QStringLiteral("update KX_PWYK set DATAZATW=:D, STATUS=9, ZATWOPER=:U where ID_PWYK=:ID"), p);
     // every unit document of the header, also those the user does not see
     db_.execute(QStringLiteral("update KX_PWYK_J set DATAZATW=:D, STATUS=9, ZATWOPER=:U where ID_PWYK=:ID and "
                                "STATUS is distinct from 9"),
                 p);
-    db_.commit();
-  } catch (...) {
-    try {
-      db_.rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  });
   qryKX_PWYK.refresh();
   if (qryKX_PWYK_J.isActive()) qryKX_PWYK_J.refresh();
 }
 
 void TdtmPrzewidWykon::zatwierdzJednostke(int idPwykJ, int status) {
-  try {
+  wTransakcji([&] {
     if (status == 1)
       db_.execute(QStringLiteral("update KX_PWYK_J set DATAZATW=null, ZATWOPER=null, STATUS=1 where ID_PWYK_J=:ID and "
                                  "STATUS=0"),
@@ -728,14 +721,7 @@ void TdtmPrzewidWykon::zatwierdzJednostke(int idPwykJ, int status) {
                    {QStringLiteral("S"), status},
                    {QStringLiteral("D"), QDate::currentDate()},
                    {QStringLiteral("U"), Sesja().UserID}});
-    db_.commit();
-  } catch (...) {
-    try {
-      db_.rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  });
   qryKX_PWYK_J.refresh();
 }
 
@@ -752,10 +738,19 @@ void TdtmPrzewidWykon::CofnijZatwierdzJedn() {
 void TdtmPrzewidWykon::CofnijZatwierdzenieNaglowka() {
   const int id = IdNaglowka();
   if (!id) return;
-  try {
+  wTransakcji([&] {
     const QVariantMap p{{QStringLiteral("ID"), id}};
     db_.execute(QStringLiteral("update KX_PWYK set STATUS=1, DATAZATW=null, ZATWOPER=null where ID_PWYK=:ID"), p);
     db_.execute(QStringLiteral("update KX_PWYK_J set STATUS=1, DATAZATW=null, ZATWOPER=null where ID_PWYK=:ID"), p);
+  });
+  qryKX_PWYK.refresh();
+  if (qryKX_PWYK_J.isActive()) qryKX_PWYK_J.refresh();
+}
+
+// Statements of one action: committed together, or rolled back together and the error raised.
+void TdtmPrzewidWykon::wTransakcji(const std::function<void()>& dzialanie) {
+  try {
+    dzialanie();
     db_.commit();
   } catch (...) {
     try {
@@ -764,8 +759,6 @@ void TdtmPrzewidWykon::CofnijZatwierdzenieNaglowka() {
     }
     throw;
   }
-  qryKX_PWYK.refresh();
-  if (qryKX_PWYK_J.isActive()) qryKX_PWYK_J.refresh();
 }
 
 // ------------------------------------------------------------------ positions

@@ -141,6 +141,7 @@ class TdtmPrzewidWykon {
   void inicjuj(int idPwykJ, int idJB, int procent, bool zaangazowanie, const TPlanWykonania& plan);
   void utworzZbiory();
   void otworzJednostki();
+  void wTransakcji(const std::function<void()>& dzialanie);
   int FNaglowekJednostek = -1;
   void ustawJednostkiWgPraw();
   void zapiszPozycje(int idPwykJ);

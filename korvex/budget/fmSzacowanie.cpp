@@ -16,8 +16,6 @@
 
 #include "common/Klepsydra.h"
 #include "korvex/budget/dtmPrzewidWykon.h"
-#include "korvex/dictionaries/dmSlwB.h"
-#include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/MessageBox.h"
@@ -421,17 +419,9 @@ TfrmSzacowanie* frmSzacowanie() { return g_frmSzacowanie; }
 void UstawOdpowiedz(Odpowiedz odpowiedz) { odpowiedzSzacowania() = std::move(odpowiedz); }
 
 int PokazSzacowanie(QChar przeplyw, db::Dataset* tabela, bool dodawanie) {
-  dmSlwB::Trzymanie slowniki;
-  db::Dataset& jb = dtmSlwB()->qryJB;
-  if (!jb.isActive()) jb.open();
-  if (jb.isEmpty()) {
-    QCoreApplication::processEvents();
-    gui::messageBox().show(QStringLiteral("Brak zainicjowanych jednostek w systemie!"), QString());
-    return 0;
-  }
+  if (!dmPrzewidWykon::SaJednostki()) return 0;
   if (GlownyModulDanych().qryUchwaly.isEmpty()) {
-    QCoreApplication::processEvents();
-    gui::messageBox().show(QStringLiteral("Brak zainicjowanych uchwał dla aktywnego okresu w systemie!"), QString());
+    dmPrzewidWykon::BrakUchwal();
     return 0;
   }
   std::unique_ptr<TfrmSzacowanie> f;
