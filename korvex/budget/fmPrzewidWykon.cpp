@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/Util.h"
@@ -185,8 +187,11 @@ TfrmPrzewidWykon::TfrmPrzewidWykon(QWidget* parent) : QDialog(parent) {
   rxgridWykonJedn->addColumn(QStringLiteral("sStatus"), QStringLiteral("Status"), 90);
   rxgridWykonJedn->addColumn(QStringLiteral("DATAROZP"), QStringLiteral("Rozpoczęcie"), 90);
   rxgridWykonJedn->addColumn(QStringLiteral("DATAZATW"), QStringLiteral("Zatwierdzenie"), 90);
-  DBFindJB_NAZWA = new QLineEdit(QStringLiteral("(po nazwie)"), gbJedn);
-  DBFindJB_KOD = new QLineEdit(QStringLiteral("(po identyfikatorze)"), gbJedn);
+  // the hint disappears when the edit takes the focus, so a search starts from an empty text
+  DBFindJB_NAZWA = new QLineEdit(gbJedn);
+  DBFindJB_NAZWA->setPlaceholderText(QStringLiteral("(po nazwie)"));
+  DBFindJB_KOD = new QLineEdit(gbJedn);
+  DBFindJB_KOD->setPlaceholderText(QStringLiteral("(po identyfikatorze)"));
   for (QLineEdit* e : {DBFindJB_NAZWA, DBFindJB_KOD}) {
     e->setStyleSheet(QStringLiteral("background-color: #ffffe0"));
     const QString pole = e == DBFindJB_NAZWA ? QStringLiteral("SNAZWA") : QStringLiteral("SKOD");
@@ -445,6 +450,21 @@ TfrmPrzewidWykon::TfrmPrzewidWykon(QWidget* parent) : QDialog(parent) {
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnUnZ, &QPushButton::clicked, this, [this] { uruchom([this] { btnUnZClick(); }); });
   connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+  // amounts are typed in "Wykonanie": the other columns hand the cursor over, Enter goes down
+  for (gui::DbGrid* g : {rxgridWykPozDW, rxgridWykPozPR}) {
+    g->installEventFilter(this);
+    connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [g](const QModelIndex& i) {
+      if (!i.isValid() || g->isReadOnly()) return;
+      int kolumna = -1;
+      for (int k = 0; k < int(g->columns().size()); ++k)
+        if (g->columns()[size_t(k)].fieldName == QLatin1String("WARTOSC")) kolumna = k;
+      if (kolumna < 0 || i.column() == kolumna) return;
+      QTimer::singleShot(0, g, [g, kolumna] {
+        const QModelIndex c = g->currentIndex();
+        if (c.isValid() && c.column() != kolumna) g->setCurrentIndex(g->model()->index(c.row(), kolumna));
+      });
+    });
+  }
   for (gui::DbGrid* g : {rxgridWykonNagl, rxgridWykonJedn})
     connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
       if (!zmianaStrony_) UstawPrzyciski();
@@ -923,6 +943,24 @@ void TfrmPrzewidWykon::PokazJednostke(int idJB, const QString& przeplyw) {
     pgctrlWykonChange();
     gui::messageBox().show(QStringLiteral("Brak jednostki w przewidywanym wykonaniu!"), QStringLiteral("OSTRZEŻENIE"));
   }
+}
+
+bool TfrmPrzewidWykon::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+  auto* g = qobject_cast<gui::DbGrid*>(obiekt);
+  // keys of a cell being edited go to its editor, so the grid sees Enter only between edits
+  if (g && zdarzenie->type() == QEvent::KeyPress) {
+    const int klawisz = static_cast<QKeyEvent*>(zdarzenie)->key();
+    if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+      uruchom([g] {
+        db::Dataset* ds = g->dataset();
+        if (!ds || !ds->isActive()) return;
+        ds->checkBrowseMode();
+        ds->next();
+      });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
 // Unsaved positions are offered for saving; a failed save keeps the window open.

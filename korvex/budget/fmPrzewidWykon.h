@@ -116,6 +116,7 @@ class TfrmPrzewidWykon : public QDialog {
 
  protected:
   void done(int r) override;
+  bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
  private:
   // the kind of a new document by the mode and the kind combo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include "korvex/budget/fmSzacowanie.h"
 #include "korvex/budget/tests/PrzewidWykonTestowe.h"
 #include "korvex/dictionaries/dmSlwB.h"
+#include "platform/gui/DbGrid.h"
 #include "platform/gui/MessageBox.h"
 
 namespace {
@@ -141,6 +143,26 @@ TEST_F(OknoPrzewidWykon, NewExecutionFromTheWindowListsItsUnitsAndPositions) {
   });
   fmPrzewidWykon::PokazWykonanie(0);
   EXPECT_EQ(liczba(QStringLiteral("select count(*) from KX_PWYK_J_POZ")), 6);
+}
+
+TEST_F(OknoPrzewidWykon, TheCursorGoesToTheAmountAndEnterGoesDown) {
+  naglowek();
+  fmPrzewidWykon::UstawPokaz([&](TfrmPrzewidWykon& f) {
+    f.R_PWe = dmMain::DostepPelny;
+    f.UstawPrzyciski();
+    gui::DbGrid* g = f.rxgridWykPozDW;
+    EXPECT_FALSE(g->isReadOnly());
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->columns()[size_t(g->currentIndex().column())].fieldName, QStringLiteral("WARTOSC"));
+    auto& poz = dtmPrzewidWykon()->kbmKX_PWYK_J_POZ;
+    poz.first();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(g, &enter);
+    EXPECT_EQ(poz.currentRow(), 1);
+    return 0;
+  });
+  fmPrzewidWykon::PokazWykonanieJednostki(a, QStringLiteral("W"), QStringLiteral("2024"));
 }
 
 TEST_F(OknoPrzewidWykon, WithoutAHeaderTheUnitEntryWarns) {
