@@ -1169,6 +1169,8 @@ void TdtmPrzewidWykon::PokazSumyZrodel() {
 void TdtmPrzewidWykon::PrzeliczSumyZrodel() {
   if (FLiczeSumy) return;
   FLiczeSumy = true;
+  // the sums are shown, not typed: they leave the flag of unsaved edits as it was
+  const bool zmiany = g_zmianyPW;
   auto& p = kbmKX_PWYK_J_POZ;
   auto& z = kbmZadaniaK;
   p.disableControls();
@@ -1190,11 +1192,13 @@ void TdtmPrzewidWykon::PrzeliczSumyZrodel() {
     if (!b.isNull() && p.bookmarkValid(b)) p.gotoBookmark(b);
   } catch (...) {
     FLiczeSumy = false;
+    g_zmianyPW = zmiany;
     p.enableControls();
     z.enableControls();
     throw;
   }
   FLiczeSumy = false;
+  g_zmianyPW = zmiany;
   p.enableControls();
   z.enableControls();
 }

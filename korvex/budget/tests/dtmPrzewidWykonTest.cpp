@@ -264,6 +264,9 @@ TEST_F(PrzewidWykon, SaveKeepsRevenueAndExpenditureOfOneParagraphApart) {
   zrodlaPozycji.sort();
   EXPECT_EQ(zrodlaPozycji, (QStringList{"400/800", "600/1200"}));
   EXPECT_DOUBLE_EQ(m.SumaZrodel(), 1000);
+  // the mismatch sums are no edit
+  m.PrzeliczSumyZrodel();
+  EXPECT_FALSE(dmPrzewidWykon::ZmianyPozycji());
   m.kbmKX_PWYK_J_POZ.edit();
   m.kbmKX_PWYK_J_POZ.fieldByName(QStringLiteral("WARTOSC")).setValue(1234.5);
   m.kbmKX_PWYK_J_POZ.post();
