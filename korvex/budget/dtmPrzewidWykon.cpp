@@ -285,8 +285,15 @@ void TdtmPrzewidWykon::utworzZbiory() {
   qryJBRight.setSql(QStringLiteral("select * from KX_S_JB"));
   qryKX_S_JB_TYPY.setName(QStringLiteral("qryKX_S_JB_TYPY"));
   qryKX_S_JB_TYPY.setSql(QStringLiteral("select* from KX_S_JB_TYPY order by TYP_JB"));
+  // tasks in the version valid on the header's day; the execution export reads qryKX_ZADANIA
+  for (db::ReadOnlySqlQuery* q : {&qryZadLookup, &qryKX_ZADANIA}) {
+    q->setSql(wierszePW({QStringLiteral("select* from KX_ZADANIA"),
+                         QStringLiteral("where (:DATA_PWYK  between DATAH_OD and DATAH_DO)"),
+                         QStringLiteral("and (ID_UCHWALY>=0)")}));
+    q->setMasterSource(&qryKX_PWYK);
+  }
   qryZadLookup.setName(QStringLiteral("qryZadLookup"));
-  qryZadLookup.setSql(QStringLiteral("select* from KX_ZADANIA where (ID_UCHWALY>=0)"));
+  qryKX_ZADANIA.setName(QStringLiteral("qryKX_ZADANIA"));
   tblZrFin.setName(QStringLiteral("tblZrFin"));
   tblZrFin.setSql(QStringLiteral("select * from KX_S_ZRFIN order by ID_ZRFIN"));
 

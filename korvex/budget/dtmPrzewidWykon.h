@@ -46,6 +46,7 @@ class TdtmPrzewidWykon {
   db::ReadOnlySqlQuery qryJBRight{db_};
   db::ReadOnlySqlQuery qryKX_S_JB_TYPY{db_};
   db::ReadOnlySqlQuery qryZadLookup{db_};
+  db::ReadOnlySqlQuery qryKX_ZADANIA{db_};
   db::ReadOnlySqlQuery tblZrFin{db_};
   // ---- pickers of an added revenue line
   db::ReadOnlySqlQuery ROQryDzial{db_}, ROQryRozdzial{db_}, ROQryPar{db_}, ROQryPar4{db_}, ROQryZadanie{db_};
