@@ -220,7 +220,10 @@ void krok70(Krok& s) {
   s.tabela(prawa);
   for (const char* pole : {"HIST", "LASTMODIFY", "LASTOPERMOD", "TYP", "ID_POZ", "RIGHTS_R", "RIGHTS_W"})
     s.pole(prawa, QLatin1String(pole));
-  s.ograniczenie(QStringLiteral("FK_SEC_R_PK"));
+  s.zapewnij([&] { return m.JestKluczGlowny(QStringLiteral("FK_SEC_R_PK")); },
+             QStringLiteral("alter table FK_SEC_R add constraint FK_SEC_R_PK primary key (USERID, HIST, TYP, ID_POZ) "
+                            "using index FK_SEC_R_PK_IDX"),
+             QStringLiteral("FK_SEC_R_PK"));
 
   if (prawaTeraz)
     s.wykonaj(QStringLiteral(
