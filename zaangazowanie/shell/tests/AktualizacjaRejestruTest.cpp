@@ -8,15 +8,20 @@
 #include <functional>
 #include <memory>
 
+#include "common/PrawaKorvexa.h"
+#include "common/dmUzytkownicy.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/testing/TestDatabase.h"
 #include "zaangazowanie/shell/ApdejtDataModule.h"
 #include "zaangazowanie/shell/AktualizacjaRejestru.h"
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
+#include "zaangazowanie/shell/KatalogUprawnien.h"
 #include "zaangazowanie/shell/KrokiAktualizacjiRejestru.h"
+#include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/testing/Rejestr69.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
 
@@ -52,6 +57,20 @@ struct RozmowaAktualizacji {
     return r;
   }
 };
+
+// The accounts and groups whose current function row of FK_SEC_R has the entry's bit in both
+// strings.
+QStringList kontaZPozycja(db::Connection& db, int indeks) {
+  const int bit = KatalogUprawnien::PozycjaNr(indeks)->BIT_POZ;
+  QStringList konta;
+  db::Statement s(db, QStringLiteral("SELECT USERID, RIGHTS_R, RIGHTS_W FROM FK_SEC_R WHERE HIST = 0 AND TYP = 0 ORDER BY USERID"));
+  s.execute();
+  while (s.next())
+    if (dmUzytkownicy::JestBit(dmUprawnienia::TekstPrawZBazy(s.value(1)), bit) &&
+        dmUzytkownicy::JestBit(dmUprawnienia::TekstPrawZBazy(s.value(2)), bit))
+      konta << s.value(0).toString();
+  return konta;
+}
 
 // A private copy of the version-69 database on a connection that commits by itself, as the
 // register's.
@@ -162,6 +181,9 @@ TEST_F(AktualizacjaRejestru, TheStartAfterTheRestartFinishesAt83) {
   EXPECT_EQ(r2.pytania, QStringList{QStringLiteral("77/83")});
   EXPECT_TRUE(r2.komunikaty.isEmpty());
   EXPECT_EQ(wersja(), QStringLiteral("<null>|83"));
+  // the import of the document system for every user and group
+  EXPECT_EQ(kontaZPozycja(DB(), 1),
+            rows(DB(), QStringLiteral("SELECT USERID FROM FK_SEC_R WHERE HIST = 0 AND TYP = 0 ORDER BY USERID")));
 
   RozmowaAktualizacji r3;
   EXPECT_EQ(start(r3), Rejestr::WynikInstalacji::Gotowa);
@@ -243,6 +265,16 @@ TEST_F(AktualizacjaRejestru, Step70CopiesTheRightsOnlyIntoANewRightsTable) {
     EXPECT_EQ(rows(DB(), QStringLiteral("SELECT TRIM(KOD_POZ) FROM FK_SEC_MENU WHERE KOD_POZ IN ('ZaProg', 'ZaAdminist') "
                                         "ORDER BY 1")),
               (QStringList{QStringLiteral("ZaAdminist"), QStringLiteral("ZaProg")}));
+    // the administration goes to the holders of Korvex's "Operatorzy" alone
+    QStringList operatorzy;
+    for (const QString& u : rows(DB(), QStringLiteral("SELECT USERID FROM FK_SEC_R WHERE HIST = 0 AND TYP = 0 ORDER BY USERID")))
+      if (dmMain::PoziomKontaWKorveksie(DB(), QStringLiteral("P_Oper"), u.toInt()) == dmMain::DostepPelny) operatorzy << u;
+    EXPECT_EQ(kontaZPozycja(DB(), 114), operatorzy);
+    EXPECT_EQ(kontaZPozycja(DB(), 117), operatorzy);
+    if (!p.jestTabela) {
+      EXPECT_FALSE(operatorzy.isEmpty());
+      EXPECT_LT(operatorzy.size(), p.wierszy);
+    }
   }
 }
 
