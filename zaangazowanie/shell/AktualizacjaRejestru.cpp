@@ -59,7 +59,7 @@ bool wykonajKroki(db::Connection& polaczenie, int od, int doKroku) {
 struct OknoCzekania {
   OknoCzekania() {
     DlgBox::PokazCzekaj(QStringLiteral("Trwa aktualizacja bazy danych..."), QStringLiteral("Aktualizacja"), 400, 200);
-    DlgBox::UstawKrokiCzekaj(0);
+    DlgBox::UstawKrokiCzekaj(1);  // the bar shown at zero; the steps do not move it
   }
   ~OknoCzekania() {
     try {

@@ -22,6 +22,7 @@
 #include "zaangazowanie/shell/KatalogUprawnien.h"
 #include "zaangazowanie/shell/KrokiAktualizacjiRejestru.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
+#include "zaangazowanie/testing/PrawaRejestruPomoc.h"
 #include "zaangazowanie/testing/Rejestr69.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
 
@@ -341,7 +342,7 @@ TEST_F(AktualizacjaRejestru, Step74SkipsMissingTablesAndLeavesTheFlagsNullable) 
 }
 
 // Writes a copy of the version-69 database where KX_BAZA_REJESTRU_69 says (for a manual run of
-// the program on it); skipped otherwise.
+// the program on it), with the account DEMO whose password is "x"; skipped otherwise.
 TEST(Rejestr69, WritesTheVersion69DatabaseWhenAsked) {
   const QString cel = qEnvironmentVariable("KX_BAZA_REJESTRU_69");
   if (cel.isEmpty()) GTEST_SKIP() << "KX_BAZA_REJESTRU_69 not set";
@@ -350,6 +351,11 @@ TEST(Rejestr69, WritesTheVersion69DatabaseWhenAsked) {
   QFile::remove(cel);
   ASSERT_TRUE(QFile::copy(wzor, cel));
   QFile::setPermissions(cel, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  db::Connection c;
+  c.open(kxtest::embeddedParams(cel));
+  kxtest::KontoRejestru(c, "DEMO", 1);
+  c.commit();
+  c.close();
 }
 
 // ------------------------------------------------------------------ the catalogue module and its console
