@@ -37,7 +37,7 @@ int numerWersji(db::Connection& polaczenie) {
   return polaczenie.value(QStringLiteral("SELECT PARNUM FROM CONF WHERE KOD = 'VerDBZ'")).toInt();
 }
 
-void zapiszWersje(db::Connection& polaczenie, int n) {
+void zapiszNumerWersji(db::Connection& polaczenie, int n) {
   polaczenie.execute(QStringLiteral("UPDATE CONF SET PARNUM = :NR, PARSTR = NULL WHERE KOD = 'VerDBZ'"),
                      {{QStringLiteral("NR"), n}});
   Util::ZatwierdzJesliTransakcja(polaczenie);
@@ -50,7 +50,7 @@ bool wykonajKroki(db::Connection& polaczenie, int od, int doKroku) {
     ostatni = TekstWersjiRejestru(polaczenie) < QString::number(n);
     if (!ostatni) continue;
     WykonajKrokAktualizacji(n, polaczenie);
-    zapiszWersje(polaczenie, n);
+    zapiszNumerWersji(polaczenie, n);
   }
   return ostatni;
 }

@@ -318,6 +318,23 @@ TEST_F(AktualizacjaRejestru, Step73MergesWithAndWithoutTheFormerContractLink) {
   }
 }
 
+// The copying of the merging contract's header no longer stops silently at its first failure:
+// the step fails and the version stays at 72.
+TEST_F(AktualizacjaRejestru, AFailingHeaderCopyFailsStep73) {
+  kroki(70, 72);
+  ustawWersje(72);
+  wykonaj(QStringLiteral("UPDATE FK_DOKUMENTY SET ID_UMOWY_CRU = 9101 WHERE ID = 9104"));
+  // a rule of the site that refuses the new description
+  wykonaj(QStringLiteral("CREATE TRIGGER T_ODMOWA FOR FK_DOKUMENTY BEFORE UPDATE POSITION 40 AS BEGIN "
+                         "IF (NEW.OPIS IS DISTINCT FROM OLD.OPIS) THEN EXCEPTION DUPLIKAT_NUMERU; END"));
+  RozmowaAktualizacji r;
+  EXPECT_EQ(start(r), Rejestr::WynikInstalacji::Koniec);
+  ASSERT_EQ(r.bledy.size(), 1);
+  EXPECT_TRUE(r.bledy[0].contains(QLatin1String("Rejestr-Krok73"))) << qPrintable(r.bledy[0]);
+  EXPECT_EQ(wersja(), QStringLiteral("<null>|72"));
+  EXPECT_EQ(tekst(DB(), QStringLiteral("SELECT OPIS FROM FK_DOKUMENTY WHERE ID = 9104")), QStringLiteral("zlecenie"));
+}
+
 // A table of the identifier-trigger list that is missing is skipped; flags made NOT NULL by an
 // earlier release become nullable, by ALTER TABLE, and their old triggers go.
 TEST_F(AktualizacjaRejestru, Step74SkipsMissingTablesAndLeavesTheFlagsNullable) {
