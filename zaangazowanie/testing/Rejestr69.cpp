@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/WyzwalaczeKluczy.h"
+#include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/testing/TestDatabase.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
@@ -21,7 +22,37 @@ QString wyzwalaczKluczaTabeli(const QString& tabela) {
 
 }  // namespace
 
+namespace {
+
+// The procedures that read the tables the steps change were made for version 83: a database at 69
+// has none of them (step 69 makes them).
+void usunProceduryTabel(db::Connection& conn) {
+  QStringList procedury = rows(conn, QStringLiteral(
+      "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDENT_TYPE = 5 AND "
+      "RDB$DEPENDED_ON_NAME IN ('FK_DOKUMENTY', 'FK_S_DOKUMENTY', 'FK_S_TRYBPRZETARG', 'FK_IMPORT_EZD', "
+      "'FK_LICZNIKI_UMOW_CRU', 'FK_SEC_R', 'KX_KODY_GRUP')"));
+  // one may call another: drop what can be dropped until nothing is left
+  while (!procedury.isEmpty()) {
+    QStringList zostaly;
+    for (const QString& p : procedury) {
+      try {
+        conn.execute(QStringLiteral("DROP PROCEDURE ") + p);
+        conn.commit();
+      } catch (const std::exception&) {
+        conn.rollback();
+        zostaly << p;
+      }
+    }
+    if (zostaly.size() == procedury.size())
+      throw std::runtime_error(("cannot drop the procedures " + zostaly.join(QLatin1Char(' '))).toStdString());
+    procedury = zostaly;
+  }
+}
+
+}  // namespace
+
 void cofnijRejestrDo69(db::Connection& conn) {
+  usunProceduryTabel(conn);
   QStringList sql;
   // what the steps 72 to 83 make, triggers first (they name the columns)
   for (const char* w : {"DOKUMENTY_WERSJA_TRIGI", "DOKUMENTY_WERSJA_TRIGU", "DOKUM_SCALENIA_CRU_TRIG_BD",

@@ -229,8 +229,10 @@ TEST_F(AktualizacjaRejestru, EachStepRunTwiceChangesNothingTheSecondTime) {
   }
 }
 
-// The database brought from 69 to 83 has the catalogue of a new installation.
+// The database brought from 69 to 83 has the catalogue of a new installation. Its version text
+// "069" sorts before "69", so step 69 makes the procedures as well.
 TEST_F(AktualizacjaRejestru, TheUpdatedDatabaseHasTheCatalogueOfANewInstallation) {
+  ustawWersje(69, "0");
   RozmowaAktualizacji r1, r2;
   start(r1);
   ASSERT_EQ(start(r2), Rejestr::WynikInstalacji::Gotowa) << qPrintable((r1.bledy + r2.bledy).join(QLatin1Char('\n')));
