@@ -35,8 +35,9 @@ const QString kWarunekOkresu = QStringLiteral(
 const QString kPustyZnakPrawa = QString(QChar(0x20AC));
 
 QString pytanieAktualizacji(const QString& biezaca, const QString& wymagana) {
-  return QStringLiteral("UWAGA!\r\nWersja bazy: ") + biezaca +
-         QStringLiteral(".\r\nBaza wymaga aktualizacji do wersji: ") + wymagana +
+  // the versions between double quotes
+  return QStringLiteral("UWAGA!\r\nWersja bazy: \"") + biezaca +
+         QStringLiteral("\".\r\nBaza wymaga aktualizacji do wersji: \"") + wymagana + QStringLiteral("\"") +
          QStringLiteral(
              ".\r\n\r\nZanim program wykona tę operację, WSZYSCY INNI UŻYTKOWNICY MUSZĄ SIĘ WYLOGOWAĆ.\r\n"
              "Przed aktualizacją WSKAZANE JEST ZROBIENIE KOPII BEZPIECZEŃSTWA BAZY.\r\n\r\n"
@@ -54,6 +55,7 @@ Rejestr::RozmowaInstalacji TDataZaangazowanie::RozmowaInstalacji() {
            gui::MsgButton::Yes;
   };
   rozmowa.komunikat = [](const QString& tekst) { UtilRejestru::Komunikat(tekst, 0); };
+  rozmowa.blad = [](const QString& tekst) { UtilRejestru::Komunikat(tekst, 1); };
   return rozmowa;
 }
 

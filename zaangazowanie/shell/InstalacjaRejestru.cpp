@@ -17,6 +17,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/AppError.h"
+#include "zaangazowanie/shell/AktualizacjaRejestru.h"
 #include "zaangazowanie/shell/InstalacjaSchematu.h"
 #include "zaangazowanie/shell/KatalogUprawnien.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
@@ -25,7 +26,6 @@ namespace Rejestr {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 // Korvex's schema must hold what the register's triggers and views read.
 const QString kWersjaKorvexa = QStringLiteral("1.68");
 
@@ -33,17 +33,6 @@ QString tekstKorvexZaStary() {
   return QStringLiteral("Bazę należy najpierw zaktualizować do wersji \"%1\" programem Korvex, a następnie "
                         "kontynuować aktualizację bazy tą wersją programu.")
       .arg(kWersjaKorvexa);
-}
-
-QString tekstDokumentyBezWersji() {
-  return QStringLiteral("Bazę należy najpierw zaktualizować do wersji \"69\" programem w wersji \"1.94\" lub \"1.95\" "
-                        "lub \"1.96\", a następnie kontynuować aktualizację bazy tą wersją programu.");
-}
-
-QString tekstBleduInstalacji() {
-  return QStringLiteral("Wystąpił błąd przy próbie aktualizacji bazy.") + kCrLf +
-         QStringLiteral("Działanie programu może być nieprawidłowe, z tego powodu program zostanie zakończony.") +
-         kCrLf + kCrLf + QStringLiteral("--") + kCrLf;
 }
 
 // ---- one statement of the script: the catalogue test of the object it makes
@@ -148,39 +137,6 @@ void poszerzPrawaKorvexa(TApdejtDane& k, db::Connection& polaczenie) {
   }
 }
 
-// The register's administration (entries 114 ZaProg and 117 ZaAdminist, read and write) goes only
-// to the accounts and groups that administer Korvex's users: full access to "Operatorzy" (P_Oper)
-// by Korvex's own rule. Everyone else keeps what Korvex gave him.
-void nadajAdministracje(db::Connection& polaczenie) {
-  std::vector<int> konta;
-  {
-    db::Statement s(polaczenie, QStringLiteral("SELECT USERID FROM FK_SEC_R WHERE HIST = 0 AND TYP = 0 ORDER BY USERID"));
-    s.execute();
-    while (s.next()) konta.push_back(s.value(0).toInt());
-  }
-  for (const int konto : konta) {
-    if (dmMain::PoziomKontaWKorveksie(polaczenie, QStringLiteral("P_Oper"), konto) != dmMain::DostepPelny) continue;
-    db::Statement s(polaczenie, QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM FK_SEC_R WHERE USERID = :U AND HIST = 0 AND TYP = 0"));
-    s.setParam(QStringLiteral("U"), konto);
-    s.execute();
-    if (!s.next()) continue;
-    QByteArray r = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(0)).toString());
-    QByteArray w = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(1)).toString());
-    s.close();
-    r = dmUzytkownicy::Dopelnij(r, 40);
-    w = dmUzytkownicy::Dopelnij(w, 40);
-    for (const int indeks : {114, 117}) {
-      const int bit = KatalogUprawnien::PozycjaNr(indeks)->BIT_POZ;
-      dmUzytkownicy::UstawBitDopelniony(r, bit, true);
-      dmUzytkownicy::UstawBitDopelniony(w, bit, true);
-    }
-    polaczenie.execute(QStringLiteral("UPDATE FK_SEC_R SET RIGHTS_R = :R, RIGHTS_W = :W WHERE USERID = :U AND HIST = 0 AND TYP = 0"),
-                       {{QStringLiteral("R"), dmUzytkownicy::TekstPraw(r.left(40))},
-                        {QStringLiteral("W"), dmUzytkownicy::TekstPraw(w.left(40))},
-                        {QStringLiteral("U"), konto}});
-  }
-}
-
 // The current rights of the users and groups, once: the register's rights start as Korvex's.
 // An empty table has never been filled, since no register has run on this database yet. The copy
 // and the grants are committed together.
@@ -190,7 +146,7 @@ void przepiszPrawa(db::Connection& polaczenie) {
       "INSERT INTO FK_SEC_R (USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, RIGHTS_W) "
       "SELECT USERID, HIST, CURRENT_TIMESTAMP, -1, TYP, ID_POZ, RIGHTS_R, RIGHTS_W FROM S_SEC_R "
       "WHERE USERID > 0 AND HIST = 0 ORDER BY USERID"));
-  nadajAdministracje(polaczenie);
+  NadajAdministracjeRejestru(polaczenie, {114, 117});
   polaczenie.commit();
 }
 
@@ -234,6 +190,36 @@ bool saDokumenty(db::Connection& polaczenie) {
 
 }  // namespace
 
+void NadajAdministracjeRejestru(db::Connection& polaczenie, std::initializer_list<int> pozycje) {
+  std::vector<int> konta;
+  {
+    db::Statement s(polaczenie, QStringLiteral("SELECT USERID FROM FK_SEC_R WHERE HIST = 0 AND TYP = 0 ORDER BY USERID"));
+    s.execute();
+    while (s.next()) konta.push_back(s.value(0).toInt());
+  }
+  for (const int konto : konta) {
+    if (dmMain::PoziomKontaWKorveksie(polaczenie, QStringLiteral("P_Oper"), konto) != dmMain::DostepPelny) continue;
+    db::Statement s(polaczenie, QStringLiteral("SELECT RIGHTS_R, RIGHTS_W FROM FK_SEC_R WHERE USERID = :U AND HIST = 0 AND TYP = 0"));
+    s.setParam(QStringLiteral("U"), konto);
+    s.execute();
+    if (!s.next()) continue;
+    QByteArray r = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(0)).toString());
+    QByteArray w = dmUzytkownicy::BajtyPraw(dmUprawnienia::TekstPrawZBazy(s.value(1)).toString());
+    s.close();
+    r = dmUzytkownicy::Dopelnij(r, 40);
+    w = dmUzytkownicy::Dopelnij(w, 40);
+    for (const int indeks : pozycje) {
+      const int bit = KatalogUprawnien::PozycjaNr(indeks)->BIT_POZ;
+      dmUzytkownicy::UstawBitDopelniony(r, bit, true);
+      dmUzytkownicy::UstawBitDopelniony(w, bit, true);
+    }
+    polaczenie.execute(QStringLiteral("UPDATE FK_SEC_R SET RIGHTS_R = :R, RIGHTS_W = :W WHERE USERID = :U AND HIST = 0 AND TYP = 0"),
+                       {{QStringLiteral("R"), dmUzytkownicy::TekstPraw(r.left(40))},
+                        {QStringLiteral("W"), dmUzytkownicy::TekstPraw(w.left(40))},
+                        {QStringLiteral("U"), konto}});
+  }
+}
+
 void ZainstalujSchemat(db::Connection& polaczenie, const std::function<void(const QString& obiekt)>& poObiekcie) {
   TApdejtDane k(polaczenie);
   k.OtworzWszystkoLubZglos();
@@ -274,14 +260,10 @@ WynikInstalacji SprawdzSchematRejestru(Connection& polaczenie, const RozmowaInst
   }
   const WersjaRejestru wersja = wersjaRejestru(polaczenie);
   const QString wymagana = QString::number(kWersjaSchematu);
-  if (wersja.jest) {
-    if (wersja.tekst == wymagana) return WynikInstalacji::Gotowa;
-    powiedz(QStringLiteral("Program wymaga bazy w wersji ") + wymagana);
-    return WynikInstalacji::Koniec;
-  }
+  if (wersja.jest) return AktualizujBaze(polaczenie, rozmowa);
   // documents without a version: an older register whose version row was lost
   if (saDokumenty(polaczenie)) {
-    powiedz(tekstDokumentyBezWersji());
+    powiedz(TekstBazaPrzed69());
     return WynikInstalacji::Koniec;
   }
   polaczenie.commit();
@@ -297,7 +279,7 @@ WynikInstalacji SprawdzSchematRejestru(Connection& polaczenie, const RozmowaInst
     } catch (...) {
     }
     polaczenie.setAutoCommit(autoCommit);
-    powiedz(tekstBleduInstalacji() + Util::TrescBleduZZnacznikiem(e, QStringLiteral("Rejestr-SprawdzSchematRejestru")));
+    powiedz(TekstBleduAktualizacji() + Util::TrescBleduZZnacznikiem(e, QStringLiteral("Rejestr-SprawdzSchematRejestru")));
     return WynikInstalacji::Koniec;
   }
   polaczenie.setAutoCommit(autoCommit);

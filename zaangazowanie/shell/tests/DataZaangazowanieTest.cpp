@@ -378,7 +378,7 @@ TEST(RozmowaInstalacji, TheQuestionDefaultsToNoAndARefusalIsAWarning) {
   ASSERT_EQ(boxes.shown().size(), 2u);
   const gui::MessageRequest& pytanie = boxes.shown()[0];
   EXPECT_TRUE(
-      pytanie.text.startsWith(QStringLiteral("UWAGA!\r\nWersja bazy: 0.\r\nBaza wymaga aktualizacji do wersji: 83.")));
+      pytanie.text.startsWith(QStringLiteral("UWAGA!\r\nWersja bazy: \"0\".\r\nBaza wymaga aktualizacji do wersji: \"83\".")));
   EXPECT_TRUE(pytanie.text.endsWith(QStringLiteral("Czy wykonać aktualizację bazy i kontynuować program?")));
   EXPECT_EQ(pytanie.buttons, gui::MsgButtons::YesNo);
   EXPECT_EQ(pytanie.defaultButton, gui::MsgButton::No);
@@ -387,4 +387,9 @@ TEST(RozmowaInstalacji, TheQuestionDefaultsToNoAndARefusalIsAWarning) {
   rozmowa.komunikat(QStringLiteral("Odmowa"));
   EXPECT_EQ(boxes.shown().back().title, QStringLiteral(" OSTRZEŻENIE "));
   EXPECT_EQ(boxes.shown().back().icon, gui::MsgIcon::Warning);
+  // a failed update: the error box
+  boxes.answer(gui::MsgButton::Ok);
+  rozmowa.blad(QStringLiteral("Wystąpił błąd"));
+  EXPECT_EQ(boxes.shown().back().title, QStringLiteral(" BŁĄD "));
+  EXPECT_EQ(boxes.shown().back().icon, gui::MsgIcon::Error);
 }

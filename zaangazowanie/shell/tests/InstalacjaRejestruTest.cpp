@@ -38,7 +38,8 @@ struct Rozmowa {
               pytania << biezaca + QLatin1Char('/') + wymagana;
               return odpowiedz;
             },
-            [this](const QString& t) { komunikaty << t; }};
+            [this](const QString& t) { komunikaty << t; },
+            {}};
   }
 };
 
@@ -246,7 +247,13 @@ TEST_F(InstalacjaRejestru, OtherVersionsAndDocumentsWithoutAVersionAreRefused) {
   zainstaluj();
   wykonaj(QStringLiteral("INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, WERSJA, STATUS, NUMER) "
                          "VALUES (0, 0, 1, 1, 0, 0, 'U/1')"));
-  const QString wymaga = QStringLiteral("Program wymaga bazy w wersji 83");
+  // versions 69 to 82 go through the update steps (AktualizacjaRejestruTest)
+  const auto nowsza = [](const char* wersja) {
+    return QStringLiteral("UWAGA! Baza jest zaktualizowana do wersji \"%1\", to znaczy do wersji nowszej niż wersja "
+                          "\"83\" wymagana przez program.\r\n\r\nDziałanie programu może być nieprawidłowe, z tego "
+                          "powodu program zostanie zakończony.")
+        .arg(QLatin1String(wersja));
+  };
   const QString bezWersji = QStringLiteral(
       "Bazę należy najpierw zaktualizować do wersji \"69\" programem w wersji \"1.94\" lub \"1.95\" lub \"1.96\", a "
       "następnie kontynuować aktualizację bazy tą wersją programu.");
@@ -255,9 +262,9 @@ TEST_F(InstalacjaRejestru, OtherVersionsAndDocumentsWithoutAVersionAreRefused) {
     QString komunikat;
   };
   const Przypadek przypadki[] = {
-      {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('VerDBZ', 0, 'x', 72)", wymaga},
-      {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('VerDBZ', 0, 'x', 84)", wymaga},
-      {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) VALUES ('VerDBZ', 0, 'x', 83, 'A')", wymaga},
+      {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('VerDBZ', 0, 'x', 68)", bezWersji},
+      {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('VerDBZ', 0, 'x', 84)", nowsza("84")},
+      {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM, PARSTR) VALUES ('VerDBZ', 0, 'x', 83, 'A')", nowsza("A83")},
       {"INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('VerDBZ', 0, 'x', 0)", bezWersji},
       {nullptr, bezWersji},
   };
