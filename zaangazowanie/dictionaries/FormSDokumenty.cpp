@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "common/Nawigator.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbGrid.h"
@@ -336,6 +337,8 @@ gui::DbGrid* TFormSDokumenty::Siatka(QWidget* strona, db::Dataset* zrodlo,
   siatka->setDataset(zrodlo);
   for (const KolumnaSiatki& k : kolumny) siatka->addColumn(QString::fromLatin1(k.pole), k.tytul, k.szerokosc);
   siatka->installEventFilter(this);
+  // installed last, so F3 reaches the quick search before the window's own keys
+  SzybkieSzukanie_f::Podlacz(siatka);
   return siatka;
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/Nawigator.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "platform/gui/DbCheckBox.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
@@ -226,6 +227,8 @@ TFormSPlanKont::TFormSPlanKont(QWidget* parent) : QDialog(parent) {
   connect(btnPomoc, &QPushButton::clicked, this, [this] { Help::PokazPomoc(this); });
   connect(cbKlasyfikacja, &QCheckBox::toggled, this, [this] { PokazPowiazania(); });
   Siatka->installEventFilter(this);
+  // installed last, so F3 reaches the quick search before the window's own keys
+  SzybkieSzukanie_f::Podlacz(Siatka);
 }
 
 TFormSPlanKont::~TFormSPlanKont() {
