@@ -6,11 +6,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
-#include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/dictionaries/DataSDokumenty.h"
 #include "zaangazowanie/dictionaries/SDokumentyFasada.h"
 #include "zaangazowanie/dictionaries/SStandard.h"
-#include "zaangazowanie/shell/UtilRejestru.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 
 TSDokumenty::TSDokumenty(IFormSDokumenty& okno, IDataSPlanKont& plan, IDataSDokumenty& dane,
                          db::Connection& polaczenie)
@@ -69,42 +68,23 @@ namespace SDokumenty {
 
 int UruchomTypyDokumentow(db::Connection& polaczenie, int rok, int miesiac) {
   int wynik = 0;
-  {
-    // freed in the order data module, chart module, window, facade (the facade only forwards)
-    std::unique_ptr<TSDokumenty> fasada;
-    std::unique_ptr<TFormSDokumenty> okno;
-    std::unique_ptr<TDataSPlanKont> plan;
-    std::unique_ptr<IDataSDokumenty> dane;
-    try {
-      okno = std::make_unique<TFormSDokumenty>(QApplication::activeWindow());
-      dane = UtworzDataSDokumenty(rok, miesiac);
-      plan = std::make_unique<TDataSPlanKont>(polaczenie);
-      dane->UstawPolaczenie(polaczenie);
-      plan->UstawPolaczenie(polaczenie);
-      fasada = std::make_unique<TSDokumenty>(*okno, *plan, *dane, polaczenie);
-      wynik = okno->Pokaz();
-    } catch (const SilentAbort&) {
-    } catch (const std::exception& e) {
-      UtilRejestru::PokazBlad(&e, QString(), QString(), QStringLiteral(" BŁĄD "));
-    }
-    try {
-      dane.reset();
-    } catch (...) {
-    }
-    try {
-      plan.reset();
-    } catch (...) {
-    }
-    try {
-      okno.reset();
-    } catch (...) {
-    }
-    try {
-      fasada.reset();
-    } catch (...) {
-    }
+  // freed in the order data module, chart module, window, facade (the facade only forwards)
+  std::unique_ptr<TSDokumenty> fasada;
+  std::unique_ptr<TFormSDokumenty> okno;
+  std::unique_ptr<TDataSPlanKont> plan;
+  std::unique_ptr<IDataSDokumenty> dane;
+  try {
+    okno = std::make_unique<TFormSDokumenty>(QApplication::activeWindow());
+    dane = UtworzDataSDokumenty(rok, miesiac);
+    plan = std::make_unique<TDataSPlanKont>(polaczenie);
+    dane->UstawPolaczenie(polaczenie);
+    plan->UstawPolaczenie(polaczenie);
+    fasada = std::make_unique<TSDokumenty>(*okno, *plan, *dane, polaczenie);
+    wynik = okno->Pokaz();
+  } catch (const std::exception& e) {
+    SlownikiWspolne::PokazBladWejscia(e);
   }
-  if (!polaczenie.autoCommit()) polaczenie.commit();
+  SlownikiWspolne::Zakoncz(polaczenie, dane, plan, okno, fasada);
   return wynik;
 }
 
