@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
@@ -8,6 +12,7 @@
 
 #include "platform/db/Statement.h"
 #include "platform/sys/SilentAbort.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "platform/gui/DbGrid.h"
 #include "zaangazowanie/dictionaries/DataSDokumenty.h"
 #include "zaangazowanie/dictionaries/FrameFieldDesigner.h"
@@ -236,6 +241,34 @@ TEST_F(OknoTypowDokumentowTest, CruMaskSampleSaveCheckHelpAndMissingNumbers) {
   boxes.answer(gui::MsgButton::Yes);
   okno->NadajBrakujace()->click();
   EXPECT_EQ(liczba("select LICZNIK_CRU from FK_LICZNIKI_UMOW_CRU where KOD_UMOWY_CRU = 'UM'"), 2);
+}
+
+TEST_F(OknoTypowDokumentowTest, F3InTheTypesGridSearchesTheCurrentColumn) {
+  otworz();
+  dodajPredefiniowane();
+  okno->show();
+  gui::DbGrid* siatka = nullptr;
+  for (gui::DbGrid* g : okno->findChildren<gui::DbGrid*>())
+    if (g->dataset() == &dane->Typy()) siatka = g;
+  ASSERT_NE(siatka, nullptr);
+  dane->Typy().first();
+  siatka->setCurrentIndex(siatka->model()->index(0, siatka->columnOf("NAZWA")));
+  siatka->repaint();
+  bool pokazany = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = dynamic_cast<TFrmSzybkieSzukanie*>(w); box && box->isVisible()) {
+        pokazany = true;
+        box->MaskEditSzukane->setText("prz");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box->MaskEditSzukane, &enter);
+      }
+  });
+  QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+  QApplication::sendEvent(siatka, &f3);
+  QApplication::processEvents();
+  ASSERT_TRUE(pokazany);
+  EXPECT_EQ(dane->Typy().fieldByName("NAZWA").asString(), "Przelew");
 }
 
 TEST_F(OknoTypowDokumentowTest, BookingSchemesSeeTheSyntheticAccountsOfTheChart) {
