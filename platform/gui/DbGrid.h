@@ -58,6 +58,7 @@ class DbGrid : public QTableView {
 
  private:
   void followDataset(int row);
+  void commitOpenEditor();
   void titleClicked(int section);
   void applyWidths();
 
