@@ -118,7 +118,7 @@ void DatasetModel::datasetEvent(db::DataEvent e) {
       if (r >= 0 && r < rows_ && !columns_.empty()) emit dataChanged(index(r, 0), index(r, int(columns_.size()) - 1));
       return;
     }
-    case db::DataEvent::UpdateRecord:
+    case db::DataEvent::UpdateRecord: emit updateRecord(); return;
     case db::DataEvent::CheckBrowseMode: return;
   }
 }

@@ -78,6 +78,8 @@ class DatasetModel : public QAbstractTableModel {
  signals:
   // The dataset's current row is now this one (-1: none).
   void currentRowChanged(int row);
+  // The dataset is about to post: a view writes the text of a cell being edited first.
+  void updateRecord();
 
  private:
   class Link;

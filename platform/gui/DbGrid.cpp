@@ -120,6 +120,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(th
   horizontalHeader()->setHighlightSections(false);
   setReadOnly(false);
   connect(model_, &DatasetModel::currentRowChanged, this, &DbGrid::followDataset);
+  // a save from a button or a navigator takes the cell being typed in, as Enter would
+  connect(model_, &DatasetModel::updateRecord, this, &DbGrid::commitOpenEditor);
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::titleClicked);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -128,6 +130,11 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DatasetModel(th
 }
 
 DbGrid::~DbGrid() = default;
+
+void DbGrid::commitOpenEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
+}
 
 void DbGrid::setDataset(db::Dataset* ds) {
   sortColumn_ = -1;

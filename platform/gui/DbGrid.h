@@ -69,6 +69,7 @@ class DbGrid : public QTableView {
 
  private:
   void followDataset(int row);
+  void commitOpenEditor();
   void titleClicked(int section);
   void applyWidths();
 

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -411,10 +414,23 @@ QWidget* Pokaz(QWidget* wlasciciel) {
       "– znak „^” jest znakiem specjalnym maski i może być użyty wyłącznie w powyższych identyfikatorach.</p>"));
   uklad->addWidget(tekst);
   okno->setMinimumSize(613, 447);
-  // as tall as its text needs at the least width
-  tekst->document()->setTextWidth(613 - 40);
-  okno->resize(613, std::max(447, int(tekst->document()->size().height()) + 40));
-  if (rodzic) okno->move(rodzic->geometry().center() - okno->rect().center());
+  // as tall as its text needs at the least width, measured on a copy: the browser lays its own
+  // text out at the width of a viewport not yet shown; never taller than the screen
+  std::unique_ptr<QTextDocument> miara(tekst->document()->clone());
+  miara->setTextWidth(613 - 40);
+  int wysokosc = std::max(447, int(miara->size().height()) + 40);
+  const QScreen* ekran = rodzic ? rodzic->screen() : QGuiApplication::primaryScreen();
+  const QRect obszar = ekran ? ekran->availableGeometry() : QRect();
+  if (obszar.isValid()) wysokosc = std::min(wysokosc, std::max(447, obszar.height() - 60));
+  okno->resize(613, wysokosc);
+  if (rodzic) {
+    QPoint lewyGorny = rodzic->geometry().center() - okno->rect().center();
+    if (obszar.isValid()) {
+      lewyGorny.setX(std::clamp(lewyGorny.x(), obszar.left(), std::max(obszar.left(), obszar.right() - okno->width())));
+      lewyGorny.setY(std::clamp(lewyGorny.y(), obszar.top(), std::max(obszar.top(), obszar.bottom() - okno->height())));
+    }
+    okno->move(lewyGorny);
+  }
   okno->show();
   return okno;
 }

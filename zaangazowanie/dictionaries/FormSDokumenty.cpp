@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "common/Nawigator.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "platform/db/Dataset.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbGrid.h"
@@ -26,6 +27,7 @@
 #include "platform/gui/DbMemo.h"
 #include "zaangazowanie/dictionaries/CRUautonumer.h"
 #include "zaangazowanie/dictionaries/FrameFieldDesigner.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 #include "zaangazowanie/shell/DlgBox.h"
 
 namespace {
@@ -71,13 +73,6 @@ QWidget* nawigatorOknaTypow(db::Dataset& ds, QWidget* rodzic, bool nowy) {
   l->addWidget(odswiez);
   l->addStretch(1);
   return w;
-}
-
-QPushButton* pomocOknaTypow(QWidget* rodzic, const QString& tytul, const QString& tekst) {
-  auto* b =
-      przyciskOknaTypow(QStringLiteral("?"), rodzic, [tytul, tekst] { FmPomoc::PokazPodpowiedz(tekst, tytul, 0, 500, 400); });
-  b->setFixedWidth(28);
-  return b;
 }
 
 const QString kPomocOgolna = QStringLiteral(
@@ -172,14 +167,14 @@ void TFormSDokumenty::Przygotuj() {
     przyciski->addWidget(przyciskOknaTypow(QStringLiteral("Pomoc CRU"), strTypy, [this] { PomocCRUClick(); }));
     przyciski->addWidget(przyciskOknaTypow(QStringLiteral("Sprawdź maskę CRU"), strTypy, [this] { SprawdzMaskeClick(); }));
     przyciski->addWidget(
-        pomocOknaTypow(strTypy, QStringLiteral("Podstawowe informacje o typach dokumentów:"),
+        SlownikiWspolne::PrzyciskPodpowiedzi(QStringLiteral("Podstawowe informacje o typach dokumentów:"),
               QStringLiteral("Typ - kod używany w numerze według jednolitego rzeczowego wykazu akt (JRWA),\r\n"
                              "Nazwa typu - nazwa dokumentu,\r\n"
                              "Poziom - poziom dokumentu (realizacja: przelewy, gotówka),\r\n"
                              "Samodzielny - dokument może istnieć bez dokumentu nadrzędnego,\r\n"
                              "Kalkulator rat - dla dokumentu liczone są raty (np. umowy kredytowe),\r\n"
                              "Pokaż w menu - typ jest dostępny w menu,\r\n"
-                             "Opis - podpowiedź do informacji dodatkowych w oknie edycji dokumentu.")));
+                             "Opis - podpowiedź do informacji dodatkowych w oknie edycji dokumentu."), strTypy));
     l->addLayout(przyciski);
   }
   zakladki_->addTab(strTypy, QStringLiteral("Dokumenty"));
@@ -218,10 +213,10 @@ void TFormSDokumenty::Przygotuj() {
     pp->addWidget(przyciskOknaTypow(
         QStringLiteral("Zapisz formularz"), strPola, [this] { ZapiszFormularzClick(); },
         QStringLiteral("Zapisz formularz do bazy danych")));
-    pp->addWidget(pomocOknaTypow(strPola, QStringLiteral("Pola dokumetnu:"),
+    pp->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(QStringLiteral("Pola dokumetnu:"),
                         QStringLiteral("Kod, nazwa i typ danych pola: liczba całkowita, tekst do 250 znaków, data z "
                                        "czasem albo lista wartości.\r\nKażdy dokument ma ponadto numer, datę, opis i "
-                                       "kontrahenta.")));
+                                       "kontrahenta."), strPola));
     lewa->addLayout(pp);
     gora->addLayout(lewa, 2);
     panelWartosci_ = new QWidget(strPola);
@@ -232,9 +227,9 @@ void TFormSDokumenty::Przygotuj() {
     prawa->addWidget(nawigatorOknaTypow(s.Wartosci(), panelWartosci_, true));
     auto* pw = new QHBoxLayout;
     pw->addWidget(przyciskOknaTypow(QStringLiteral("Usuń wartość pola"), panelWartosci_, [this] { UsunWartoscClick(); }));
-    pw->addWidget(pomocOknaTypow(panelWartosci_, QStringLiteral("Wartości pola"),
+    pw->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(QStringLiteral("Wartości pola"),
                         QStringLiteral("Pole typu lista wartości musi mieć co najmniej jedną wartość.\r\n"
-                                       "Wszystkie wartości są tekstami do 250 znaków.")));
+                                       "Wszystkie wartości są tekstami do 250 znaków."), panelWartosci_));
     prawa->addLayout(pw);
     gora->addWidget(panelWartosci_, 1);
     l->addLayout(gora, 1);
@@ -270,9 +265,9 @@ void TFormSDokumenty::Przygotuj() {
     odswiez->setToolTip(QStringLiteral("Odśwież dane"));
     p->addWidget(odswiez);
     p->addStretch(1);
-    p->addWidget(pomocOknaTypow(strHier, QStringLiteral("Dokumenty nadrzędne"),
+    p->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(QStringLiteral("Dokumenty nadrzędne"),
                        QStringLiteral("Typ dokumentu może zostać przypisany do innego typu.\r\nTyp, który nie jest "
-                                      "samodzielny, musi mieć co najmniej jeden typ nadrzędny.")));
+                                      "samodzielny, musi mieć co najmniej jeden typ nadrzędny."), strHier));
     l->addLayout(p);
   }
   zakladki_->addTab(strHier, QStringLiteral("Hierarchia dokumentów"));
@@ -301,11 +296,11 @@ void TFormSDokumenty::Przygotuj() {
       });
     });
     p->addWidget(zaangazowanie_);
-    p->addWidget(pomocOknaTypow(strSchemat, QStringLiteral("Schematy księgowania"),
+    p->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(QStringLiteral("Schematy księgowania"),
                        QStringLiteral("Schemat księgowania dla dokumentu pozwala na automatyczne zaksięgowanie "
                                       "dokumentu określonego typu.\r\nKonto syntetyczne pochodzi ze schematu, konto "
                                       "analityczne jest dobierane z dekretacji dokumentu, a zaangażowanie jest "
-                                      "księgowane po wybranej stronie konta 998.")));
+                                      "księgowane po wybranej stronie konta 998."), strSchemat));
     l->addLayout(p);
   }
   zakladki_->addTab(strSchemat, QStringLiteral("Schemat księgowania"));
@@ -336,6 +331,8 @@ gui::DbGrid* TFormSDokumenty::Siatka(QWidget* strona, db::Dataset* zrodlo,
   siatka->setDataset(zrodlo);
   for (const KolumnaSiatki& k : kolumny) siatka->addColumn(QString::fromLatin1(k.pole), k.tytul, k.szerokosc);
   siatka->installEventFilter(this);
+  // installed last, so F3 reaches the quick search before the window's own keys
+  SzybkieSzukanie_f::Podlacz(siatka);
   return siatka;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbGrid.h"
 #include "zaangazowanie/dictionaries/DataSEtykiety.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -40,16 +41,17 @@ TFormSEtykiety::TFormSEtykiety(QWidget* rodzic) : QDialog(rodzic) {
   connect(btnUsun, &QPushButton::clicked, this, [this] { btnUsunClick(); });
   dol->addWidget(btnUsun);
   dol->addStretch(1);
+  dol->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(
+      QStringLiteral("Słownik etykiet"),
+      QStringLiteral("Etykiety służą ułatwieniu wyszukiwania dokumentów. \r\n"
+                     "Do dokumentu można przypisać dowolną liczbę etykiet, a etykietę do dowolnej liczby "
+                     "dokumentów.\r\nEtykiety przypisanej do dokumentów nie można usunąć."),
+      this));
+  // "Pomoc" opens the window's help topic, as F1 does; the hint is behind "?"
   btnPomoc = new QPushButton(QStringLiteral("Pomoc"), this);
   btnPomoc->setObjectName(QStringLiteral("btnPomoc"));
   btnPomoc->setAutoDefault(false);
-  connect(btnPomoc, &QPushButton::clicked, this, [] {
-    FmPomoc::PokazPodpowiedz(
-        QStringLiteral("Etykiety służą ułatwieniu wyszukiwania dokumentów. \r\n"
-                       "Do dokumentu można przypisać dowolną liczbę etykiet, a etykietę do dowolnej liczby "
-                       "dokumentów.\r\nEtykiety przypisanej do dokumentów nie można usunąć."),
-        QStringLiteral("Słownik etykiet"), 0);
-  });
+  connect(btnPomoc, &QPushButton::clicked, this, [this] { Help::PokazPomoc(this, kSlowoPomocyEtykiet); });
   dol->addWidget(btnPomoc);
   uklad->addLayout(dol);
 }

@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 
 #include "common/Nawigator.h"
+#include "common/SzybkieSzukanie_f.h"
 #include "platform/gui/DbCheckBox.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
 #include "platform/gui/DbMemo.h"
 #include "platform/sys/SilentAbort.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -25,14 +27,6 @@ namespace {
 const QString kPodzialka = QStringLiteral(
     "\r\nPodziałka klasyfikacji budżetowej jest wykorzystywana do automatycznego dopasowywania kont analitycznych na "
     "podstawie dekretacji dokumentu.");
-
-QToolButton* przyciskPodpowiedzi(const QString& tytul, const QString& tekst, QWidget* parent) {
-  auto* b = new QToolButton(parent);
-  b->setText(QStringLiteral("?"));
-  b->setAutoRaise(true);
-  QObject::connect(b, &QToolButton::clicked, b, [tytul, tekst] { FmPomoc::PokazPodpowiedz(tekst, tytul, 0, 500, 400); });
-  return b;
-}
 
 // A picker with "(dowolny)" for an empty tie and a button that empties it.
 QWidget* wyborPowiazania(gui::DbLookupCombo* combo, const QString& pusty, const std::function<void()>& wyczysc, QWidget* parent) {
@@ -97,7 +91,7 @@ TFormSPlanKont::TFormSPlanKont(QWidget* parent) : QDialog(parent) {
   lblJednostka->setFrameShape(QFrame::StyledPanel);
   lblJednostka->setTextInteractionFlags(Qt::TextSelectableByMouse);
   gora->addWidget(lblJednostka, 1);
-  gora->addWidget(przyciskPodpowiedzi(QStringLiteral("Plan kont"),
+  gora->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(QStringLiteral("Plan kont"),
                                       QStringLiteral("Niniejszy moduł służy do edycji planu kont jednostek."), this));
   l->addLayout(gora);
 
@@ -179,7 +173,7 @@ TFormSPlanKont::TFormSPlanKont(QWidget* parent) : QDialog(parent) {
   for (const Wiersz& w : wiersze) {
     auto* r = new QHBoxLayout;
     r->addWidget(w.pole, 1);
-    r->addWidget(przyciskPodpowiedzi(QString::fromUtf8(w.tytul), QString::fromUtf8(w.tekst) + kPodzialka, panelPowiazan));
+    r->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(QString::fromUtf8(w.tytul), QString::fromUtf8(w.tekst) + kPodzialka, panelPowiazan));
     pf->addRow(QString::fromUtf8(w.etykieta), r);
   }
   f->addRow(panelPowiazan);
@@ -199,7 +193,7 @@ TFormSPlanKont::TFormSPlanKont(QWidget* parent) : QDialog(parent) {
     b->setAutoDefault(false);
     dol->addWidget(b);
   }
-  dol->addWidget(przyciskPodpowiedzi(
+  dol->addWidget(SlownikiWspolne::PrzyciskPodpowiedzi(
       QStringLiteral("Plan kont"),
       QStringLiteral("Lista pokazuje konta syntetyczne jednostki pogrupowane w zespoły. \"Pokaż subkonta\" albo "
                      "dwukrotne kliknięcie wiersza pokazuje konta analityczne wybranego konta, a pasek ścieżki nad "
@@ -226,6 +220,8 @@ TFormSPlanKont::TFormSPlanKont(QWidget* parent) : QDialog(parent) {
   connect(btnPomoc, &QPushButton::clicked, this, [this] { Help::PokazPomoc(this); });
   connect(cbKlasyfikacja, &QCheckBox::toggled, this, [this] { PokazPowiazania(); });
   Siatka->installEventFilter(this);
+  // installed last, so F3 reaches the quick search before the window's own keys
+  SzybkieSzukanie_f::Podlacz(Siatka);
 }
 
 TFormSPlanKont::~TFormSPlanKont() {

@@ -6,20 +6,22 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
-#include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/dictionaries/DataSDokumenty.h"
 #include "zaangazowanie/dictionaries/SDokumentyFasada.h"
 #include "zaangazowanie/dictionaries/SStandard.h"
-#include "zaangazowanie/shell/UtilRejestru.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 
-TSDokumenty::TSDokumenty(IFormSDokumenty& okno, IDataSDokumenty& dane, db::Connection& polaczenie)
-    : okno_(okno), dane_(dane), polaczenie_(polaczenie) {
+TSDokumenty::TSDokumenty(IFormSDokumenty& okno, IDataSPlanKont& plan, IDataSDokumenty& dane,
+                         db::Connection& polaczenie)
+    : okno_(okno), plan_(plan), dane_(dane), polaczenie_(polaczenie) {
   okno_.UstawSluchacza(this);
   dane_.UstawSluchacza(this);
+  plan_.UstawSluchacza(this);
   dane_.Otworz();
+  plan_.SprawdzPustke();
 }
 
-// the window and the data module are freed before the facade: it touches neither
+// the window and both data modules are freed before the facade: it touches none of them
 TSDokumenty::~TSDokumenty() = default;
 
 db::Dataset& TSDokumenty::Typy() { return dane_.Typy(); }
@@ -66,35 +68,23 @@ namespace SDokumenty {
 
 int UruchomTypyDokumentow(db::Connection& polaczenie, int rok, int miesiac) {
   int wynik = 0;
-  {
-    // freed in the order data module, window, facade (the facade only forwards)
-    std::unique_ptr<TSDokumenty> fasada;
-    std::unique_ptr<TFormSDokumenty> okno;
-    std::unique_ptr<IDataSDokumenty> dane;
-    try {
-      okno = std::make_unique<TFormSDokumenty>(QApplication::activeWindow());
-      dane = UtworzDataSDokumenty(rok, miesiac);
-      dane->UstawPolaczenie(polaczenie);
-      fasada = std::make_unique<TSDokumenty>(*okno, *dane, polaczenie);
-      wynik = okno->Pokaz();
-    } catch (const SilentAbort&) {
-    } catch (const std::exception& e) {
-      UtilRejestru::PokazBlad(&e, QString(), QString(), QStringLiteral(" BŁĄD "));
-    }
-    try {
-      dane.reset();
-    } catch (...) {
-    }
-    try {
-      okno.reset();
-    } catch (...) {
-    }
-    try {
-      fasada.reset();
-    } catch (...) {
-    }
+  // freed in the order data module, chart module, window, facade (the facade only forwards)
+  std::unique_ptr<TSDokumenty> fasada;
+  std::unique_ptr<TFormSDokumenty> okno;
+  std::unique_ptr<TDataSPlanKont> plan;
+  std::unique_ptr<IDataSDokumenty> dane;
+  try {
+    okno = std::make_unique<TFormSDokumenty>(QApplication::activeWindow());
+    dane = UtworzDataSDokumenty(rok, miesiac);
+    plan = std::make_unique<TDataSPlanKont>(polaczenie);
+    dane->UstawPolaczenie(polaczenie);
+    plan->UstawPolaczenie(polaczenie);
+    fasada = std::make_unique<TSDokumenty>(*okno, *plan, *dane, polaczenie);
+    wynik = okno->Pokaz();
+  } catch (const std::exception& e) {
+    SlownikiWspolne::PokazBladWejscia(e);
   }
-  if (!polaczenie.autoCommit()) polaczenie.commit();
+  SlownikiWspolne::Zakoncz(polaczenie, dane, plan, okno, fasada);
   return wynik;
 }
 

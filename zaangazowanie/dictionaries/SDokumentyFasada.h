@@ -1,13 +1,16 @@
 #pragma once
 #include "zaangazowanie/dictionaries/FormSDokumenty.h"
+#include "zaangazowanie/dictionaries/PlanKont.h"
 #include "zaangazowanie/dictionaries/TypyDokumentow.h"
 
-// Joins the document-types window and its data module: forwards the window's requests and the
-// module's reports, and does what takes more than one row.
-class TSDokumenty : public IFormSDokumentySluchacz, public IDataSDokumentySluchacz {
+// Joins the document-types window, its data module and the chart of accounts (the booking
+// schemes name its synthetic accounts): forwards the window's requests and the module's reports,
+// and does what takes more than one row.
+class TSDokumenty : public IFormSDokumentySluchacz, public IDataSDokumentySluchacz, public IDataSPlanKontListener {
  public:
-  // Registers itself as the listener of both and opens the data module.
-  TSDokumenty(IFormSDokumenty& okno, IDataSDokumenty& dane, db::Connection& polaczenie);
+  // Registers itself as the listener of all three, opens the data module and lets the chart
+  // report whether it is empty.
+  TSDokumenty(IFormSDokumenty& okno, IDataSPlanKont& plan, IDataSDokumenty& dane, db::Connection& polaczenie);
   ~TSDokumenty() override;
   TSDokumenty(const TSDokumenty&) = delete;
   TSDokumenty& operator=(const TSDokumenty&) = delete;
@@ -35,14 +38,19 @@ class TSDokumenty : public IFormSDokumentySluchacz, public IDataSDokumentySlucha
   // the data module's reports
   void UstawPustySlownik(bool pusty) override;
   void UstawEdycjeWartosci(bool lista) override;
-  db::Dataset* ZrodloKont() override { return nullptr; }
+  db::Dataset* ZrodloKont() override { return &plan_.Konta(); }
   void UstawTypCRU(bool cru) override;
+
+  // the chart's reports concern only its own window
+  void ZmianaJednostki() override {}
+  void UstawPusty(bool) override {}
 
   // Appends the names of the types offered in the menu, in the order of their codes.
   void ListaMenu(QStringList& lista);
 
  private:
   IFormSDokumenty& okno_;
+  IDataSPlanKont& plan_;
   IDataSDokumenty& dane_;
   db::Connection& polaczenie_;
 };

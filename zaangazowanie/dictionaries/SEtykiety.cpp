@@ -6,7 +6,7 @@
 #include "zaangazowanie/dictionaries/DataSEtykiety.h"
 #include "zaangazowanie/dictionaries/FormSEtykiety.h"
 #include "common/UtilOkna.h"
-#include "zaangazowanie/shell/UtilRejestru.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 
 namespace SEtykiety {
 
@@ -22,22 +22,9 @@ int UruchomEtykiety(db::Connection& polaczenie) {
     fasada = std::make_unique<TSEtykiety>(*okno, *dane);
     wynik = okno->Pokaz();
   } catch (const std::exception& e) {
-    UtilRejestru::PokazBlad(&e, QString(), QString(), QStringLiteral(" BŁĄD "));
+    SlownikiWspolne::PokazBladWejscia(e);
   }
-  // the facade, the window, the data module, in this order; failures here are swallowed
-  try {
-    fasada.reset();
-  } catch (...) {
-  }
-  try {
-    okno.reset();
-  } catch (...) {
-  }
-  try {
-    dane.reset();
-  } catch (...) {
-  }
-  if (!polaczenie.autoCommit()) polaczenie.commit();
+  SlownikiWspolne::Zakoncz(polaczenie, fasada, okno, dane);
   return wynik;
 }
 

@@ -4,13 +4,11 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
-#include "platform/sys/AppError.h"
-#include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/dictionaries/FormSPlanKont.h"
 #include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/PlanKont.h"
+#include "zaangazowanie/dictionaries/SlownikiWspolne.h"
 #include "zaangazowanie/shell/Ustawienia.h"
-#include "zaangazowanie/shell/UtilRejestru.h"
 
 namespace SPlanKont {
 
@@ -37,23 +35,11 @@ int UruchomPlanKont(db::Connection& polaczenie, qint64 idJednostki) {
     dane->SprawdzPustke();
     klasyfikacja->UstawZrodloJednostek(&dane->Jednostki());
     wynik = okno->Pokaz();
-  } catch (const SilentAbort&) {
   } catch (const std::exception& e) {
-    const auto* a = dynamic_cast<const AppError*>(&e);
-    UtilRejestru::PokazBlad(&e, QString(), a ? a->className() : QStringLiteral("Exception"), QStringLiteral(" BŁĄD "));
+    SlownikiWspolne::PokazBladWejscia(e);
   }
-  auto zwolnij = [](auto& p) {
-    try {
-      p.reset();
-    } catch (...) {
-    }
-  };
   // the window first: its links follow the modules' datasets
-  zwolnij(okno);
-  zwolnij(fasada);
-  zwolnij(dane);
-  zwolnij(klasyfikacja);
-  if (!polaczenie.autoCommit()) polaczenie.commit();
+  SlownikiWspolne::Zakoncz(polaczenie, okno, dane, klasyfikacja, fasada);
   return wynik;
 }
 

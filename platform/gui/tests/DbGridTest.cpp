@@ -109,6 +109,23 @@ TEST_F(Grid, EditingGoesThroughTheDatasetAndLeavingTheRowPosts) {
   EXPECT_EQ(text(1, 1), QStringLiteral("Ośrodek"));
 }
 
+// A save from a button outside the grid (a navigator does not take the focus) writes the text of
+// the open cell editor before the row goes to the database.
+TEST_F(Grid, APostTakesTheTextOfTheOpenCellEditor) {
+  QString zapisana;
+  t.beforePost = [&](db::Dataset& d) { zapisana = d.fieldByName(QStringLiteral("NAZWA")).asString(); };
+  grid.setCurrentIndex(cell(1, 1));
+  grid.edit(cell(1, 1));
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->setText(QStringLiteral("Żłobek"));
+  t.post();
+  EXPECT_EQ(zapisana, QStringLiteral("Żłobek"));
+  EXPECT_EQ(t.lookup(QStringLiteral("KOD"), QStringLiteral("852"), QStringLiteral("NAZWA")).toString(),
+            QStringLiteral("Żłobek"));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(Grid, ARefusedPostKeepsTheGridOnItsRow) {
   bool silent = true;
   t.beforePost = [&](db::Dataset&) {

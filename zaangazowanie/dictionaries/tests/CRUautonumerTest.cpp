@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -298,6 +300,11 @@ TEST_F(AutonumerCRU, TheHelpWindowStaysOpenAboveItsOwner) {
   EXPECT_EQ(okno->windowTitle(), QStringLiteral("Lista identyfikatorów w masce autonumeru umowy CRU"));
   EXPECT_GE(okno->width(), 613);
   EXPECT_GE(okno->height(), 447);
+  // sized to its text, which fits a window of the least size a little taller, and on the screen
+  EXPECT_LE(okno->height(), 700);
+  const QRect ekran = okno->screen()->availableGeometry();
+  EXPECT_GE(okno->y(), ekran.top());
+  EXPECT_LE(okno->geometry().bottom(), std::max(ekran.bottom(), ekran.top() + okno->height()));
   const QString tekst = okno->findChild<QTextBrowser*>()->toPlainText();
   for (const char* t : {"TO OKNO MOŻESZ POZOSTAWIĆ OTWARTE", "^KOD^", "^TYPJB^", "^ROK2^", "^LICZNIK:nn^",
                         "4-cyfrowy rok z daty dokumentu nadanej w momencie utworzenia dokumentu."})
