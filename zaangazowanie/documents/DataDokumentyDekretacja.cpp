@@ -1,0 +1,411 @@
+// Terms, classification lines, their level sums and the plan check of the documents data module.
+#include <QDate>
+#include <QStringList>
+
+#include "common/Util.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/sys/SilentAbort.h"
+#include "zaangazowanie/documents/DataDokumenty.h"
+#include "zaangazowanie/shell/DlgBox.h"
+#include "zaangazowanie/shell/Ustawienia.h"
+
+namespace {
+
+const QString kKluczLinii = QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA");
+
+// The counted version of every chain on the cut-off date: the highest not deleted version dated
+// not after it.
+const char* const kPoliczoneWersje =
+    "from FK_DEKRETACJA dekrp\n"
+    "join FK_TERMINY term on term.ID = dekrp.ID_TERMINY\n"
+    "join FK_DOKUMENTY dok on dok.ID = term.ID_DOKUMENTY\n"
+    "join (select d.ID_PIERWOTNY, max(d.WERSJA) as WERSJA from FK_DOKUMENTY d join FK_S_STATUSY s on d.STATUS = s.ID\n"
+    "      where d.DATA_DOK <= :DATA_DOK and s.CZY_USUNIETY = 'N' group by d.ID_PIERWOTNY) ost\n"
+    "  on ost.ID_PIERWOTNY = dok.ID_PIERWOTNY and ost.WERSJA = dok.WERSJA\n"
+    "where extract(year from term.TERMIN) = :ROKB\n";
+
+QString SumaLinii(const QString& warunek, const QString& grupa) {
+  return QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, ") +
+         grupa + QStringLiteral(", sum(dekrp.KWOTA) as KWOTA\n") + QLatin1String(kPoliczoneWersje) + warunek +
+         QStringLiteral("\ngroup by dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0), ") +
+         grupa.section(QStringLiteral(" as "), 0, 0);
+}
+
+QVariantList KluczWiersza(db::Dataset& d) {
+  QVariant zadanie = d.fieldByName(QStringLiteral("ID_ZADANIA")).value();
+  if (zadanie.isNull()) zadanie = 0;
+  return {d.fieldByName(QStringLiteral("DZIAL")).value(), d.fieldByName(QStringLiteral("ROZDZIAL")).value(),
+          d.fieldByName(QStringLiteral("PAR")).value(), d.fieldByName(QStringLiteral("PAR4")).value(), zadanie};
+}
+
+QVariant Suma(db::Dataset& zbior, const QVariantList& klucz) {
+  if (!zbior.isActive()) return {};
+  return zbior.lookup(kKluczLinii, klucz, QStringLiteral("KWOTA"));
+}
+
+Currency Kwota(const QVariant& v) { return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble()); }
+
+TUstawienia& UstawieniaRejestru() {
+  TUstawienia* u = Ustawienia();
+  if (!u) throw AppError(QStringLiteral("Brak ustawień programu."));
+  return *u;
+}
+
+}  // namespace
+
+// The statements of the sums of one level; the level sum of a top-level document is the unit's
+// own (its plan is the unit's), a sub-document's the sum of its parent's sub-documents.
+const QString& TDataDokumenty::PoziomGlowny() {
+  static const QString s = SumaLinii(
+      QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB = :ID_JB "
+                     "and extract(year from dok.DATA_DOK) = :ROK_DOK"),
+      QStringLiteral("0 as ID_PARENT"));
+  return s;
+}
+
+const QString& TDataDokumenty::PoziomPodrzedny() {
+  static const QString s = SumaLinii(QStringLiteral("and dok.ID_PARENT = :ID_PARENT"), QStringLiteral("dok.ID_PARENT"));
+  return s;
+}
+
+void TDataDokumenty::InicjujDekretacje() {
+  QueryWyzej.setName(QStringLiteral("QueryWyzej"));
+  QueryWyzej.setSql(SumaLinii(QStringLiteral("and dok.ID_PIERWOTNY = :ID_PARENT"), QStringLiteral("dok.ID_PIERWOTNY")));
+  QueryNizej.setName(QStringLiteral("QueryNizej"));
+  QueryNizej.setSql(SumaLinii(QStringLiteral("and dok.ID_PARENT = :ID_PIERWOTNY"), QStringLiteral("dok.ID_PARENT")));
+  QueryPoziom.setName(QStringLiteral("QueryPoziom"));
+  QueryPoziom.setSql(PoziomGlowny());
+  QueryPlan.setName(QStringLiteral("QueryPlan"));
+  QueryPlan.setSql(QStringLiteral(
+      "select budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0) as ID_ZADANIA, "
+      "0 as ID_PIERWOTNY, sum(budjp.WARTOSC) as KWOTA\n"
+      "from KX_BUDZET_J_POZ budjp\n"
+      "join KX_BUDZET_J budj on budj.IDSPRAW = budjp.IDSPRAW\n"
+      "join KX_UCHWALY uchw on uchw.ID_UCHWALY = budj.ID_UCHWALY\n"
+      "where budj.ID_JB = :ID_JB and budj.STATUS = :STATU and budjp.PRZEPLYW = 'W'\n"
+      "  and uchw.DATA_UOD <= :DATA_DOK and uchw.ROKB = :C_ROKB\n"
+      "group by budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0)"));
+  QueryPlan.setParam(QStringLiteral("STATU"), 9);
+  for (db::SqlQuery* q : {&QueryWyzej, &QueryNizej, &QueryPoziom, &QueryPlan}) {
+    q->beforeOpen = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
+    q->beforeRefresh = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
+  }
+
+  QueryTerminy.setName(QStringLiteral("QueryTerminy"));
+  QueryTerminy.setSql(QStringLiteral(
+      "select ID, ID_DOKUMENTY, TERMIN, KWOTA from FK_TERMINY where ID_DOKUMENTY = :ID and "
+      "(:AKTYWNE = 1 or cast(extract(year from TERMIN) as varchar(4)) = :C_ROKB) order by TERMIN"));
+  QueryTerminy.setKeyFields(QStringLiteral("ID"));
+  QueryTerminy.setUpdateTable(QStringLiteral("FK_TERMINY"), QStringLiteral("ID"));
+  QueryTerminy.onNewRecord = [this](db::Dataset& d) {
+    d.fieldByName(QStringLiteral("ID")).setValue(0);
+    d.fieldByName(QStringLiteral("ID_DOKUMENTY")).setValue(QueryDok.fieldByName(QStringLiteral("ID")).value());
+  };
+  QueryTerminy.beforePost = [this](db::Dataset& d) { QueryTerminyBeforePost(d); };
+
+  QueryDekretacja.setName(QStringLiteral("QueryDekretacja"));
+  QueryDekretacja.setSql(QStringLiteral(
+      "select ID, ID_TERMINY, DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA, KWOTA from FK_DEKRETACJA "
+      "where ID_TERMINY = :ID order by DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA"));
+  QueryDekretacja.setKeyFields(QStringLiteral("ID"));
+  QueryDekretacja.setUpdateTable(QStringLiteral("FK_DEKRETACJA"), QStringLiteral("ID"));
+  QueryDekretacja.setMasterSource(&QueryTerminy);
+  for (const char* pole : {"LU_WYZEJ", "LU_POZIOM", "LU_NIZEJ", "C_WOLNE"})
+    QueryDekretacja.addCalcField(QLatin1String(pole), db::FieldType::Currency);
+  QueryDekretacja.onCalcFields = [this](db::Dataset& d) {
+    const QVariantList klucz = KluczWiersza(d);
+    const QVariant wyzej = Suma(ZbiorWyzej(), klucz);
+    const QVariant poziom = Suma(QueryPoziom, klucz);
+    const QVariant nizej = Suma(QueryNizej, klucz);
+    const auto ustaw = [&d](const char* pole, const QVariant& v) {
+      d.fieldByName(QLatin1String(pole)).setValue(v.isNull() ? QVariant() : QVariant::fromValue(Kwota(v)));
+    };
+    ustaw("LU_WYZEJ", wyzej);
+    ustaw("LU_POZIOM", poziom);
+    ustaw("LU_NIZEJ", nizej);
+    d.fieldByName(QStringLiteral("C_WOLNE")).setValue(QVariant::fromValue(Kwota(wyzej) - Kwota(poziom)));
+  };
+  QueryDekretacja.beforeEdit = [this](db::Dataset& d) {
+    kwotaPrzedEdycja_ = Kwota(d.fieldByName(QStringLiteral("KWOTA")).value());
+  };
+  QueryDekretacja.onNewRecord = [this](db::Dataset& d) {
+    kwotaPrzedEdycja_ = Currency();
+    d.fieldByName(QStringLiteral("ID")).setValue(0);
+    d.fieldByName(QStringLiteral("ID_TERMINY")).setValue(QueryTerminy.fieldByName(QStringLiteral("ID")).value());
+  };
+  QueryDekretacja.beforeInsert = [this](db::Dataset&) {
+    // a line needs a term: the document's date, or the next year's first day in next-years mode
+    if (QueryTerminy.isEmpty()) {
+      QueryTerminy.append();
+      QueryTerminy.fieldByName(QStringLiteral("TERMIN")).setValue(QueryDok.fieldByName(QStringLiteral("DATA_DOK")).value());
+      QueryTerminy.fieldByName(QStringLiteral("KWOTA")).setValue(0.0);
+      QueryTerminy.post();
+      QueryTerminy.refresh();
+    }
+  };
+  QueryDekretacja.beforePost = [this](db::Dataset& d) { QueryDekretacjaBeforePost(d); };
+  QueryDekretacja.afterPost = [this](db::Dataset&) { QueryDekretacjaAfterChange(); };
+  QueryDekretacja.afterDelete = [this](db::Dataset&) { QueryDekretacjaAfterChange(); };
+  QueryDekretacja.afterScroll = [this](db::Dataset&) { QueryDekretacjaAfterScroll(); };
+}
+
+QDate TDataDokumenty::DataGraniczna() const {
+  const QDate data = QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDate();
+  if (data.isValid() && Ustawienia() && Ustawienia()->KontrolaDoKoncaRoku) return QDate(data.year(), 12, 31);
+  return data;
+}
+
+int TDataDokumenty::RokTerminu() {
+  if (QueryTerminy.isActive() && !QueryTerminy.isEmpty()) {
+    const QDate t = QueryTerminy.fieldByName(QStringLiteral("TERMIN")).asDate();
+    if (t.isValid()) return t.year();
+  }
+  return QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDate().year();
+}
+
+void TDataDokumenty::UstawParametryPoziomu(db::SqlQuery& q) {
+  const QDate data = QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDate();
+  const bool podrzedny = QueryDok.fieldByName(QStringLiteral("ID_PARENT")).asLargeInt() > 0;
+  if (&q == &QueryPoziom) {
+    const QString& sql = podrzedny ? PoziomPodrzedny() : PoziomGlowny();
+    if (q.sql() != sql) q.setSql(sql);
+  }
+  for (const QString& p : q.paramNames()) {
+    if (db::Field* f = QueryDok.findField(p)) q.setParam(p, f->value());
+  }
+  const auto ustaw = [&q](const char* nazwa, const QVariant& v) {
+    if (q.hasParam(QLatin1String(nazwa))) q.setParam(QLatin1String(nazwa), v);
+  };
+  ustaw("ROKB", RokTerminu());
+  ustaw("ROK_DOK", data.year());
+  ustaw("DATA_DOK", &q == &QueryNizej ? data : DataGraniczna());
+  ustaw("POCZATEK_ROKU", QDate(data.year(), 1, 1));
+  ustaw("C_ROKB", QString::number(data.year()));
+  ustaw("STATU", 9);
+}
+
+db::SqlQuery& TDataDokumenty::ZbiorWyzej() {
+  return QueryDok.isActive() && !QueryDok.isEmpty() && QueryDok.fieldByName(QStringLiteral("ID_PARENT")).asLargeInt() > 0
+             ? static_cast<db::SqlQuery&>(QueryWyzej)
+             : static_cast<db::SqlQuery&>(QueryPlan);
+}
+
+void TDataDokumenty::WybierzPoziomy() {
+  if (&ZbiorWyzej() == &QueryWyzej)
+    QueryPlan.close();
+  else
+    QueryWyzej.close();
+}
+
+void TDataDokumenty::OtworzDekretacje() {
+  ZamknijDekretacje();
+  if (QueryDok.isEmpty()) return;
+  QueryTerminy.setParam(QStringLiteral("ID"), QueryDok.fieldByName(QStringLiteral("ID")).value());
+  QueryTerminy.setParam(QStringLiteral("C_ROKB"), QueryDok.fieldByName(QStringLiteral("C_ROKB")).value());
+  QueryTerminy.open();
+  QueryDekretacja.open();
+}
+
+void TDataDokumenty::ZamknijDekretacje() {
+  QueryDekretacja.close();
+  QueryTerminy.close();
+}
+
+void TDataDokumenty::TylkoTerminyRoku(bool tylkoRoku) {
+  QueryTerminy.close();
+  QueryTerminy.setParam(QStringLiteral("AKTYWNE"), tylkoRoku ? 0 : 1);
+  OtworzDekretacje();
+}
+
+void TDataDokumenty::OtworzPoziomy() {
+  WybierzPoziomy();
+  QueryPoziom.close();
+  QueryNizej.close();
+  ZbiorWyzej().close();
+  QueryPoziom.open();
+  ZbiorWyzej().open();
+  QueryNizej.open();
+  poziomyOtwarte_ = true;
+  if (QueryDekretacja.isActive()) QueryDekretacja.refresh();
+}
+
+void TDataDokumenty::ZamknijPoziomy() {
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPlan, &QueryWyzej, &QueryPoziom, &QueryNizej}) d->close();
+  poziomyOtwarte_ = false;
+}
+
+void TDataDokumenty::OdswiezPoziomy() {
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPoziom, &QueryNizej, &QueryWyzej, &QueryPlan})
+    if (d->isActive()) d->refresh();
+}
+
+void TDataDokumenty::OtworzStrone(int strona) {
+  try {
+    ZapiszZmiany(1);
+    if (strona >= 3 && strona <= 5)
+      OtworzDekretacje();
+    else
+      ZamknijDekretacje();
+    if (strona == 3) {
+      if (sluchacz_) sluchacz_->OdswiezPlan();
+      OtworzPoziomy();
+    } else {
+      ZamknijPoziomy();
+    }
+  } catch (const SilentAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    DlgBox::Komunikat(QString::fromUtf8(e.what()), QStringLiteral(" BŁĄD "), DlgBox::OK, 1, 2);
+  }
+}
+
+bool TDataDokumenty::PodzialkaIstnieje(db::Dataset& d) {
+  const QVariantList k = KluczWiersza(d);
+  return db_.value(QStringLiteral("select count(ID) as WARTOSC  from FK_DEKRETACJA  where ID_TERMINY=:ID_TERMINY and "
+                                  "ID<>:ID and ROZDZIAL=:ROZDZIAL and PAR=:PAR and PAR4=:PAR4 and ID_ZADANIA=:ID_ZADANIA"),
+                   {{QStringLiteral("ID_TERMINY"), d.fieldByName(QStringLiteral("ID_TERMINY")).value()},
+                    {QStringLiteral("ID"), d.fieldByName(QStringLiteral("ID")).isNull() ? QVariant(0)
+                                                                                       : d.fieldByName(QStringLiteral("ID")).value()},
+                    {QStringLiteral("ROZDZIAL"), k[1]},
+                    {QStringLiteral("PAR"), k[2]},
+                    {QStringLiteral("PAR4"), k[3]},
+                    {QStringLiteral("ID_ZADANIA"), k[4]}})
+             .toInt() > 0;
+}
+
+void TDataDokumenty::QueryDekretacjaBeforePost(db::Dataset& d) {
+  for (const char* pole : {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "KWOTA"}) {
+    const db::Field& f = d.fieldByName(QLatin1String(pole));
+    if (f.isNull() || f.asString().trimmed().isEmpty()) {
+      d.cancel();
+      if (sluchacz_) sluchacz_->OdrzuconoPozycje();
+      throw SilentAbort();
+    }
+  }
+  if (PodzialkaIstnieje(d)) {
+    const int r = DlgBox::Komunikat(QStringLiteral("Wybrana podziałka dekretacyjna już istnieje!"),
+                                    QStringLiteral("Podziałka dekretacyjna"), DlgBox::OK | DlgBox::Anuluj, 0, 2);
+    if (r == 1) {
+      if (sluchacz_) sluchacz_->OdrzuconoPozycje();
+    } else {
+      d.cancel();
+    }
+    throw SilentAbort();
+  }
+  if (UstawieniaRejestru().ZaPPD && !TermZerowany(d)) {
+    db::SqlQuery& wyzej = ZbiorWyzej();
+    const QVariantList klucz = KluczWiersza(d);
+    const QVariant plan = Suma(wyzej, klucz);
+    // a key missing from the superior list passes
+    if (!plan.isNull()) {
+      const Currency wolne = Kwota(plan) - Kwota(Suma(QueryPoziom, klucz));
+      if (wolne + kwotaPrzedEdycja_ < Kwota(d.fieldByName(QStringLiteral("KWOTA")).value())) {
+        const int r = DlgBox::Komunikat(QStringLiteral("Przekroczenie planu w dekretacji. Proszę poprawić pozycję."),
+                                        QStringLiteral("Przekroczenie Planu"), DlgBox::OK | DlgBox::Anuluj, 0, 2);
+        if (r == 1) {
+          if (sluchacz_) sluchacz_->OdrzuconoPozycje();
+        } else {
+          d.cancel();
+        }
+        throw SilentAbort();
+      }
+    }
+  }
+  if (d.fieldByName(QStringLiteral("ID_ZADANIA")).isNull()) d.fieldByName(QStringLiteral("ID_ZADANIA")).setValue(0);
+}
+
+void TDataDokumenty::QueryDekretacjaAfterChange() {
+  OdswiezPoziomy();
+  const QVariant id = QueryDekretacja.isEmpty() ? QVariant() : QueryDekretacja.fieldByName(QStringLiteral("ID")).value();
+  QueryDekretacja.refresh();
+  if (!id.isNull()) QueryDekretacja.locate(QStringLiteral("ID"), id);
+  if (sluchacz_) sluchacz_->ZmienionoPozycje();
+}
+
+void TDataDokumenty::QueryDekretacjaAfterScroll() {
+  if (!sluchacz_ || QueryDekretacja.isEmpty()) return;
+  sluchacz_->LimitPozycji(PozycjaPonadLimit(QueryDekretacja),
+                          QueryDekretacja.fieldByName(QStringLiteral("LU_WYZEJ")).isNull());
+}
+
+void TDataDokumenty::QueryTerminyBeforePost(db::Dataset& d) {
+  if (d.fieldByName(QStringLiteral("TERMIN")).isNull() && d.fieldByName(QStringLiteral("KWOTA")).isNull()) {
+    d.cancel();
+    if (sluchacz_) sluchacz_->OdrzuconoTermin();
+    throw SilentAbort();
+  }
+}
+
+bool TDataDokumenty::PozycjaPrzekroczona(db::Dataset& pozycje) {
+  const QVariantList klucz = KluczWiersza(pozycje);
+  const Currency wyzej = Kwota(Suma(ZbiorWyzej(), klucz));
+  const Currency poziom = Kwota(Suma(QueryPoziom, klucz));
+  const Currency nizej = Kwota(Suma(QueryNizej, klucz));
+  return (wyzej >= Currency() && poziom > wyzej) || (poziom >= Currency() && nizej > poziom);
+}
+
+bool TDataDokumenty::PozycjaPonadLimit(db::Dataset& pozycje) {
+  return PozycjaPrzekroczona(pozycje) && !TermZerowany(pozycje);
+}
+
+bool TDataDokumenty::DokumentZerowany(qint64 id) {
+  return db_.value(QStringLiteral("select count(*) from FK_DOKUMENTY dokum left join FK_DOKUMENTY paren "
+                                  "on dokum.ID_PARENT = paren.ID and paren.CZY_WYNIKOWY_ZEROWANY = 'T' "
+                                  "where dokum.ID = :ID and (paren.ID is not null or dokum.CZY_WYNIKOWY_ZEROWANY = 'T')"),
+                   {{QStringLiteral("ID"), qlonglong(id)}})
+             .toInt() > 0;
+}
+
+bool TDataDokumenty::TermZerowany(db::Dataset& pozycje) {
+  return db_.value(QStringLiteral("select count(*) from FK_TERMINY termi join FK_DOKUMENTY dokum on dokum.ID = termi.ID_DOKUMENTY "
+                                  "left join FK_DOKUMENTY paren on dokum.ID_PARENT = paren.ID and paren.CZY_WYNIKOWY_ZEROWANY = 'T' "
+                                  "where termi.ID = :ID_TERMINY and (paren.ID is not null or dokum.CZY_WYNIKOWY_ZEROWANY = 'T')"),
+                   {{QStringLiteral("ID_TERMINY"), pozycje.fieldByName(QStringLiteral("ID_TERMINY")).value()}})
+             .toInt() > 0;
+}
+
+void TDataDokumenty::PrzeliczKwoty(qint64 idTerminu, qint64 idDokumentu) {
+  try {
+    db_.execute(QStringLiteral("update FK_TERMINY Terminy set KWOTA = (select sum(Dekretacje.KWOTA) from FK_DEKRETACJA "
+                               "Dekretacje where Dekretacje.ID_TERMINY = Terminy.ID) where Terminy.ID = :ID_TERMINY"),
+                {{QStringLiteral("ID_TERMINY"), qlonglong(idTerminu)}});
+    db_.execute(QStringLiteral("update FK_DOKUMENTY Dokumenty set KWOTA = (select sum(T.KWOTA) from FK_TERMINY T "
+                               "where T.ID_DOKUMENTY = Dokumenty.ID) where Dokumenty.ID = :ID_DOKUMENTY"),
+                {{QStringLiteral("ID_DOKUMENTY"), qlonglong(idDokumentu)}});
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TDataDokumenty.PrzeliczKwoty"));
+  }
+}
+
+bool TDataDokumenty::SprawdzPlanDokumentu() {
+  if (!UstawieniaRejestru().ZaPPln) return true;
+  if (DokumentZerowany(QueryDok.fieldByName(QStringLiteral("ID")).asLargeInt())) return true;
+  const int strona = sluchacz_ ? sluchacz_->Strona() : 0;
+  bool wynik = true;
+  struct Koniec {
+    TDataDokumenty& m;
+    int strona;
+    ~Koniec() {
+      try {
+        if (strona != 3) m.OtworzStrone(strona);
+        m.ZamknijDekretacje();
+      } catch (...) {
+      }
+    }
+  } koniec{*this, strona};
+  OtworzDekretacje();
+  QueryTerminy.first();
+  while (!QueryTerminy.eof()) {
+    // the sums are of the term's year
+    OtworzPoziomy();
+    QueryDekretacja.first();
+    while (!QueryDekretacja.eof()) {
+      if (PozycjaPrzekroczona(QueryDekretacja)) wynik = false;
+      QueryDekretacja.next();
+    }
+    QueryTerminy.next();
+  }
+  return wynik;
+}
