@@ -29,8 +29,8 @@ const char* const kPoliczoneWersje =
 QString SumaLinii(const QString& warunek, const QString& grupa) {
   return QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, ") +
          grupa + QStringLiteral(", sum(dekrp.KWOTA) as KWOTA\n") + QLatin1String(kPoliczoneWersje) + warunek +
-         QStringLiteral("\ngroup by dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0), ") +
-         grupa.section(QStringLiteral(" as "), 0, 0);
+         QStringLiteral("\ngroup by dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0)") +
+         (grupa.startsWith(QLatin1String("dok.")) ? QStringLiteral(", ") + grupa : QString());
 }
 
 QVariantList KluczWiersza(db::Dataset& d) {

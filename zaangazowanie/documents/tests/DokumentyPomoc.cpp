@@ -44,8 +44,8 @@ void DokumentyDbTest::SetUp() {
       "INSERT INTO FK_S_DOK_TREE (ID_PARENT, ID_CHILD) VALUES (13, 14)",
       // the plan of unit 501 for 2024: status 9 under a resolution in force from 1 January; a
       // version in status 0 and one under a resolution in force only from July do not count now
-      "INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, DATA_UOD) VALUES (701, '2024', '2024-01-01')",
-      "INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, DATA_UOD) VALUES (702, '2024', '2024-07-01')",
+      "INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, TYPSPR, DATA_UOD) VALUES (701, '2024', 'KX', '2024-01-01')",
+      "INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, TYPSPR, DATA_UOD) VALUES (702, '2024', 'KX', '2024-07-01')",
       "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (801, 501, '2024', 9, 701)",
       "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (802, 501, '2024', 0, 701)",
       "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (803, 501, '2024', 9, 702)",

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "DokumentyPomoc.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/sys/SilentAbort.h"
+
+namespace {
+
+using kxtest::DokumentyDbTest;
+
+class Dekretacja : public DokumentyDbTest {
+ protected:
+  // The module on page 3 (terms, lines and sums open) at the document.
+  std::unique_ptr<TDataDokumenty> strona3(int id) {
+    auto m = modul(QStringLiteral("00"));
+    EXPECT_TRUE(m->QueryDok.locate(QStringLiteral("ID"), id));
+    sluchacz.strona = 3;
+    m->OtworzStrone(3);
+    return m;
+  }
+  static QVariant pole(TDataDokumenty& m, const char* nazwa) {
+    return m.QueryDekretacja.fieldByName(QLatin1String(nazwa)).value();
+  }
+  static double kwota(TDataDokumenty& m, const char* nazwa) {
+    const QVariant v = pole(m, nazwa);
+    return v.isNull() ? -999999 : v.value<Currency>().toDouble();
+  }
+  double zapisana(int idLinii) {
+    return DB().value(QStringLiteral("select KWOTA from FK_DEKRETACJA where ID = %1").arg(idLinii)).toDouble();
+  }
+};
+
+}  // namespace
+
+TEST_F(Dekretacja, LevelSumsOfATopLevelDocumentAndOfASubDocument) {
+  dokument({.id = 1030, .data = QStringLiteral("2024-11-20"), .kwota = 40});
+  struct Przypadek {
+    const char* opis;
+    int dokument;
+    bool doKoncaRoku;
+    double wyzej, poziom, nizej, wolne;  // -999999: empty
+  } przypadki[] = {
+      // the plan of status 9 in force on the date; the unit's own documents counted at their
+      // version of the date: not the deleted one, not unit 502's, not the later annex
+      {"top level", 1002, false, 1000, 985, -999999, 15},
+      // to the end of the year: the July resolution and the November document count too
+      {"top level to the end of the year", 1002, true, 8000, 1025, -999999, 6975},
+      // a sub-document: its parent's lines, the parent's sub-documents
+      {"sub-document", 1003, false, 885, 200, -999999, 685},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    ustawienia->KontrolaDoKoncaRoku = p.doKoncaRoku;
+    auto m = strona3(p.dokument);
+    ASSERT_EQ(m->QueryDekretacja.recordCount(), 1);
+    EXPECT_EQ(kwota(*m, "LU_WYZEJ"), p.wyzej);
+    EXPECT_EQ(kwota(*m, "LU_POZIOM"), p.poziom);
+    EXPECT_EQ(kwota(*m, "LU_NIZEJ"), p.nizej);
+    EXPECT_EQ(kwota(*m, "C_WOLNE"), p.wolne);
+  }
+  // the parent sees its sub-document's sum on the sub-document's date
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set DATA_DOK = '2024-03-01' where ID = 1003"));
+  auto m = strona3(1001);
+  EXPECT_EQ(kwota(*m, "LU_NIZEJ"), 200);
+  EXPECT_FALSE(m->PozycjaPonadLimit(m->QueryDekretacja));
+  // lower sum above the level sum: over the limit
+  DB().execute(QStringLiteral("update FK_DEKRETACJA set KWOTA = 900 where ID = 21003"));
+  m = strona3(1001);
+  EXPECT_TRUE(m->PozycjaPonadLimit(m->QueryDekretacja));
+}
+
+TEST_F(Dekretacja, PostingALineChecksThePlan) {
+  struct Przypadek {
+    const char* opis;
+    double nowa;
+    bool kontrola;   // ZaPPD
+    bool zerowany;   // the document is zeroed
+    bool odpowiedzOk;  // the answer to the box, when one is shown
+    const char* okno;  // the box's title, or nullptr
+    double zapisana;
+    bool wEdycji;  // the line stays in edit
+  } przypadki[] = {
+      {"15 free: 100 to 115 passes", 115, true, false, true, nullptr, 115, false},
+      {"15 free: 100 to 120 is refused, OK keeps the edit", 120, true, false, true, "Przekroczenie Planu", 100, true},
+      {"refused, Cancel drops the edit", 120, true, false, false, "Przekroczenie Planu", 100, false},
+      {"no check without ZaPPD", 5000, false, false, true, nullptr, 5000, false},
+      {"a zeroed document is never compared", 5000, true, true, true, nullptr, 5000, false},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    DB().execute(QStringLiteral("update FK_DEKRETACJA set KWOTA = 100 where ID = 21002"));
+    DB().execute(QStringLiteral("update FK_DOKUMENTY set CZY_WYNIKOWY_ZEROWANY = :Z where ID = 1002"),
+                 {{QStringLiteral("Z"), p.zerowany ? QStringLiteral("T") : QStringLiteral("N")}});
+    ustawienia->ZaPPD = p.kontrola;
+    boxes.clear();
+    sluchacz.odrzuconePozycje = 0;
+    auto m = strona3(1002);
+    if (p.okno) boxes.answer(p.odpowiedzOk ? gui::MsgButton::Ok : gui::MsgButton::Cancel);
+    m->QueryDekretacja.edit();
+    m->QueryDekretacja.fieldByName(QStringLiteral("KWOTA")).setValue(p.nowa);
+    if (p.okno) {
+      EXPECT_THROW(m->QueryDekretacja.post(), SilentAbort);
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].title, QString::fromUtf8(p.okno));
+      EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Przekroczenie planu w dekretacji. Proszę poprawić pozycję."));
+      EXPECT_EQ(sluchacz.odrzuconePozycje, p.odpowiedzOk ? 1 : 0);
+    } else {
+      m->QueryDekretacja.post();
+      EXPECT_TRUE(boxes.shown().empty());
+    }
+    EXPECT_EQ(m->QueryDekretacja.isEditing(), p.wEdycji);
+    if (m->QueryDekretacja.isEditing()) m->QueryDekretacja.cancel();
+    EXPECT_EQ(zapisana(21002), p.zapisana);
+  }
+}
+
+TEST_F(Dekretacja, NewLinesMissingKeysAndRepeatedKeys) {
+  ustawienia->ZaPPD = true;
+  auto m = strona3(1002);
+  db::Dataset& d = m->QueryDekretacja;
+  const auto nowa = [&d](const char* par, const QVariant& kwota) {
+    d.append();
+    d.fieldByName(QStringLiteral("DZIAL")).setValue(QStringLiteral("600"));
+    d.fieldByName(QStringLiteral("ROZDZIAL")).setValue(QStringLiteral("60014"));
+    d.fieldByName(QStringLiteral("PAR")).setValue(QLatin1String(par));
+    d.fieldByName(QStringLiteral("PAR4")).setValue(QStringLiteral("0"));
+    d.fieldByName(QStringLiteral("KWOTA")).setValue(kwota);
+  };
+  // a key the plan does not have: no plan box, the superior amount is missing
+  nowa("421", 70.0);
+  d.post();
+  EXPECT_TRUE(boxes.shown().empty());
+  ASSERT_TRUE(d.locate(QStringLiteral("PAR"), QStringLiteral("421")));
+  EXPECT_TRUE(pole(*m, "LU_WYZEJ").isNull());
+  EXPECT_EQ(kwota(*m, "C_WOLNE"), -70);
+  EXPECT_EQ(pole(*m, "ID_ZADANIA").toInt(), 0);
+  ASSERT_TRUE(sluchacz.brakWyzej);
+  EXPECT_TRUE(*sluchacz.brakWyzej);
+  // the same key again in the term: the question; Cancel drops the line
+  boxes.answer(gui::MsgButton::Cancel);
+  nowa("421", 5.0);
+  EXPECT_THROW(d.post(), SilentAbort);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Podziałka dekretacyjna"));
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Wybrana podziałka dekretacyjna już istnieje!"));
+  EXPECT_FALSE(d.isEditing());
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from FK_DEKRETACJA where PAR = '421'")).toInt(), 1);
+  // an empty paragraph: dropped without a box, the listener told
+  sluchacz.odrzuconePozycje = 0;
+  nowa("421", 5.0);
+  d.fieldByName(QStringLiteral("PAR")).clear();
+  EXPECT_THROW(d.post(), SilentAbort);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(sluchacz.odrzuconePozycje, 1);
+  EXPECT_FALSE(d.isEditing());
+}
+
+TEST_F(Dekretacja, TermAndDocumentAmountsAreRecounted) {
+  DB().execute(QStringLiteral("INSERT INTO FK_DEKRETACJA (ID, ID_TERMINY, DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA, KWOTA) "
+                              "VALUES (0, 11002, '600', '60014', '421', '0', 0, 23.45)"));
+  DB().execute(QStringLiteral("INSERT INTO FK_TERMINY (ID, ID_DOKUMENTY, TERMIN, KWOTA) VALUES (0, 1002, '2024-06-01', 10)"));
+  TDataDokumenty m(DB());
+  m.PrzeliczKwoty(11002, 1002);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("select KWOTA from FK_TERMINY where ID = 11002")).toDouble(), 123.45);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("select KWOTA from FK_DOKUMENTY where ID = 1002")).toDouble(), 133.45);
+}
