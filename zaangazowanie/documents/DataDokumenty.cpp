@@ -69,6 +69,7 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QueryWyzej(polaczenie),
       QueryPoziom(polaczenie),
       QueryNizej(polaczenie),
+      QueryKontrahenci(polaczenie),
       db_(polaczenie) {
   QueryDok.setName(QStringLiteral("QueryDok"));
   QueryDok.setKeyFields(QStringLiteral("ID"));
@@ -116,6 +117,7 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
   QueryJB.setSql(QStringLiteral("select * from KX_S_JB order by NAZWA"));
 
   InicjujDekretacje();
+  InicjujNaglowek();
 }
 
 TDataDokumenty::~TDataDokumenty() {
@@ -123,7 +125,7 @@ TDataDokumenty::~TDataDokumenty() {
     ZapiszZmiany(1);
   } catch (...) {
   }
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDekretacja, &QueryTerminy, &QueryNizej, &QueryPoziom,
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryKontrahenci, &QueryDekretacja, &QueryTerminy, &QueryNizej, &QueryPoziom,
                                                            &QueryWyzej, &QueryPlan, &QueryDok, &QueryDokLookup,
                                                            &QueryStatusTree, &SDokumenty, &QueryStatusy, &QueryJB}) {
     try {
@@ -321,7 +323,8 @@ void TDataDokumenty::UstawZdarzeniaListy(bool wlacz) {
 }
 
 void TDataDokumenty::QueryDokAfterScroll() {
-  if (!zdarzeniaListy_) return;
+  // a row being inserted has no status yet
+  if (!zdarzeniaListy_ || QueryDok.state() == db::DatasetState::Insert) return;
   const db::DatasetNotify zapisany = QueryDok.afterScroll;
   QueryDok.afterScroll = nullptr;
   struct Przywroc {
@@ -431,7 +434,7 @@ bool TDataDokumenty::CzyZobowiazanieRealizacja() {
 }
 
 void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryDekretacja})
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryDekretacja, &QueryKontrahenci})
     if (d->isActive() && d->isEditing()) d->post();
   if (zatwierdz == 1 && db_.inTransaction()) {
     const bool auto_ = db_.autoCommit();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -153,6 +154,14 @@ class TDataDokumenty : public IDataDokumenty {
   virtual bool DokumentZerowany(qint64 id);
   virtual bool PozycjaPrzekroczona(db::Dataset& pozycje);
 
+  // Another row of the unit with the number, parent, contractor and year of DATA_DOK exists.
+  virtual bool NumerIstnieje(qint64 id, const QString& numer, qint64 idParent, qint64 idKontrahenci, int rok, qint64 idJb);
+  // The month of the current document's date is closed (also kept in the module).
+  bool CzyOkresZamkniety();
+  // The first day after the latest closed month of the view year; now when none is closed.
+  QDateTime DataPoZamknieciu();
+  // The current contractor of the contractor list becomes the current document's (posted).
+  void UstawKontrahenta();
   // Only the terms of the document's year (true) or all of them.
   void TylkoTerminyRoku(bool tylkoRoku);
   // The statement of the list as last built.
@@ -171,11 +180,20 @@ class TDataDokumenty : public IDataDokumenty {
   db::ReadOnlySqlQuery QueryWyzej;
   db::ReadOnlySqlQuery QueryPoziom;
   db::ReadOnlySqlQuery QueryNizej;
+  db::SqlQuery QueryKontrahenci;
 
  private:
   static const QString& PoziomGlowny();
   static const QString& PoziomPodrzedny();
   void InicjujDekretacje();
+  void InicjujNaglowek();
+  bool OkresZamkniety(const QDate& data);
+  QString NumerKsiazki();
+  void QueryDokBeforePost(db::Dataset& d);
+  void QueryDokAfterPost(db::Dataset& d);
+  void QueryDokAfterInsert(db::Dataset& d);
+  void PrzelaczOkres(const QDate& data);
+  void QueryKontrahenciBeforePost(db::Dataset& d);
   void UstawZdarzeniaListy(bool wlacz);
   void QueryDokAfterScroll();
   void QueryDokCalcFields(db::Dataset& d);
@@ -209,5 +227,7 @@ class TDataDokumenty : public IDataDokumenty {
   Currency kwotaPrzedEdycja_;
   bool zdarzeniaListy_ = false;
   bool poziomyOtwarte_ = false;
+  bool okresZamkniety_ = false;
   db::UpdateSql updateDok_;
+  db::UpdateSql updateKontr_;
 };
