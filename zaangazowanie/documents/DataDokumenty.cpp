@@ -70,6 +70,7 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QueryPoziom(polaczenie),
       QueryNizej(polaczenie),
       QueryKontrahenci(polaczenie),
+      QueryPola(polaczenie),
       db_(polaczenie) {
   QueryDok.setName(QStringLiteral("QueryDok"));
   QueryDok.setKeyFields(QStringLiteral("ID"));
@@ -118,6 +119,7 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
 
   InicjujDekretacje();
   InicjujNaglowek();
+  InicjujPola();
 }
 
 TDataDokumenty::~TDataDokumenty() {
@@ -125,7 +127,7 @@ TDataDokumenty::~TDataDokumenty() {
     ZapiszZmiany(1);
   } catch (...) {
   }
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryKontrahenci, &QueryDekretacja, &QueryTerminy, &QueryNizej, &QueryPoziom,
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryTerminy, &QueryNizej, &QueryPoziom,
                                                            &QueryWyzej, &QueryPlan, &QueryDok, &QueryDokLookup,
                                                            &QueryStatusTree, &SDokumenty, &QueryStatusy, &QueryJB}) {
     try {
@@ -434,7 +436,7 @@ bool TDataDokumenty::CzyZobowiazanieRealizacja() {
 }
 
 void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryDekretacja, &QueryKontrahenci})
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryDekretacja, &QueryKontrahenci, &QueryPola})
     if (d->isActive() && d->isEditing()) d->post();
   if (zatwierdz == 1 && db_.inTransaction()) {
     const bool auto_ = db_.autoCommit();

@@ -5,7 +5,9 @@
 #include <QVariant>
 #include <memory>
 
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
+#include <QHash>
 #include "platform/sys/Currency.h"
 
 namespace db {
@@ -162,6 +164,12 @@ class TDataDokumenty : public IDataDokumenty {
   QDateTime DataPoZamknieciu();
   // The current contractor of the contractor list becomes the current document's (posted).
   void UstawKontrahenta();
+  // Custom fields: WyczyscPola drops the record's fields, DodajPole adds one standing for the
+  // type's field definition (ID_S_POZYCJE), WczytajPola fills the record from the current
+  // version; every change of a field is written to its value row at once.
+  void WyczyscPola();
+  void DodajPole(const QString& nazwa, db::FieldType typ, int rozmiar, qint64 idSPozycje);
+  void WczytajPola();
   // Only the terms of the document's year (true) or all of them.
   void TylkoTerminyRoku(bool tylkoRoku);
   // The statement of the list as last built.
@@ -181,12 +189,20 @@ class TDataDokumenty : public IDataDokumenty {
   db::ReadOnlySqlQuery QueryPoziom;
   db::ReadOnlySqlQuery QueryNizej;
   db::SqlQuery QueryKontrahenci;
+  db::SqlQuery QueryPola;
+  // The one-row record of the custom fields.
+  class TPola : public db::MemTable {
+   public:
+    void UsunPola() { clearFields(); }
+  } MemPola;
 
  private:
   static const QString& PoziomGlowny();
   static const QString& PoziomPodrzedny();
   void InicjujDekretacje();
   void InicjujNaglowek();
+  void InicjujPola();
+  void MemPoleChange(db::Field& pole);
   bool OkresZamkniety(const QDate& data);
   QString NumerKsiazki();
   void QueryDokBeforePost(db::Dataset& d);
@@ -230,4 +246,5 @@ class TDataDokumenty : public IDataDokumenty {
   bool okresZamkniety_ = false;
   db::UpdateSql updateDok_;
   db::UpdateSql updateKontr_;
+  QHash<QString, qint64> polaPozycji_;  // custom field name -> ID_S_POZYCJE
 };

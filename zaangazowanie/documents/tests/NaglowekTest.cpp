@@ -239,3 +239,39 @@ TEST_F(Naglowek, TheContractorOfTheListBecomesTheDocuments) {
   EXPECT_EQ(DB().value(QStringLiteral("select ID_KONTRAHENCI from FK_DOKUMENTY where ID = 1002")).toInt(), 502);
   EXPECT_EQ(m->QueryDok.fieldByName(QStringLiteral("LU_KONTRAHENT")).asString(), QStringLiteral("Przedszkole"));
 }
+
+TEST_F(Naglowek, CustomFieldsAreReadAndWrittenAsValueRows) {
+  for (const char* s : {"insert into FK_S_POZYCJE (ID, ID_S_DOKUMENTY, KOD, NAZWA, TYP_DANYCH) values (9001, 11, 'ILE', 'Ilość', 0)",
+                        "insert into FK_S_POZYCJE (ID, ID_S_DOKUMENTY, KOD, NAZWA, TYP_DANYCH) values (9002, 11, 'UW', 'Uwagi', 1)",
+                        "insert into FK_S_POZYCJE (ID, ID_S_DOKUMENTY, KOD, NAZWA, TYP_DANYCH) values (9003, 11, 'DT', 'Odbiór', 2)",
+                        "insert into FK_POZYCJE (ID, ID_DOKUMENTY, ID_S_POZYCJE, VAL_INT) values (0, 1002, 9001, 7)",
+                        "insert into FK_POZYCJE (ID, ID_DOKUMENTY, ID_S_POZYCJE, VAL_STR) values (0, 1002, 9002, 'pilne')",
+                        "insert into FK_POZYCJE (ID, ID_DOKUMENTY, ID_S_POZYCJE, VAL_INT) values (0, 1001, 9001, 99)"})
+    DB().execute(QString::fromUtf8(s));
+  auto m = modul(QStringLiteral("00"));
+  ASSERT_TRUE(m->QueryDok.locate(QStringLiteral("ID"), 1002));
+  m->WyczyscPola();
+  m->DodajPole(QStringLiteral("ILE"), db::FieldType::Integer, 0, 9001);
+  m->DodajPole(QStringLiteral("UW"), db::FieldType::String, 250, 9002);
+  m->DodajPole(QStringLiteral("DT"), db::FieldType::DateTime, 0, 9003);
+  m->WczytajPola();
+  db::Dataset& p = m->MemPola;
+  EXPECT_EQ(p.fieldByName(QStringLiteral("ILE")).asInteger(), 7);
+  EXPECT_EQ(p.fieldByName(QStringLiteral("UW")).asString(), QStringLiteral("pilne"));
+  EXPECT_TRUE(p.fieldByName(QStringLiteral("DT")).isNull());
+  p.edit();
+  p.fieldByName(QStringLiteral("UW")).setValue(QStringLiteral("bez zmian"));
+  p.fieldByName(QStringLiteral("ILE")).clear();
+  p.fieldByName(QStringLiteral("DT")).setValue(QDateTime(QDate(2024, 6, 1), QTime(10, 30)));
+  p.post();
+  const auto wiersz = [this](int pozycja, const char* kolumna) {
+    return DB().value(QStringLiteral("select %1 from FK_POZYCJE where ID_DOKUMENTY = 1002 and ID_S_POZYCJE = %2")
+                          .arg(QLatin1String(kolumna))
+                          .arg(pozycja));
+  };
+  EXPECT_EQ(wiersz(9002, "VAL_STR").toString(), QStringLiteral("bez zmian"));
+  EXPECT_TRUE(wiersz(9001, "VAL_INT").isNull());
+  EXPECT_EQ(wiersz(9003, "VAL_DATE").toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(10, 30)));
+  // another document's values are its own
+  EXPECT_EQ(DB().value(QStringLiteral("select VAL_INT from FK_POZYCJE where ID_DOKUMENTY = 1001")).toInt(), 99);
+}
