@@ -117,6 +117,9 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
   QueryJB.setName(QStringLiteral("QueryJB"));
   QueryJB.setSql(QStringLiteral("select * from KX_S_JB order by NAZWA"));
 
+  synchro_ = std::make_unique<TDokumentyScaloneSynchro>(polaczenie);
+  synchro_->UstawZbior(&QueryDok);
+  synchro_->Komunikat = true;
   InicjujDekretacje();
   InicjujNaglowek();
   InicjujPola();

@@ -9,6 +9,7 @@
 #include "platform/db/SqlQuery.h"
 #include <QHash>
 #include "platform/sys/Currency.h"
+#include "zaangazowanie/documents/DokumentyScaloneSynchro.h"
 
 namespace db {
 class Connection;
@@ -170,6 +171,8 @@ class TDataDokumenty : public IDataDokumenty {
   void WyczyscPola();
   void DodajPole(const QString& nazwa, db::FieldType typ, int rozmiar, qint64 idSPozycje);
   void WczytajPola();
+  // The merged-contract synchroniser over the document list.
+  TDokumentyScaloneSynchro& Synchro() { return *synchro_; }
   // Only the terms of the document's year (true) or all of them.
   void TylkoTerminyRoku(bool tylkoRoku);
   // The statement of the list as last built.
@@ -246,5 +249,6 @@ class TDataDokumenty : public IDataDokumenty {
   bool okresZamkniety_ = false;
   db::UpdateSql updateDok_;
   db::UpdateSql updateKontr_;
-  QHash<QString, qint64> polaPozycji_;  // custom field name -> ID_S_POZYCJE
+  QHash<QString, qint64> polaPozycji_;
+  std::unique_ptr<TDokumentyScaloneSynchro> synchro_;  // custom field name -> ID_S_POZYCJE
 };

@@ -160,6 +160,7 @@ void TDataDokumenty::QueryDokBeforePost(db::Dataset& d) {
 }
 
 void TDataDokumenty::QueryDokAfterPost(db::Dataset& d) {
+  synchro_->Synchronizuj();
   const QVariantList klucz{d.fieldByName(QStringLiteral("NUMER")).value(), d.fieldByName(QStringLiteral("ID_JB")).value(),
                            d.fieldByName(QStringLiteral("DATA_DOK")).value(),
                            d.fieldByName(QStringLiteral("ID_KONTRAHENCI")).value(),
