@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "DokumentyPomoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/sys/AppError.h"
+#include "zaangazowanie/documents/DialogOpis.h"
 #include "zaangazowanie/documents/Dokument.h"
 
 namespace {
@@ -175,4 +182,37 @@ TEST_F(ModelDokumentu, AFailureInTheMiddleLeavesNothing) {
   EXPECT_TRUE(DB().autoCommit());
   // the list shows no row that is not in the database
   EXPECT_FALSE(z_->dok.locate(QStringLiteral("NUMER"), QStringLiteral("D/1002/1")));
+}
+
+TEST_F(ModelDokumentu, TheDescriptionWindow) {
+  struct Przypadek {
+    const char* opis;
+    bool edycja;
+    const char* przycisk;
+    int wynik;
+    const char* tekst;  // OPIS of the row afterwards
+  } przypadki[] = {
+      {"OK keeps what was typed", true, "OK", 1, "nowy opis"},
+      {"read only: nothing can be typed", false, "OK", 1, "Umowa\r\nna drogi"},
+      {"Anuluj", true, "Anuluj", 2, nullptr},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    ASSERT_TRUE(z_->dok.locate(QStringLiteral("ID"), 1002));
+    if (p.edycja) z_->dok.edit();
+    QTimer::singleShot(0, [&p] {
+      auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(okno, nullptr);
+      EXPECT_EQ(okno->windowTitle(), QStringLiteral("Opis"));
+      auto* memo = okno->findChild<QPlainTextEdit*>();
+      if (!memo->isReadOnly()) memo->setPlainText(QStringLiteral("nowy opis"));
+      for (QPushButton* b : okno->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String(p.przycisk)) b->click();
+    });
+    EXPECT_EQ(DialogOpis::PokazOpis(z_->dok, p.edycja), p.wynik);
+    if (p.tekst) {
+      EXPECT_EQ(z_->dok.fieldByName(QStringLiteral("OPIS")).asString(), QString::fromUtf8(p.tekst));
+    }
+    if (z_->dok.isEditing()) z_->dok.cancel();
+  }
 }
