@@ -64,11 +64,14 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QueryStatusTree(polaczenie),
       QueryDokLookup(polaczenie),
       QueryTerminy(polaczenie),
+      QueryLataNastepne(polaczenie),
       QueryDekretacja(polaczenie),
       QueryPlan(polaczenie),
       QueryWyzej(polaczenie),
       QueryPoziom(polaczenie),
       QueryNizej(polaczenie),
+      QueryWyzejLataNast(polaczenie),
+      QueryPlanLataNast(polaczenie),
       QueryKontrahenci(polaczenie),
       QueryPola(polaczenie),
       db_(polaczenie) {
@@ -130,7 +133,7 @@ TDataDokumenty::~TDataDokumenty() {
     ZapiszZmiany(1);
   } catch (...) {
   }
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryTerminy, &QueryNizej, &QueryPoziom,
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryNizej, &QueryPoziom,
                                                            &QueryWyzej, &QueryPlan, &QueryDok, &QueryDokLookup,
                                                            &QueryStatusTree, &SDokumenty, &QueryStatusy, &QueryJB}) {
     try {
@@ -439,7 +442,7 @@ bool TDataDokumenty::CzyZobowiazanieRealizacja() {
 }
 
 void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryDekretacja, &QueryKontrahenci, &QueryPola})
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryLataNastepne, &QueryDekretacja, &QueryKontrahenci, &QueryPola})
     if (d->isActive() && d->isEditing()) d->post();
   if (zatwierdz == 1 && db_.inTransaction()) {
     const bool auto_ = db_.autoCommit();

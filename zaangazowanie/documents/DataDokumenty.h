@@ -173,6 +173,17 @@ class TDataDokumenty : public IDataDokumenty {
   void WczytajPola();
   // The merged-contract synchroniser over the document list.
   TDokumentyScaloneSynchro& Synchro() { return *synchro_; }
+  // The next-years mode: terms and lines of the years after the document's.
+  void UstawLataNastepne(bool wlacz);
+  bool CzyLataNastepne() const { return lataNastepne_; }
+  // Bulk writes of the facade: the line handlers detached, then attached and run once.
+  void OdlaczDekretacje();
+  void PodlaczDekretacje();
+  // Closed queries of a document's terms and of a term's lines, their parameter set.
+  std::unique_ptr<db::SqlQuery> ZapytanieTerminow(qint64 idDokumentu);
+  std::unique_ptr<db::SqlQuery> ZapytanieDekretacji(qint64 idTerminu);
+  // The terms the window shows: of the document's year, or of the next years in that mode.
+  db::SqlQuery& Terminy();
   // Only the terms of the document's year (true) or all of them.
   void TylkoTerminyRoku(bool tylkoRoku);
   // The statement of the list as last built.
@@ -186,11 +197,14 @@ class TDataDokumenty : public IDataDokumenty {
   db::ReadOnlySqlQuery QueryStatusTree;
   db::ReadOnlySqlQuery QueryDokLookup;
   db::SqlQuery QueryTerminy;
+  db::SqlQuery QueryLataNastepne;
   db::SqlQuery QueryDekretacja;
   db::ReadOnlySqlQuery QueryPlan;
   db::ReadOnlySqlQuery QueryWyzej;
   db::ReadOnlySqlQuery QueryPoziom;
   db::ReadOnlySqlQuery QueryNizej;
+  db::ReadOnlySqlQuery QueryWyzejLataNast;
+  db::ReadOnlySqlQuery QueryPlanLataNast;
   db::SqlQuery QueryKontrahenci;
   db::SqlQuery QueryPola;
   // The one-row record of the custom fields.
@@ -225,6 +239,7 @@ class TDataDokumenty : public IDataDokumenty {
   void OdswiezPoziomy();
   void UstawParametryPoziomu(db::SqlQuery& q);
   db::SqlQuery& ZbiorWyzej();
+  bool Podrzedny() const;
   void QueryDekretacjaBeforePost(db::Dataset& d);
   void QueryDekretacjaAfterChange();
   void QueryDekretacjaAfterScroll();
@@ -246,6 +261,7 @@ class TDataDokumenty : public IDataDokumenty {
   Currency kwotaPrzedEdycja_;
   bool zdarzeniaListy_ = false;
   bool poziomyOtwarte_ = false;
+  bool lataNastepne_ = false;
   bool okresZamkniety_ = false;
   db::UpdateSql updateDok_;
   db::UpdateSql updateKontr_;

@@ -88,7 +88,27 @@ void TDataDokumenty::InicjujDekretacje() {
       "  and uchw.DATA_UOD <= :DATA_DOK and uchw.ROKB = :C_ROKB\n"
       "group by budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0)"));
   QueryPlan.setParam(QStringLiteral("STATU"), 9);
-  for (db::SqlQuery* q : {&QueryWyzej, &QueryNizej, &QueryPoziom, &QueryPlan}) {
+  QueryWyzejLataNast.setName(QStringLiteral("QueryWyzejLataNast"));
+  QueryWyzejLataNast.setSql(QStringLiteral(
+      "select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, "
+      "dok.ID_PIERWOTNY, sum(dekrp.KWOTA) as KWOTA\n"
+      "from FK_DEKRETACJA dekrp\n"
+      "join FK_TERMINY term on term.ID = dekrp.ID_TERMINY\n"
+      "join FK_DOKUMENTY dok on dok.ID = term.ID_DOKUMENTY\n"
+      "where dok.ID_PIERWOTNY = :ID_PARENT and dok.OSTATNI_NIEUSUNIETY = 1 and extract(year from term.TERMIN) = :ROKB\n"
+      "group by dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0), dok.ID_PIERWOTNY"));
+  QueryPlanLataNast.setName(QStringLiteral("QueryPlanLataNast"));
+  QueryPlanLataNast.setSql(QStringLiteral(
+      "select budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0) as ID_ZADANIA, "
+      "0 as ID_PIERWOTNY, cast(null as double precision) as KWOTA\n"
+      "from KX_BUDZET_J_POZ budjp\n"
+      "join KX_BUDZET_J budj on budj.IDSPRAW = budjp.IDSPRAW\n"
+      "join KX_UCHWALY uchw on uchw.ID_UCHWALY = budj.ID_UCHWALY\n"
+      "where budj.ID_JB = :ID_JB and budj.STATUS = :STATU and budjp.PRZEPLYW = 'W' and uchw.ROKB = :C_ROKB\n"
+      "group by budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0)"));
+  QueryPlanLataNast.setParam(QStringLiteral("STATU"), 9);
+  for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryWyzej, &QueryNizej, &QueryPoziom, &QueryPlan,
+                                                             &QueryWyzejLataNast, &QueryPlanLataNast}) {
     q->beforeOpen = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
     q->beforeRefresh = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
   }
@@ -104,6 +124,25 @@ void TDataDokumenty::InicjujDekretacje() {
     d.fieldByName(QStringLiteral("ID_DOKUMENTY")).setValue(QueryDok.fieldByName(QStringLiteral("ID")).value());
   };
   QueryTerminy.beforePost = [this](db::Dataset& d) { QueryTerminyBeforePost(d); };
+  QueryLataNastepne.setName(QStringLiteral("QueryLataNastepne"));
+  QueryLataNastepne.setSql(QStringLiteral(
+      "select ID, ID_DOKUMENTY, TERMIN, KWOTA from FK_TERMINY where ID_DOKUMENTY = :ID and "
+      "cast(extract(year from TERMIN) as varchar(4)) <> :C_ROKB order by TERMIN"));
+  QueryLataNastepne.setKeyFields(QStringLiteral("ID"));
+  QueryLataNastepne.setUpdateTable(QStringLiteral("FK_TERMINY"), QStringLiteral("ID"));
+  QueryLataNastepne.onNewRecord = QueryTerminy.onNewRecord;
+  QueryLataNastepne.beforePost = QueryTerminy.beforePost;
+  for (db::SqlQuery* t : {&QueryTerminy, &QueryLataNastepne}) {
+    t->afterScroll = [this, t](db::Dataset&) {
+      // the sums are of the current term's year
+      if (t == &Terminy() && poziomyOtwarte_) OdswiezPoziomy();
+    };
+    t->afterPost = [this, t](db::Dataset& d) {
+      const QVariant termin = d.fieldByName(QStringLiteral("TERMIN")).value();
+      t->refresh();
+      t->locate(QStringLiteral("TERMIN"), termin);
+    };
+  }
 
   QueryDekretacja.setName(QStringLiteral("QueryDekretacja"));
   QueryDekretacja.setSql(QStringLiteral(
@@ -125,7 +164,10 @@ void TDataDokumenty::InicjujDekretacje() {
     ustaw("LU_WYZEJ", wyzej);
     ustaw("LU_POZIOM", poziom);
     ustaw("LU_NIZEJ", nizej);
-    d.fieldByName(QStringLiteral("C_WOLNE")).setValue(QVariant::fromValue(Kwota(wyzej) - Kwota(poziom)));
+    if (lataNastepne_ && !Podrzedny())
+      d.fieldByName(QStringLiteral("C_WOLNE")).clear();
+    else
+      d.fieldByName(QStringLiteral("C_WOLNE")).setValue(QVariant::fromValue(Kwota(wyzej) - Kwota(poziom)));
   };
   QueryDekretacja.beforeEdit = [this](db::Dataset& d) {
     kwotaPrzedEdycja_ = Kwota(d.fieldByName(QStringLiteral("KWOTA")).value());
@@ -133,16 +175,18 @@ void TDataDokumenty::InicjujDekretacje() {
   QueryDekretacja.onNewRecord = [this](db::Dataset& d) {
     kwotaPrzedEdycja_ = Currency();
     d.fieldByName(QStringLiteral("ID")).setValue(0);
-    d.fieldByName(QStringLiteral("ID_TERMINY")).setValue(QueryTerminy.fieldByName(QStringLiteral("ID")).value());
+    d.fieldByName(QStringLiteral("ID_TERMINY")).setValue(Terminy().fieldByName(QStringLiteral("ID")).value());
   };
   QueryDekretacja.beforeInsert = [this](db::Dataset&) {
     // a line needs a term: the document's date, or the next year's first day in next-years mode
-    if (QueryTerminy.isEmpty()) {
-      QueryTerminy.append();
-      QueryTerminy.fieldByName(QStringLiteral("TERMIN")).setValue(QueryDok.fieldByName(QStringLiteral("DATA_DOK")).value());
-      QueryTerminy.fieldByName(QStringLiteral("KWOTA")).setValue(0.0);
-      QueryTerminy.post();
-      QueryTerminy.refresh();
+    db::Dataset& t = Terminy();
+    if (t.isEmpty()) {
+      t.append();
+      t.fieldByName(QStringLiteral("TERMIN"))
+          .setValue(lataNastepne_ ? QVariant(QDate(Rok() + 1, 1, 1)) : QueryDok.fieldByName(QStringLiteral("DATA_DOK")).value());
+      t.fieldByName(QStringLiteral("KWOTA")).setValue(0.0);
+      t.post();
+      t.refresh();
     }
   };
   QueryDekretacja.beforePost = [this](db::Dataset& d) { QueryDekretacjaBeforePost(d); };
@@ -158,8 +202,9 @@ QDate TDataDokumenty::DataGraniczna() const {
 }
 
 int TDataDokumenty::RokTerminu() {
-  if (QueryTerminy.isActive() && !QueryTerminy.isEmpty()) {
-    const QDate t = QueryTerminy.fieldByName(QStringLiteral("TERMIN")).asDate();
+  db::Dataset& terminy = Terminy();
+  if (terminy.isActive() && !terminy.isEmpty()) {
+    const QDate t = terminy.fieldByName(QStringLiteral("TERMIN")).asDate();
     if (t.isValid()) return t.year();
   }
   return QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDate().year();
@@ -186,30 +231,38 @@ void TDataDokumenty::UstawParametryPoziomu(db::SqlQuery& q) {
   ustaw("STATU", 9);
 }
 
-db::SqlQuery& TDataDokumenty::ZbiorWyzej() {
-  return QueryDok.isActive() && !QueryDok.isEmpty() && QueryDok.fieldByName(QStringLiteral("ID_PARENT")).asLargeInt() > 0
-             ? static_cast<db::SqlQuery&>(QueryWyzej)
-             : static_cast<db::SqlQuery&>(QueryPlan);
+bool TDataDokumenty::Podrzedny() const {
+  return QueryDok.isActive() && !QueryDok.isEmpty() && QueryDok.fieldByName(QStringLiteral("ID_PARENT")).asLargeInt() > 0;
 }
 
+db::SqlQuery& TDataDokumenty::ZbiorWyzej() {
+  if (Podrzedny()) return lataNastepne_ ? static_cast<db::SqlQuery&>(QueryWyzejLataNast) : QueryWyzej;
+  return lataNastepne_ ? static_cast<db::SqlQuery&>(QueryPlanLataNast) : QueryPlan;
+}
+
+db::SqlQuery& TDataDokumenty::Terminy() { return lataNastepne_ ? QueryLataNastepne : QueryTerminy; }
+
 void TDataDokumenty::WybierzPoziomy() {
-  if (&ZbiorWyzej() == &QueryWyzej)
-    QueryPlan.close();
-  else
-    QueryWyzej.close();
+  for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryPlan, &QueryWyzej, &QueryWyzejLataNast, &QueryPlanLataNast})
+    if (q != &ZbiorWyzej()) q->close();
+  if (QueryDekretacja.masterSource() != &Terminy()) QueryDekretacja.setMasterSource(&Terminy());
 }
 
 void TDataDokumenty::OtworzDekretacje() {
   ZamknijDekretacje();
   if (QueryDok.isEmpty()) return;
-  QueryTerminy.setParam(QStringLiteral("ID"), QueryDok.fieldByName(QStringLiteral("ID")).value());
-  QueryTerminy.setParam(QStringLiteral("C_ROKB"), QueryDok.fieldByName(QStringLiteral("C_ROKB")).value());
-  QueryTerminy.open();
+  for (db::SqlQuery* t : {&QueryTerminy, &QueryLataNastepne}) {
+    t->setParam(QStringLiteral("ID"), QueryDok.fieldByName(QStringLiteral("ID")).value());
+    t->setParam(QStringLiteral("C_ROKB"), QueryDok.fieldByName(QStringLiteral("C_ROKB")).value());
+    t->open();
+  }
+  if (QueryDekretacja.masterSource() != &Terminy()) QueryDekretacja.setMasterSource(&Terminy());
   QueryDekretacja.open();
 }
 
 void TDataDokumenty::ZamknijDekretacje() {
   QueryDekretacja.close();
+  QueryLataNastepne.close();
   QueryTerminy.close();
 }
 
@@ -232,12 +285,15 @@ void TDataDokumenty::OtworzPoziomy() {
 }
 
 void TDataDokumenty::ZamknijPoziomy() {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPlan, &QueryWyzej, &QueryPoziom, &QueryNizej}) d->close();
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPlan, &QueryWyzej, &QueryPoziom, &QueryNizej,
+                                                           &QueryWyzejLataNast, &QueryPlanLataNast})
+    d->close();
   poziomyOtwarte_ = false;
 }
 
 void TDataDokumenty::OdswiezPoziomy() {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPoziom, &QueryNizej, &QueryWyzej, &QueryPlan})
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPoziom, &QueryNizej, &QueryWyzej, &QueryPlan,
+                                                           &QueryWyzejLataNast, &QueryPlanLataNast})
     if (d->isActive()) d->refresh();
 }
 
@@ -294,7 +350,7 @@ void TDataDokumenty::QueryDekretacjaBeforePost(db::Dataset& d) {
     }
     throw SilentAbort();
   }
-  if (UstawieniaRejestru().ZaPPD && !TermZerowany(d)) {
+  if (UstawieniaRejestru().ZaPPD && !lataNastepne_ && !TermZerowany(d)) {
     db::SqlQuery& wyzej = ZbiorWyzej();
     const QVariantList klucz = KluczWiersza(d);
     const QVariant plan = Suma(wyzej, klucz);
@@ -326,6 +382,10 @@ void TDataDokumenty::QueryDekretacjaAfterChange() {
 
 void TDataDokumenty::QueryDekretacjaAfterScroll() {
   if (!sluchacz_ || QueryDekretacja.isEmpty()) return;
+  if (lataNastepne_ && !Podrzedny()) {
+    sluchacz_->LimitPozycji(false, false);
+    return;
+  }
   sluchacz_->LimitPozycji(PozycjaPonadLimit(QueryDekretacja),
                           QueryDekretacja.fieldByName(QStringLiteral("LU_WYZEJ")).isNull());
 }
@@ -395,6 +455,7 @@ bool TDataDokumenty::SprawdzPlanDokumentu() {
       }
     }
   } koniec{*this, strona};
+  UstawLataNastepne(false);
   OtworzDekretacje();
   QueryTerminy.first();
   while (!QueryTerminy.eof()) {
@@ -408,4 +469,60 @@ bool TDataDokumenty::SprawdzPlanDokumentu() {
     QueryTerminy.next();
   }
   return wynik;
+}
+
+void TDataDokumenty::UstawLataNastepne(bool wlacz) {
+  if (wlacz == lataNastepne_) return;
+  try {
+    lataNastepne_ = wlacz;
+    const bool otwarte = poziomyOtwarte_;
+    WybierzPoziomy();
+    if (otwarte) {
+      ZbiorWyzej().close();
+      ZbiorWyzej().open();
+    }
+    if (QueryLataNastepne.isActive()) QueryLataNastepne.first();
+    if (wlacz && QueryLataNastepne.isActive() && !Podrzedny() && QueryStatusy.isActive() &&
+        QueryStatusy.locate(QStringLiteral("ID"), QueryDok.fieldByName(QStringLiteral("STATUS")).value()) &&
+        QueryStatusy.fieldByName(QStringLiteral("CZY_ZATWIERDZONY")).asString() != QLatin1String("T") &&
+        QueryLataNastepne.isEmpty()) {
+      // a document still open for changes gets its first term of the next year at once
+      const QDate data = QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDate();
+      QueryLataNastepne.append();
+      QueryLataNastepne.fieldByName(QStringLiteral("TERMIN")).setValue(QDate(data.year() + 1, 1, 1));
+      QueryLataNastepne.fieldByName(QStringLiteral("KWOTA")).setValue(0.0);
+      QueryLataNastepne.post();
+    }
+    if (otwarte) OdswiezPoziomy();
+    if (QueryDekretacja.isActive()) QueryDekretacja.refresh();
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TDataDokumenty.UstawLataNastepne"));
+  }
+}
+
+void TDataDokumenty::OdlaczDekretacje() {
+  QueryDekretacja.afterPost = nullptr;
+  QueryDekretacja.afterDelete = nullptr;
+  QueryDekretacja.afterScroll = nullptr;
+}
+
+void TDataDokumenty::PodlaczDekretacje() {
+  QueryDekretacja.afterPost = [this](db::Dataset&) { QueryDekretacjaAfterChange(); };
+  QueryDekretacja.afterDelete = [this](db::Dataset&) { QueryDekretacjaAfterChange(); };
+  QueryDekretacja.afterScroll = [this](db::Dataset&) { QueryDekretacjaAfterScroll(); };
+  if (QueryDekretacja.isActive()) QueryDekretacjaAfterChange();
+}
+
+std::unique_ptr<db::SqlQuery> TDataDokumenty::ZapytanieTerminow(qint64 idDokumentu) {
+  auto q = std::make_unique<db::SqlQuery>(db_);
+  q->setSql(QStringLiteral("select * from FK_TERMINY where ID_DOKUMENTY = :ID order by TERMIN "));
+  q->setParam(QStringLiteral("ID"), qlonglong(idDokumentu));
+  return q;
+}
+
+std::unique_ptr<db::SqlQuery> TDataDokumenty::ZapytanieDekretacji(qint64 idTerminu) {
+  auto q = std::make_unique<db::SqlQuery>(db_);
+  q->setSql(QStringLiteral("select * from FK_DEKRETACJA where ID_TERMINY =:ID "));
+  q->setParam(QStringLiteral("ID"), qlonglong(idTerminu));
+  return q;
 }

@@ -165,3 +165,49 @@ TEST_F(Dekretacja, TermAndDocumentAmountsAreRecounted) {
   EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("select KWOTA from FK_TERMINY where ID = 11002")).toDouble(), 123.45);
   EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("select KWOTA from FK_DOKUMENTY where ID = 1002")).toDouble(), 133.45);
 }
+
+TEST_F(Dekretacja, TheNextYearsMode) {
+  struct Przypadek {
+    const char* opis;
+    int status;
+    bool nowyTermin;  // a term of 1 January of the next year is added at once
+  } przypadki[] = {
+      {"an open document gets its next year's term", 0, true},
+      {"an approved document does not", 2, false},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    DB().execute(QStringLiteral("delete from FK_TERMINY where ID_DOKUMENTY = 1002 and TERMIN > '2024-12-31'"));
+    DB().execute(QStringLiteral("update FK_DOKUMENTY set STATUS = :S where ID = 1002"), {{QStringLiteral("S"), p.status}});
+    ustawienia->ZaPPD = true;
+    auto m = strona3(1002);
+    m->UstawLataNastepne(true);
+    EXPECT_TRUE(m->CzyLataNastepne());
+    EXPECT_EQ(&m->Terminy(), &m->QueryLataNastepne);
+    EXPECT_EQ(DB().value(QStringLiteral("select count(*) from FK_TERMINY where ID_DOKUMENTY = 1002 and TERMIN = "
+                                        "'2025-01-01'")).toInt(),
+              p.nowyTermin ? 1 : 0);
+    if (!p.nowyTermin) continue;
+    EXPECT_EQ(m->QueryLataNastepne.recordCount(), 1);
+    EXPECT_TRUE(m->QueryDekretacja.isEmpty());
+    // a line of the next year: never compared with the plan, its free amount empty
+    db::Dataset& d = m->QueryDekretacja;
+    d.append();
+    for (const auto& [pole, wartosc] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"DZIAL", QStringLiteral("600")}, {"ROZDZIAL", QStringLiteral("60014")}, {"PAR", QStringLiteral("430")},
+             {"PAR4", QStringLiteral("0")}, {"KWOTA", 5000.0}})
+      d.fieldByName(QLatin1String(pole)).setValue(wartosc);
+    d.post();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(kwota(*m, "LU_POZIOM"), 5000);
+    EXPECT_TRUE(pole(*m, "C_WOLNE").isNull());
+    ASSERT_TRUE(sluchacz.ponadLimit);
+    EXPECT_FALSE(*sluchacz.ponadLimit);
+    // back to the document's year: its own line and sums
+    m->UstawLataNastepne(false);
+    EXPECT_EQ(&m->Terminy(), &m->QueryTerminy);
+    ASSERT_EQ(m->QueryDekretacja.recordCount(), 1);
+    EXPECT_EQ(kwota(*m, "LU_POZIOM"), 985);
+    EXPECT_EQ(kwota(*m, "C_WOLNE"), 15);
+  }
+}
