@@ -112,6 +112,7 @@ class Sluchacz : public IDataDokumentyListener {
   QString KolumnaSortowania() override { return QStringLiteral("Numer"); }
   qint64 IdUzytkownika() override { return 0; }
   int Strona() override { return 3; }
+  db::Dataset* Zadania() override { return nullptr; }
   void DodajStatus(int, const QString&, bool, const QString&) override {}
   void PustaLista(bool) override {}
   void StanEdycji(const TStanDokumentu&) override {}

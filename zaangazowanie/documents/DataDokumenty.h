@@ -38,6 +38,8 @@ class IDataDokumentyListener {
   virtual QString KolumnaSortowania() = 0;
   virtual qint64 IdUzytkownika() = 0;
   virtual int Strona() = 0;  // the detail page the window shows, 0-6
+  // The tasks dictionary (ID_ZADANIA, TYP_PG, GRUPA_WZP); nullptr when the window has none.
+  virtual db::Dataset* Zadania() = 0;
   // --- told
   virtual void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) = 0;
   virtual void PustaLista(bool pusta) = 0;
@@ -173,6 +175,8 @@ class TDataDokumenty : public IDataDokumenty {
   void WczytajPola();
   // The merged-contract synchroniser over the document list.
   TDokumentyScaloneSynchro& Synchro() { return *synchro_; }
+  // Filters of the superior list: the task kind and the task group (empty and 0: none).
+  void UstawFiltrWyzej(const QString& rodzajZadania, int grupaZadan);
   // The next-years mode: terms and lines of the years after the document's.
   void UstawLataNastepne(bool wlacz);
   bool CzyLataNastepne() const { return lataNastepne_; }
@@ -262,6 +266,8 @@ class TDataDokumenty : public IDataDokumenty {
   bool zdarzeniaListy_ = false;
   bool poziomyOtwarte_ = false;
   bool lataNastepne_ = false;
+  QString filtrRodzaju_;
+  int filtrGrupy_ = 0;
   bool okresZamkniety_ = false;
   db::UpdateSql updateDok_;
   db::UpdateSql updateKontr_;

@@ -16,15 +16,17 @@ namespace {
 const QString kKluczLinii = QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA");
 
 // The counted version of every chain on the cut-off date: the highest not deleted version dated
-// not after it.
+// not after it. Written as "no later such version" so that the level's own condition picks the
+// rows through the indexes instead of grouping every document first.
 const char* const kPoliczoneWersje =
     "from FK_DEKRETACJA dekrp\n"
     "join FK_TERMINY term on term.ID = dekrp.ID_TERMINY\n"
     "join FK_DOKUMENTY dok on dok.ID = term.ID_DOKUMENTY\n"
-    "join (select d.ID_PIERWOTNY, max(d.WERSJA) as WERSJA from FK_DOKUMENTY d join FK_S_STATUSY s on d.STATUS = s.ID\n"
-    "      where d.DATA_DOK <= :DATA_DOK and s.CZY_USUNIETY = 'N' group by d.ID_PIERWOTNY) ost\n"
-    "  on ost.ID_PIERWOTNY = dok.ID_PIERWOTNY and ost.WERSJA = dok.WERSJA\n"
-    "where extract(year from term.TERMIN) = :ROKB\n";
+    "join FK_S_STATUSY st on st.ID = dok.STATUS\n"
+    "where extract(year from term.TERMIN) = :ROKB and dok.DATA_DOK <= :DATA_DOK and st.CZY_USUNIETY = 'N'\n"
+    "  and not exists (select 1 from FK_DOKUMENTY pozn join FK_S_STATUSY ps on ps.ID = pozn.STATUS\n"
+    "                  where pozn.ID_PIERWOTNY = dok.ID_PIERWOTNY and pozn.WERSJA > dok.WERSJA\n"
+    "                    and pozn.DATA_DOK <= :DATA_DOK and ps.CZY_USUNIETY = 'N')\n";
 
 QString SumaLinii(const QString& warunek, const QString& grupa) {
   return QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, ") +
@@ -107,6 +109,25 @@ void TDataDokumenty::InicjujDekretacje() {
       "where budj.ID_JB = :ID_JB and budj.STATUS = :STATU and budjp.PRZEPLYW = 'W' and uchw.ROKB = :C_ROKB\n"
       "group by budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0)"));
   QueryPlanLataNast.setParam(QStringLiteral("STATU"), 9);
+  for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryWyzej, &QueryPlan, &QueryWyzejLataNast,
+                                                             &QueryPlanLataNast}) {
+    q->onFilterRecord = [this](db::Dataset& d, bool& akceptuj) {
+      const bool filtr = !filtrRodzaju_.isEmpty() || filtrGrupy_ != 0;
+      db::Dataset* zadania = sluchacz_ ? sluchacz_->Zadania() : nullptr;
+      QVariant zadanie;
+      if (zadania && zadania->isActive())
+        zadanie = zadania->lookup(QStringLiteral("ID_ZADANIA"), d.fieldByName(QStringLiteral("ID_ZADANIA")).value(),
+                                  QStringLiteral("TYP_PG;GRUPA_WZP"));
+      if (zadanie.isNull()) {
+        akceptuj = !filtr;
+        return;
+      }
+      const QVariantList w = zadanie.toList();
+      akceptuj = (filtrRodzaju_.isEmpty() || w.value(0).toString() == filtrRodzaju_) &&
+                 (filtrGrupy_ == 0 || w.value(1).toInt() == filtrGrupy_);
+    };
+    q->setFiltered(true);
+  }
   for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryWyzej, &QueryNizej, &QueryPoziom, &QueryPlan,
                                                              &QueryWyzejLataNast, &QueryPlanLataNast}) {
     q->beforeOpen = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
@@ -525,4 +546,11 @@ std::unique_ptr<db::SqlQuery> TDataDokumenty::ZapytanieDekretacji(qint64 idTermi
   q->setSql(QStringLiteral("select * from FK_DEKRETACJA where ID_TERMINY =:ID "));
   q->setParam(QStringLiteral("ID"), qlonglong(idTerminu));
   return q;
+}
+
+void TDataDokumenty::UstawFiltrWyzej(const QString& rodzajZadania, int grupaZadan) {
+  filtrRodzaju_ = rodzajZadania;
+  filtrGrupy_ = grupaZadan;
+  if (ZbiorWyzej().isActive()) ZbiorWyzej().refilter();
+  if (QueryDekretacja.isActive()) QueryDekretacja.refresh();
 }

@@ -3,6 +3,7 @@
 #include "DokumentyPomoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
+#include "platform/db/MemTable.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace {
@@ -209,5 +210,41 @@ TEST_F(Dekretacja, TheNextYearsMode) {
     ASSERT_EQ(m->QueryDekretacja.recordCount(), 1);
     EXPECT_EQ(kwota(*m, "LU_POZIOM"), 985);
     EXPECT_EQ(kwota(*m, "C_WOLNE"), 15);
+  }
+}
+
+TEST_F(Dekretacja, TheSuperiorListFollowsTheTaskFilters) {
+  DB().execute(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, "
+                              "PRZEPLYW) VALUES (904, 801, 55, '600', '60014', '430', '0', 300, 'W')"));
+  DB().execute(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, "
+                              "PRZEPLYW) VALUES (905, 801, 77, '600', '60014', '430', '0', 200, 'W')"));
+  db::MemTable zadania;
+  zadania.addField(QStringLiteral("ID_ZADANIA"), db::FieldType::Integer);
+  zadania.addField(QStringLiteral("TYP_PG"), db::FieldType::String, 2);
+  zadania.addField(QStringLiteral("GRUPA_WZP"), db::FieldType::Integer);
+  zadania.open();
+  zadania.appendRecord({0, QStringLiteral("B"), 1});
+  zadania.appendRecord({55, QStringLiteral("I"), 2});
+  sluchacz.zadania = &zadania;
+  struct Przypadek {
+    const char* opis;
+    const char* rodzaj;
+    int grupa;
+    QList<int> zadaniaPlanu;
+  } przypadki[] = {
+      {"no filter: every position, also of a task not in the dictionary", "", 0, {0, 55, 77}},
+      {"a task kind", "B", 0, {0}},
+      {"a task group", "", 2, {55}},
+      {"kind and group must both match", "B", 2, {}},
+  };
+  auto m = strona3(1002);
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    m->UstawFiltrWyzej(QLatin1String(p.rodzaj), p.grupa);
+    QList<int> wynik;
+    for (m->QueryPlan.first(); !m->QueryPlan.eof(); m->QueryPlan.next())
+      wynik << m->QueryPlan.fieldByName(QStringLiteral("ID_ZADANIA")).asInteger();
+    std::sort(wynik.begin(), wynik.end());
+    EXPECT_EQ(wynik, p.zadaniaPlanu);
   }
 }

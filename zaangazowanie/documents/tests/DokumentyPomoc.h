@@ -23,6 +23,7 @@ class SluchaczTestowy : public IDataDokumentyListener {
   QString sortowanie;
   qint64 uzytkownik = 0;
   int strona = 0;
+  db::Dataset* zadania = nullptr;  // the tasks dictionary
   std::function<qint64()> poddokument;           // the realisation the facade makes
   std::function<void(qint64)> generuj;           // the commitment bookings it writes
   QStringList zdarzenia;                         // every call, in order
@@ -36,6 +37,7 @@ class SluchaczTestowy : public IDataDokumentyListener {
   QString KolumnaSortowania() override { return sortowanie; }
   qint64 IdUzytkownika() override { return uzytkownik; }
   int Strona() override { return strona; }
+  db::Dataset* Zadania() override { return zadania; }
   void DodajStatus(int id, const QString&, bool, const QString&) override {
     zdarzenia << QStringLiteral("status %1").arg(id);
   }
