@@ -54,6 +54,15 @@ QString KlauzulaSortowania(const QString& kolumna) {
 
 bool Tak(const QVariant& v) { return v.toString() == QLatin1String("T"); }
 
+// The list's controls disabled while it is rebuilt, enabled again on every way out.
+struct KontrolkiWylaczone {
+  explicit KontrolkiWylaczone(db::Dataset& d) : zbior(d) { zbior.disableControls(); }
+  ~KontrolkiWylaczone() { zbior.enableControls(); }
+  KontrolkiWylaczone(const KontrolkiWylaczone&) = delete;
+  KontrolkiWylaczone& operator=(const KontrolkiWylaczone&) = delete;
+  db::Dataset& zbior;
+};
+
 }  // namespace
 
 TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
@@ -260,11 +269,7 @@ void TDataDokumenty::UstawStatusy() {
 
 void TDataDokumenty::OtworzDokumenty() {
   try {
-    QueryDok.disableControls();
-    struct Wlacz {
-      db::Dataset& d;
-      ~Wlacz() { d.enableControls(); }
-    } wlacz{QueryDok};
+    KontrolkiWylaczone wylaczone(QueryDok);
     UstawZdarzeniaListy(false);
     QueryDok.close();
     QStringList kolumny;
@@ -455,11 +460,7 @@ void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
 void TDataDokumenty::OdswiezDokumenty() {
   ZapiszZmiany(1);
   const QVariant id = QueryDok.isActive() && !QueryDok.isEmpty() ? QueryDok.fieldByName(QStringLiteral("ID")).value() : QVariant();
-  QueryDok.disableControls();
-  struct Wlacz {
-    db::Dataset& d;
-    ~Wlacz() { d.enableControls(); }
-  } wlacz{QueryDok};
+  KontrolkiWylaczone wylaczone(QueryDok);
   UstawZdarzeniaListy(false);
   QueryDok.close();
   QueryDok.open();

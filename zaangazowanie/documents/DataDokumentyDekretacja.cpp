@@ -16,17 +16,15 @@ namespace {
 const QString kKluczLinii = QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA");
 
 // The counted version of every chain on the cut-off date: the highest not deleted version dated
-// not after it. Written as "no later such version" so that the level's own condition picks the
-// rows through the indexes instead of grouping every document first.
+// not after it.
 const char* const kPoliczoneWersje =
     "from FK_DEKRETACJA dekrp\n"
     "join FK_TERMINY term on term.ID = dekrp.ID_TERMINY\n"
     "join FK_DOKUMENTY dok on dok.ID = term.ID_DOKUMENTY\n"
-    "join FK_S_STATUSY st on st.ID = dok.STATUS\n"
-    "where extract(year from term.TERMIN) = :ROKB and dok.DATA_DOK <= :DATA_DOK and st.CZY_USUNIETY = 'N'\n"
-    "  and not exists (select 1 from FK_DOKUMENTY pozn join FK_S_STATUSY ps on ps.ID = pozn.STATUS\n"
-    "                  where pozn.ID_PIERWOTNY = dok.ID_PIERWOTNY and pozn.WERSJA > dok.WERSJA\n"
-    "                    and pozn.DATA_DOK <= :DATA_DOK and ps.CZY_USUNIETY = 'N')\n";
+    "join (select d.ID_PIERWOTNY, max(d.WERSJA) as WERSJA from FK_DOKUMENTY d join FK_S_STATUSY s on d.STATUS = s.ID\n"
+    "      where d.DATA_DOK <= :DATA_DOK and s.CZY_USUNIETY = 'N' group by d.ID_PIERWOTNY) ost\n"
+    "  on ost.ID_PIERWOTNY = dok.ID_PIERWOTNY and ost.WERSJA = dok.WERSJA\n"
+    "where extract(year from term.TERMIN) = :ROKB\n";
 
 QString SumaLinii(const QString& warunek, const QString& grupa) {
   return QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, ") +
