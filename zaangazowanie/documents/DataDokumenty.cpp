@@ -83,6 +83,14 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QueryPlanLataNast(polaczenie),
       QueryKontrahenci(polaczenie),
       QueryPola(polaczenie),
+      QueryDokStatusy(polaczenie),
+      QueryOpis(polaczenie),
+      QueryPliki(polaczenie),
+      QueryEtykiety(polaczenie),
+      QuerySEtykiety(polaczenie),
+      QueryDekretacjaAll(polaczenie),
+      QuerySPodDok(polaczenie),
+      QueryZrFin(polaczenie),
       db_(polaczenie) {
   QueryDok.setName(QStringLiteral("QueryDok"));
   QueryDok.setKeyFields(QStringLiteral("ID"));
@@ -135,6 +143,7 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
   InicjujDekretacje();
   InicjujNaglowek();
   InicjujPola();
+  InicjujStrony();
 }
 
 TDataDokumenty::~TDataDokumenty() {
@@ -142,7 +151,7 @@ TDataDokumenty::~TDataDokumenty() {
     ZapiszZmiany(1);
   } catch (...) {
   }
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryNizej, &QueryPoziom,
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryZrFin, &QuerySPodDok, &QueryDekretacjaAll, &QuerySEtykiety, &QueryEtykiety, &QueryPliki, &QueryOpis, &QueryDokStatusy, &MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryNizej, &QueryPoziom,
                                                            &QueryWyzej, &QueryPlan, &QueryDok, &QueryDokLookup,
                                                            &QueryStatusTree, &SDokumenty, &QueryStatusy, &QueryJB}) {
     try {
@@ -447,7 +456,7 @@ bool TDataDokumenty::CzyZobowiazanieRealizacja() {
 }
 
 void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryLataNastepne, &QueryDekretacja, &QueryKontrahenci, &QueryPola})
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryLataNastepne, &QueryDekretacja, &QueryKontrahenci, &QueryPola, &QueryOpis, &QueryPliki, &QueryZrFin})
     if (d->isActive() && d->isEditing()) d->post();
   if (zatwierdz == 1 && db_.inTransaction()) {
     const bool auto_ = db_.autoCommit();

@@ -177,6 +177,10 @@ class TDataDokumenty : public IDataDokumenty {
   TDokumentyScaloneSynchro& Synchro() { return *synchro_; }
   // Filters of the superior list: the task kind and the task group (empty and 0: none).
   void UstawFiltrWyzej(const QString& rodzajZadania, int grupaZadan);
+  // Opens every detail dataset without closing any (terms, lines, sums, custom fields, all lines).
+  void OtworzSzczegoly();
+  // The types a sub-document of the current document may have.
+  void OtworzPodtypyPoddokumentu();
   // The next-years mode: terms and lines of the years after the document's.
   void UstawLataNastepne(bool wlacz);
   bool CzyLataNastepne() const { return lataNastepne_; }
@@ -211,6 +215,14 @@ class TDataDokumenty : public IDataDokumenty {
   db::ReadOnlySqlQuery QueryPlanLataNast;
   db::SqlQuery QueryKontrahenci;
   db::SqlQuery QueryPola;
+  db::ReadOnlySqlQuery QueryDokStatusy;
+  db::SqlQuery QueryOpis;
+  db::SqlQuery QueryPliki;
+  db::ReadOnlySqlQuery QueryEtykiety;
+  db::ReadOnlySqlQuery QuerySEtykiety;
+  db::ReadOnlySqlQuery QueryDekretacjaAll;
+  db::ReadOnlySqlQuery QuerySPodDok;
+  db::SqlQuery QueryZrFin;
   // The one-row record of the custom fields.
   class TPola : public db::MemTable {
    public:
@@ -223,6 +235,9 @@ class TDataDokumenty : public IDataDokumenty {
   void InicjujDekretacje();
   void InicjujNaglowek();
   void InicjujPola();
+  void InicjujStrony();
+  void OtworzZParametrem(db::SqlQuery& q, const char* pole);
+  void OtworzStronyDodatkowe(int strona);
   void MemPoleChange(db::Field& pole);
   bool OkresZamkniety(const QDate& data);
   QString NumerKsiazki();

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/documents/DataDokumenty.h"
 #include "zaangazowanie/shell/DlgBox.h"
@@ -319,12 +320,20 @@ void TDataDokumenty::OdswiezPoziomy() {
 void TDataDokumenty::OtworzStrone(int strona) {
   try {
     ZapiszZmiany(1);
+    WybierzPoziomy();
+    DlgBox::PokazCzekaj(QStringLiteral("Pobieranie danych..."), QStringLiteral("Proszę czekać"), 400, 200);
+    struct Zamknij {
+      ~Zamknij() { DlgBox::ZamknijCzekaj(); }
+    } zamknij;
+    OtworzStronyDodatkowe(strona);
+    if (strona >= 3 && strona <= 5) DlgBox::ZmienCzekaj(QStringLiteral("Pobieranie dekretacji..."), QStringLiteral("Proszę czekać"));
     if (strona >= 3 && strona <= 5)
       OtworzDekretacje();
     else
       ZamknijDekretacje();
     if (strona == 3) {
       if (sluchacz_) sluchacz_->OdswiezPlan();
+      DlgBox::ZmienCzekaj(QStringLiteral("Pobieranie planu..."), QStringLiteral("Proszę czekać"));
       OtworzPoziomy();
     } else {
       ZamknijPoziomy();
@@ -332,7 +341,10 @@ void TDataDokumenty::OtworzStrone(int strona) {
   } catch (const SilentAbort&) {
     throw;
   } catch (const std::exception& e) {
-    DlgBox::Komunikat(QString::fromUtf8(e.what()), QStringLiteral(" BŁĄD "), DlgBox::OK, 1, 2);
+    // the page stays as far as it got
+    const auto* blad = dynamic_cast<const AppError*>(&e);
+    DlgBox::Komunikat(QString::fromUtf8(e.what()), blad ? blad->className() : QStringLiteral("Exception"), DlgBox::OK, 1,
+                      2);
   }
 }
 

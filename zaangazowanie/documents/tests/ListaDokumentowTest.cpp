@@ -204,3 +204,54 @@ TEST_F(ListaDokumentow, TheUnitListFollowsTheUnitRights) {
     EXPECT_EQ(jednostki, p.oczekiwane);
   }
 }
+
+TEST_F(ListaDokumentow, ThePagesOpenTheirDetails) {
+  DB().execute(QStringLiteral("insert into FK_STATUSY (ID_DOKUMENTY, ID_S_STATUSY, ID_UZYTKOWNIK, CZAS_STATUSU) "
+                              "values (1001, 0, :U, '2024-03-10 10:00')"),
+               {{QStringLiteral("U"), idUzytkownika}});
+  DB().execute(QStringLiteral("insert into FK_STATUSY (ID_DOKUMENTY, ID_S_STATUSY, ID_UZYTKOWNIK, CZAS_STATUSU) "
+                              "values (1004, 1, :U, '2024-05-02 10:00')"),
+               {{QStringLiteral("U"), idUzytkownika}});
+  DB().execute(QStringLiteral("insert into FK_PLIKI (ID, ID_DOKUMENTY, NAZWA, TYP, POZYCJA) values (0, 1001, 'umowa.pdf', 'pdf', 1)"));
+  DB().execute(QStringLiteral("insert into FK_S_ETYKIETY (ID, KOD, NAZWA) values (0, 'PILNE', 'Pilne')"));
+  DB().execute(QStringLiteral("insert into FK_ETYKIETY (ID_DOKUMENTY, ID_S_ETYKIETY) select 1001, ID from FK_S_ETYKIETY "
+                              "where KOD = 'PILNE'"));
+  auto m = modul(QStringLiteral("00"));
+  // the annex: history, files and labels are of the whole chain
+  ASSERT_TRUE(m->QueryDok.locate(QStringLiteral("ID"), 1004));
+  struct Przypadek {
+    int strona;
+    QList<const db::Dataset*> otwarte;
+  } przypadki[] = {
+      {1, {&m->QueryDokStatusy, &m->QueryOpis}},
+      {2, {&m->QueryPliki}},
+      {3, {&m->QueryTerminy, &m->QueryDekretacja, &m->QueryPoziom, &m->QueryPlan}},
+      {4, {&m->QueryTerminy, &m->QueryDekretacja}},
+      {6, {&m->QueryEtykiety, &m->QuerySEtykiety}},
+      {0, {}},
+  };
+  const QList<const db::Dataset*> wszystkie = {&m->QueryDokStatusy, &m->QueryOpis,      &m->QueryPliki,
+                                               &m->QueryTerminy,    &m->QueryDekretacja, &m->QueryPoziom,
+                                               &m->QueryPlan,       &m->QueryEtykiety,   &m->QuerySEtykiety};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.strona);
+    m->OtworzStrone(p.strona);
+    for (const db::Dataset* d : wszystkie) EXPECT_EQ(d->isActive(), p.otwarte.contains(d)) << d->name().toStdString();
+    if (p.strona == 1) {
+      ASSERT_EQ(m->QueryDokStatusy.recordCount(), 2);
+      m->QueryDokStatusy.first();
+      EXPECT_EQ(m->QueryDokStatusy.fieldByName(QStringLiteral("LU_S_STATUSY")).asString(), QStringLiteral("Zaakceptowany"));
+      EXPECT_EQ(m->QueryDokStatusy.fieldByName(QStringLiteral("LU_USERID")).asString(), QStringLiteral("KOWAL"));
+    }
+    if (p.strona == 2) {
+      EXPECT_EQ(m->QueryPliki.recordCount(), 1);
+    }
+    if (p.strona == 6) {
+      EXPECT_EQ(m->QueryEtykiety.fieldByName(QStringLiteral("LU_NAZWA_ETYKIETY")).asString(), QStringLiteral("Pilne"));
+    }
+  }
+  // the types of a sub-document: one level lower, children of the type
+  m->OtworzPodtypyPoddokumentu();
+  ASSERT_EQ(m->QuerySPodDok.recordCount(), 1);
+  EXPECT_EQ(m->QuerySPodDok.fieldByName(QStringLiteral("KOD")).asString(), QStringLiteral("ZB"));
+}
