@@ -81,6 +81,9 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QueryNizej(polaczenie),
       QueryWyzejLataNast(polaczenie),
       QueryPlanLataNast(polaczenie),
+      QueryPlanFejk(polaczenie),
+      QueryPlanFejkPoziom(polaczenie),
+      QueryPoziomFejk(polaczenie),
       QueryKontrahenci(polaczenie),
       QueryPola(polaczenie),
       QueryDokStatusy(polaczenie),
@@ -151,7 +154,7 @@ TDataDokumenty::~TDataDokumenty() {
     ZapiszZmiany(1);
   } catch (...) {
   }
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryZrFin, &QuerySPodDok, &QueryDekretacjaAll, &QuerySEtykiety, &QueryEtykiety, &QueryPliki, &QueryOpis, &QueryDokStatusy, &MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryNizej, &QueryPoziom,
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryZrFin, &QuerySPodDok, &QueryDekretacjaAll, &QuerySEtykiety, &QueryEtykiety, &QueryPliki, &QueryOpis, &QueryDokStatusy, &MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryPlanFejk, &QueryPlanFejkPoziom, &QueryPoziomFejk, &QueryNizej, &QueryPoziom,
                                                            &QueryWyzej, &QueryPlan, &QueryDok, &QueryDokLookup,
                                                            &QueryStatusTree, &SDokumenty, &QueryStatusy, &QueryJB}) {
     try {

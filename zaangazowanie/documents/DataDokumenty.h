@@ -213,6 +213,9 @@ class TDataDokumenty : public IDataDokumenty {
   db::ReadOnlySqlQuery QueryNizej;
   db::ReadOnlySqlQuery QueryWyzejLataNast;
   db::ReadOnlySqlQuery QueryPlanLataNast;
+  db::ReadOnlySqlQuery QueryPlanFejk;
+  db::ReadOnlySqlQuery QueryPlanFejkPoziom;
+  db::ReadOnlySqlQuery QueryPoziomFejk;
   db::SqlQuery QueryKontrahenci;
   db::SqlQuery QueryPola;
   db::ReadOnlySqlQuery QueryDokStatusy;
@@ -259,6 +262,10 @@ class TDataDokumenty : public IDataDokumenty {
   void UstawParametryPoziomu(db::SqlQuery& q);
   db::SqlQuery& ZbiorWyzej();
   bool Podrzedny() const;
+  // The plan is held in grouping paragraphs and the document is a top-level one.
+  bool PlanGrupujacy() const;
+  db::SqlQuery& WyzejLinii();
+  Currency WolneLinii(const QVariantList& klucz, const QVariant& wyzej, const QVariant& poziom);
   void QueryDekretacjaBeforePost(db::Dataset& d);
   void QueryDekretacjaAfterChange();
   void QueryDekretacjaAfterScroll();

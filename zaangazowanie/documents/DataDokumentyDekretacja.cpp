@@ -34,6 +34,16 @@ QString SumaLinii(const QString& warunek, const QString& grupa) {
          (grupa.startsWith(QLatin1String("dok.")) ? QStringLiteral(", ") + grupa : QString());
 }
 
+// A member or group row valid for the document: its range is sound, begins by the cut-off date
+// and ends in the document's year or later.
+QString Wazny(const char* alias) {
+  const QString a = QLatin1String(alias);
+  return QStringLiteral("coalesce(%1.DATA_OD, date '0001-01-01') <= coalesce(%1.DATA_DO, date '9999-12-31') and "
+                        "coalesce(%1.DATA_OD, date '0001-01-01') <= :DATA_DOK and "
+                        "coalesce(%1.DATA_DO, date '9999-12-31') >= :POCZATEK_ROKU")
+      .arg(a);
+}
+
 QVariantList KluczWiersza(db::Dataset& d) {
   QVariant zadanie = d.fieldByName(QStringLiteral("ID_ZADANIA")).value();
   if (zadanie.isNull()) zadanie = 0;
@@ -46,7 +56,11 @@ QVariant Suma(db::Dataset& zbior, const QVariantList& klucz) {
   return zbior.lookup(kKluczLinii, klucz, QStringLiteral("KWOTA"));
 }
 
-Currency Kwota(const QVariant& v) { return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble()); }
+Currency Kwota(const QVariant& v) {
+  if (v.isNull()) return Currency();
+  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
+  return Currency::fromDouble(v.toDouble());
+}
 
 TUstawienia& UstawieniaRejestru() {
   TUstawienia* u = Ustawienia();
@@ -89,6 +103,61 @@ void TDataDokumenty::InicjujDekretacje() {
       "  and uchw.DATA_UOD <= :DATA_DOK and uchw.ROKB = :C_ROKB\n"
       "group by budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0)"));
   QueryPlan.setParam(QStringLiteral("STATU"), 9);
+  // the plan held in grouping paragraphs: G' the special group the plan is written on, G the
+  // group of official paragraphs that KX_KODY_GRUP pairs with it
+  QueryPlanFejk.setName(QStringLiteral("QueryPlanFejk"));
+  QueryPlanFejk.setSql(
+      QStringLiteral("select budjp.DZIAL, budjp.ROZDZIAL, coalesce(budjp.ID_ZADANIA, 0) as ID_ZADANIA, m.PAR, p4.PAR4, "
+                     "cast(coalesce(sum(budjp.WARTOSC), 0) as decimal(18,2)) as KWOTA\n"
+                     "from KX_BUDZET_J_POZ budjp\n"
+                     "join KX_BUDZET_J budj on budj.IDSPRAW = budjp.IDSPRAW\n"
+                     "join KX_UCHWALY uchw on uchw.ID_UCHWALY = budj.ID_UCHWALY\n"
+                     "join KX_GRUPY_PAR mf on mf.PAR = budjp.PAR and ") +
+      Wazny("mf") +
+      QStringLiteral("\njoin KX_S_GRUPY_PAR_X gf on gf.ID_GRPAR = mf.ID_GRPAR and gf.RODZAJ = 0 and ") + Wazny("gf") +
+      QStringLiteral("\njoin S_PARW4 p4 on gf.PAR4GSET containing p4.PAR4\n"
+                     "join KX_KODY_GRUP kg on kg.KOD_GRPAR_FEJK = gf.KOD_GRPAR\n"
+                     "join KX_S_GRUPY_PAR_X g on g.KOD_GRPAR = kg.KOD_GRPAR and g.RODZAJ = 0 and ") +
+      Wazny("g") + QStringLiteral("\njoin KX_GRUPY_PAR m on m.ID_GRPAR = g.ID_GRPAR and ") + Wazny("m") +
+      QStringLiteral("\nwhere budj.ID_JB = :ID_JB and budj.STATUS = :STATU and budjp.PRZEPLYW = 'W'\n"
+                     "  and uchw.DATA_UOD <= :DATA_DOK and uchw.ROKB = :C_ROKB\n"
+                     "group by budjp.DZIAL, budjp.ROZDZIAL, coalesce(budjp.ID_ZADANIA, 0), m.PAR, p4.PAR4\n"
+                     "order by 1, 2, 3, 4, 5"));
+  QueryPlanFejk.setParam(QStringLiteral("STATU"), 9);
+  // the unit's top-level lines on the keys of the grouping plan: every fourth digit the special
+  // group allows (the special group must have a valid member; it does not multiply the sum)
+  const QString liniePoGrupach =
+      QLatin1String(kPoliczoneWersje) +
+      QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB = :ID_JB "
+                     "and extract(year from dok.DATA_DOK) = :ROK_DOK\n"
+                     "and exists (select 1 from KX_GRUPY_PAR m join KX_S_GRUPY_PAR_X g on g.ID_GRPAR = m.ID_GRPAR "
+                     "and g.RODZAJ = 0 and ") +
+      Wazny("g") +
+      QStringLiteral(" join KX_KODY_GRUP kg on kg.KOD_GRPAR = g.KOD_GRPAR join KX_S_GRUPY_PAR_X gf on "
+                     "gf.KOD_GRPAR = kg.KOD_GRPAR_FEJK and gf.RODZAJ = 0 and ") +
+      Wazny("gf") + QStringLiteral(" and gf.PAR4GSET containing dekrp.PAR4 and gf.ID_GRPAR = grupa.ID_GRPAR where m.PAR = dekrp.PAR and ") +
+      Wazny("m") + QStringLiteral(")\n");
+  const QString grupaFejk =
+      QStringLiteral("join KX_S_GRUPY_PAR_X grupa on grupa.RODZAJ = 0 and ") + Wazny("grupa") + QStringLiteral("\n");
+  QueryPlanFejkPoziom.setName(QStringLiteral("QueryPlanFejkPoziom"));
+  QueryPlanFejkPoziom.setSql(
+      QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, p4.PAR4, "
+                     "cast(sum(dekrp.KWOTA) as decimal(18,2)) as KWOTA\n") +
+      QString(liniePoGrupach).replace(QStringLiteral("where extract(year from term.TERMIN)"),
+                                      grupaFejk + QStringLiteral("join S_PARW4 p4 on grupa.PAR4GSET containing p4.PAR4\n"
+                                                                 "where exists (select 1 from KX_GRUPY_PAR mg where "
+                                                                 "mg.ID_GRPAR = grupa.ID_GRPAR and ") +
+                                          Wazny("mg") + QStringLiteral(") and extract(year from term.TERMIN)")) +
+      QStringLiteral("group by dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, coalesce(dekrp.ID_ZADANIA, 0), p4.PAR4"));
+  QueryPoziomFejk.setName(QStringLiteral("QueryPoziomFejk"));
+  QueryPoziomFejk.setSql(
+      QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, mg.PAR, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, "
+                     "cast('0' as char(1)) as PAR4, cast(sum(dekrp.KWOTA) as decimal(18,2)) as KWOTA\n") +
+      QString(liniePoGrupach).replace(QStringLiteral("where extract(year from term.TERMIN)"),
+                                      grupaFejk + QStringLiteral("join KX_GRUPY_PAR mg on mg.ID_GRPAR = grupa.ID_GRPAR and ") +
+                                          Wazny("mg") + QStringLiteral("\nwhere extract(year from term.TERMIN)")) +
+      QStringLiteral("group by dekrp.DZIAL, dekrp.ROZDZIAL, mg.PAR, coalesce(dekrp.ID_ZADANIA, 0)\n"
+                     "order by 1, 2, 3, 4"));
   QueryWyzejLataNast.setName(QStringLiteral("QueryWyzejLataNast"));
   QueryWyzejLataNast.setSql(QStringLiteral(
       "select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, "
@@ -109,7 +178,7 @@ void TDataDokumenty::InicjujDekretacje() {
       "group by budjp.DZIAL, budjp.ROZDZIAL, budjp.PAR, budjp.PAR4, coalesce(budjp.ID_ZADANIA, 0)"));
   QueryPlanLataNast.setParam(QStringLiteral("STATU"), 9);
   for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryWyzej, &QueryPlan, &QueryWyzejLataNast,
-                                                             &QueryPlanLataNast}) {
+                                                             &QueryPlanLataNast, &QueryPlanFejk}) {
     q->onFilterRecord = [this](db::Dataset& d, bool& akceptuj) {
       const bool filtr = !filtrRodzaju_.isEmpty() || filtrGrupy_ != 0;
       db::Dataset* zadania = sluchacz_ ? sluchacz_->Zadania() : nullptr;
@@ -128,7 +197,8 @@ void TDataDokumenty::InicjujDekretacje() {
     q->setFiltered(true);
   }
   for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryWyzej, &QueryNizej, &QueryPoziom, &QueryPlan,
-                                                             &QueryWyzejLataNast, &QueryPlanLataNast}) {
+                                                             &QueryWyzejLataNast, &QueryPlanLataNast, &QueryPlanFejk,
+                                                             &QueryPlanFejkPoziom, &QueryPoziomFejk}) {
     q->beforeOpen = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
     q->beforeRefresh = [this, q](db::Dataset&) { UstawParametryPoziomu(*q); };
   }
@@ -175,7 +245,7 @@ void TDataDokumenty::InicjujDekretacje() {
     QueryDekretacja.addCalcField(QLatin1String(pole), db::FieldType::Currency);
   QueryDekretacja.onCalcFields = [this](db::Dataset& d) {
     const QVariantList klucz = KluczWiersza(d);
-    const QVariant wyzej = Suma(ZbiorWyzej(), klucz);
+    const QVariant wyzej = Suma(WyzejLinii(), klucz);
     const QVariant poziom = Suma(QueryPoziom, klucz);
     const QVariant nizej = Suma(QueryNizej, klucz);
     const auto ustaw = [&d](const char* pole, const QVariant& v) {
@@ -187,7 +257,7 @@ void TDataDokumenty::InicjujDekretacje() {
     if (lataNastepne_ && !Podrzedny())
       d.fieldByName(QStringLiteral("C_WOLNE")).clear();
     else
-      d.fieldByName(QStringLiteral("C_WOLNE")).setValue(QVariant::fromValue(Kwota(wyzej) - Kwota(poziom)));
+      d.fieldByName(QStringLiteral("C_WOLNE")).setValue(QVariant::fromValue(WolneLinii(klucz, wyzej, poziom)));
   };
   QueryDekretacja.beforeEdit = [this](db::Dataset& d) {
     kwotaPrzedEdycja_ = Kwota(d.fieldByName(QStringLiteral("KWOTA")).value());
@@ -251,6 +321,21 @@ void TDataDokumenty::UstawParametryPoziomu(db::SqlQuery& q) {
   ustaw("STATU", 9);
 }
 
+bool TDataDokumenty::PlanGrupujacy() const {
+  return Ustawienia() && Ustawienia()->ParagrafyGrupujace && !Podrzedny() && !lataNastepne_;
+}
+
+db::SqlQuery& TDataDokumenty::WyzejLinii() { return PlanGrupujacy() ? static_cast<db::SqlQuery&>(QueryPlanFejk) : ZbiorWyzej(); }
+
+Currency TDataDokumenty::WolneLinii(const QVariantList& klucz, const QVariant& wyzej, const QVariant& poziom) {
+  // with the grouping plan: the free amount of its row (its plan less the lines of its group)
+  if (PlanGrupujacy()) {
+    const QVariant plan = Suma(QueryPlanFejk, klucz);
+    if (!plan.isNull()) return Kwota(plan) - Kwota(Suma(QueryPlanFejkPoziom, klucz));
+  }
+  return Kwota(wyzej) - Kwota(poziom);
+}
+
 bool TDataDokumenty::Podrzedny() const {
   return QueryDok.isActive() && !QueryDok.isEmpty() && QueryDok.fieldByName(QStringLiteral("ID_PARENT")).asLargeInt() > 0;
 }
@@ -300,20 +385,26 @@ void TDataDokumenty::OtworzPoziomy() {
   QueryPoziom.open();
   ZbiorWyzej().open();
   QueryNizej.open();
+  for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&QueryPlanFejk, &QueryPlanFejkPoziom, &QueryPoziomFejk}) {
+    q->close();
+    if (PlanGrupujacy()) q->open();
+  }
   poziomyOtwarte_ = true;
   if (QueryDekretacja.isActive()) QueryDekretacja.refresh();
 }
 
 void TDataDokumenty::ZamknijPoziomy() {
   for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPlan, &QueryWyzej, &QueryPoziom, &QueryNizej,
-                                                           &QueryWyzejLataNast, &QueryPlanLataNast})
+                                                           &QueryWyzejLataNast, &QueryPlanLataNast, &QueryPlanFejk,
+                                                           &QueryPlanFejkPoziom, &QueryPoziomFejk})
     d->close();
   poziomyOtwarte_ = false;
 }
 
 void TDataDokumenty::OdswiezPoziomy() {
   for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryPoziom, &QueryNizej, &QueryWyzej, &QueryPlan,
-                                                           &QueryWyzejLataNast, &QueryPlanLataNast})
+                                                           &QueryWyzejLataNast, &QueryPlanLataNast, &QueryPlanFejk,
+                                                           &QueryPlanFejkPoziom, &QueryPoziomFejk})
     if (d->isActive()) d->refresh();
 }
 
@@ -382,12 +473,11 @@ void TDataDokumenty::QueryDekretacjaBeforePost(db::Dataset& d) {
     throw SilentAbort();
   }
   if (UstawieniaRejestru().ZaPPD && !lataNastepne_ && !TermZerowany(d)) {
-    db::SqlQuery& wyzej = ZbiorWyzej();
     const QVariantList klucz = KluczWiersza(d);
-    const QVariant plan = Suma(wyzej, klucz);
+    const QVariant plan = Suma(WyzejLinii(), klucz);
     // a key missing from the superior list passes
     if (!plan.isNull()) {
-      const Currency wolne = Kwota(plan) - Kwota(Suma(QueryPoziom, klucz));
+      const Currency wolne = WolneLinii(klucz, plan, Suma(QueryPoziom, klucz));
       if (wolne + kwotaPrzedEdycja_ < Kwota(d.fieldByName(QStringLiteral("KWOTA")).value())) {
         const int r = DlgBox::Komunikat(QStringLiteral("Przekroczenie planu w dekretacji. Proszę poprawić pozycję."),
                                         QStringLiteral("Przekroczenie Planu"), DlgBox::OK | DlgBox::Anuluj, 0, 2);
@@ -431,6 +521,7 @@ void TDataDokumenty::QueryTerminyBeforePost(db::Dataset& d) {
 
 bool TDataDokumenty::PozycjaPrzekroczona(db::Dataset& pozycje) {
   const QVariantList klucz = KluczWiersza(pozycje);
+  if (PlanGrupujacy()) return WolneLinii(klucz, Suma(WyzejLinii(), klucz), Suma(QueryPoziom, klucz)) < Currency();
   const Currency wyzej = Kwota(Suma(ZbiorWyzej(), klucz));
   const Currency poziom = Kwota(Suma(QueryPoziom, klucz));
   const Currency nizej = Kwota(Suma(QueryNizej, klucz));

@@ -248,3 +248,65 @@ TEST_F(Dekretacja, TheSuperiorListFollowsTheTaskFilters) {
     EXPECT_EQ(wynik, p.zadaniaPlanu);
   }
 }
+
+TEST_F(Dekretacja, APlanInGroupingParagraphsComesThroughThePairsOfGroups) {
+  for (const char* s : {
+           "INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, PARENT, RODZAJ, PAR4GSET) "
+           "VALUES (9101, 'W', 'FE1', 'Grupujący', 0, 0, '0123456789')",
+           "INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, HIST) VALUES ('990', 9101, 0)",
+           "INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, PARENT, RODZAJ, PAR4GSET) "
+           "VALUES (9102, 'W', 'GP1', 'Usługi', 0, 0, '0123456789')",
+           "INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, HIST) VALUES ('430', 9102, 0)",
+           "INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, HIST) VALUES ('421', 9102, 0)",
+           // the plan written on the grouping paragraph
+           "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "
+           "VALUES (906, 801, 0, '600', '60014', '990', '0', 2000, 'W')"})
+    DB().execute(QString::fromUtf8(s));
+  for (const char* c : {"0", "1", "2", "7"})
+    DB().execute(QStringLiteral("UPDATE OR INSERT INTO S_PARW4 (PAR4, NAZWA) VALUES (:C, :C) MATCHING (PAR4)"),
+                 {{QStringLiteral("C"), QString::fromLatin1(c)}});
+  ustawienia->ParagrafyGrupujace = true;
+  ustawienia->ZaPPD = true;
+  struct Przypadek {
+    const char* opis;
+    bool para;     // KX_KODY_GRUP pairs the groups
+    double wyzej;  // -999999: empty
+    double wolne;
+    double nowa;   // the line of 1002 edited from 100
+    bool odmowa;
+  } przypadki[] = {
+      {"the pair gives the group's plan to the official paragraphs", true, 2000, 1015, 1115, false},
+      {"over the group's plan", true, 2000, 1015, 1116, true},
+      {"without the pair there is no plan for the line", false, -999999, -985, 5000, false},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    DB().execute(QStringLiteral("delete from KX_KODY_GRUP"));
+    if (p.para)
+      DB().execute(QStringLiteral("INSERT INTO KX_KODY_GRUP (ID_KODY_GRUP, KOD_GRPAR, KOD_GRPAR_FEJK) VALUES (0, 'GP1', 'FE1')"));
+    DB().execute(QStringLiteral("update FK_DEKRETACJA set KWOTA = 100 where ID = 21002"));
+    boxes.clear();
+    auto m = strona3(1002);
+    EXPECT_EQ(kwota(*m, "LU_WYZEJ"), p.wyzej);
+    EXPECT_EQ(kwota(*m, "C_WOLNE"), p.wolne);
+    if (p.para) {
+      // the plan grid's level sum of the grouping paragraph
+      EXPECT_EQ(m->QueryPoziomFejk.lookup(QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA"),
+                                          {QStringLiteral("600"), QStringLiteral("60014"), QStringLiteral("990"),
+                                           QStringLiteral("0"), 0},
+                                          QStringLiteral("KWOTA"))
+                    .value<Currency>(),
+                Currency::fromInt(985));
+    }
+    m->QueryDekretacja.edit();
+    m->QueryDekretacja.fieldByName(QStringLiteral("KWOTA")).setValue(p.nowa);
+    if (p.odmowa) {
+      boxes.answer(gui::MsgButton::Cancel);
+      EXPECT_THROW(m->QueryDekretacja.post(), SilentAbort);
+      EXPECT_EQ(zapisana(21002), 100);
+    } else {
+      m->QueryDekretacja.post();
+      EXPECT_EQ(zapisana(21002), p.nowa);
+    }
+  }
+}
