@@ -117,6 +117,22 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
                           &QueryStatusy, QStringLiteral("ID"), QStringLiteral("NAZWA"));
   QueryDok.addLookupField(QStringLiteral("LU_NAZWA_S_DOKUMENTY"), db::FieldType::String, 250,
                           QStringLiteral("ID_S_DOKUMENTY"), &SDokumenty, QStringLiteral("ID"), QStringLiteral("NAZWA"));
+  // the two yes/no tables that translate flags for display
+  MemTakNieTekst.addField(QStringLiteral("KOD"), db::FieldType::String, 1);
+  MemTakNieTekst.addField(QStringLiteral("NAZWA"), db::FieldType::String, 3);
+  MemTakNieTekst.open();
+  MemTakNieTekst.appendRecord({QStringLiteral("T"), QStringLiteral("Tak")});
+  MemTakNieTekst.appendRecord({QStringLiteral("N"), QStringLiteral("Nie")});
+  MemTakNieTekst.appendRecord({QString(), QStringLiteral("Nie")});
+  MemTakNieLiczba.addField(QStringLiteral("KOD"), db::FieldType::Integer);
+  MemTakNieLiczba.addField(QStringLiteral("NAZWA"), db::FieldType::String, 3);
+  MemTakNieLiczba.open();
+  MemTakNieLiczba.appendRecord({1, QStringLiteral("Tak")});
+  MemTakNieLiczba.appendRecord({2, QStringLiteral("Tak")});
+  MemTakNieLiczba.appendRecord({0, QStringLiteral("Nie")});
+  MemTakNieLiczba.appendRecord({QVariant(), QStringLiteral("Nie")});
+  QueryDok.addCalcField(QStringLiteral("LU_CZY_PRZEPISZ"), db::FieldType::String, 3);
+  QueryDok.addCalcField(QStringLiteral("LU_CZY_PRZEPISANY"), db::FieldType::String, 3);
   QueryDok.onCalcFields = [this](db::Dataset& d) { QueryDokCalcFields(d); };
   QueryDok.onFilterRecord = [this](db::Dataset& d, bool& akceptuj) {
     akceptuj = !sluchacz_ || sluchacz_->StatusZaznaczony(d.fieldByName(QStringLiteral("STATUS")).asInteger());
@@ -170,6 +186,13 @@ void TDataDokumenty::QueryDokCalcFields(db::Dataset& d) {
       .setValue(wersja == 0 ? QStringLiteral("Pierwotna") : QStringLiteral("Aneks ") + QString::number(wersja));
   const QDate data = d.fieldByName(QStringLiteral("DATA_DOK")).asDate();
   d.fieldByName(QStringLiteral("C_ROKB")).setValue(data.isValid() ? QString::number(data.year()) : QVariant());
+  const QVariant przepisz = d.fieldByName(QStringLiteral("CZY_PRZEPISZ")).value();
+  d.fieldByName(QStringLiteral("LU_CZY_PRZEPISZ"))
+      .setValue(MemTakNieTekst.lookup(QStringLiteral("KOD"), przepisz.isNull() ? QVariant(QString()) : przepisz,
+                                      QStringLiteral("NAZWA")));
+  d.fieldByName(QStringLiteral("LU_CZY_PRZEPISANY"))
+      .setValue(MemTakNieLiczba.lookup(QStringLiteral("KOD"), d.fieldByName(QStringLiteral("CZY_PRZEPISANY")).value(),
+                                       QStringLiteral("NAZWA")));
 }
 
 void TDataDokumenty::UstawJednostke(qint64 idJednostki) {

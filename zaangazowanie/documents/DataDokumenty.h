@@ -197,6 +197,9 @@ class TDataDokumenty : public IDataDokumenty {
   // The statement of the list as last built.
   QString TekstListy() const { return QueryDok.sql(); }
 
+  // Yes/no words of the text flags ('T', 'N', empty) and of the number flags (1, 2, 0, empty).
+  db::MemTable MemTakNieTekst;
+  db::MemTable MemTakNieLiczba;
   // Datasets (names as the window binds them).
   db::SqlQuery QueryDok;
   db::ReadOnlySqlQuery QueryJB;

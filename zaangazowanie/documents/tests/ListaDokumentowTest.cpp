@@ -74,14 +74,20 @@ TEST_F(ListaDokumentow, ListsTheUnitsDocumentsOfThePeriodAndTheTickedStatuses) {
 
 TEST_F(ListaDokumentow, CalculatedAndLookedUpColumnsAndTheOrderByCaption) {
   sluchacz.sortowanie = QStringLiteral("Data");
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = 'T', CZY_PRZEPISANY = 2 where ID = 1002"));
   auto m = modul(QStringLiteral("00"));
   db::Dataset& d = m->QueryDok;
+  ASSERT_TRUE(d.locate(QStringLiteral("ID"), 1002));
+  EXPECT_EQ(d.fieldByName(QStringLiteral("LU_CZY_PRZEPISZ")).asString(), QStringLiteral("Tak"));
+  EXPECT_EQ(d.fieldByName(QStringLiteral("LU_CZY_PRZEPISANY")).asString(), QStringLiteral("Tak"));
   ASSERT_TRUE(d.locate(QStringLiteral("ID"), 1004));
   EXPECT_EQ(d.fieldByName(QStringLiteral("C_WERSJA")).asString(), QStringLiteral("Aneks 1"));
   EXPECT_EQ(d.fieldByName(QStringLiteral("C_ROKB")).asString(), QStringLiteral("2024"));
   EXPECT_EQ(d.fieldByName(QStringLiteral("LU_KONTRAHENT")).asString(), QStringLiteral("Firma"));
   EXPECT_EQ(d.fieldByName(QStringLiteral("LU_STATUS")).asString(), QStringLiteral("Wprowadzony"));
   EXPECT_EQ(d.fieldByName(QStringLiteral("CZY_PRZEPISZ")).asString(), QStringLiteral("N"));
+  EXPECT_EQ(d.fieldByName(QStringLiteral("LU_CZY_PRZEPISZ")).asString(), QStringLiteral("Nie"));
+  EXPECT_EQ(d.fieldByName(QStringLiteral("LU_CZY_PRZEPISANY")).asString(), QStringLiteral("Nie"));
   ASSERT_TRUE(d.locate(QStringLiteral("ID"), 1003));
   EXPECT_EQ(d.fieldByName(QStringLiteral("LU_NUMER")).asString(), QStringLiteral("D/1001"));
   EXPECT_EQ(d.fieldByName(QStringLiteral("C_WERSJA")).asString(), QStringLiteral("Pierwotna"));
