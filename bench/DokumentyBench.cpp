@@ -113,6 +113,8 @@ class Sluchacz : public IDataDokumentyListener {
   qint64 IdUzytkownika() override { return 0; }
   int Strona() override { return 3; }
   db::Dataset* Zadania() override { return nullptr; }
+  db::Dataset* Podtypy() override { return nullptr; }
+  db::Dataset* TypyWPF() override { return nullptr; }
   void DodajStatus(int, const QString&, bool, const QString&) override {}
   void PustaLista(bool) override {}
   void StanEdycji(const TStanDokumentu&) override {}

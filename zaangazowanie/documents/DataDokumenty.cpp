@@ -131,6 +131,8 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
   MemTakNieLiczba.appendRecord({2, QStringLiteral("Tak")});
   MemTakNieLiczba.appendRecord({0, QStringLiteral("Nie")});
   MemTakNieLiczba.appendRecord({QVariant(), QStringLiteral("Nie")});
+  QueryDok.addCalcField(QStringLiteral("LU_NAZWA_S_PODTYPY"), db::FieldType::String, 250);
+  QueryDok.addCalcField(QStringLiteral("LU_S_TYPY_WPF"), db::FieldType::String, 50);
   QueryDok.addCalcField(QStringLiteral("LU_CZY_PRZEPISZ"), db::FieldType::String, 3);
   QueryDok.addCalcField(QStringLiteral("LU_CZY_PRZEPISANY"), db::FieldType::String, 3);
   QueryDok.onCalcFields = [this](db::Dataset& d) { QueryDokCalcFields(d); };
@@ -186,6 +188,19 @@ void TDataDokumenty::QueryDokCalcFields(db::Dataset& d) {
       .setValue(wersja == 0 ? QStringLiteral("Pierwotna") : QStringLiteral("Aneks ") + QString::number(wersja));
   const QDate data = d.fieldByName(QStringLiteral("DATA_DOK")).asDate();
   d.fieldByName(QStringLiteral("C_ROKB")).setValue(data.isValid() ? QString::number(data.year()) : QVariant());
+  // the subtype by its code, or by its name when the settings ask for names
+  db::Dataset* podtypy = sluchacz_ ? sluchacz_->Podtypy() : nullptr;
+  const bool nazwa = Ustawienia() && Ustawienia()->NazwaPodtypu;
+  d.fieldByName(QStringLiteral("LU_NAZWA_S_PODTYPY"))
+      .setValue(podtypy && podtypy->isActive()
+                    ? podtypy->lookup(QStringLiteral("ID"), d.fieldByName(QStringLiteral("ID_S_PODTYPY")).value(),
+                                      nazwa ? QStringLiteral("NAZWA") : QStringLiteral("KOD"))
+                    : QVariant());
+  db::Dataset* wpf = sluchacz_ ? sluchacz_->TypyWPF() : nullptr;
+  d.fieldByName(QStringLiteral("LU_S_TYPY_WPF"))
+      .setValue(wpf && wpf->isActive()
+                    ? wpf->lookup(QStringLiteral("ID"), d.fieldByName(QStringLiteral("ID_S_TYPY_WPF")).value(), QStringLiteral("KOD"))
+                    : QVariant());
   const QVariant przepisz = d.fieldByName(QStringLiteral("CZY_PRZEPISZ")).value();
   d.fieldByName(QStringLiteral("LU_CZY_PRZEPISZ"))
       .setValue(MemTakNieTekst.lookup(QStringLiteral("KOD"), przepisz.isNull() ? QVariant(QString()) : przepisz,

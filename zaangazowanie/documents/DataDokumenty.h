@@ -38,8 +38,11 @@ class IDataDokumentyListener {
   virtual QString KolumnaSortowania() = 0;
   virtual qint64 IdUzytkownika() = 0;
   virtual int Strona() = 0;  // the detail page the window shows, 0-6
-  // The tasks dictionary (ID_ZADANIA, TYP_PG, GRUPA_WZP); nullptr when the window has none.
+  // The dictionaries the window holds; nullptr when it has none. Tasks: ID_ZADANIA, KOD_Z,
+  // NAZWA, TYP_PG, GRUPA_WZP; subtypes: ID, KOD, NAZWA; WPF types: ID, KOD.
   virtual db::Dataset* Zadania() = 0;
+  virtual db::Dataset* Podtypy() = 0;
+  virtual db::Dataset* TypyWPF() = 0;
   // --- told
   virtual void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) = 0;
   virtual void PustaLista(bool pusta) = 0;

@@ -243,6 +243,8 @@ void TDataDokumenty::InicjujDekretacje() {
   QueryDekretacja.setMasterSource(&QueryTerminy);
   for (const char* pole : {"LU_WYZEJ", "LU_POZIOM", "LU_NIZEJ", "C_WOLNE"})
     QueryDekretacja.addCalcField(QLatin1String(pole), db::FieldType::Currency);
+  QueryDekretacja.addCalcField(QStringLiteral("LU_ZADANIA"), db::FieldType::String, 50);
+  QueryDekretacja.addCalcField(QStringLiteral("LU_NAZWA_Z"), db::FieldType::String, 250);
   QueryDekretacja.onCalcFields = [this](db::Dataset& d) {
     const QVariantList klucz = KluczWiersza(d);
     const QVariant wyzej = Suma(WyzejLinii(), klucz);
@@ -254,6 +256,13 @@ void TDataDokumenty::InicjujDekretacje() {
     ustaw("LU_WYZEJ", wyzej);
     ustaw("LU_POZIOM", poziom);
     ustaw("LU_NIZEJ", nizej);
+    db::Dataset* zadania = sluchacz_ ? sluchacz_->Zadania() : nullptr;
+    if (zadania && zadania->isActive() && zadania->findField(QStringLiteral("KOD_Z")) &&
+        zadania->findField(QStringLiteral("NAZWA"))) {
+      const QVariant z = zadania->lookup(QStringLiteral("ID_ZADANIA"), klucz[4], QStringLiteral("KOD_Z;NAZWA"));
+      d.fieldByName(QStringLiteral("LU_ZADANIA")).setValue(z.isNull() ? QVariant() : z.toList().value(0));
+      d.fieldByName(QStringLiteral("LU_NAZWA_Z")).setValue(z.isNull() ? QVariant() : z.toList().value(1));
+    }
     if (lataNastepne_ && !Podrzedny())
       d.fieldByName(QStringLiteral("C_WOLNE")).clear();
     else

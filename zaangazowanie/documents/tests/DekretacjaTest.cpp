@@ -222,9 +222,11 @@ TEST_F(Dekretacja, TheSuperiorListFollowsTheTaskFilters) {
   zadania.addField(QStringLiteral("ID_ZADANIA"), db::FieldType::Integer);
   zadania.addField(QStringLiteral("TYP_PG"), db::FieldType::String, 2);
   zadania.addField(QStringLiteral("GRUPA_WZP"), db::FieldType::Integer);
+  zadania.addField(QStringLiteral("KOD_Z"), db::FieldType::String, 20);
+  zadania.addField(QStringLiteral("NAZWA"), db::FieldType::String, 250);
   zadania.open();
-  zadania.appendRecord({0, QStringLiteral("B"), 1});
-  zadania.appendRecord({55, QStringLiteral("I"), 2});
+  zadania.appendRecord({0, QStringLiteral("B"), 1, QStringLiteral("Z-0"), QStringLiteral("Bieżące")});
+  zadania.appendRecord({55, QStringLiteral("I"), 2, QStringLiteral("Z-55"), QStringLiteral("Inwestycja")});
   sluchacz.zadania = &zadania;
   struct Przypadek {
     const char* opis;
@@ -238,6 +240,9 @@ TEST_F(Dekretacja, TheSuperiorListFollowsTheTaskFilters) {
       {"kind and group must both match", "B", 2, {}},
   };
   auto m = strona3(1002);
+  // the line's task from the window's dictionary
+  EXPECT_EQ(pole(*m, "LU_ZADANIA").toString(), QStringLiteral("Z-0"));
+  EXPECT_EQ(pole(*m, "LU_NAZWA_Z").toString(), QStringLiteral("Bieżące"));
   for (const Przypadek& p : przypadki) {
     SCOPED_TRACE(p.opis);
     m->UstawFiltrWyzej(QLatin1String(p.rodzaj), p.grupa);

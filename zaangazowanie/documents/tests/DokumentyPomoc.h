@@ -23,7 +23,9 @@ class SluchaczTestowy : public IDataDokumentyListener {
   QString sortowanie;
   qint64 uzytkownik = 0;
   int strona = 0;
-  db::Dataset* zadania = nullptr;  // the tasks dictionary
+  db::Dataset* zadania = nullptr;  // the dictionaries of the window
+  db::Dataset* podtypy = nullptr;
+  db::Dataset* typyWpf = nullptr;
   std::function<qint64()> poddokument;           // the realisation the facade makes
   std::function<void(qint64)> generuj;           // the commitment bookings it writes
   QStringList zdarzenia;                         // every call, in order
@@ -38,6 +40,8 @@ class SluchaczTestowy : public IDataDokumentyListener {
   qint64 IdUzytkownika() override { return uzytkownik; }
   int Strona() override { return strona; }
   db::Dataset* Zadania() override { return zadania; }
+  db::Dataset* Podtypy() override { return podtypy; }
+  db::Dataset* TypyWPF() override { return typyWpf; }
   void DodajStatus(int id, const QString&, bool, const QString&) override {
     zdarzenia << QStringLiteral("status %1").arg(id);
   }

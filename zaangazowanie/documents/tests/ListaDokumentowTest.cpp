@@ -5,6 +5,7 @@
 #include "DokumentyPomoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
+#include "platform/db/MemTable.h"
 
 namespace {
 
@@ -260,4 +261,28 @@ TEST_F(ListaDokumentow, ThePagesOpenTheirDetails) {
   m->OtworzPodtypyPoddokumentu();
   ASSERT_EQ(m->QuerySPodDok.recordCount(), 1);
   EXPECT_EQ(m->QuerySPodDok.fieldByName(QStringLiteral("KOD")).asString(), QStringLiteral("ZB"));
+}
+
+TEST_F(ListaDokumentow, SubtypesAndWpfTypesComeFromTheWindowsDictionaries) {
+  db::MemTable podtypy, wpf;
+  for (db::MemTable* t : {&podtypy, &wpf}) {
+    t->addField(QStringLiteral("ID"), db::FieldType::Integer);
+    t->addField(QStringLiteral("KOD"), db::FieldType::String, 15);
+    t->addField(QStringLiteral("NAZWA"), db::FieldType::String, 250);
+    t->open();
+  }
+  podtypy.appendRecord({31, QStringLiteral("DOST"), QStringLiteral("Dostawy")});
+  wpf.appendRecord({41, QStringLiteral("WPF-1"), QStringLiteral("Przedsięwzięcie")});
+  sluchacz.podtypy = &podtypy;
+  sluchacz.typyWpf = &wpf;
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set ID_S_PODTYPY = 31, ID_S_TYPY_WPF = 41 where ID = 1002"));
+  for (const bool nazwa : {false, true}) {
+    SCOPED_TRACE(nazwa);
+    ustawienia->NazwaPodtypu = nazwa;
+    auto m = modul(QStringLiteral("00"));
+    ASSERT_TRUE(m->QueryDok.locate(QStringLiteral("ID"), 1002));
+    EXPECT_EQ(m->QueryDok.fieldByName(QStringLiteral("LU_NAZWA_S_PODTYPY")).asString(),
+              nazwa ? QStringLiteral("Dostawy") : QStringLiteral("DOST"));
+    EXPECT_EQ(m->QueryDok.fieldByName(QStringLiteral("LU_S_TYPY_WPF")).asString(), QStringLiteral("WPF-1"));
+  }
 }
