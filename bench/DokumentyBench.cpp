@@ -115,6 +115,7 @@ class Sluchacz : public IDataDokumentyListener {
   db::Dataset* Zadania() override { return nullptr; }
   db::Dataset* Podtypy() override { return nullptr; }
   db::Dataset* TypyWPF() override { return nullptr; }
+  db::Dataset* SlownikKlasyfikacji(const QString&) override { return nullptr; }
   void DodajStatus(int, const QString&, bool, const QString&) override {}
   void PustaLista(bool) override {}
   void StanEdycji(const TStanDokumentu&) override {}

@@ -43,6 +43,9 @@ class IDataDokumentyListener {
   virtual db::Dataset* Zadania() = 0;
   virtual db::Dataset* Podtypy() = 0;
   virtual db::Dataset* TypyWPF() = 0;
+  // The classification dictionary of a line column ("DZIAL", "ROZDZIAL", "PAR", "PAR4"): a
+  // column of that name and NAZWA; the chapters follow the current division.
+  virtual db::Dataset* SlownikKlasyfikacji(const QString& pole) = 0;
   // --- told
   virtual void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) = 0;
   virtual void PustaLista(bool pusta) = 0;
@@ -275,6 +278,7 @@ class TDataDokumenty : public IDataDokumenty {
   void QueryDekretacjaBeforePost(db::Dataset& d);
   void QueryDekretacjaAfterChange();
   void QueryDekretacjaAfterScroll();
+  void WpisanyKod(db::Field& pole, const QString& tekst);
   void QueryTerminyBeforePost(db::Dataset& d);
   bool PodzialkaIstnieje(db::Dataset& d);
   bool SprawdzPlanDokumentu();

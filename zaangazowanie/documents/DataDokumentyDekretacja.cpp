@@ -10,6 +10,7 @@
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/documents/DataDokumenty.h"
 #include "zaangazowanie/shell/DlgBox.h"
+#include "zaangazowanie/shell/FmLocateData.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 
 namespace {
@@ -267,6 +268,10 @@ void TDataDokumenty::InicjujDekretacje() {
       d.fieldByName(QStringLiteral("C_WOLNE")).clear();
     else
       d.fieldByName(QStringLiteral("C_WOLNE")).setValue(QVariant::fromValue(WolneLinii(klucz, wyzej, poziom)));
+  };
+  QueryDekretacja.afterOpen = [this](db::Dataset& d) {
+    for (const char* kolumna : {"DZIAL", "ROZDZIAL", "PAR", "PAR4"})
+      d.fieldByName(QLatin1String(kolumna)).onSetText = [this](db::Field& f, const QString& t) { WpisanyKod(f, t); };
   };
   QueryDekretacja.beforeEdit = [this](db::Dataset& d) {
     kwotaPrzedEdycja_ = Kwota(d.fieldByName(QStringLiteral("KWOTA")).value());
@@ -663,4 +668,35 @@ void TDataDokumenty::UstawFiltrWyzej(const QString& rodzajZadania, int grupaZada
   filtrGrupy_ = grupaZadan;
   if (ZbiorWyzej().isActive()) ZbiorWyzej().refilter();
   if (QueryDekretacja.isActive()) QueryDekretacja.refresh();
+}
+
+void TDataDokumenty::WpisanyKod(db::Field& pole, const QString& tekst) {
+  db::Dataset* slownik = sluchacz_ ? sluchacz_->SlownikKlasyfikacji(pole.name()) : nullptr;
+  if (tekst.isEmpty() || !slownik || !slownik->isActive()) {
+    pole.setValue(tekst.isEmpty() ? QVariant() : QVariant(tekst));
+    return;
+  }
+  if (pole.name() == QLatin1String("ROZDZIAL")) {
+    // the chapters follow the division of the line
+    if (db::Dataset* dzialy = sluchacz_->SlownikKlasyfikacji(QStringLiteral("DZIAL")))
+      if (dzialy->isActive()) dzialy->locate(QStringLiteral("DZIAL"), pole.dataset().fieldByName(QStringLiteral("DZIAL")).value());
+  }
+  if (slownik->locate(pole.name(), tekst)) {
+    pole.setValue(tekst);
+    return;
+  }
+  static const struct {
+    const char* pole;
+    const char* podpis;
+    int szerokosc;
+  } kOkna[] = {{"DZIAL", "Dział", 30}, {"ROZDZIAL", "Rozdział", 50}, {"PAR", "Paragraf", 50}, {"PAR4", "4. cyf.", 50}};
+  for (const auto& o : kOkna) {
+    if (pole.name() != QLatin1String(o.pole)) continue;
+    if (FmLocateData::WybierzZListy(*slownik, pole.name(), QStringLiteral("NAZWA"), QString::fromUtf8(o.podpis), 300,
+                                    o.szerokosc) != 1)
+      throw SilentAbort();
+    pole.setValue(slownik->fieldByName(pole.name()).value());
+    return;
+  }
+  pole.setValue(tekst);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
 #include "DokumentyPomoc.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -313,5 +318,49 @@ TEST_F(Dekretacja, APlanInGroupingParagraphsComesThroughThePairsOfGroups) {
       m->QueryDekretacja.post();
       EXPECT_EQ(zapisana(21002), p.nowa);
     }
+  }
+}
+
+TEST_F(Dekretacja, ATypedCodeMissingFromItsDictionaryIsPickedFromTheList) {
+  db::MemTable paragrafy;
+  paragrafy.addField(QStringLiteral("PAR"), db::FieldType::String, 3);
+  paragrafy.addField(QStringLiteral("NAZWA"), db::FieldType::String, 100);
+  paragrafy.open();
+  paragrafy.appendRecord({QStringLiteral("421"), QStringLiteral("Zakup materiałów")});
+  paragrafy.appendRecord({QStringLiteral("430"), QStringLiteral("Zakup usług")});
+  sluchacz.klasyfikacja.insert(QStringLiteral("PAR"), &paragrafy);
+  struct Przypadek {
+    const char* opis;
+    const char* wpisany;
+    const char* przycisk;  // the picker's answer, nullptr: no picker
+    const char* wynik;     // the field afterwards
+  } przypadki[] = {
+      {"a code of the dictionary", "421", nullptr, "421"},
+      {"an unknown code, the current row of the list chosen", "999", "OK", "421"},
+      {"an unknown code, the list cancelled", "999", "Anuluj", "430"},
+  };
+  auto m = strona3(1002);
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    paragrafy.first();
+    m->QueryDekretacja.edit();
+    bool pokazana = false;
+    if (p.przycisk) {
+      QTimer::singleShot(0, [&p, &pokazana] {
+        auto* okno = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(okno, nullptr);
+        pokazana = true;
+        for (QPushButton* b : okno->findChildren<QPushButton*>())
+          if (b->text() == QLatin1String(p.przycisk)) b->click();
+      });
+    }
+    db::Field& par = m->QueryDekretacja.fieldByName(QStringLiteral("PAR"));
+    if (p.przycisk && QByteArray(p.przycisk) == "Anuluj")
+      EXPECT_THROW(par.setText(QLatin1String(p.wpisany)), SilentAbort);
+    else
+      par.setText(QLatin1String(p.wpisany));
+    EXPECT_EQ(pokazana, p.przycisk != nullptr);
+    EXPECT_EQ(par.asString(), QLatin1String(p.wynik));
+    m->QueryDekretacja.cancel();
   }
 }

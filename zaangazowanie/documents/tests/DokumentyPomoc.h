@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of the documents data module share: the demo documents seeded by SQL, a logged
 // user with rights, and a listener standing in for the facade and the window.
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ class SluchaczTestowy : public IDataDokumentyListener {
   db::Dataset* zadania = nullptr;  // the dictionaries of the window
   db::Dataset* podtypy = nullptr;
   db::Dataset* typyWpf = nullptr;
+  QHash<QString, db::Dataset*> klasyfikacja;
   std::function<qint64()> poddokument;           // the realisation the facade makes
   std::function<void(qint64)> generuj;           // the commitment bookings it writes
   QStringList zdarzenia;                         // every call, in order
@@ -42,6 +44,7 @@ class SluchaczTestowy : public IDataDokumentyListener {
   db::Dataset* Zadania() override { return zadania; }
   db::Dataset* Podtypy() override { return podtypy; }
   db::Dataset* TypyWPF() override { return typyWpf; }
+  db::Dataset* SlownikKlasyfikacji(const QString& pole) override { return klasyfikacja.value(pole); }
   void DodajStatus(int id, const QString&, bool, const QString&) override {
     zdarzenia << QStringLiteral("status %1").arg(id);
   }
