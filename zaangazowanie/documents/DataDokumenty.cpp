@@ -155,7 +155,13 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
   QueryDokLookup.setSql(QStringLiteral(
       "select ID, NUMER, ID_JB, ID_KONTRAHENCI from FK_DOKUMENTY where extract(year from DATA_DOK) = :ROK "
       "order by NUMER"));
+  // the lookup list of documents is the current unit's
+  QueryDokLookup.setMasterSource(&QueryJB, QStringLiteral("ID_JB"), QStringLiteral("ID_JB"));
   QueryJB.setName(QStringLiteral("QueryJB"));
+  // another unit of the unit list: the document list goes to its first row
+  QueryJB.afterScroll = [this](db::Dataset&) {
+    if (QueryDok.isActive()) QueryDok.first();
+  };
   QueryJB.setSql(QStringLiteral("select * from KX_S_JB order by NAZWA"));
 
   synchro_ = std::make_unique<TDokumentyScaloneSynchro>(polaczenie);
@@ -504,6 +510,15 @@ void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
     db_.setAutoCommit(false);
     db_.commit();
     db_.setAutoCommit(auto_);
+  }
+}
+
+void TDataDokumenty::ZamknijSzczegoly() {
+  OtworzStrone(0);
+  // the list shows the document's amount, which follows its terms
+  if (zmianaKwotyTerminu_) {
+    zmianaKwotyTerminu_ = false;
+    OdswiezDokumenty();
   }
 }
 

@@ -183,6 +183,8 @@ class TDataDokumenty : public IDataDokumenty {
   TDokumentyScaloneSynchro& Synchro() { return *synchro_; }
   // Filters of the superior list: the task kind and the task group (empty and 0: none).
   void UstawFiltrWyzej(const QString& rodzajZadania, int grupaZadan);
+  // Back to page 0; the list is refreshed when a term amount was changed meanwhile.
+  void ZamknijSzczegoly();
   // Opens every detail dataset without closing any (terms, lines, sums, custom fields, all lines).
   void OtworzSzczegoly();
   // The types a sub-document of the current document may have.
@@ -298,6 +300,7 @@ class TDataDokumenty : public IDataDokumenty {
   bool zdarzeniaListy_ = false;
   bool poziomyOtwarte_ = false;
   bool lataNastepne_ = false;
+  bool zmianaKwotyTerminu_ = false;
   QString filtrRodzaju_;
   int filtrGrupy_ = 0;
   bool okresZamkniety_ = false;

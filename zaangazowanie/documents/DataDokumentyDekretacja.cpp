@@ -224,6 +224,9 @@ void TDataDokumenty::InicjujDekretacje() {
   QueryLataNastepne.onNewRecord = QueryTerminy.onNewRecord;
   QueryLataNastepne.beforePost = QueryTerminy.beforePost;
   for (db::SqlQuery* t : {&QueryTerminy, &QueryLataNastepne}) {
+    t->afterOpen = [this](db::Dataset& d) {
+      d.fieldByName(QStringLiteral("KWOTA")).onChange = [this](db::Field&) { zmianaKwotyTerminu_ = true; };
+    };
     t->afterScroll = [this, t](db::Dataset&) {
       // the sums are of the current term's year
       if (t == &Terminy() && poziomyOtwarte_) OdswiezPoziomy();

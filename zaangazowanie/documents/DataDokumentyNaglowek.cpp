@@ -63,6 +63,7 @@ void TDataDokumenty::InicjujNaglowek() {
                            QStringLiteral(" where ID_KONTR = :OLD_ID");
   updateKontr_.deleteSql = QStringLiteral("delete from KX_S_KONTR where ID_KONTR = :OLD_ID");
   QueryKontrahenci.setUpdateObject(&updateKontr_);
+  QueryKontrahenci.afterOpen = [](db::Dataset& d) { d.fieldByName(QStringLiteral("PESEL")).setReadOnly(false); };
   QueryKontrahenci.beforePost = [this](db::Dataset& d) { QueryKontrahenciBeforePost(d); };
   QueryKontrahenci.afterPost = [this](db::Dataset& d) {
     const QVariantList klucz{d.fieldByName(QStringLiteral("KOD")).value(), d.fieldByName(QStringLiteral("NAZWA")).value()};

@@ -364,3 +364,15 @@ TEST_F(Dekretacja, ATypedCodeMissingFromItsDictionaryIsPickedFromTheList) {
     m->QueryDekretacja.cancel();
   }
 }
+
+TEST_F(Dekretacja, AChangedTermAmountRefreshesTheListWhenTheDetailsClose) {
+  auto m = strona3(1002);
+  m->QueryTerminy.edit();
+  m->QueryTerminy.fieldByName(QStringLiteral("KWOTA")).setValue(123.0);
+  m->QueryTerminy.post();
+  m->PrzeliczKwoty(11002, 1002);
+  m->ZamknijSzczegoly();
+  EXPECT_FALSE(m->QueryTerminy.isActive());
+  EXPECT_EQ(m->QueryDok.fieldByName(QStringLiteral("ID")).asInteger(), 1002);
+  EXPECT_DOUBLE_EQ(m->QueryDok.fieldByName(QStringLiteral("KWOTA")).asFloat(), 100);
+}
