@@ -479,32 +479,26 @@ void TDataDokumenty::QueryDekretacjaBeforePost(db::Dataset& d) {
       throw SilentAbort();
     }
   }
-  if (PodzialkaIstnieje(d)) {
-    const int r = DlgBox::Komunikat(QStringLiteral("Wybrana podziałka dekretacyjna już istnieje!"),
-                                    QStringLiteral("Podziałka dekretacyjna"), DlgBox::OK | DlgBox::Anuluj, 0, 2);
-    if (r == 1) {
+  // OK keeps the edit for a correction, Cancel drops it; the post stops either way
+  const auto odmowa = [this, &d](const QString& tekst, const QString& tytul) {
+    if (DlgBox::Komunikat(tekst, tytul, DlgBox::OK | DlgBox::Anuluj, 0, 2) == 1) {
       if (sluchacz_) sluchacz_->OdrzuconoPozycje();
     } else {
       d.cancel();
     }
     throw SilentAbort();
-  }
+  };
+  if (PodzialkaIstnieje(d))
+    odmowa(QStringLiteral("Wybrana podziałka dekretacyjna już istnieje!"), QStringLiteral("Podziałka dekretacyjna"));
   if (UstawieniaRejestru().ZaPPD && !lataNastepne_ && !TermZerowany(d)) {
     const QVariantList klucz = KluczWiersza(d);
     const QVariant plan = Suma(WyzejLinii(), klucz);
     // a key missing from the superior list passes
     if (!plan.isNull()) {
       const Currency wolne = WolneLinii(klucz, plan, Suma(QueryPoziom, klucz));
-      if (wolne + kwotaPrzedEdycja_ < Kwota(d.fieldByName(QStringLiteral("KWOTA")).value())) {
-        const int r = DlgBox::Komunikat(QStringLiteral("Przekroczenie planu w dekretacji. Proszę poprawić pozycję."),
-                                        QStringLiteral("Przekroczenie Planu"), DlgBox::OK | DlgBox::Anuluj, 0, 2);
-        if (r == 1) {
-          if (sluchacz_) sluchacz_->OdrzuconoPozycje();
-        } else {
-          d.cancel();
-        }
-        throw SilentAbort();
-      }
+      if (wolne + kwotaPrzedEdycja_ < Kwota(d.fieldByName(QStringLiteral("KWOTA")).value()))
+        odmowa(QStringLiteral("Przekroczenie planu w dekretacji. Proszę poprawić pozycję."),
+               QStringLiteral("Przekroczenie Planu"));
     }
   }
   if (d.fieldByName(QStringLiteral("ID_ZADANIA")).isNull()) d.fieldByName(QStringLiteral("ID_ZADANIA")).setValue(0);
