@@ -788,7 +788,9 @@ void TdtmBudzetJdruk::otworzWariant(const TWyborDrukuJ& w) {
 void TdtmBudzetJdruk::Przygotuj(const TWyborDrukuJ& w, report::Report& raport) {
   Otworz(w);
   for (const QString& n : NazwyZbiorowRaportu()) raport.removeDataset(n);
-  for (const auto& [n, ds] : ZbioryRaportu(w.Wydruk)) raport.setDataset(n, *ds);
+  // a query this print did not build stays unbound too
+  for (const auto& [n, ds] : ZbioryRaportu(w.Wydruk))
+    if (auto* q = dynamic_cast<db::SqlQuery*>(ds); !q || !q->sql().isEmpty()) raport.setDataset(n, *ds);
   raport.setDataset(QStringLiteral("frDSuchwala"), qryUchwala);
 }
 
