@@ -121,6 +121,8 @@ TdtmBudzetJdruk::TdtmBudzetJdruk(int idSpraw, int idJB) : db_(GlownyModulDanych(
     ds->addCalcField(QStringLiteral("Plan"), db::FieldType::Currency);
     ds->addCalcField(QStringLiteral("PoZmianach"), db::FieldType::Currency);
   }
+  qryBO.addCalcField(QStringLiteral("PlanUbR"), db::FieldType::Currency);
+  qryBO.addCalcField(QStringLiteral("PlanWyk"), db::FieldType::Currency);
   qryBO.addCalcField(QStringLiteral("NAZWA_DZ"), db::FieldType::String, 250);
   qryBO.addCalcField(QStringLiteral("NAZWA_ROZ"), db::FieldType::String, 250);
   qryBO.addCalcField(QStringLiteral("NAZWA_PAR"), db::FieldType::String, 250);
@@ -178,6 +180,14 @@ void TdtmBudzetJdruk::obliczPozycje(db::Dataset& ds) {
   ds.fieldByName(QStringLiteral("Plan")).setValue(plan);
   ds.fieldByName(QStringLiteral("PoZmianach")).setValue(Korekta() ? plan + zw - zm : w);
   if (&ds != &qryBO) return;
+  const QVariantList klucz{przeplyw, ds.fieldByName(QStringLiteral("DZIAL")).value(),
+                           ds.fieldByName(QStringLiteral("ROZDZIAL")).value(), ds.fieldByName(QStringLiteral("PAR")).value(),
+                           ds.fieldByName(QStringLiteral("PAR4")).value(), ds.fieldByName(QStringLiteral("ID_ZADANIA")).value()};
+  const QString pola = QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA");
+  ds.fieldByName(QStringLiteral("PlanUbR"))
+      .setValue(qryBOUbR.isActive() ? qryBOUbR.lookup(pola, klucz, QStringLiteral("PLANPOZ")).toDouble() : 0.0);
+  ds.fieldByName(QStringLiteral("PlanWyk"))
+      .setValue(qryBOPWyk.isActive() ? qryBOPWyk.lookup(pola, klucz, QStringLiteral("PLANWYK")).toDouble() : 0.0);
   const QVariant dz = ds.fieldByName(QStringLiteral("DZIAL")).value();
   ds.fieldByName(QStringLiteral("NAZWA_DZ")).setValue(tblDzial.lookup(QStringLiteral("DZIAL"), dz, QStringLiteral("NAZWA")));
   ds.fieldByName(QStringLiteral("NAZWA_ROZ"))
@@ -200,6 +210,13 @@ QStringList TdtmBudzetJdruk::zadaniaA() const {
               QStringLiteral(") ) )"),
           QStringLiteral("     or ((zad.ID_UCHWALY = - bj.IDSPRAW) and (zad.ID_ZADANIA in (") + kNoweZadania +
               QStringLiteral(") ) )  ) )")};
+}
+
+// The task version valid on a day (bound as :DATA_ZAD): regular tasks, or the unit's proposals.
+QStringList TdtmBudzetJdruk::zadaniaB() const {
+  return {QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA zad ON (zad.ID_ZADANIA=poz.ID_ZADANIA "),
+          QStringLiteral(" and (((:DATA_ZAD between zad.DATAH_OD and zad.DATAH_DO) and (zad.ID_UCHWALY>=0)) "),
+          QStringLiteral("or (zad.ID_ZADANIA in (") + kNoweZadania + QStringLiteral(") )) )")};
 }
 
 QString TdtmBudzetJdruk::warunekGrupZadan(const TWyborDrukuJ& w) const {
@@ -260,11 +277,19 @@ void TdtmBudzetJdruk::UstawParametry(db::SqlQuery& q, bool planPrzed) {
                 {QStringLiteral("RokU"), QString::number(rok - 1)},
                 {QStringLiteral("ID_GRZ"), wybor_.GrupaZadan},
                 {QStringLiteral("TYP_PG"), wybor_.TypPG}};
-  const TParametryDrukuJ pd = wybor_.Litera('1') ? ParametryDruku(wybor_) : TParametryDrukuJ{};
+  const TParametryDrukuJ pd = wybor_.Litera('1') && q.sql().contains(QStringLiteral(":DATA_STAN"), Qt::CaseInsensitive)
+                                  ? ParametryDruku(wybor_)
+                                  : TParametryDrukuJ{};
   p.insert(QStringLiteral("DATA_STAN"), pd.dataStan);
   p.insert(QStringLiteral("DATA_UCHWB"), pd.dataUchwB);
   p.insert(QStringLiteral("DATA_PROJ"), pd.dataProj);
   for (int i = 0; i < wybor_.GrupyPar.size(); ++i) p.insert(QStringLiteral("GRP_%1").arg(i), wybor_.GrupyPar[i]);
+  for (int i = 0; i < dokumenty_.size(); ++i) p.insert(QStringLiteral("PWYK_%1").arg(i), dokumenty_[i]);
+  // the previous year's plan takes tasks valid on the current date in force, execution on its date
+  p.insert(QStringLiteral("DATA_ZAD"), &q == &qryBOPWyk || &q == &qryBOPWykD || &q == &qryBOPWykR || &q == &qryBOPWykP ||
+                                               &q == &qryBOPWykKodZ || &q == &qryBOPWykSum
+                                           ? biezaca("DATA_U")
+                                           : biezaca("DATA_UOD"));
   for (const QString& n : q.paramNames())
     for (auto it = p.begin(); it != p.end(); ++it)
       if (n.compare(it.key(), Qt::CaseInsensitive) == 0) q.setParam(n, it.value());
@@ -604,6 +629,82 @@ void TdtmBudzetJdruk::UstawSQLZrodelFinansowania(const TWyborDrukuJ& w) {
   ustawSQL(qryBOZrF, l);
 }
 
+// ---------------------------------------------------------------- previous year and execution
+
+void TdtmBudzetJdruk::szescPoziomow(const TWyborDrukuJ& w, const std::array<db::ReadOnlySqlQuery*, 6>& q,
+                                    const QString& suma, const QStringList& dodatkowe, const QStringList& zrodlo) {
+  const bool ch = ZRozdzialem(w.PoziomK);
+  const bool zad = w.Litera('Z') || w.PoziomK == 8 || w.PoziomK == 9;
+  const QStringList poziomy{
+      QStringLiteral("poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, poz.ID_ZADANIA, poz.PRZEPLYW, bj.ID_JB"),
+      QStringLiteral("poz.DZIAL, poz.PRZEPLYW"), QStringLiteral("poz.DZIAL, poz.ROZDZIAL, poz.PRZEPLYW"),
+      QStringLiteral("poz.DZIAL, ") + (ch ? QStringLiteral("poz.ROZDZIAL, ") : QString()) +
+          (zad ? QStringLiteral("zad.KOD_Z, ") : QString()) + QStringLiteral("poz.PAR, poz.PAR4, poz.PRZEPLYW"),
+      QStringLiteral("poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, ") + (zad ? QString() : QStringLiteral("poz.PAR, poz.PAR4, ")) +
+          QStringLiteral("zad.KOD_Z"),
+      QStringLiteral("poz.PRZEPLYW")};
+  for (size_t i = 0; i < q.size(); ++i) {
+    QStringList l{QStringLiteral("SELECT ") + poziomy[int(i)] + QStringLiteral(", ") + suma};
+    l << dodatkowe << zrodlo << QStringLiteral(" GROUP BY ") + poziomy[int(i)];
+    if (i == 4) l << QStringLiteral(" ORDER BY ") + poziomy[int(i)];
+    ustawSQL(*q[i], l);
+    UstawParametry(*q[i]);
+    q[i]->open();
+  }
+}
+
+void TdtmBudzetJdruk::UstawSQLPlanuUbR(const TWyborDrukuJ& w) {
+  QStringList stan;
+  if (w.Litera('1'))
+    for (const char* n : {"DATA_STAN|Plan_UPoZ", "DATA_UCHWB|Plan_UUchw", "DATA_PROJ|Plan_UProj"}) {
+      const QStringList para = QString::fromLatin1(n).split(QLatin1Char('|'));
+      stan << QStringLiteral(", SUM(case when U.DATA_U <= :%1 then poz.WARTOSC else 0 end) as %2 ").arg(para[0], para[1]);
+    }
+  QStringList z{QStringLiteral(" FROM KX_BUDZET_J_POZ poz "), QStringLiteral(" JOIN KX_BUDZET_J bj ON poz.IDSPRAW=bj.IDSPRAW "),
+                QStringLiteral(" JOIN KX_UCHWALY u ON bj.ID_UCHWALY=u.ID_UCHWALY "),
+                QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB ")};
+  z << zadaniaB() << QStringLiteral(" WHERE bj.ID_JB = :ID_JB") << warunekGrupZadan(w) << warunekGrupPoz(w)
+    << QStringLiteral(" AND bj.STATUS = :StatusU ") << QStringLiteral(" AND bj.ROK = :ROKU ")
+    << QStringLiteral(" AND U.DATA_UOD <= :DATA_U ") << warunekCzesci(w);
+  z.removeAll(QString());
+  szescPoziomow(w, {&qryBOUbR, &qryBOUbRD, &qryBOUbRR, &qryBOUbRP, &qryBOUbRKodZ, &qryBOUbRSum},
+                QStringLiteral("SUM(poz.WARTOSC) as PlanPoZ"), stan, z);
+}
+
+QList<int> TdtmBudzetJdruk::DokumentyWykonania(const TWyborDrukuJ& w) {
+  if (w.Litera('1')) {
+    const TParametryDrukuJ p = ParametryDruku(w);
+    return {p.idWykUbR, p.idWykNaDz, p.idPWyk};
+  }
+  if (qryPWykMain.isActive() && !qryPWykMain.isEmpty()) {
+    qryPWykMain.first();
+    return {qryPWykMain.fieldByName(QStringLiteral("ID_PWYK")).asInteger()};
+  }
+  return {0};
+}
+
+void TdtmBudzetJdruk::UstawSQLWykonania(const TWyborDrukuJ& w) {
+  const QList<int> dok = DokumentyWykonania(w);
+  QStringList stan;
+  if (w.Litera('1')) {
+    const char* nazwy[] = {"Wyk_UbR", "Wyk_NaDz", "Wyk_PWyk"};
+    for (int i = 0; i < 3; ++i)
+      stan << QStringLiteral(", SUM(case when bj.ID_PWYK = :PWYK_%1 then poz.WARTOSC else 0 end) as %2 ")
+                  .arg(i)
+                  .arg(QLatin1String(nazwy[i]));
+  }
+  QStringList ids;
+  for (int i = 0; i < dok.size(); ++i) ids << QStringLiteral(":PWYK_%1").arg(i);
+  QStringList z{QStringLiteral(" FROM KX_PWYK_J_POZ poz "), QStringLiteral(" JOIN KX_PWYK_J bj ON poz.ID_PWYK_J = bj.ID_PWYK_J "),
+                QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB ")};
+  z << zadaniaB() << QStringLiteral(" WHERE bj.ID_PWYK IN (") + ids.join(QStringLiteral(", ")) + QStringLiteral(") ")
+    << QStringLiteral(" AND bj.ID_JB = :ID_JB ") << warunekGrupZadan(w) << warunekGrupPoz(w) << warunekCzesci(w);
+  z.removeAll(QString());
+  dokumenty_ = dok;
+  szescPoziomow(w, {&qryBOPWyk, &qryBOPWykD, &qryBOPWykR, &qryBOPWykP, &qryBOPWykKodZ, &qryBOPWykSum},
+                QStringLiteral("SUM(poz.WARTOSC) as PlanWyk"), stan, z);
+}
+
 // ---------------------------------------------------------------- print parameters
 
 TParametryDrukuJ TdtmBudzetJdruk::ParametryDruku(const TWyborDrukuJ& w) {
@@ -656,7 +757,9 @@ TParametryDrukuJ TdtmBudzetJdruk::ParametryDruku(const TWyborDrukuJ& w) {
 void TdtmBudzetJdruk::ZamknijZapytania() {
   for (db::ReadOnlySqlQuery* q : {&qryBO, &qryBOx, &qryBOx1, &qryBOxU, &qryBOxz, &qryBOxz1, &qryBOr, &qryBOZad, &qryBOPoZ,
                                   &qryBOPoZD, &qryBOPoZR, &qryBOPoZP, &qryBOPoZJB, &qryBOPoZKodZ, &qryBOPoZPsum,
-                                  &qryBOPoZZad, &qryBOxGrPSum, &qryBOxGrPSumU, &qryBOZrF, &qryUwagiPrzep}) {
+                                  &qryBOPoZZad, &qryBOxGrPSum, &qryBOxGrPSumU, &qryBOZrF, &qryUwagiPrzep, &qryBOUbR,
+                                  &qryBOUbRD, &qryBOUbRR, &qryBOUbRP, &qryBOUbRKodZ, &qryBOUbRSum, &qryBOPWyk, &qryBOPWykD,
+                                  &qryBOPWykR, &qryBOPWykP, &qryBOPWykKodZ, &qryBOPWykSum}) {
     q->close();
     if (q != &qryUwagiPrzep) q->setSql({});
   }
@@ -737,6 +840,8 @@ void TdtmBudzetJdruk::otworzWariant(const TWyborDrukuJ& w) {
   switch (n) {
     case 0:
     case 1: {
+      UstawSQLPlanuUbR(w);
+      UstawSQLWykonania(w);
       if (n == 0 && w.ZeStanemSrodkow) f = QStringLiteral("DS");
       pozycje(f);
       if (w.Litera('s')) {
@@ -760,6 +865,8 @@ void TdtmBudzetJdruk::otworzWariant(const TWyborDrukuJ& w) {
     case 2: pozycje(f); break;
     case 3:
     case 7:
+      UstawSQLPlanuUbR(w);
+      UstawSQLWykonania(w);
       pozycje(f);
       UstawSQLGrupParagrafow(w, QStringLiteral("DW"));
       otworz(qryBOx1);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
 #include <memory>
 
 #include "common/ModulDanych.h"
@@ -78,6 +79,9 @@ class TdtmBudzetJdruk {
       qryBOPoZKodZ{db_}, qryBOPoZPsum{db_}, qryBOPoZZad{db_};
   db::ReadOnlySqlQuery qryBOxGrPSum{db_}, qryBOxGrPSumU{db_};
   db::ReadOnlySqlQuery qryBOZrF{db_};
+  db::ReadOnlySqlQuery qryBOUbR{db_}, qryBOUbRD{db_}, qryBOUbRR{db_}, qryBOUbRP{db_}, qryBOUbRKodZ{db_}, qryBOUbRSum{db_};
+  db::ReadOnlySqlQuery qryBOPWyk{db_}, qryBOPWykD{db_}, qryBOPWykR{db_}, qryBOPWykP{db_}, qryBOPWykKodZ{db_},
+      qryBOPWykSum{db_};
   // ---- dictionaries valid on the resolution's date (names for the prints)
   db::ReadOnlySqlQuery tblDzial{db_}, tblRozdz{db_}, tblPar{db_}, tblZrFin{db_};
 
@@ -99,6 +103,9 @@ class TdtmBudzetJdruk {
 
   // The print parameters of the format (the "?" button and every print).
   TParametryDrukuJ ParametryDruku(const TWyborDrukuJ& w);
+  // The execution documents the execution queries read: the latest one up to the current
+  // resolution's date in force, or with "1" the three documents of the print parameters.
+  QList<int> DokumentyWykonania(const TWyborDrukuJ& w);
 
   // Closes the print queries and clears the SQL of the rebuilt ones.
   void ZamknijZapytania();
@@ -113,16 +120,23 @@ class TdtmBudzetJdruk {
   void UstawSQLZestawieniaZadan(const TWyborDrukuJ& w);
   void UstawSQLFinansowaniaZadan();
   void UstawSQLZrodelFinansowania(const TWyborDrukuJ& w);
+  // The previous year's adopted plan and the execution at six levels; both open their queries.
+  void UstawSQLPlanuUbR(const TWyborDrukuJ& w);
+  void UstawSQLWykonania(const TWyborDrukuJ& w);
 
   // Fills every parameter a query names (the print's values); opens when asked. The earlier
   // plan takes the printed resolution's DATA_U, the others its date in force.
   void UstawParametry(db::SqlQuery& q, bool planPrzed = false);
   db::ReadOnlySqlQuery* Zapytanie(const QString& nazwa);
+  const QString& KluczPlanP() const { return kluczPlanP_; }
 
  private:
   void otworzWariant(const TWyborDrukuJ& w);
   void obliczPozycje(db::Dataset& ds);
   QStringList zadaniaA() const;
+  QStringList zadaniaB() const;
+  void szescPoziomow(const TWyborDrukuJ& w, const std::array<db::ReadOnlySqlQuery*, 6>& q, const QString& suma,
+                     const QStringList& dodatkowe, const QStringList& zrodlo);
   QString warunekGrupZadan(const TWyborDrukuJ& w) const;
   QString warunekGrupPoz(const TWyborDrukuJ& w) const;
   QString warunekGrupSum(const TWyborDrukuJ& w) const;
@@ -137,6 +151,7 @@ class TdtmBudzetJdruk {
   TWyborDrukuJ wybor_;
   QStringList pozycjeWarunki_;  // the positions' lines from FROM up to their ORDER BY
   QString kluczPlanP_;
+  QList<int> dokumenty_;  // execution documents of the last execution queries
 };
 
 namespace dmBudzetJdruk {

@@ -234,4 +234,39 @@ TEST_F(BudzetJdrukTest, PreviousYearExecutionIsTakenAtTheEndOfThePreviousYear) {
   EXPECT_EQ(p.idWykNaDz, 0);
 }
 
+// The previous year's adopted plan and the latest execution document reach each position.
+TEST_F(BudzetJdrukTest, PreviousYearPlanAndExecutionReachThePositions) {
+  sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
+                     "VALUES (9, '2023', 1, 'KX', 2, '2023-01-10', '2023-01-10', 1, 'U/9')"));
+  wersja(jb, 9, 9, 1, 700, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  const int pwyk = DB().value(QStringLiteral("INSERT INTO KX_PWYK (ID_PWYK, ROKB, DATA_PWYK, STATUS, TYP_WYK) VALUES "
+                                             "(0, '2023', '2023-12-31', 9, 3) RETURNING ID_PWYK"))
+                       .toInt();
+  const int j = DB().value(QStringLiteral("INSERT INTO KX_PWYK_J (ID_PWYK_J, ID_JB, ROK, ID_PWYK, STATUS) VALUES "
+                                          "(0, :JB, '2023', :P, 9) RETURNING ID_PWYK_J"),
+                           {{QStringLiteral("JB"), jb}, {QStringLiteral("P"), pwyk}})
+                    .toInt();
+  DB().execute(QStringLiteral("INSERT INTO KX_PWYK_J_POZ (ID_PWYK_J_POZ, ID_PWYK_J, PRZEPLYW, DZIAL, ROZDZIAL, PAR, PAR4, "
+                              "ID_ZADANIA, WARTOSC) VALUES (0, :J, 'W', '750', '75023', '421', '0', 0, 650)"),
+               {{QStringLiteral("J"), j}});
+  DB().commit();
+  const struct {
+    const char* param;
+    double ubr, wyk;
+  } przypadki[] = {{"", 700, 650}, {"1", 700, 650}};
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(c.param);
+    TdtmBudzetJdruk& m = druk(false);
+    TWyborDrukuJ w;
+    w.Wydruk = 1;
+    w.Param = QString::fromLatin1(c.param);
+    m.Otworz(w);
+    EXPECT_DOUBLE_EQ(suma(m.qryBO, "PlanUbR"), c.ubr);
+    EXPECT_DOUBLE_EQ(suma(m.qryBO, "PlanWyk"), c.wyk);
+    EXPECT_DOUBLE_EQ(suma(m.qryBOUbRSum, "PLANPOZ"), c.ubr);
+    EXPECT_FALSE(m.qryBOPWyk.sql().contains(QString::number(pwyk)));
+    dmBudzetJdruk::ZwolnijDtmBudzetJdruk();
+  }
+}
+
 }  // namespace
