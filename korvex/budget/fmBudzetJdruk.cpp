@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -255,6 +256,11 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   if (grosze.isEmpty()) Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze"), QStringLiteral("N"));
   cbGrosze->setChecked(grosze == QLatin1String("T"));
   grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
+  if (const QDate u = m.qryUchwaly.fieldByName(QStringLiteral("DATA_U")).value().toDate(); u.isValid()) edParDataStan->setDate(u);
+  for (const char* kod : {"pzM", "pzB"})
+    prefiksy_ << dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD = :KOD"),
+                                    {{QStringLiteral("KOD"), QString::fromLatin1(kod)}})
+                     .toString();
 
   connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
   connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
@@ -339,9 +345,40 @@ QWidget* TfrmBudzetJdruk::stronaFormatki() {
   l->addWidget(cbGrosze);
   l->addWidget(cbHidePosZero);
   l->addLayout(f);
+  auto* par = ramka(QStringLiteral("Parametry formatki"), s);
+  scrlParF = par;
+  auto data = [&](const QString& etykieta) {
+    auto* w = new QHBoxLayout;
+    w->addWidget(new QLabel(etykieta, par));
+    auto* d = new QDateEdit(par);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    // the lowest date stands for "no date"
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
+    d->setDate(d->minimumDate());
+    w->addWidget(d);
+    par->layout()->addItem(w);
+    return d;
+  };
+  edParDataStan = data(QStringLiteral("Stan na dzień"));
+  edParDataWyk = data(QStringLiteral("Wykonanie na dzień"));
+  edParDataPWyk = data(QStringLiteral("Przewidywane wykonanie na dzień"));
+  cbOnlyU = new QCheckBox(QStringLiteral("tylko uchwalone"), par);
+  cbOnlyU->setChecked(true);
+  auto* Button3 = new QPushButton(QStringLiteral("?"), par);
+  memoParD = new QPlainTextEdit(par);
+  memoParD->setReadOnly(true);
+  memoParD->hide();
+  par->layout()->addWidget(cbOnlyU);
+  par->layout()->addWidget(Button3);
+  par->layout()->addWidget(memoParD);
+  l->addWidget(par);
+  connect(Button3, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { Button3Click(); }); });
   connect(ExDBGrid1, &QListWidget::currentRowChanged, this, [this] {
     const TFormatDruku* fm = formatBiezacy();
     cbGrosze->setVisible(fm && fm->Param.contains(QLatin1Char('g')));
+    scrlParF->setVisible(fm && fm->Param.contains(QLatin1Char('1')));
   });
   return s;
 }
@@ -550,6 +587,11 @@ TWyborDrukuJ TfrmBudzetJdruk::Wybor() const {
     if (db::Dataset* ds = gridGrZDW->dataset(); ds && ds->isActive() && !ds->isEmpty())
       w.GrupaZadan = ds->fieldByName(QStringLiteral("ID_GRZ")).asInteger();
   w.ZadaniaWPI = cbWPI->isChecked();
+  auto dzien = [](const QDateEdit* d) { return d->date() == d->minimumDate() ? QDate() : d->date(); };
+  w.DataStan = dzien(edParDataStan);
+  w.DataWyk = dzien(edParDataWyk);
+  w.DataPWyk = dzien(edParDataPWyk);
+  w.TylkoUchwalone = cbOnlyU->isChecked();
   return w;
 }
 
@@ -581,6 +623,8 @@ void TfrmBudzetJdruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("IsSumGrP"), cbSumGrP->isChecked());
   r.setVariable(QStringLiteral("TypPG"), Wybor().TypPG);
   r.setVariable(QStringLiteral("IsGrupaZ"), rgGrZDW->checkedId());
+  r.setVariable(QStringLiteral("PrefixStdM"), prefiksy_.value(0));
+  r.setVariable(QStringLiteral("PrefixStdB"), prefiksy_.value(1));
   // the header lines and the printed unit and resolution
   r.setVariable(QStringLiteral("Nag0"), DBMemo4->toPlainText());
   r.setVariable(QStringLiteral("Nag1"), DBMemo3->toPlainText());
@@ -628,6 +672,26 @@ bool TfrmBudzetJdruk::btnDrukClick() {
   licznikProjektanta_ = 0;
   PodgladWydruku::PokazWydruk(r, this, projektant);
   return true;
+}
+
+void TfrmBudzetJdruk::Button3Click() {
+  if (memoParD->isVisible()) {
+    memoParD->hide();
+    return;
+  }
+  TWyborDrukuJ w = Wybor();
+  w.Param += QLatin1Char('1');
+  const TParametryDrukuJ p = dtmBudzetJdruk()->ParametryDruku(w);
+  auto d = [](const QDate& x, const QString& brak) { return x.isValid() ? x.toString(QStringLiteral("yyyy-MM-dd")) : brak; };
+  memoParD->setPlainText(
+      QStringList{QStringLiteral("Stan na dzień:            ") + d(p.dataStan, QStringLiteral("BRAK")),
+                  QStringLiteral("Uchwała budżetowa z dnia: ") + d(p.dataUchwB, QStringLiteral("BRAK")),
+                  QStringLiteral("Projekt z dnia:           ") + d(p.dataProj, QStringLiteral("BRAK")),
+                  QStringLiteral("Wykonanie za ub. rok: z dnia     ") + (p.idWykUbR ? d(p.dataWykUbR, {}) : QStringLiteral("brak")),
+                  QStringLiteral("Wykonanie na dzień:              ") + (p.idWykNaDz ? d(p.dataWykNaDz, {}) : QStringLiteral("brak")),
+                  QStringLiteral("Przewidywane wykonanie na dzień: ") + (p.idPWyk ? d(p.dataPWyk, {}) : QStringLiteral("brak"))}
+          .join(QLatin1Char('\n')));
+  memoParD->show();
 }
 
 bool TfrmBudzetJdruk::eventFilter(QObject* o, QEvent* e) {

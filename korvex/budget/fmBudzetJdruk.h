@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -87,6 +88,12 @@ class TfrmBudzetJdruk : public QDialog {
   QListWidget* ExDBGrid1 = nullptr;  // formats of the variant
   QCheckBox *cbGrosze = nullptr, *cbHidePosZero = nullptr;
   QSpinBox* SpinEdFontS = nullptr;
+  // "Parametry formatki" (formats with "1"): dates without a date allowed, approved execution only
+  QWidget* scrlParF = nullptr;
+  QDateEdit *edParDataStan = nullptr, *edParDataWyk = nullptr, *edParDataPWyk = nullptr;
+  QCheckBox* cbOnlyU = nullptr;
+  QPlainTextEdit* memoParD = nullptr;
+  void Button3Click();
   QButtonGroup *rgZmW = nullptr, *rgPoziomK = nullptr;
   QWidget *rgZmWBox = nullptr, *raPoziomK = nullptr;
   QCheckBox *cbZeStanemSrodkow = nullptr, *cbDrukKodZ = nullptr, *cbDrZad0 = nullptr, *cbDrukZadStd = nullptr;
@@ -119,6 +126,7 @@ class TfrmBudzetJdruk : public QDialog {
 
   bool otwarte_ = false;
   int licznikProjektanta_ = 0;
+  QStringList prefiksy_;  // PARSTR of the CONF codes pzM and pzB
 };
 
 namespace fmBudzetJdruk {

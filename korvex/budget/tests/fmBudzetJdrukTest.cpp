@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -178,6 +179,35 @@ TEST_F(BudzetJdrukOknoTest, EveryFormatOfPlanAndCorrectionPrints) {
         }
       }
     }
+  }
+}
+
+// The window's starting choices by the printed resolution's kind, and the chosen groups.
+TEST_F(BudzetJdrukOknoTest, StartingChoicesAndGroupsHandedToTheData) {
+  const struct {
+    bool korekta;
+    bool wszystkie, wlaczony;
+  } przypadki[] = {{false, true, false}, {true, false, true}};
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(c.korekta);
+    biezaca(c.korekta ? 2 : 1);
+    TfrmBudzetJdruk okno(c.korekta ? korekta : plan, jb);
+    ASSERT_TRUE(okno.Otwarte());
+    EXPECT_EQ(okno.Wybor().Wszystkie, c.wszystkie);
+    EXPECT_EQ(okno.rgZmWBox->isEnabled(), c.wlaczony);
+    EXPECT_EQ(okno.FPrzeplywy, QStringLiteral("D"));
+    okno.rgDruk->button(3)->setChecked(true);
+    okno.rgDrukClick();
+    EXPECT_EQ(okno.FPrzeplywy, QStringLiteral("DWS"));
+    EXPECT_EQ(okno.Wybor().DataStan, c.korekta ? QDate(2024, 3, 1) : QDate(2024, 1, 10));
+    // variant 1 shows the paragraph tab: its chosen groups reach the data as bound values
+    okno.rgDruk->button(1)->setChecked(true);
+    okno.rgDrukClick();
+    okno.rgGrParSel->button(1)->setChecked(true);
+    okno.FWybraneGrupy = QStringLiteral(" 5,  7, ");
+    EXPECT_EQ(okno.Wybor().GrupyPar, (QList<int>{5, 7}));
+    okno.rgGrParSel->button(0)->setChecked(true);
+    EXPECT_TRUE(okno.Wybor().GrupyPar.isEmpty());
   }
 }
 
