@@ -334,6 +334,8 @@ void TdtmBudzetJdruk::UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QStrin
   const QString poziom = ch ? QStringLiteral(" poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, ")
                             : QStringLiteral(" poz.PRZEPLYW, poz.DZIAL, ");
   const QString grupy = QStringLiteral(" sgrp.KOD_GRPAR, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.NAZWA ");
+  // without the chapter level the rows still name an (empty) chapter, so one template serves both
+  const QString grupyWyboru = ch ? grupy : grupy + QStringLiteral(", CAST('' AS VARCHAR(5)) AS ROZDZIAL ");
   QStringList zrodlo{QStringLiteral(" FROM KX_GRUPY_PAR grp "), QStringLiteral(" JOIN KX_BUDZET_J_POZ poz ON grp.PAR=poz.PAR "),
                      QStringLiteral(" JOIN KX_BUDZET_J bj ON bj.IDSPRAW=poz.IDSPRAW "),
                      QStringLiteral(" JOIN KX_S_GRUPY_PAR_X sgrp ON (sgrp.ID_GRPAR=grp.ID_GRPAR AND sgrp.RODZAJ=0 "),
@@ -361,7 +363,7 @@ void TdtmBudzetJdruk::UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QStrin
         b << QStringLiteral("  SUM(CASE WHEN (zad.GRUPA_WZP IN (SELECT ID_GRZ FROM KX_S_GRUPYZ WHERE KOD_0 = '%1') AND ")
                      .arg(QLatin1String(k)) +
                  kMembership + QStringLiteral(") THEN poz.WARTOSC ELSE 0 END) as PlanPoZ_%1, ").arg(QLatin1String(k));
-    b << poziom + grupy;
+    b << poziom + grupyWyboru;
     b << zrodlo;
     const QString order = ch ? QStringLiteral(" ORDER BY 3, 4, 5, 7, 8, 6, 1 ") : QStringLiteral(" ORDER BY 3, 4, 7, 8, 6, 1 ");
     QStringList x;
@@ -418,7 +420,7 @@ void TdtmBudzetJdruk::UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QStrin
   }
   c << QStringLiteral(" SUM(CASE WHEN ") + kMembership + QStringLiteral(" THEN poz.WARTOSC ELSE 0 END) WARTOSC ");
   c << zrodlo;
-  const QStringList h{QStringLiteral(" SELECT "), poziom, grupy + QStringLiteral(", ")};
+  const QStringList h{QStringLiteral(" SELECT "), poziom, grupyWyboru + QStringLiteral(", ")};
   const QString order = ch ? QStringLiteral("ORDER BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.KOD_GRPAR")
                            : QStringLiteral("ORDER BY poz.PRZEPLYW, poz.DZIAL, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.KOD_GRPAR");
   ustawSQL(qryBOx, h + c +

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -223,7 +224,8 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   auto* przyciski = new QHBoxLayout;
   btnDruk = new QPushButton(QStringLiteral("Drukuj"), this);
   btnDruk->setObjectName(QStringLiteral("btnDruk"));
-  Image1 = new QLabel(QStringLiteral("🖶"), this);
+  Image1 = new QLabel(this);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
   Image1->installEventFilter(this);
   przyciski->addWidget(btnDruk);
   przyciski->addWidget(Image1);

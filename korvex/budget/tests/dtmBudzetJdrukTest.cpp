@@ -169,7 +169,8 @@ TEST_F(BudzetJdrukTest, LevelsShapeSortGroupingsAndKeys) {
     m.Otworz(w);
     const QString order = m.qryBO.sql().section(QStringLiteral("ORDER BY"), 1).toUpper();
     EXPECT_EQ(order.contains(QStringLiteral("ROZDZIAL")), p.rozdzial);
-    EXPECT_EQ(m.qryBOx.sql().section(QStringLiteral("GROUP BY"), 1).contains(QStringLiteral("ROZDZIAL")), p.rozdzial);
+    EXPECT_EQ(m.qryBOx.sql().section(QStringLiteral("GROUP BY"), 1).section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("ROZDZIAL")),
+              p.rozdzial);
     EXPECT_EQ(m.qryBOPoZP.sql().contains(QStringLiteral("ROZDZIAL")), p.rozdzial);
     EXPECT_EQ(m.qryBOPoZP.sql().contains(QStringLiteral("KOD_Z")), p.kodZ);
     EXPECT_EQ(m.qryBO.recordCount(), 2);
