@@ -328,6 +328,19 @@ void TdtmBudzetJdruk::UstawSQLPozycji(const TWyborDrukuJ& w, const QString& f) {
 
 // ---------------------------------------------------------------- paragraph groups
 
+// The plan of the previous year's adopted versions up to the state date and the two resolution
+// dates of the print parameters (plans with "1").
+QStringList TdtmBudzetJdruk::kolumnyStanu(const TWyborDrukuJ& w) const {
+  QStringList l;
+  if (Korekta() || !w.Litera('1')) return l;
+  for (const char* n : {"DATA_STAN|Plan_UPoZ", "DATA_UCHWB|Plan_UUchw", "DATA_PROJ|Plan_UProj"}) {
+    const QStringList para = QString::fromLatin1(n).split(QLatin1Char('|'));
+    l << QStringLiteral(" SUM(case when uchw.DATA_U <= :%1 AND ").arg(para[0]) + kMembership +
+             QStringLiteral("         then poz.WARTOSC else 0 end) as %1, ").arg(para[1]);
+  }
+  return l;
+}
+
 void TdtmBudzetJdruk::UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QString& f) {
   const bool ch = ZRozdzialem(w.PoziomK);
   const bool m = w.Litera('M');
@@ -391,13 +404,7 @@ void TdtmBudzetJdruk::UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QStrin
     x1 << group << (ch ? QStringLiteral(" ORDER BY 1, 2, 4, 5, 3 ") : QStringLiteral(" ORDER BY 1, 2, 4, 3 "));
     ustawSQL(qryBOx1, x1);
     QStringList u{QStringLiteral(" SELECT '0' AS \"Column\", ")};
-    if (!Korekta() && w.Litera('1'))
-      for (const char* n : {"DATA_STAN|Plan_UPoZ", "DATA_UCHWB|Plan_UUchw", "DATA_PROJ|Plan_UProj"}) {
-        const QStringList para = QString::fromLatin1(n).split(QLatin1Char('|'));
-        u << QStringLiteral(" SUM(case when uchw.DATA_U <= :%1 AND ").arg(para[0]) + kMembership +
-                 QStringLiteral("         then poz.WARTOSC else 0 end) as %1, ").arg(para[1]);
-      }
-    u << b << QStringLiteral(" AND bj.ID_JB = :ID_JB ") << QStringLiteral(" AND bj.ROK = :RokU ")
+    u << kolumnyStanu(w) << b << QStringLiteral(" AND bj.ID_JB = :ID_JB ") << QStringLiteral(" AND bj.ROK = :RokU ")
       << QStringLiteral(" AND bj.STATUS = :StatusU ") << QStringLiteral(" AND uchw.DATA_U <= :Data_U ") << group << order;
     ustawSQL(qryBOxU, u);
     return;
@@ -428,13 +435,7 @@ void TdtmBudzetJdruk::UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QStrin
                                    QStringLiteral(" OR (bj.IDSPRAW IN( ") + wczesniejszeWersje + QStringLiteral(")) "),
                                    QStringLiteral(" ) "), group, order});
   QStringList u = h;
-  if (!Korekta() && w.Litera('1'))
-    for (const char* n : {"DATA_STAN|Plan_UPoZ", "DATA_UCHWB|Plan_UUchw", "DATA_PROJ|Plan_UProj"}) {
-      const QStringList para = QString::fromLatin1(n).split(QLatin1Char('|'));
-      u << QStringLiteral(" SUM(case when uchw.DATA_U <= :%1 AND ").arg(para[0]) + kMembership +
-               QStringLiteral("         then poz.WARTOSC else 0 end) as %1, ").arg(para[1]);
-    }
-  u << c << QStringLiteral(" AND bj.ID_JB = :ID_JB ") << QStringLiteral(" AND bj.ROK = :RokU ")
+  u << kolumnyStanu(w) << c << QStringLiteral(" AND bj.ID_JB = :ID_JB ") << QStringLiteral(" AND bj.ROK = :RokU ")
     << QStringLiteral(" AND bj.STATUS = :StatusU ") << QStringLiteral(" AND uchw.DATA_U <= :Data_U ") << group << order;
   ustawSQL(qryBOxU, u);
 }

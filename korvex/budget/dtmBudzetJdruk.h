@@ -135,6 +135,7 @@ class TdtmBudzetJdruk {
   void obliczPozycje(db::Dataset& ds);
   QStringList zadaniaA() const;
   QStringList zadaniaB() const;
+  QStringList kolumnyStanu(const TWyborDrukuJ& w) const;
   void szescPoziomow(const TWyborDrukuJ& w, const std::array<db::ReadOnlySqlQuery*, 6>& q, const QString& suma,
                      const QStringList& dodatkowe, const QStringList& zrodlo);
   QString warunekGrupZadan(const TWyborDrukuJ& w) const;

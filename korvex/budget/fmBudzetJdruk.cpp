@@ -80,6 +80,18 @@ QGroupBox* ramka(const QString& tytul, QWidget* rodzic) {
   return b;
 }
 
+// A read-only grid of groups: code and name.
+gui::DbGrid* siatkaGrup(QWidget* rodzic, db::Dataset* ds, const char* kod) {
+  auto* g = new gui::DbGrid(rodzic);
+  if (ds) {
+    g->setDataset(ds);
+    g->addColumn(QString::fromLatin1(kod), QStringLiteral("Kod"), 70);
+    g->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 300);
+  }
+  g->setReadOnly(true);
+  return g;
+}
+
 const QString kNowe = QStringLiteral(
     "B000,B1400,B1100,B1200,B1300,B1401,B1402,B1403,B1101,B1102,B1103,B1201,B1202,B1203,B1301,B1302, "
     "B1303,M000,M1800,M1810,M1600,M1601,M1602,M1610,M1611,M1612,M1620,M1630,");
@@ -445,13 +457,7 @@ QWidget* TfrmBudzetJdruk::stronaZadan() {
   auto* r = ramka(QStringLiteral("Pokaż: "), s);
   rgGrZDW = grupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrany rodzaj")}, 0);
   l->addWidget(r);
-  gridGrZDW = new gui::DbGrid(s);
-  if (TdtmSlwB* slw = dtmSlwB()) {
-    gridGrZDW->setDataset(&slw->tblS_GrupyZ);
-    gridGrZDW->addColumn(QStringLiteral("KOD"), QStringLiteral("Kod"), 60);
-    gridGrZDW->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 300);
-  }
-  gridGrZDW->setReadOnly(true);
+  gridGrZDW = siatkaGrup(s, dtmSlwB() ? &dtmSlwB()->tblS_GrupyZ : nullptr, "KOD");
   l->addWidget(gridGrZDW);
   return s;
 }
@@ -472,13 +478,7 @@ QWidget* TfrmBudzetJdruk::stronaParagrafow() {
   w->addWidget(cbGrParNew);
   w->addStretch();
   l->addLayout(w);
-  gridGrParSel = new gui::DbGrid(s);
-  if (TdtmSlwB* slw = dtmSlwB()) {
-    gridGrParSel->setDataset(&slw->tblS_GrupyP);
-    gridGrParSel->addColumn(QStringLiteral("KOD_GRPAR"), QStringLiteral("Kod"), 70);
-    gridGrParSel->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 300);
-  }
-  gridGrParSel->setReadOnly(true);
+  gridGrParSel = siatkaGrup(s, dtmSlwB() ? &dtmSlwB()->tblS_GrupyP : nullptr, "KOD_GRPAR");
   gridGrParSel->setRowStyle([this](db::Dataset& ds, gui::CellStyle& st) {
     if (GrupaWybrana(FWybraneGrupy, ds.fieldByName(QStringLiteral("ID_GRPAR")).asInteger())) st.background = QColor(0, 255, 0);
   });

@@ -49,6 +49,15 @@ class BudzetJdrukTest : public BudzetJDbTest {
     if (!dmBudzetJdruk::OtworzDtmBudzetJdruk(zKorekty ? korekta : plan, jb)) throw std::runtime_error("not opened");
     return *dtmBudzetJdruk();
   }
+  // The module opened on the plan or the correction with the variant built.
+  TdtmBudzetJdruk& wariant(bool zKorekty, int wydruk, const char* param) {
+    TdtmBudzetJdruk& m = druk(zKorekty);
+    TWyborDrukuJ w;
+    w.Wydruk = wydruk;
+    w.Param = QString::fromLatin1(param);
+    m.Otworz(w);
+    return m;
+  }
   static double suma(db::Dataset& ds, const char* pole) {
     double s = 0;
     for (ds.first(); !ds.eof(); ds.next()) s += ds.fieldByName(QString::fromLatin1(pole)).asFloat();
@@ -135,11 +144,7 @@ TEST_F(BudzetJdrukTest, FormatLettersShapeTheData) {
       {"", false, false, false}, {"s", true, false, false}, {"F", false, true, false}, {"1", false, false, true}, {"xs1F", true, true, true}};
   for (const Przypadek& p : przypadki) {
     SCOPED_TRACE(p.param);
-    TdtmBudzetJdruk& m = druk(false);
-    TWyborDrukuJ w;
-    w.Wydruk = 1;
-    w.Param = QString::fromLatin1(p.param);
-    m.Otworz(w);
+    TdtmBudzetJdruk& m = wariant(false, 1, p.param);
     EXPECT_EQ(m.qryBOxGrPSum.isActive(), p.sumy);
     if (p.sumy) {
       EXPECT_DOUBLE_EQ(suma(m.qryBOxGrPSum, "WARTOSC"), 1000);
@@ -257,11 +262,7 @@ TEST_F(BudzetJdrukTest, PreviousYearPlanAndExecutionReachThePositions) {
   } przypadki[] = {{"", 700, 650}, {"1", 700, 650}};
   for (const auto& c : przypadki) {
     SCOPED_TRACE(c.param);
-    TdtmBudzetJdruk& m = druk(false);
-    TWyborDrukuJ w;
-    w.Wydruk = 1;
-    w.Param = QString::fromLatin1(c.param);
-    m.Otworz(w);
+    TdtmBudzetJdruk& m = wariant(false, 1, c.param);
     EXPECT_DOUBLE_EQ(suma(m.qryBO, "PlanUbR"), c.ubr);
     EXPECT_DOUBLE_EQ(suma(m.qryBO, "PlanWyk"), c.wyk);
     EXPECT_DOUBLE_EQ(suma(m.qryBOUbRSum, "PLANPOZ"), c.ubr);
