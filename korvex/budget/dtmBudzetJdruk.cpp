@@ -492,8 +492,6 @@ void TdtmBudzetJdruk::UstawSQLPlanuPrzed(const TWyborDrukuJ& w) {
   s << zrodlo;
   s.removeAll(QString());
   ustawSQL(qryBOPoZPsum, s);
-  kluczPlanP_ = QStringLiteral("PRZEPLYW;DZIAL;") + (ch ? QStringLiteral("ROZDZIAL;") : QString()) +
-                (zad ? QStringLiteral("KOD_Z;") : QString()) + QStringLiteral("PAR;PAR4");
 }
 
 // ---------------------------------------------------------------- task groups, lists, summary
@@ -766,19 +764,6 @@ void TdtmBudzetJdruk::ZamknijZapytania() {
     q->close();
     if (q != &qryUwagiPrzep) q->setSql({});
   }
-}
-
-db::ReadOnlySqlQuery* TdtmBudzetJdruk::Zapytanie(const QString& nazwa) {
-  const QList<QPair<const char*, db::ReadOnlySqlQuery*>> l = {
-      {"qryBO", &qryBO},         {"qryBOx", &qryBOx},         {"qryBOx1", &qryBOx1},       {"qryBOxU", &qryBOxU},
-      {"qryBOxz", &qryBOxz},     {"qryBOxz1", &qryBOxz1},     {"qryBOr", &qryBOr},         {"qryBOZad", &qryBOZad},
-      {"qryBOPoZ", &qryBOPoZ},   {"qryBOPoZD", &qryBOPoZD},   {"qryBOPoZR", &qryBOPoZR},   {"qryBOPoZP", &qryBOPoZP},
-      {"qryBOPoZJB", &qryBOPoZJB}, {"qryBOPoZKodZ", &qryBOPoZKodZ}, {"qryBOPoZPsum", &qryBOPoZPsum},
-      {"qryBOPoZZad", &qryBOPoZZad}, {"qryBOxGrPSum", &qryBOxGrPSum}, {"qryBOxGrPSumU", &qryBOxGrPSumU},
-      {"qryBOZrF", &qryBOZrF},   {"qryMain", &qryMain},       {"qryUchwala", &qryUchwala}};
-  for (const auto& [n, q] : l)
-    if (nazwa.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return q;
-  return nullptr;
 }
 
 QStringList TdtmBudzetJdruk::NazwyZbiorowRaportu() {

@@ -110,7 +110,7 @@ class TdtmBudzetJdruk {
   // Closes the print queries and clears the SQL of the rebuilt ones.
   void ZamknijZapytania();
 
-  // ---- builders (public for the SQL viewer of the administrator)
+  // ---- builders
   void UstawSQLPozycji(const TWyborDrukuJ& w, const QString& f);
   void UstawSQLGrupParagrafow(const TWyborDrukuJ& w, const QString& f);
   void UstawSQLSumGrupParagrafow(const TWyborDrukuJ& w, const QString& f);
@@ -127,8 +127,7 @@ class TdtmBudzetJdruk {
   // Fills every parameter a query names (the print's values); opens when asked. The earlier
   // plan takes the printed resolution's DATA_U, the others its date in force.
   void UstawParametry(db::SqlQuery& q, bool planPrzed = false);
-  db::ReadOnlySqlQuery* Zapytanie(const QString& nazwa);
-  const QString& KluczPlanP() const { return kluczPlanP_; }
+
 
  private:
   void otworzWariant(const TWyborDrukuJ& w);
@@ -151,7 +150,6 @@ class TdtmBudzetJdruk {
   int idSpraw_ = 0, idJB_ = 0, idBudzetuO_ = 0;
   TWyborDrukuJ wybor_;
   QStringList pozycjeWarunki_;  // the positions' lines from FROM up to their ORDER BY
-  QString kluczPlanP_;
   QList<int> dokumenty_;  // execution documents of the last execution queries
 };
 
