@@ -1,4 +1,5 @@
 #include "korvex/budget/fmBudzetJ.h"
+#include "korvex/budget/fmBudzetJdruk.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -221,7 +222,10 @@ void TfrmBudzetJ::zbudujOkno() {
   // ---- bottom panel
   auto* dol = new QHBoxLayout;
   btnPrint = przycisk("btnPrint", "Drukuj", this);
-  niedostepna(btnPrint);
+  connect(btnPrint, &QPushButton::clicked, this, [this] {
+    if (!TrybPlanow() || !dtm_ || !dtm_->qryJB.isActive() || dtm_->qryJB.isEmpty()) return Util::FunkcjaNiedostepna();
+    fmBudzetJdruk::DrukujBudzetJednostki(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
+  });
   lblID_COMPARE = new QLabel(QStringLiteral("Pokazuj zmiany\nw stosunku do wersji:"), this);
   edID_COMPARE = new QLineEdit(this);
   edID_COMPARE->setObjectName(QStringLiteral("edID_COMPARE"));

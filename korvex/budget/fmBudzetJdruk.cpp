@@ -1,0 +1,722 @@
+#include "korvex/budget/fmBudzetJdruk.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/Profile.h"
+#include "common/Util.h"
+#include "korvex/budget/dmBudzetJdruk.h"
+#include "korvex/dictionaries/dmSlwB.h"
+#include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/shell/AI_Date.h"
+#include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/PodgladWydruku.h"
+#include "korvex/shell/Sesja.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/dtmMain.h"
+#include "platform/db/Field.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/DataError.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+
+namespace {
+
+TfrmBudzetJdruk* gOknoDruku = nullptr;
+
+const QString kNicDoDruku = QStringLiteral(" Nie ma nic do drukowania !!! ");
+
+const QStringList kWydruki = {QStringLiteral("Dochody w układzie klasyfikacji budżetowej"),
+                              QStringLiteral("Wydatki w układzie klasyfikacji budżetowej"),
+                              QStringLiteral("Przychody i rozchody"),
+                              QStringLiteral("Dochody i wydatki w układzie klasyf.budż."),
+                              QStringLiteral("Zestawienie zadań"),
+                              QStringLiteral("WPI"),
+                              QStringLiteral("Zadania inwestycyjne (jednoroczne)"),
+                              QStringLiteral("Przychody i wydatki w układzie klasyf.budż.")};
+
+QString iniTekst(const QString& plik, const QString& sekcja, const QString& klucz) {
+  TProfile p;
+  p.setFileName(plik);
+  p.setSection(sekcja);
+  p.setEntry(klucz);
+  return p.Text();
+}
+
+QButtonGroup* grupaRadiowa(QWidget* rodzic, QLayout* l, const QStringList& pozycje, int wybrana) {
+  auto* g = new QButtonGroup(rodzic);
+  for (int i = 0; i < pozycje.size(); ++i) {
+    auto* b = new QRadioButton(pozycje[i], rodzic);
+    g->addButton(b, i);
+    l->addWidget(b);
+  }
+  if (auto* b = g->button(wybrana)) b->setChecked(true);
+  return g;
+}
+
+QGroupBox* ramka(const QString& tytul, QWidget* rodzic) {
+  auto* b = new QGroupBox(tytul, rodzic);
+  new QVBoxLayout(b);
+  return b;
+}
+
+// A read-only grid of groups: code and name.
+gui::DbGrid* siatkaGrup(QWidget* rodzic, db::Dataset* ds, const char* kod) {
+  auto* g = new gui::DbGrid(rodzic);
+  if (ds) {
+    g->setDataset(ds);
+    g->addColumn(QString::fromLatin1(kod), QStringLiteral("Kod"), 70);
+    g->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 300);
+  }
+  g->setReadOnly(true);
+  return g;
+}
+
+const QString kNowe = QStringLiteral(
+    "B000,B1400,B1100,B1200,B1300,B1401,B1402,B1403,B1101,B1102,B1103,B1201,B1202,B1203,B1301,B1302, "
+    "B1303,M000,M1800,M1810,M1600,M1601,M1602,M1610,M1611,M1612,M1620,M1630,");
+const QString kStare = QStringLiteral("B000,B100,B110,B120,B200,B300,B400,B500,B600,B700,M000,M100,M110,M120,");
+
+}  // namespace
+
+// ---------------------------------------------------------------- the format file and choices
+
+namespace BudzetJdruk {
+
+QList<TFormatDruku> CzytajFormaty(const QString& plikIni, const QString& typSpr) {
+  QList<TFormatDruku> l;
+  QString przedrostek;
+  if (typSpr == QLatin1String("KX"))
+    przedrostek = QStringLiteral("F");
+  else if (typSpr == QLatin1String("KP"))
+    przedrostek = QStringLiteral("zF");
+  else
+    return l;
+  for (int n = 0; n < 8; ++n) {
+    const QString sekcja = przedrostek + QString::number(n);
+    for (int k = 0;; ++k) {
+      const QString fmt = iniTekst(plikIni, sekcja, QStringLiteral("Frf%1").arg(k)).trimmed();
+      if (fmt.isEmpty()) break;
+      l << TFormatDruku{n, k, fmt, iniTekst(plikIni, sekcja, QStringLiteral("Frf_o%1").arg(k)),
+                        iniTekst(plikIni, sekcja, QStringLiteral("Frf_p%1").arg(k))};
+    }
+  }
+  return l;
+}
+
+QStringList CzytajWersjeStopki(const QString& plikIni) {
+  TProfile p;
+  p.setFileName(plikIni);
+  p.setSection(QStringLiteral("FootVer"));
+  p.setEntry(QStringLiteral("FootVerNo"));
+  QString n = p.Text().trimmed();
+  if (n.isEmpty()) {
+    p.setText(QStringLiteral("0"));
+    n = QStringLiteral("0");
+  }
+  QStringList l;
+  for (int i = 0; i < n.toInt(); ++i) l << iniTekst(plikIni, QStringLiteral("FootVer"), QStringLiteral("FootVer%1").arg(i));
+  return l;
+}
+
+bool FormatWidoczny(const TFormatDruku& f, const QString& typJST) {
+  return typJST == QLatin1String("M") || !f.Param.contains(QLatin1Char('M'));
+}
+
+bool GrupaWybrana(const QString& wybrane, int idGrupy) {
+  return wybrane.contains(QStringLiteral(" %1,").arg(idGrupy));
+}
+
+void PrzelaczGrupe(QString& wybrane, int idGrupy) {
+  const QString wpis = QStringLiteral(" %1,").arg(idGrupy);
+  const int i = wybrane.indexOf(wpis);
+  if (i < 0)
+    wybrane += wpis + QLatin1Char(' ');
+  else
+    wybrane.remove(i, wpis.size() + 1);
+}
+
+QList<int> GrupyDoDruku(bool wybrane, const QString& wybraneGrupy, int biezacyWiersz) {
+  if (!wybrane) return {};
+  QList<int> l;
+  for (const QString& s : wybraneGrupy.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = s.trimmed().toInt(&ok);
+    if (ok) l << id;
+  }
+  if (l.isEmpty() && biezacyWiersz) l << biezacyWiersz;
+  return l;
+}
+
+bool KodStarejKlasyfikacji(const QString& kod0) { return kStare.contains(kod0.trimmed() + QLatin1Char(',')); }
+bool KodNowejKlasyfikacji(const QString& kod0) { return kNowe.contains(kod0.trimmed() + QLatin1Char(',')); }
+
+int PoczatekZmW(const QString& typSpr, int podtyp, bool* wlaczony) {
+  const bool plan = typSpr == QLatin1String("KX");
+  if (wlaczony) *wlaczony = !plan;
+  return plan && podtyp != 8 ? 1 : 0;
+}
+
+}  // namespace BudzetJdruk
+
+using namespace BudzetJdruk;
+
+TfrmBudzetJdruk* frmBudzetJdruk() { return gOknoDruku; }
+
+// ---------------------------------------------------------------- the window
+
+TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
+    : QDialog(rodzic), FIdSpraw(idSpraw), FIdJB(idJB), frReport1(std::make_unique<report::Report>()) {
+  gOknoDruku = this;
+  setWindowTitle(QStringLiteral("Wydruki"));
+  resize(760, 520);
+  dmSlwB::Powiazania().PrzeplywyBudzetuJDruk = [this] { return FPrzeplywy; };
+  TdtmMain& m = GlownyModulDanych();
+  if (FIdSpraw == 0) {
+    // the unit's adopted version of the latest earlier resolution of the year
+    const QString przed = dmBudzetJdruk::WhereUchwalyPrzed(QStringLiteral("AND "), QStringLiteral("u"), QStringLiteral("bj"), true);
+    const QVariant v = dmMain::WartoscSQL(
+        QStringLiteral(" SELECT FIRST 1 IDSPRAW AS wartosc FROM KX_BUDZET_J bj JOIN KX_UCHWALY u ON u.ID_UCHWALY = bj.ID_UCHWALY "
+                       " WHERE bj.ID_JB = :ID_JB AND u.ROKB = :ROK AND bj.STATUS = :StatusU AND u.DATA_U = ( SELECT "
+                       "MAX(u.DATA_U) FROM KX_BUDZET_J bj JOIN KX_UCHWALY u ON u.ID_UCHWALY = bj.ID_UCHWALY WHERE ID_JB = "
+                       ":ID_JB ") +
+            przed + QStringLiteral(" ) ORDER BY u.KOLEJ_U DESC "),
+        {{QStringLiteral("ID_JB"), FIdJB},
+         {QStringLiteral("ROK"), m.qryUchwaly.fieldByName(QStringLiteral("ROKB")).asString().trimmed()},
+         {QStringLiteral("StatusU"), 9},
+         {QStringLiteral("ID_UCHWALY"), m.qryUchwaly.fieldByName(QStringLiteral("ID_UCHWALY")).value()},
+         {QStringLiteral("DATA_U"), m.qryUchwaly.fieldByName(QStringLiteral("DATA_UOD")).value()},
+         {QStringLiteral("KOLEJ_U"), m.qryUchwaly.fieldByName(QStringLiteral("KOLEJ_U")).value()}});
+    FIdSpraw = v.toInt();
+    if (FIdSpraw == 0) {
+      gui::messageBox().show(kNicDoDruku, QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
+      return;
+    }
+  }
+  // without its data module the window has nothing to show: it closes with the module's message
+  if (!dmBudzetJdruk::OtworzDtmBudzetJdruk(FIdSpraw, FIdJB)) return;
+  otwarte_ = true;
+  TdtmBudzetJdruk& d = *dtmBudzetJdruk();
+
+  auto* glowny = new QVBoxLayout(this);
+  lblNaglowek = new QLabel(this);
+  if (!d.qryMain.isEmpty())
+    lblNaglowek->setText(QStringLiteral("%1 %2   Wersja %3   Uchwała numer %4 z dnia %5")
+                             .arg(d.qryMain.fieldByName(QStringLiteral("KOD_JB")).asString().trimmed(),
+                                  d.qryMain.fieldByName(QStringLiteral("NAZWA")).asString().trimmed(),
+                                  d.qryMain.fieldByName(QStringLiteral("WERSJA")).asString(),
+                                  d.qryUchwala.fieldByName(QStringLiteral("NR_U")).asString().trimmed(),
+                                  d.qryUchwala.fieldByName(QStringLiteral("DATA_U")).value().toDate().toString(QStringLiteral("yyyy-MM-dd"))));
+  glowny->addWidget(lblNaglowek);
+  auto* srodek = new QHBoxLayout;
+  auto* lewy = new QVBoxLayout;
+  auto* wydruk = ramka(QStringLiteral("Wydruk:"), this);
+  rgDruk = grupaRadiowa(wydruk, wydruk->layout(), kWydruki, 0);
+  lewy->addWidget(wydruk);
+  auto* przyciski = new QHBoxLayout;
+  btnDruk = new QPushButton(QStringLiteral("Drukuj"), this);
+  btnDruk->setObjectName(QStringLiteral("btnDruk"));
+  Image1 = new QLabel(this);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
+  Image1->installEventFilter(this);
+  przyciski->addWidget(btnDruk);
+  przyciski->addWidget(Image1);
+  lewy->addLayout(przyciski);
+  auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+  lewy->addWidget(zamknij);
+  lewy->addStretch();
+  srodek->addLayout(lewy);
+  Zakladki = new QTabWidget(this);
+  Zakladki->addTab(stronaNaglowka(), QStringLiteral("Nagłówek"));
+  Zakladki->addTab(stronaFormatki(), QStringLiteral("Formatka"));
+  Zakladki->addTab(stronaParametrow(), QStringLiteral("Parametry"));
+  Zakladki->addTab(stronaZadan(), QStringLiteral("Zadania"));
+  tabParagrafy = stronaParagrafow();
+  Zakladki->addTab(tabParagrafy, QStringLiteral("Paragrafy"));
+  srodek->addWidget(Zakladki, 1);
+  glowny->addLayout(srodek);
+
+  // header lines of every variant
+  DBMemo4->setPlainText(QStringLiteral("Załącznik nr _ \ndo uchwały nr %1\nz dnia %2")
+                            .arg(d.qryUchwala.fieldByName(QStringLiteral("NR_U")).asString().trimmed(),
+                                 d.qryUchwala.fieldByName(QStringLiteral("DATA_U")).value().toDate().toString(QStringLiteral("yyyy-MM-dd"))));
+  const QString plik = folder() + QStringLiteral("FRM_J.ini");
+  cbFootVer->addItems(CzytajWersjeStopki(plik));
+  Main::WartoscIni(QStringLiteral("Druk"), QStringLiteral("FootVerBJ"), QStringLiteral("0"));
+  cbFootVer->setCurrentIndex(cbFootVer->count() ? 0 : -1);
+  memFmt = CzytajFormaty(plik, d.TypSpr());
+  // the grosze switch of the unit-plan prints
+  const QString grosze = Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze")).toString();
+  if (grosze.isEmpty()) Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze"), QStringLiteral("N"));
+  cbGrosze->setChecked(grosze == QLatin1String("T"));
+  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
+  if (const QDate u = m.qryUchwaly.fieldByName(QStringLiteral("DATA_U")).value().toDate(); u.isValid()) edParDataStan->setDate(u);
+  for (const char* kod : {"pzM", "pzB"})
+    prefiksy_ << dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD = :KOD"),
+                                    {{QStringLiteral("KOD"), QString::fromLatin1(kod)}})
+                     .toString();
+
+  connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
+  connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
+  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cbFootVer, &QComboBox::currentIndexChanged, this, [](int i) {
+    Main::WartoscIni(QStringLiteral("Druk"), QStringLiteral("FootVerBJ"), QString::number(i));
+  });
+  rgDrukClick();
+}
+
+TfrmBudzetJdruk::~TfrmBudzetJdruk() {
+  if (otwarte_) {
+    Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze"),
+                     cbGrosze->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
+    // the report reads the module's queries: it goes first
+    frReport1.reset();
+    dmBudzetJdruk::ZwolnijDtmBudzetJdruk();
+  }
+  dmSlwB::Powiazania().PrzeplywyBudzetuJDruk = nullptr;
+  if (gOknoDruku == this) gOknoDruku = nullptr;
+}
+
+QString TfrmBudzetJdruk::folder() const {
+  QString f = Sesja().FrmPath;
+  if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
+  if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+  return f;
+}
+
+QWidget* TfrmBudzetJdruk::stronaNaglowka() {
+  auto* s = new QWidget(this);
+  auto* l = new QVBoxLayout(s);
+  DBMemo4 = new QPlainTextEdit(s);
+  DBMemo3 = new QPlainTextEdit(s);
+  DBMemo2 = new QPlainTextEdit(s);
+  for (QPlainTextEdit* m : {DBMemo4, DBMemo3, DBMemo2}) {
+    m->setMaximumHeight(60);
+    l->addWidget(m);
+  }
+  auto* stopka = ramka(QStringLiteral("Stopka strony / Numeracja stron"), s);
+  auto* w = new QHBoxLayout;
+  w->addWidget(new QLabel(QStringLiteral("Wersja stopki:"), stopka));
+  cbFootVer = new QComboBox(stopka);
+  w->addWidget(cbFootVer);
+  stopka->layout()->addItem(w);
+  cbPgFtNumSeparator = new QCheckBox(QStringLiteral("Kreska oddzielająca"), stopka);
+  cbPgFtNumSeparator->setChecked(true);
+  stopka->layout()->addWidget(cbPgFtNumSeparator);
+  auto* r = new QHBoxLayout;
+  auto* postac = ramka(QStringLiteral("Postać"), stopka);
+  rgPgFtNumFormat = grupaRadiowa(postac, postac->layout(),
+                                 {QStringLiteral("brak numeracji"), QStringLiteral("<nr strony>"), QStringLiteral("<nr strony> / <stron>")}, 0);
+  auto* tekstR = ramka(QStringLiteral("Tekst"), stopka);
+  rgPgFtNumText = grupaRadiowa(tekstR, tekstR->layout(),
+                               {QStringLiteral("brak tekstu"), QStringLiteral("- ... -"), QStringLiteral("Strona: ...")}, 0);
+  auto* wyr = ramka(QStringLiteral("Wyrównanie"), stopka);
+  rgPgFtNumAlign = grupaRadiowa(wyr, wyr->layout(),
+                                {QStringLiteral("do lewej"), QStringLiteral("       środek"), QStringLiteral("               do prawej")}, 2);
+  r->addWidget(postac);
+  r->addWidget(tekstR);
+  r->addWidget(wyr);
+  stopka->layout()->addItem(r);
+  l->addWidget(stopka);
+  return s;
+}
+
+QWidget* TfrmBudzetJdruk::stronaFormatki() {
+  auto* s = new QWidget(this);
+  auto* l = new QVBoxLayout(s);
+  l->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), s));
+  ExDBGrid1 = new QListWidget(s);
+  l->addWidget(ExDBGrid1);
+  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), s);
+  cbGrosze->hide();
+  cbHidePosZero = new QCheckBox(QStringLiteral("ukryj pozycje zerowe"), s);
+  cbHidePosZero->setChecked(true);
+  auto* f = new QHBoxLayout;
+  f->addWidget(new QLabel(QStringLiteral("Zmiana rozmiaru czcionki:"), s));
+  SpinEdFontS = new QSpinBox(s);
+  SpinEdFontS->setRange(-6, 4);
+  f->addWidget(SpinEdFontS);
+  l->addWidget(cbGrosze);
+  l->addWidget(cbHidePosZero);
+  l->addLayout(f);
+  auto* par = ramka(QStringLiteral("Parametry formatki"), s);
+  scrlParF = par;
+  auto data = [&](const QString& etykieta) {
+    auto* w = new QHBoxLayout;
+    w->addWidget(new QLabel(etykieta, par));
+    auto* d = new QDateEdit(par);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    // the lowest date stands for "no date"
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
+    d->setDate(d->minimumDate());
+    w->addWidget(d);
+    par->layout()->addItem(w);
+    return d;
+  };
+  edParDataStan = data(QStringLiteral("Stan na dzień"));
+  edParDataWyk = data(QStringLiteral("Wykonanie na dzień"));
+  edParDataPWyk = data(QStringLiteral("Przewidywane wykonanie na dzień"));
+  cbOnlyU = new QCheckBox(QStringLiteral("tylko uchwalone"), par);
+  cbOnlyU->setChecked(true);
+  auto* Button3 = new QPushButton(QStringLiteral("?"), par);
+  memoParD = new QPlainTextEdit(par);
+  memoParD->setReadOnly(true);
+  memoParD->hide();
+  par->layout()->addWidget(cbOnlyU);
+  par->layout()->addWidget(Button3);
+  par->layout()->addWidget(memoParD);
+  l->addWidget(par);
+  connect(Button3, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { Button3Click(); }); });
+  connect(ExDBGrid1, &QListWidget::currentRowChanged, this, [this] {
+    const TFormatDruku* fm = formatBiezacy();
+    cbGrosze->setVisible(fm && fm->Param.contains(QLatin1Char('g')));
+    scrlParF->setVisible(fm && fm->Param.contains(QLatin1Char('1')));
+  });
+  return s;
+}
+
+QWidget* TfrmBudzetJdruk::stronaParametrow() {
+  auto* s = new QWidget(this);
+  auto* l = new QVBoxLayout(s);
+  auto* zmw = ramka(QStringLiteral("Pokaż pozycje planu"), s);
+  rgZmW = grupaRadiowa(zmw, zmw->layout(), {QStringLiteral("Zmienione"), QStringLiteral("Wszystkie ")}, 0);
+  rgZmWBox = zmw;
+  l->addWidget(zmw);
+  auto* poziom = ramka(QStringLiteral("Poziom klasyfikacji"), s);
+  QStringList poziomy = PoziomyK().mid(0, 9);
+  if (Util::TrybAdministratora()) poziomy << PoziomyK().value(9);
+  rgPoziomK = grupaRadiowa(poziom, poziom->layout(), poziomy, 1);
+  raPoziomK = poziom;
+  cbDrukZadStd = new QCheckBox(QStringLiteral("Drukuj zadania standardowe"), poziom);
+  cbDrZad0 = new QCheckBox(QStringLiteral("Drukuj zadania nieokreślone (jako inne)"), poziom);
+  poziom->layout()->addWidget(cbDrukZadStd);
+  poziom->layout()->addWidget(cbDrZad0);
+  l->addWidget(poziom);
+  auto* sum = ramka(QStringLiteral("Sumowanie"), s);
+  cbSumRZ = new QCheckBox(QStringLiteral("Sumuj wg. rodzajów zadań"), sum);
+  cbSumGrP = new QCheckBox(QStringLiteral("Sumuj wg. grup paragrafów"), sum);
+  cbSumGrP->setChecked(true);
+  sum->layout()->addWidget(cbSumRZ);
+  sum->layout()->addWidget(cbSumGrP);
+  l->addWidget(sum);
+  auto* cb = ramka(QStringLiteral("Części budżetu"), s);
+  cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
+  cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
+  cbTypPG_G->setChecked(true);
+  cbTypPG_P->setChecked(true);
+  cb->layout()->addWidget(cbTypPG_G);
+  cb->layout()->addWidget(cbTypPG_P);
+  grpCB = cb;
+  l->addWidget(cb);
+  // at least one part stays checked
+  connect(cbTypPG_G, &QCheckBox::toggled, this, [this](bool on) { if (!on && !cbTypPG_P->isChecked()) cbTypPG_P->setChecked(true); });
+  connect(cbTypPG_P, &QCheckBox::toggled, this, [this](bool on) { if (!on && !cbTypPG_G->isChecked()) cbTypPG_G->setChecked(true); });
+  cbWPI = new QCheckBox(QStringLiteral("uwzględniaj zadania WPI"), s);
+  cbZeStanemSrodkow = new QCheckBox(QStringLiteral("ze stanem środków"), s);
+  cbDrukKodZ = new QCheckBox(QStringLiteral("drukuj kody zadań"), s);
+  l->addWidget(cbWPI);
+  l->addWidget(cbZeStanemSrodkow);
+  l->addWidget(cbDrukKodZ);
+  l->addStretch();
+  auto poziomZmiana = [this] {
+    const bool z = ZZadaniem(rgPoziomK->checkedId());
+    cbDrZad0->setVisible(z);
+    cbDrukZadStd->setVisible(z);
+    cbDrukKodZ->setVisible(z && raPoziomK->isVisibleTo(this));
+  };
+  connect(rgPoziomK, &QButtonGroup::idClicked, this, poziomZmiana);
+  poziomZmiana();
+  return s;
+}
+
+QWidget* TfrmBudzetJdruk::stronaZadan() {
+  auto* s = new QWidget(this);
+  auto* l = new QVBoxLayout(s);
+  auto* r = ramka(QStringLiteral("Pokaż: "), s);
+  rgGrZDW = grupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrany rodzaj")}, 0);
+  l->addWidget(r);
+  gridGrZDW = siatkaGrup(s, dtmSlwB() ? &dtmSlwB()->tblS_GrupyZ : nullptr, "KOD");
+  l->addWidget(gridGrZDW);
+  return s;
+}
+
+QWidget* TfrmBudzetJdruk::stronaParagrafow() {
+  auto* s = new QWidget(this);
+  auto* l = new QVBoxLayout(s);
+  auto* r = ramka(QStringLiteral("Pokaż grupy paragrafów: "), s);
+  rgGrParSel = grupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrane")}, 0);
+  l->addWidget(r);
+  auto* w = new QHBoxLayout;
+  btn0gridGrParSel = new QPushButton(QStringLiteral("0"), s);
+  btn0gridGrParSel->setToolTip(QStringLiteral("Usuń zaznaczenie"));
+  cbGrParOld = new QCheckBox(QStringLiteral("sprzed 2019"), s);
+  cbGrParNew = new QCheckBox(QStringLiteral("od 2019"), s);
+  w->addWidget(btn0gridGrParSel);
+  w->addWidget(cbGrParOld);
+  w->addWidget(cbGrParNew);
+  w->addStretch();
+  l->addLayout(w);
+  gridGrParSel = siatkaGrup(s, dtmSlwB() ? &dtmSlwB()->tblS_GrupyP : nullptr, "KOD_GRPAR");
+  gridGrParSel->setRowStyle([this](db::Dataset& ds, gui::CellStyle& st) {
+    if (GrupaWybrana(FWybraneGrupy, ds.fieldByName(QStringLiteral("ID_GRPAR")).asInteger())) st.background = QColor(0, 255, 0);
+  });
+  l->addWidget(gridGrParSel);
+  connect(gridGrParSel, &QAbstractItemView::doubleClicked, this, [this] { gridGrParSelDblClick(); });
+  connect(rgGrParSel, &QButtonGroup::idClicked, this, [this] { rgGrParSelClick(); });
+  connect(btn0gridGrParSel, &QPushButton::clicked, this, [this] {
+    FWybraneGrupy.clear();
+    gridGrParSel->viewport()->update();
+  });
+  connect(cbGrParOld, &QCheckBox::clicked, this, [this] { cbGrParClick(cbGrParOld); });
+  connect(cbGrParNew, &QCheckBox::clicked, this, [this] { cbGrParClick(cbGrParNew); });
+  rgGrParSelClick();
+  return s;
+}
+
+void TfrmBudzetJdruk::rgGrParSelClick() {
+  const bool wybrane = rgGrParSel->checkedId() == 1;
+  gridGrParSel->setEnabled(wybrane);
+  cbGrParOld->setEnabled(wybrane);
+  cbGrParNew->setEnabled(wybrane);
+  gridGrParSel->viewport()->update();
+}
+
+void TfrmBudzetJdruk::gridGrParSelDblClick() {
+  if (rgGrParSel->checkedId() != 1) return;
+  db::Dataset* ds = gridGrParSel->dataset();
+  if (!ds || !ds->isActive() || ds->isEmpty()) return;
+  PrzelaczGrupe(FWybraneGrupy, ds->fieldByName(QStringLiteral("ID_GRPAR")).asInteger());
+  gridGrParSel->viewport()->update();
+}
+
+void TfrmBudzetJdruk::cbGrParClick(QCheckBox* cb) {
+  db::Dataset* ds = gridGrParSel->dataset();
+  if (!ds || !ds->isActive()) return;
+  const bool nowe = cb == cbGrParNew;
+  const db::Bookmark b = ds->bookmark();
+  for (ds->first(); !ds->eof(); ds->next()) {
+    const QString kod0 = ds->fieldByName(QStringLiteral("KOD_0")).asString();
+    if (!(nowe ? KodNowejKlasyfikacji(kod0) : KodStarejKlasyfikacji(kod0))) continue;
+    const int id = ds->fieldByName(QStringLiteral("ID_GRPAR")).asInteger();
+    if (cb->isChecked() != GrupaWybrana(FWybraneGrupy, id)) PrzelaczGrupe(FWybraneGrupy, id);
+  }
+  if (ds->bookmarkValid(b)) ds->gotoBookmark(b);
+  gridGrParSel->viewport()->update();
+}
+
+void TfrmBudzetJdruk::odswiezFormaty() {
+  ExDBGrid1->clear();
+  for (const TFormatDruku& f : memFmt)
+    if (f.IdPos == FWydruk && FormatWidoczny(f, dmMain::TypJST))
+      ExDBGrid1->addItem(QStringLiteral("%1  %2").arg(f.LP).arg(f.Opis));
+  ExDBGrid1->setCurrentRow(ExDBGrid1->count() ? 0 : -1);
+}
+
+const TFormatDruku* TfrmBudzetJdruk::formatBiezacy() const {
+  int i = ExDBGrid1->currentRow();
+  if (i < 0) return nullptr;
+  for (const TFormatDruku& f : memFmt)
+    if (f.IdPos == FWydruk && FormatWidoczny(f, dmMain::TypJST) && i-- == 0) return &f;
+  return nullptr;
+}
+
+void TfrmBudzetJdruk::rgDrukClick() {
+  FWydruk = std::max(0, rgDruk->checkedId());
+  odswiezFormaty();
+  TdtmBudzetJdruk& d = *dtmBudzetJdruk();
+  bool wlaczony = false;
+  const int zmw = PoczatekZmW(d.TypSpr(), d.Podtyp(), &wlaczony);
+  rgZmW->button(zmw)->setChecked(true);
+  rgZmWBox->setEnabled(wlaczony);
+  FPrzeplywy = Przeplywy(FWydruk);
+  const int n = FWydruk;
+  const bool paragrafy = n == 0 || n == 1 || n == 7;
+  Zakladki->setTabVisible(Zakladki->indexOf(tabParagrafy), paragrafy);
+  cbZeStanemSrodkow->setVisible(n == 0);
+  cbHidePosZero->setVisible((n == 0 || n == 1 || n == 3 || n == 7) && d.Korekta());
+  raPoziomK->setVisible(n == 0 || n == 1 || n == 3 || n == 7);
+  cbDrukKodZ->setVisible(raPoziomK->isVisibleTo(this) && ZZadaniem(rgPoziomK->checkedId()));
+  cbWPI->setVisible(n == 4 || n == 6);
+  const bool w = FPrzeplywy.contains(QLatin1Char('W'));
+  cbGrParOld->setVisible(w);
+  cbGrParNew->setVisible(w);
+  if (TdtmSlwB* slw = dtmSlwB())
+    if (slw->tblS_GrupyP.isActive()) {
+      slw->tblS_GrupyP.refilter();
+      slw->tblS_GrupyP.first();
+    }
+}
+
+TWyborDrukuJ TfrmBudzetJdruk::Wybor() const {
+  TWyborDrukuJ w;
+  w.Wydruk = FWydruk;
+  if (const TFormatDruku* f = formatBiezacy()) w.Param = f->Param;
+  w.PoziomK = std::max(0, rgPoziomK->checkedId());
+  w.Wszystkie = rgZmW->checkedId() == 1;
+  w.ZeStanemSrodkow = cbZeStanemSrodkow->isVisibleTo(this) && cbZeStanemSrodkow->isChecked();
+  if (dmMain::TypJST == QLatin1String("M")) {
+    if (cbTypPG_G->isChecked() && !cbTypPG_P->isChecked()) w.TypPG = QStringLiteral("G");
+    if (cbTypPG_P->isChecked() && !cbTypPG_G->isChecked()) w.TypPG = QStringLiteral("P");
+  }
+  int biezacy = 0;
+  if (db::Dataset* ds = gridGrParSel->dataset(); ds && ds->isActive() && !ds->isEmpty())
+    biezacy = ds->fieldByName(QStringLiteral("ID_GRPAR")).asInteger();
+  if (Zakladki->isTabVisible(Zakladki->indexOf(tabParagrafy)))
+    w.GrupyPar = GrupyDoDruku(rgGrParSel->checkedId() == 1, FWybraneGrupy, biezacy);
+  if (rgGrZDW->checkedId() == 1)
+    if (db::Dataset* ds = gridGrZDW->dataset(); ds && ds->isActive() && !ds->isEmpty())
+      w.GrupaZadan = ds->fieldByName(QStringLiteral("ID_GRZ")).asInteger();
+  w.ZadaniaWPI = cbWPI->isChecked();
+  auto dzien = [](const QDateEdit* d) { return d->date() == d->minimumDate() ? QDate() : d->date(); };
+  w.DataStan = dzien(edParDataStan);
+  w.DataWyk = dzien(edParDataWyk);
+  w.DataPWyk = dzien(edParDataPWyk);
+  w.TylkoUchwalone = cbOnlyU->isChecked();
+  return w;
+}
+
+void TfrmBudzetJdruk::UstawZmienne(report::Report& r) const {
+  const TFormatDruku* f = formatBiezacy();
+  const TdtmBudzetJdruk& d = *dtmBudzetJdruk();
+  auto& main = const_cast<db::ReadOnlySqlQuery&>(d.qryMain);
+  auto& uchw = const_cast<db::ReadOnlySqlQuery&>(d.qryUchwala);
+  const bool jest = main.isActive() && !main.isEmpty();
+  r.setVariable(QStringLiteral("ParFRF"), f ? f->Param : QString());
+  r.setVariable(QStringLiteral("Przeplyw"), FPrzeplywy);
+  r.setVariable(QStringLiteral("UkryjPozZerowe"), cbHidePosZero->isChecked() && cbHidePosZero->isVisibleTo(this));
+  r.setVariable(QStringLiteral("Grosze"), cbGrosze->isChecked());
+  r.setVariable(QStringLiteral("DrukujKodZ"), cbDrukKodZ->isChecked());
+  r.setVariable(QStringLiteral("DrukZadPuste"), cbDrZad0->isChecked());
+  r.setVariable(QStringLiteral("FootVer"), std::max(0, cbFootVer->currentIndex()));
+  r.setVariable(QStringLiteral("PgFtNum_IsNum"), rgPgFtNumFormat->checkedId() != 0);
+  r.setVariable(QStringLiteral("PgFtNum_IsSep"), cbPgFtNumSeparator->isChecked());
+  r.setVariable(QStringLiteral("PgFtNum_Format"), rgPgFtNumFormat->checkedId());
+  r.setVariable(QStringLiteral("PgFtNum_Text"), rgPgFtNumText->checkedId());
+  r.setVariable(QStringLiteral("PgFtNum_Align"), rgPgFtNumAlign->checkedId());
+  r.setVariable(QStringLiteral("ZeStanemSrodkow"), cbZeStanemSrodkow->isChecked());
+  r.setVariable(QStringLiteral("TylkoZmiany"), rgZmW->checkedId() == 1);
+  r.setVariable(QStringLiteral("PoziomK"), rgPoziomK->checkedId());
+  r.setVariable(QStringLiteral("PoziomKt"), PoziomyK().value(rgPoziomK->checkedId()));
+  r.setVariable(QStringLiteral("DrukZadStd"), cbDrukZadStd->isChecked());
+  r.setVariable(QStringLiteral("grupa_zadanie"), rgPoziomK->checkedId() == 9);
+  r.setVariable(QStringLiteral("IsSumZad"), cbSumRZ->isChecked());
+  r.setVariable(QStringLiteral("IsSumGrP"), cbSumGrP->isChecked());
+  r.setVariable(QStringLiteral("TypPG"), Wybor().TypPG);
+  r.setVariable(QStringLiteral("IsGrupaZ"), rgGrZDW->checkedId());
+  r.setVariable(QStringLiteral("PrefixStdM"), prefiksy_.value(0));
+  r.setVariable(QStringLiteral("PrefixStdB"), prefiksy_.value(1));
+  // the header lines and the printed unit and resolution
+  r.setVariable(QStringLiteral("Nag0"), DBMemo4->toPlainText());
+  r.setVariable(QStringLiteral("Nag1"), DBMemo3->toPlainText());
+  r.setVariable(QStringLiteral("Nag2"), DBMemo2->toPlainText());
+  r.setVariable(QStringLiteral("JednostkaKod"), jest ? main.fieldByName(QStringLiteral("KOD_JB")).asString().trimmed() : QString());
+  r.setVariable(QStringLiteral("JednostkaNazwa"), jest ? main.fieldByName(QStringLiteral("NAZWA")).asString().trimmed() : QString());
+  r.setVariable(QStringLiteral("Wersja"), jest ? main.fieldByName(QStringLiteral("WERSJA")).asString() : QString());
+  r.setVariable(QStringLiteral("UchwalaNr"), uchw.isEmpty() ? QString() : uchw.fieldByName(QStringLiteral("NR_U")).asString().trimmed());
+  r.setVariable(QStringLiteral("UchwalaData"), uchw.isEmpty() ? QVariant() : uchw.fieldByName(QStringLiteral("DATA_U")).value());
+}
+
+bool TfrmBudzetJdruk::btnDrukClick() {
+  const TFormatDruku* f = formatBiezacy();
+  if (!f || f->Fmt.isEmpty()) return false;
+  TdtmBudzetJdruk& d = *dtmBudzetJdruk();
+  report::Report& r = *frReport1;
+  // a template outside the reports folder or missing is reported before anything is prepared
+  report::Report::templatePath(folder(), f->Fmt + QStringLiteral(".fr3"));
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Kursor {
+      ~Kursor() { QApplication::restoreOverrideCursor(); }
+    } kursor;
+    d.Przygotuj(Wybor(), r);
+  }
+  r.load(folder(), f->Fmt + QStringLiteral(".fr3"));
+  r.clearVariables();
+  UstawZmienne(r);
+  r.setFunction(QStringLiteral("GetImNaz"), [](const QVariantList& a) -> QVariant {
+    return dmMain::WartoscSQL(QStringLiteral("SELECT IMIE||' '||NAZWISKO AS wartosc FROM USER_ WHERE ID = :ID"),
+                              {{QStringLiteral("ID"), a.value(0).toInt()}});
+  });
+  report::Template& t = r.layout();
+  if (f->Param.contains(QLatin1Char('p'))) t.scaleToPage = true;
+  const bool grosze = f->Param.contains(QLatin1Char('g'));
+  const int zmiana = SpinEdFontS->value();
+  t.forEachObject([&](report::ReportObject& o) {
+    if (grosze && o.tag == 1)
+      o.format = report::DisplayFormat::parse(cbGrosze->isChecked() ? QStringLiteral("%2.2n") : QStringLiteral("%2.0n"));
+    if (zmiana) o.font.size = std::max(1.0, o.font.size + zmiana);
+  });
+  // a failed preparation shows its error and no preview of a half-built report
+  r.prepare();
+  const bool projektant = licznikProjektanta_ >= 4;
+  licznikProjektanta_ = 0;
+  PodgladWydruku::PokazWydruk(r, this, projektant);
+  return true;
+}
+
+void TfrmBudzetJdruk::Button3Click() {
+  if (memoParD->isVisible()) {
+    memoParD->hide();
+    return;
+  }
+  TWyborDrukuJ w = Wybor();
+  w.Param += QLatin1Char('1');
+  const TParametryDrukuJ p = dtmBudzetJdruk()->ParametryDruku(w);
+  auto d = [](const QDate& x, const QString& brak) { return x.isValid() ? x.toString(QStringLiteral("yyyy-MM-dd")) : brak; };
+  memoParD->setPlainText(
+      QStringList{QStringLiteral("Stan na dzień:            ") + d(p.dataStan, QStringLiteral("BRAK")),
+                  QStringLiteral("Uchwała budżetowa z dnia: ") + d(p.dataUchwB, QStringLiteral("BRAK")),
+                  QStringLiteral("Projekt z dnia:           ") + d(p.dataProj, QStringLiteral("BRAK")),
+                  QStringLiteral("Wykonanie za ub. rok: z dnia     ") + (p.idWykUbR ? d(p.dataWykUbR, {}) : QStringLiteral("brak")),
+                  QStringLiteral("Wykonanie na dzień:              ") + (p.idWykNaDz ? d(p.dataWykNaDz, {}) : QStringLiteral("brak")),
+                  QStringLiteral("Przewidywane wykonanie na dzień: ") + (p.idPWyk ? d(p.dataPWyk, {}) : QStringLiteral("brak"))}
+          .join(QLatin1Char('\n')));
+  memoParD->show();
+}
+
+bool TfrmBudzetJdruk::eventFilter(QObject* o, QEvent* e) {
+  if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
+    // only the administrator's double clicks arm the designer; the shared rule checks the right
+    if (PodgladWydruku::EdycjaSzablonu()) {
+      licznikProjektanta_ = 4;
+      gui::runGuarded([this] { btnDrukClick(); });
+    }
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+namespace fmBudzetJdruk {
+
+void DrukujBudzetJednostki(int idSpraw, int idJB) {
+  if (idSpraw == 0 && idJB == 0) {
+    gui::messageBox().show(kNicDoDruku, QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
+    return;
+  }
+  TfrmBudzetJdruk okno(idSpraw, idJB, QApplication::activeWindow());
+  if (okno.Otwarte()) okno.exec();
+}
+
+}  // namespace fmBudzetJdruk
