@@ -68,6 +68,8 @@ TdtmWPF::TdtmWPF(db::Connection& db, int idWersji) : KX_S_WPF(db), DB(db) {
   else
     throw AppError(QStringLiteral("Błąd - nieznany typ WPF"));
   FWykonanie->KwotaDluguWlasciciela = [this] { return FKwotaDlugu; };
+  memPrognoza.beforePost = [this](db::Dataset&) { memPrognozaBeforePost(); };
+  memPrognoza.afterPost = [this](db::Dataset&) { memPrognozaAfterPost(); };
 
   KX_S_WPF.setSql(QStringLiteral("select B.* from KX_S_WPF B where :DATA_S_WPF between DATA_OD and DATA_DO order by B.KOLEJ"));
   FAutosumowanie.Zbior = &memPrognoza;
@@ -142,8 +144,8 @@ void TdtmWPF::DefinicjePrognozy() {
 void TdtmWPF::OtworzWersje() {
   FZmieniony = false;
   FWykonanie->UstawZmieniony(false);
-  db::DetachedEvents z1(memPrognoza), z2(memWskazniki);
   try {
+    db::DetachedEvents z1(memPrognoza), z2(memWskazniki);
     KX_S_WPF.close();
     KX_S_WPF.setParam(QStringLiteral("DATA_S_WPF"), dataUod_);
     KX_S_WPF.open();
@@ -173,10 +175,8 @@ void TdtmWPF::OtworzWersje() {
   } catch (const std::exception&) {
     Util::OznaczBlad(QStringLiteral("dmWPF-OtworzWersje"));
   }
+  // the handlers are back: the fetches on opening post through them
   FKolumnaPrognozy = rokT(rokOd_);
-  // attached again: the fetches on opening post through the handlers
-  memPrognoza.beforePost = [this](db::Dataset&) { memPrognozaBeforePost(); };
-  memPrognoza.afterPost = [this](db::Dataset&) { memPrognozaAfterPost(); };
   if (JestRobocza()) {
     PobierzWartosciPozycji(QStringLiteral("B150"), rokOd_, rokDo_);
     PobierzWartosciPozycji(QStringLiteral("J110"), rokOd_, rokDo_);
@@ -294,7 +294,12 @@ void TdtmWPF::WczytajWartosci() {
   }
   FAutosumowanie.ParentyWczytaj(true);
   FInterpreter->WczytajWzory(rokOd_, rokDo_);
+  // the indicators stay as stored: recomputing them here would turn typed ones and group values
+  // into computed ones at every opening
+  const bool aktualizuj = FAktualizujWskazniki;
+  FAktualizujWskazniki = false;
   Przelicz(rokOd_, -1);
+  FAktualizujWskazniki = aktualizuj;
 }
 
 // ------------------------------------------------------------------ editing and recomputation
