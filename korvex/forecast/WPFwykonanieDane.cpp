@@ -29,12 +29,12 @@ const char* const kPolaSlownika[] = {"ID", "KOLEJ", "KOD", "SKROT", "NAZWA", "PO
 
 }  // namespace
 
-TWPFwykonanieDane::TWPFwykonanieDane(db::Connection& db) : DB(db), S_WPF(db) {
-  S_WPF.setSql(QStringLiteral("select B.* from KX_S_WPF B where :DATA_S_WPF between DATA_OD and DATA_DO order by B.KOLEJ"));
+TWPFwykonanieDane::TWPFwykonanieDane(db::Connection& db) : DB(db), wlasnySlownik_(db), slownik_(&wlasnySlownik_) {
+  wlasnySlownik_.setSql(QStringLiteral("select B.* from KX_S_WPF B where :DATA_S_WPF between DATA_OD and DATA_DO order by B.KOLEJ"));
   sumy_.Zbior = &MemTabela;
   sumy_.PoleId = QStringLiteral("KOLEJ");
   sumy_.PoleSlownika = QStringLiteral("KOLEJ");
-  sumy_.Slownik = &S_WPF;
+  sumy_.Slownik = slownik_;
   sumy_.PoleKluczaSlownika = QStringLiteral("KOLEJ");
   sumy_.PoleRodzicaSlownika = QStringLiteral("PARENT");
   silnik_ = std::make_unique<TWPFwykonanieInterpsum>(*this);
@@ -73,9 +73,11 @@ bool TWPFwykonanieDane::OtworzWersje(int idWersji) {
   dlugRecznie_ = p.value(QStringLiteral("DLUGWYKRECZNIE")).toInt() == 1;
   p.close();
 
-  S_WPF.close();
-  S_WPF.setParam(QStringLiteral("DATA_S_WPF"), dataUod_);
-  S_WPF.open();
+  if (slownik_ == &wlasnySlownik_) {
+    wlasnySlownik_.close();
+    wlasnySlownik_.setParam(QStringLiteral("DATA_S_WPF"), dataUod_);
+    wlasnySlownik_.open();
+  }
 
   pozycje_.clear();
   nowePozycje_.clear();
@@ -108,8 +110,13 @@ bool TWPFwykonanieDane::OtworzWersje(int idWersji) {
   return true;
 }
 
+void TWPFwykonanieDane::UzyjSlownika(db::ReadOnlySqlQuery& slownik) {
+  slownik_ = &slownik;
+  sumy_.Slownik = slownik_;
+}
+
 void TWPFwykonanieDane::ZamknijWersje() {
-  S_WPF.close();
+  wlasnySlownik_.close();
   idWersji_ = 0;
   pozycje_.clear();
   nowePozycje_.clear();
@@ -216,27 +223,36 @@ void TWPFwykonanieDane::Wczytaj() {
 void TWPFwykonanieDane::WczytajWiersze() {
   stareWartosci_ = false;
   MemTabela.emptyTable();
-  for (S_WPF.first(); !S_WPF.eof(); S_WPF.next()) {
-    if (S_WPF.fieldByName(QStringLiteral("TYPSLOWNIKA")).value().toInt() == 1) continue;
+  // fields found once: the loop fills every cell of the page
+  std::vector<std::pair<db::Field*, db::Field*>> pola;
+  for (const char* p : kPolaSlownika)
+    if (db::Field* zrodlo = slownik_->findField(QLatin1String(p))) pola.emplace_back(zrodlo, &MemTabela.fieldByName(QLatin1String(p)));
+  kolumnyPol_.clear();
+  for (const TZakres& z : Zakres) kolumnyPol_.push_back(&MemTabela.fieldByName(z.NAZWA));
+  db::Field& sTyp = slownik_->fieldByName(QStringLiteral("TYPSLOWNIKA"));
+  db::Field& sId = slownik_->fieldByName(QStringLiteral("ID"));
+  db::Field& sKod = slownik_->fieldByName(QStringLiteral("KOD"));
+  db::Field& sPoziom = slownik_->fieldByName(QStringLiteral("POZIOM"));
+  db::Field& sAlias = slownik_->fieldByName(QStringLiteral("ID_ALIAS"));
+  db::Field& mKod = MemTabela.fieldByName(QStringLiteral("KOD"));
+  for (slownik_->first(); !slownik_->eof(); slownik_->next()) {
+    if (sTyp.value().toInt() == 1) continue;
     MemTabela.append();
-    for (const char* p : kPolaSlownika) {
-      const QString n = QLatin1String(p);
-      if (db::Field* zrodlo = S_WPF.findField(n)) MemTabela.fieldByName(n).setValue(zrodlo->value());
-    }
-    QString kod = S_WPF.fieldByName(QStringLiteral("KOD")).value().toString().trimmed();
-    if (S_WPF.fieldByName(QStringLiteral("POZIOM")).value().toInt() == 1) kod = QStringLiteral("     ") + kod;
-    MemTabela.fieldByName(QStringLiteral("KOD")).setValue(kod);
-    WczytajWartosciWiersza(S_WPF.fieldByName(QStringLiteral("ID")).value().toString().trimmed());
+    for (const auto& [zrodlo, cel] : pola) cel->setValue(zrodlo->value());
+    QString kod = sKod.value().toString().trimmed();
+    if (sPoziom.value().toInt() == 1) kod = QStringLiteral("     ") + kod;
+    mKod.setValue(kod);
+    WczytajWartosciWiersza(sId.value().toString().trimmed(), sAlias.value().toString().trimmed());
     MemTabela.post();
   }
   UzupelnijA120();
 }
 
-void TWPFwykonanieDane::WczytajWartosciWiersza(const QString& id) {
+void TWPFwykonanieDane::WczytajWartosciWiersza(const QString& id, const QString& alias) {
   const int idd = pozycja(id);
-  const QString alias = MemTabela.fieldByName(QStringLiteral("ID_ALIAS")).value().toString().trimmed();
-  for (const TZakres& z : Zakres) {
-    db::Field& f = MemTabela.fieldByName(z.NAZWA);
+  for (int i = 0; i < Zakres.size(); ++i) {
+    const TZakres& z = Zakres[i];
+    db::Field& f = *kolumnyPol_[size_t(i)];
     f.setValue(QVariant::fromValue(Currency()));
     if (idd == 0) continue;
     const auto it = wartosci_.constFind(kluczWartosci(idd, z.ROK, z.OKRES));
@@ -271,7 +287,7 @@ void TWPFwykonanieDane::UzupelnijA120() {
 }
 
 QString TWPFwykonanieDane::IdPozycjiAliasu(const QString& kod) const {
-  auto& s = const_cast<db::ReadOnlySqlQuery&>(S_WPF);
+  auto& s = *slownik_;
   if (!s.isActive()) return {};
   const QVariant v = s.lookup(QStringLiteral("ID_ALIAS"), kod, QStringLiteral("ID"));
   return v.isNull() ? QString() : v.toString().trimmed();

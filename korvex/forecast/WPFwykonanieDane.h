@@ -47,6 +47,9 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   QVector<TZakres> Zakres;
 
   // ---- opening and loading
+  // The owner's dictionary rows of the resolution's date, opened by the owner before each
+  // OtworzWersje, stand for the module's own query (read once).
+  void UzyjSlownika(db::ReadOnlySqlQuery& slownik);
   bool OtworzWersje(int idWersji);
   void ZamknijWersje();
   void UtworzKolumny();
@@ -96,14 +99,15 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
 
  private:
   void WczytajWiersze();
-  void WczytajWartosciWiersza(const QString& id);
+  void WczytajWartosciWiersza(const QString& id, const QString& alias);
   bool WczytajWartoscStarejWersji(const QString& id, const QString& alias, const TZakres& z);
   void UzupelnijA120();
   bool kolumnaBierze(int r, const QString& opcjonalna, int miesiac, int dzien) const;
   int pozycja(const QString& id) const { return pozycje_.value(id, 0); }
 
   db::Connection& DB;
-  db::ReadOnlySqlQuery S_WPF;
+  db::ReadOnlySqlQuery wlasnySlownik_;
+  db::ReadOnlySqlQuery* slownik_;
   TAutosumowaniaWPF sumy_;
   std::unique_ptr<TWPFwykonanieInterpsum> silnik_;
 
@@ -121,6 +125,7 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   QHash<QString, int> nowePozycje_;        // created by the save not yet committed
   QHash<QString, Currency> wartosci_;      // "IDD|ROK|OKRES" -> stored value
   QHash<QString, Currency> stareWartosci;  // "ID|ROK" -> value of the old layout
+  std::vector<db::Field*> kolumnyPol_;     // the fields of Zakres while loading
 };
 
 class TWPFwykonanieDanePW : public TWPFwykonanieDane {

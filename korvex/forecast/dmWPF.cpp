@@ -68,6 +68,7 @@ TdtmWPF::TdtmWPF(db::Connection& db, int idWersji) : KX_S_WPF(db), DB(db) {
   else
     throw AppError(QStringLiteral("Błąd - nieznany typ WPF"));
   FWykonanie->KwotaDluguWlasciciela = [this] { return FKwotaDlugu; };
+  FWykonanie->UzyjSlownika(KX_S_WPF);
   memPrognoza.beforePost = [this](db::Dataset&) { memPrognozaBeforePost(); };
   memPrognoza.afterPost = [this](db::Dataset&) { memPrognozaAfterPost(); };
 
@@ -243,42 +244,65 @@ void TdtmWPF::WczytajWartosci() {
   }
   s.close();
 
+  // fields found once: the loop fills hundreds of cells
+  const auto pola = [](db::Dataset& t, const auto& nazwy) {
+    std::vector<std::pair<db::Field*, db::Field*>> p;
+    for (const char* n : nazwy) p.emplace_back(nullptr, &t.fieldByName(QLatin1String(n)));
+    return p;
+  };
+  auto polaPrognozy = pola(memPrognoza, kPolaPrognozy);
+  auto polaWskaznikow = pola(memWskazniki, kPolaWskaznikow);
+  for (auto* p : {&polaPrognozy, &polaWskaznikow})
+    for (auto& [zrodlo, cel] : *p) zrodlo = &KX_S_WPF.fieldByName(cel->name());
+  std::vector<db::Field*> lata, latWsk, atrybuty;
+  for (int rok = rokOd_; rok <= rokDo_; ++rok) {
+    lata.push_back(&memPrognoza.fieldByName(rokT(rok)));
+    latWsk.push_back(rok > rokOd_ ? &memWskazniki.fieldByName(rokT(rok)) : nullptr);
+    atrybuty.push_back(rok > rokOd_ ? &memWskazniki.fieldByName(attrT(rok)) : nullptr);
+  }
+  db::Field& sTyp = KX_S_WPF.fieldByName(QStringLiteral("TYPSLOWNIKA"));
+  db::Field& sId = KX_S_WPF.fieldByName(QStringLiteral("ID"));
+  db::Field& sKod = KX_S_WPF.fieldByName(QStringLiteral("KOD"));
+  db::Field& sPoziom = KX_S_WPF.fieldByName(QStringLiteral("POZIOM"));
+  db::Field& sSuma = KX_S_WPF.fieldByName(QStringLiteral("SUMA"));
+  db::Field& pKod = memPrognoza.fieldByName(QStringLiteral("KOD"));
+  db::Field& pZaokr = memPrognoza.fieldByName(QStringLiteral("CZY_ZAOKRAGLAJ"));
+  db::Field& wKod = memWskazniki.fieldByName(QStringLiteral("KOD"));
+  const auto kopiuj = [](const std::vector<std::pair<db::Field*, db::Field*>>& p) {
+    for (const auto& [zrodlo, cel] : p) {
+      const QVariant v = zrodlo->value();
+      const QString& n = cel->name();
+      cel->setValue(n == QLatin1String("ID") || n == QLatin1String("ID_ALIAS") ? QVariant(v.toString().trimmed()) : v);
+    }
+  };
   for (KX_S_WPF.first(); !KX_S_WPF.eof(); KX_S_WPF.next()) {
-    const int typ = KX_S_WPF.fieldByName(QStringLiteral("TYPSLOWNIKA")).value().toInt();
+    const int typ = sTyp.value().toInt();
     if (typ == 2) continue;
-    const QString id = KX_S_WPF.fieldByName(QStringLiteral("ID")).value().toString().trimmed();
-    QString kod = KX_S_WPF.fieldByName(QStringLiteral("KOD")).value().toString().trimmed();
-    if (KX_S_WPF.fieldByName(QStringLiteral("POZIOM")).value().toInt() == 1) kod = QStringLiteral("     ") + kod;
-    const int suma = KX_S_WPF.fieldByName(QStringLiteral("SUMA")).value().toInt();
+    const QString id = sId.value().toString().trimmed();
+    QString kod = sKod.value().toString().trimmed();
+    if (sPoziom.value().toInt() == 1) kod = QStringLiteral("     ") + kod;
+    const int suma = sSuma.value().toInt();
 
     memPrognoza.append();
-    for (const char* p : kPolaPrognozy) {
-      const QString n = QLatin1String(p);
-      const QVariant v = KX_S_WPF.fieldByName(n).value();
-      memPrognoza.fieldByName(n).setValue(n == QLatin1String("ID") || n == QLatin1String("ID_ALIAS") ? QVariant(v.toString().trimmed()) : v);
-    }
-    memPrognoza.fieldByName(QStringLiteral("KOD")).setValue(kod);
-    const bool zaokraglaj = memPrognoza.fieldByName(QStringLiteral("CZY_ZAOKRAGLAJ")).value().toString() == QLatin1String("T");
+    kopiuj(polaPrognozy);
+    pKod.setValue(kod);
+    const bool zaokraglaj = pZaokr.value().toString() == QLatin1String("T");
     for (int rok = rokOd_; rok <= rokDo_; ++rok) {
       Currency k = kwoty.value(id + QLatin1Char('|') + rokT(rok));
       if (zaokraglaj) k = k.rounded(0);
-      memPrognoza.fieldByName(rokT(rok)).setValue(QVariant::fromValue(k));
+      lata[size_t(rok - rokOd_)]->setValue(QVariant::fromValue(k));
     }
     memPrognoza.post();
 
     memWskazniki.append();
-    for (const char* p : kPolaWskaznikow) {
-      const QString n = QLatin1String(p);
-      const QVariant v = KX_S_WPF.fieldByName(n).value();
-      memWskazniki.fieldByName(n).setValue(n == QLatin1String("ID") || n == QLatin1String("ID_ALIAS") ? QVariant(v.toString().trimmed()) : v);
-    }
-    memWskazniki.fieldByName(QStringLiteral("KOD")).setValue(kod);
+    kopiuj(polaWskaznikow);
+    wKod.setValue(kod);
     if (suma == 1) {
       for (int rok = rokOd_ + 1; rok <= rokDo_; ++rok) {
         const auto it = wskazniki.constFind(id + QLatin1Char('|') + rokT(rok));
         const bool jest = it != wskazniki.constEnd();
-        memWskazniki.fieldByName(rokT(rok)).setValue(QVariant::fromValue(jest ? it->wartosc : FWskaznikDomyslny));
-        memWskazniki.fieldByName(attrT(rok)).setValue(jest ? it->attr : QVariant(0));
+        latWsk[size_t(rok - rokOd_)]->setValue(QVariant::fromValue(jest ? it->wartosc : FWskaznikDomyslny));
+        atrybuty[size_t(rok - rokOd_)]->setValue(jest ? it->attr : QVariant(0));
       }
     }
     memWskazniki.post();
