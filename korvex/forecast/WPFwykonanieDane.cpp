@@ -1,6 +1,8 @@
 #include "korvex/forecast/WPFwykonanieDane.h"
 
 #include "common/Profile.h"
+#include <QSet>
+
 #include "common/Util.h"
 #include "korvex/forecast/WPFzapytanie.h"
 #include "korvex/shell/ParamsKX.h"
@@ -529,4 +531,67 @@ bool TWPFwykonanieDane::PobierzDane(bool /*postep*/) {
   MemTabela.setFiltered(filtrowany);
   if (MemTabela.bookmarkValid(miejsce)) MemTabela.gotoBookmark(miejsce);
   return wynik;
+}
+
+void TWPFwykonanieDane::KopiujZWersji(int zrodlo, int cel) {
+  if (zrodlo == 0) return;
+  try {
+    QVector<QPair<QString, int>> pozycjeZrodla;
+    db::Statement p(DB, QStringLiteral("select IDD, ID_S_POZ from KX_WPF_PROG_POZ where ID_WPF_PROG = :W order by IDD"));
+    p.setParam(QStringLiteral("W"), zrodlo);
+    p.execute();
+    QSet<QString> byly;
+    while (p.next()) {
+      const QString id = p.value(1).toString().trimmed();
+      if (!byly.contains(id)) pozycjeZrodla.append({id, p.value(0).toInt()});
+      byly.insert(id);
+    }
+    p.close();
+    ZamknijWersje();
+    if (!OtworzWersje(cel)) return;
+    db::Statement nowa(DB, QStringLiteral("insert into KX_WPF_PROG_POZ (IDD, ID_WPF_PROG, ID_S_POZ) values (0, :W, :S) returning IDD"));
+    db::Statement wartosci(DB, QStringLiteral("select b.ROK, b.OKRES, b.WARTOSC from KX_WPF_PROG_WART_WYK b where "
+                                              "b.ID_WPF_PROG_POZ = :ID_WPF_PROG_POZ"));
+    db::Statement zmien(DB, QStringLiteral("update KX_WPF_PROG_WART_WYK b set b.WARTOSC = :WARTOSC where b.ID_WPF_PROG_POZ = "
+                                           ":ID_WPF_PROG_POZ and b.ROK = :ROK and b.OKRES = :OKRES"));
+    db::Statement wstaw(DB, QStringLiteral("insert into KX_WPF_PROG_WART_WYK (ID, ID_WPF_PROG_POZ, ROK, OKRES, WARTOSC) values "
+                                           "(0, :ID_WPF_PROG_POZ, :ROK, :OKRES, :WARTOSC)"));
+    for (const auto& [id, iddZrodla] : pozycjeZrodla) {
+      int idd = pozycja(id);
+      if (idd == 0) {
+        nowa.setParams({{QStringLiteral("W"), cel}, {QStringLiteral("S"), id}});
+        nowa.execute();
+        if (!nowa.next() || nowa.value(0).toInt() == 0)
+          throw AppError(QStringLiteral("Nie można dodać nowego ID/") + id + QStringLiteral(" dla pozycji WPF-wykonanie"));
+        idd = nowa.value(0).toInt();
+        nowa.close();
+        pozycje_.insert(id, idd);
+      }
+      struct TW {
+        QVariant rok, okres, wartosc;
+      };
+      QVector<TW> w;
+      wartosci.setParam(QStringLiteral("ID_WPF_PROG_POZ"), iddZrodla);
+      wartosci.execute();
+      while (wartosci.next()) w.append({wartosci.value(0), wartosci.value(1), wartosci.value(2)});
+      wartosci.close();
+      for (const TW& x : w) {
+        const QVariantMap par{{QStringLiteral("ID_WPF_PROG_POZ"), idd},
+                              {QStringLiteral("ROK"), x.rok},
+                              {QStringLiteral("OKRES"), x.okres},
+                              {QStringLiteral("WARTOSC"), x.wartosc}};
+        zmien.setParams(par);
+        zmien.execute();
+        if (zmien.rowsAffected() > 0) continue;
+        wstaw.setParams(par);
+        wstaw.execute();
+      }
+    }
+    OtworzWersje(cel);
+  } catch (const std::exception& e) {
+    gui::messageBox().show(QStringLiteral("Błąd w trakcie kopiowania danych z poprzedniej wersji WPF-wykonanie\r\n\r\n(") +
+                               QString::fromUtf8(e.what()) + QLatin1Char(')'),
+                           QStringLiteral("Błąd"), gui::MsgIcon::Error);
+    throw;
+  }
 }

@@ -88,6 +88,10 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   // After the caller committed: the new positions are the version's now.
   void ZapisZatwierdzony();
 
+  // The stored execution values of one version copied into another, in the connection's
+  // transaction; the module is left open on the target.
+  void KopiujZWersji(int zrodlo, int cel);
+
   // ---- "Pobierz dane"
   bool PolaczZBazaWendaro(bool zglosBrak, bool zglosBlad);
   bool PobierzDane(bool postep);

@@ -80,6 +80,13 @@ class TdtmWPF {
   void PrzeliczWgWskaznikow(bool wszystkie);
   bool KopiujZPoprzedniegoRoku(bool przeladuj);
   bool PobierzZobowiazania();
+  // The adopted version of the latest adopted forecast resolution of the year in force on this
+  // resolution's date (the source of copies), 0 when there is none.
+  int WersjaZrodlaKopii();
+  // Copies that version's amounts, indicators and execution values into this working version,
+  // in the connection's transaction (the caller commits or rolls back, then opens the version
+  // again). False when there is no source or the version is not working.
+  bool KopiujPrzyjetaWersje();
 
   QString IdPozycjiAliasu(const QString& alias);
 

@@ -1,5 +1,7 @@
 // The computations and transfers of the forecast data module: fetching amounts from the
 // budget, indicators both ways, the copy from the previous year and the credits' debt sums.
+#include <QSet>
+
 #include "common/Util.h"
 #include "korvex/credits/Wejscia.h"
 #include "korvex/forecast/WPFzapytanie.h"
@@ -296,4 +298,88 @@ bool TdtmWPF::PobierzZobowiazania() {
   UstawZmieniony(true);
   memPrognoza.first();
   return wynik == fmKredyt::TWynikSum::OK;
+}
+
+// ------------------------------------------------------------------ the copy of the adopted version
+
+int TdtmWPF::WersjaZrodlaKopii() {
+  const QVariant u = DB.value(QStringLiteral("select first 1 ID_UCHWALY from KX_UCHWALY_N where TYPSPR in ('PW','KW') and "
+                                             "ROKB = :ROKB and STATUS = 9 and DATA_UOD <= :DATA_UOD order by DATA_UOD desc, "
+                                             "KOLEJ_U desc"),
+                              {{QStringLiteral("ROKB"), FRok}, {QStringLiteral("DATA_UOD"), dataUod_}});
+  if (u.isNull()) return 0;
+  return DB.value(QStringLiteral("select first 1 WpfProg.ID_WPF_PROG from KX_WPF_PROG WpfProg where WpfProg.ID_UCHWALY = "
+                                 ":ID_UCHWALY and WpfProg.STATUS = 9"),
+                  {{QStringLiteral("ID_UCHWALY"), u}})
+      .toInt();
+}
+
+bool TdtmWPF::KopiujPrzyjetaWersje() {
+  if (!JestRobocza()) return false;
+  const int zrodlo = WersjaZrodlaKopii();
+  if (zrodlo == 0 || zrodlo == FIdWczytanejWersji) return false;
+  try {
+    db::Statement poz(DB, QStringLiteral("select P.IDD, P.ID_S_POZ, S.CZY_ZAOKRAGLAJ from KX_WPF_PROG_POZ P inner join KX_S_WPF S "
+                                         "on (S.ID = P.ID_S_POZ) where P.ID_WPF_PROG = :W and :NOW between S.DATA_OD and "
+                                         "S.DATA_DO order by S.KOLEJ, P.IDD"));
+    poz.setParams({{QStringLiteral("W"), zrodlo}, {QStringLiteral("NOW"), dataUod_}});
+    poz.execute();
+    struct TPoz {
+      int idd;
+      QString id;
+      bool zaokr;
+    };
+    QVector<TPoz> pozycje;
+    QSet<QString> byly;
+    while (poz.next()) {
+      const QString id = poz.value(1).toString().trimmed();
+      if (byly.contains(id)) continue;
+      byly.insert(id);
+      pozycje.append({poz.value(0).toInt(), id, poz.value(2).toString().trimmed() == QLatin1String("T")});
+    }
+    poz.close();
+    db::Statement nowa(DB, QStringLiteral("insert into KX_WPF_PROG_POZ (IDD, ID_WPF_PROG, ID_S_POZ) values (0, :W, :S) returning IDD"));
+    db::Statement kwoty(DB, QStringLiteral("select ROK, cast(WARTOSC as DECIMAL(18,4)) from KX_WPF_PROG_WART where IDD = :IDD"));
+    db::Statement wsk(DB, QStringLiteral("select ROK, cast(WARTOSC as DECIMAL(18,4)), ATTR from KX_WPF_PROG_WSK where IDD = :IDD"));
+    db::Statement wKwota(DB, QStringLiteral("insert into KX_WPF_PROG_WART (IDD_W, IDD, ROK, WARTOSC) values (0, :IDD, :ROK, :WARTOSC)"));
+    db::Statement wWsk(DB, QStringLiteral("insert into KX_WPF_PROG_WSK (IDD_WSK, IDD, ROK, WARTOSC, ATTR) values (0, :IDD, :ROK, "
+                                          ":WARTOSC, :ATTR)"));
+    for (const TPoz& p : pozycje) {
+      nowa.setParams({{QStringLiteral("W"), FIdWczytanejWersji}, {QStringLiteral("S"), p.id}});
+      nowa.execute();
+      nowa.next();
+      const int idd = nowa.value(0).toInt();
+      nowa.close();
+      // every stored year of the source, also years outside this version's range
+      QVector<QPair<QString, Currency>> wartosci;
+      kwoty.setParam(QStringLiteral("IDD"), p.idd);
+      kwoty.execute();
+      while (kwoty.next()) {
+        const Currency c = kwoty.isNull(1) ? Currency() : kwoty.value(1).value<Currency>();
+        wartosci.append({kwoty.value(0).toString(), p.zaokr ? c.rounded(0) : c});
+      }
+      kwoty.close();
+      for (const auto& [rok, c] : wartosci) {
+        wKwota.setParams({{QStringLiteral("IDD"), idd}, {QStringLiteral("ROK"), rok}, {QStringLiteral("WARTOSC"), QVariant::fromValue(c)}});
+        wKwota.execute();
+      }
+      struct TW {
+        QString rok;
+        QVariant wartosc, attr;
+      };
+      QVector<TW> wskazniki;
+      wsk.setParam(QStringLiteral("IDD"), p.idd);
+      wsk.execute();
+      while (wsk.next()) wskazniki.append({wsk.value(0).toString(), wsk.value(1), wsk.value(2)});
+      wsk.close();
+      for (const TW& w : wskazniki) {
+        wWsk.setParams({{QStringLiteral("IDD"), idd}, {QStringLiteral("ROK"), w.rok}, {QStringLiteral("WARTOSC"), w.wartosc}, {QStringLiteral("ATTR"), w.attr}});
+        wWsk.execute();
+      }
+    }
+    FWykonanie->KopiujZWersji(zrodlo, FIdWczytanejWersji);
+  } catch (const std::exception&) {
+    Util::OznaczBlad(QStringLiteral("dmWPF-KopiujPrzyjetaWersje"));
+  }
+  return true;
 }

@@ -219,3 +219,43 @@ TEST_F(ObliczeniaWPF, DebtSumsComeThroughTheCreditsDialog) {
     }
   }
 }
+
+TEST_F(ObliczeniaWPF, TheAdoptedVersionIsCopiedWholeIntoANewOne) {
+  // the adopted forecast of an earlier act of the year: the source of copies
+  const int u = uchwala(QStringLiteral("PW"), QDate(2025, 2, 1), QStringLiteral("2025"), 9);
+  const int z = wersja(u, 9);
+  const int a110 = pozycja(z, QStringLiteral("A110"));
+  kwotaRoku(a110, 2026, "1234.567");
+  kwotaRoku(a110, 2031, "0.1");  // outside the range: copied all the same
+  wskaznik(a110, 2026, "123.45", -1);
+  const int h100 = pozycja(z, QStringLiteral("H100"));
+  kwotaRoku(h100, 2025, "0.1");
+  wykonanie(h100, 2021, QString(), "41.5");
+  wykonanie(h100, 2022, QString(), "42.5");
+  idUchwaly = uchwala(QStringLiteral("PW"), QDate(2025, 6, 30));
+  const int v = wersja(idUchwaly);
+  wykonanie(pozycja(v, QStringLiteral("H100")), 2021, QString(), "7");  // replaced, not repeated
+  DB().commit();
+
+  TdtmWPF m(DB(), v);
+  m.OtworzWersje();
+  EXPECT_EQ(m.WersjaZrodlaKopii(), z);
+  ASSERT_TRUE(m.KopiujPrzyjetaWersje());
+  DB().commit();
+  const QStringList s = zapisane(v);
+  for (const char* l : {"WART|A110|2026|1235", "WART|A110|2031|0", "WSK|A110|2026|123.45|-1", "WART|H100|2025|0.1",
+                        "WYK|H100|2021|  |41.5", "WYK|H100|2022|  |42.5"})
+    EXPECT_TRUE(s.contains(QLatin1String(l))) << l << "\n" << qPrintable(s.join(QLatin1Char('\n')));
+  EXPECT_FALSE(s.contains(QStringLiteral("WYK|H100|2021|  |7")));
+  m.OtworzWersje();
+  EXPECT_EQ(m.Kwota(QStringLiteral("A100"), 2026), kwota("1235"));
+  EXPECT_EQ(m.Wykonanie().Wartosc(QStringLiteral("H100"), QStringLiteral("2022")), kwota("42.5"));
+
+  // an act without an adopted forecast before it has no source
+  const int inna = wersja(uchwala(QStringLiteral("KW"), QDate(2025, 1, 10)));
+  DB().commit();
+  TdtmWPF bez(DB(), inna);
+  bez.OtworzWersje();
+  EXPECT_EQ(bez.WersjaZrodlaKopii(), 0);
+  EXPECT_FALSE(bez.KopiujPrzyjetaWersje());
+}
