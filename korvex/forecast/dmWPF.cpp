@@ -36,10 +36,48 @@ void bladBox(const QString& t) { gui::messageBox().show(t, QStringLiteral("Błą
 
 }  // namespace
 
-TdtmWPF::TdtmWPF(db::Connection& db, int idWersji) : KX_S_WPF(db), DB(db) {
+TdtmWPF::TdtmWPF(db::Connection& db, int idWersji) : KX_S_WPF(db), qryProg(db), DB(db) {
   FIdWczytanejWersji = idWersji;
-  db::Statement w(DB, QStringLiteral("select B.ROK_OD, B.ROK_DO, B.STATUS, B.DATAZATW, B.ID_UCHWALY, B.DLUGRECZNIE "
-                                     "from KX_WPF_PROG B where B.ID_WPF_PROG = :ID_WPF_PROG"));
+  wczytajWersje(idWersji);
+  wczytajUchwale(idUchwalyWersji_);
+  utworzModuly();
+}
+
+TdtmWPF::TdtmWPF(db::Connection& db, int idUchwaly, const QString& rok) : KX_S_WPF(db), qryProg(db), DB(db) {
+  FIdWczytanejWersji = -1;
+  wczytajUchwale(idUchwaly);
+  FRok = rok;
+  utworzModuly();
+  qryProg.setSql(QStringLiteral("select * from KX_WPF_PROG where ROK = :ROK and ID_UCHWALY = :ID_UCHWALY order by WERSJA"));
+  qryProg.addCalcField(QStringLiteral("C_STATUS"), db::FieldType::String, 30);
+  qryProg.onCalcFields = [](db::Dataset& ds) {
+    ds.fieldByName(QStringLiteral("C_STATUS"))
+        .setValue(StatusWersji(ds.fieldByName(QStringLiteral("STATUS")).value().toInt(),
+                               !ds.fieldByName(QStringLiteral("DATAZATW")).isNull(),
+                               !ds.fieldByName(QStringLiteral("DATAWERYF")).isNull()));
+  };
+  qryProg.setParam(QStringLiteral("ROK"), rok);
+  qryProg.setParam(QStringLiteral("ID_UCHWALY"), idUchwaly);
+  qryProg.open();
+}
+
+QString TdtmWPF::StatusWersji(int status, bool zatwierdzona, bool zweryfikowana) {
+  switch (status) {
+    case 1:
+      return zweryfikowana ? QStringLiteral("zweryfikowany") : zatwierdzona ? QStringLiteral("zatwierdzony") : QStringLiteral("otwarty");
+    case 9: return QStringLiteral("przyjęty");
+    case 10:
+      return zweryfikowana ? QStringLiteral("archiwalny-zweryfikowany")
+             : zatwierdzona ? QStringLiteral("archiwalny-zatwierdzony")
+                            : QStringLiteral("archiwalny");
+    case 11: return QStringLiteral("odrzucony");
+    default: return {};
+  }
+}
+
+void TdtmWPF::wczytajWersje(int idWersji) {
+  db::Statement w(DB, QStringLiteral("select B.ROK_OD, B.ROK_DO, B.STATUS, B.DATAZATW, B.ID_UCHWALY from KX_WPF_PROG B "
+                                     "where B.ID_WPF_PROG = :ID_WPF_PROG"));
   w.setParam(QStringLiteral("ID_WPF_PROG"), idWersji);
   w.execute();
   if (!w.next()) throw AppError(QStringLiteral("Błąd - nie znaleziono WPF"));
@@ -49,10 +87,12 @@ TdtmWPF::TdtmWPF(db::Connection& db, int idWersji) : KX_S_WPF(db), DB(db) {
   zatwierdzona_ = !w.isNull(3);
   idUchwalyWersji_ = w.value(4).toInt();
   w.close();
+}
 
+void TdtmWPF::wczytajUchwale(int idUchwaly) {
   db::Statement u(DB, QStringLiteral("select B.ROKB, B.TYPSPR, B.DATA_UOD, B.KOLEJ_U, B.ID_UCHWALY from KX_UCHWALY_N B "
                                      "where B.ID_UCHWALY = :ID_UCHWALY"));
-  u.setParam(QStringLiteral("ID_UCHWALY"), idUchwalyWersji_);
+  u.setParam(QStringLiteral("ID_UCHWALY"), idUchwaly);
   u.execute();
   if (!u.next()) throw AppError(QStringLiteral("Błąd - nie znaleziono uchwały WPF"));
   FRok = u.value(0).toString().trimmed();
@@ -61,6 +101,9 @@ TdtmWPF::TdtmWPF(db::Connection& db, int idWersji) : KX_S_WPF(db), DB(db) {
   kolejU_ = u.value(3).toInt();
   FIdUchwaly = u.value(4).toInt();
   u.close();
+}
+
+void TdtmWPF::utworzModuly() {
   if (typSpr_ == QLatin1String("PW"))
     FWykonanie = std::make_unique<TWPFwykonanieDanePW>(DB);
   else if (typSpr_ == QLatin1String("KW"))
@@ -91,6 +134,7 @@ TdtmWPF::~TdtmWPF() {
     memWskazniki.close();
     memWielkosciKontrolne.close();
     KX_S_WPF.close();
+    qryProg.close();
   } catch (...) {
   }
 }
@@ -143,6 +187,12 @@ void TdtmWPF::DefinicjePrognozy() {
 }
 
 void TdtmWPF::OtworzWersje() {
+  // the current version: the list's current row for an act, else the one given
+  if (qryProg.isActive()) {
+    if (qryProg.isEmpty()) throw AppError(QStringLiteral("Błąd - nie znaleziono WPF"));
+    FIdWczytanejWersji = qryProg.fieldByName(QStringLiteral("ID_WPF_PROG")).value().toInt();
+  }
+  wczytajWersje(FIdWczytanejWersji);
   FZmieniony = false;
   FWykonanie->UstawZmieniony(false);
   try {

@@ -22,6 +22,9 @@ class TdtmWPF {
   // The version's forecast resolution decides the kind of execution data. Raises "Błąd - nie
   // znaleziono WPF", "Błąd - nie znaleziono uchwały WPF" or "Błąd - nieznany typ WPF".
   TdtmWPF(db::Connection& db, int idWersji);
+  // For a forecast resolution and a budget year: its versions in qryProg (by WERSJA); the
+  // current row is the version OtworzWersje builds. Raises as above.
+  TdtmWPF(db::Connection& db, int idUchwaly, const QString& rok);
   ~TdtmWPF();
   TdtmWPF(const TdtmWPF&) = delete;
   TdtmWPF& operator=(const TdtmWPF&) = delete;
@@ -30,6 +33,10 @@ class TdtmWPF {
   TTabelaWPF memWskazniki;
   TTabelaWPF memWielkosciKontrolne;
   db::ReadOnlySqlQuery KX_S_WPF;
+  db::ReadOnlySqlQuery qryProg;
+
+  // "otwarty", "zatwierdzony", ... by STATUS and whether DATAZATW and DATAWERYF are set.
+  static QString StatusWersji(int status, bool zatwierdzona, bool zweryfikowana);
 
   // Builds the tables of the version and loads its values; the version is then unmodified
   // unless statements fetched on opening changed amounts.
@@ -91,6 +98,9 @@ class TdtmWPF {
   QString IdPozycjiAliasu(const QString& alias);
 
  private:
+  void wczytajWersje(int idWersji);
+  void wczytajUchwale(int idUchwaly);
+  void utworzModuly();
   void DefinicjePrognozy();
   void WczytajWartosci();
   void WczytajKwoteDlugu();

@@ -222,3 +222,38 @@ TEST_F(ModulWPF, ValuesOfTheOldLayoutFillTheExecutionColumnsAndA120) {
   EXPECT_TRUE(z.contains(QStringLiteral("WYK|A120|2024|k3|200")));
   EXPECT_TRUE(z.contains(QStringLiteral("WYK|A110|2022|  |200")));
 }
+
+TEST_F(ModulWPF, AnActListsItsVersionsAndOpensTheCurrentOne) {
+  idUchwaly = uchwala(QStringLiteral("KW"), QDate(2025, 6, 30));
+  const struct {
+    int status;
+    bool zatwierdzona;
+    const char* stan;
+  } wersje[] = {{1, false, "otwarty"}, {1, true, "zatwierdzony"}, {9, false, "przyjęty"}, {10, true, "archiwalny-zatwierdzony"},
+                {11, false, "odrzucony"}};
+  QVector<int> id;
+  for (const auto& w : wersje) id << wersja(idUchwaly, w.status, w.zatwierdzona);
+  DB().execute(QStringLiteral("UPDATE KX_WPF_PROG SET WERSJA = 10 - ID_WPF_PROG + :P"), {{QStringLiteral("P"), id.front()}});
+  kwotaRoku(pozycja(id[2], QStringLiteral("H100")), 2026, "3.5");
+  DB().commit();
+  EXPECT_EQ(TdtmWPF::StatusWersji(10, true, true), QStringLiteral("archiwalny-zweryfikowany"));
+  EXPECT_EQ(TdtmWPF::StatusWersji(1, true, true), QStringLiteral("zweryfikowany"));
+
+  TdtmWPF m(DB(), idUchwaly, QStringLiteral("2025"));
+  ASSERT_EQ(m.qryProg.rowCount(), 5);
+  QStringList stany;
+  for (m.qryProg.first(); !m.qryProg.eof(); m.qryProg.next()) stany << m.qryProg.fieldByName(QStringLiteral("C_STATUS")).value().toString();
+  EXPECT_EQ(stany, (QStringList{QStringLiteral("odrzucony"), QStringLiteral("archiwalny-zatwierdzony"), QStringLiteral("przyjęty"),
+                                QStringLiteral("zatwierdzony"), QStringLiteral("otwarty")}))
+      << "in the order of WERSJA";
+  ASSERT_TRUE(m.qryProg.locate(QStringLiteral("ID_WPF_PROG"), id[2]));
+  m.OtworzWersje();
+  EXPECT_EQ(m.IdWersji(), id[2]);
+  EXPECT_EQ(m.Kwota(QStringLiteral("H100"), 2026), kwota("3.5"));
+  EXPECT_FALSE(m.JestRobocza());
+  ASSERT_TRUE(m.qryProg.locate(QStringLiteral("ID_WPF_PROG"), id[0]));
+  m.OtworzWersje();
+  EXPECT_EQ(m.Kwota(QStringLiteral("H100"), 2026), Currency());
+  EXPECT_TRUE(m.JestRobocza());
+  EXPECT_EQ(m.Wykonanie().RodzajWPF(), QStringLiteral("KW"));
+}
