@@ -218,7 +218,9 @@ void TWPFwykonanieDane::Wczytaj() {
   silnik_->WczytajWzory(rokOd_, rokDo_);
   sumy_.AutoSumuj();
   if (!Zakres.isEmpty()) ObliczWzory(Zakres.first().ROK, Zakres.first().OKRES, true);
+  // the control values of the page stay out of sight, as in the grid
   MemTabela.setFilter(QStringLiteral("TYPSLOWNIKA<1"));
+  MemTabela.setFiltered(true);
   MemTabela.first();
 }
 
@@ -594,4 +596,75 @@ void TWPFwykonanieDane::KopiujZWersji(int zrodlo, int cel) {
                            QStringLiteral("Błąd"), gui::MsgIcon::Error);
     throw;
   }
+}
+
+QString TWPFwykonanieDane::NazwaWydruku(const QString& kod, const QString& nazwa, const QString& alias) {
+  static const QHash<QString, QString> wstawiane = {{QStringLiteral("A100"), QStringLiteral(" [7]")},
+                                                    {QStringLiteral("B100"), QStringLiteral(" [8]")},
+                                                    {QStringLiteral("J100"), QStringLiteral(" [13]")},
+                                                    {QStringLiteral("M100"), QStringLiteral(" [16]")}};
+  static const QHash<QString, QString> dopisywane = {
+      {QStringLiteral("B110"), QStringLiteral(" [9]")},  {QStringLiteral("B120"), QStringLiteral(" [10]")},
+      {QStringLiteral("B150"), QStringLiteral(" [11]")}, {QStringLiteral("E100"), QStringLiteral(" [12]")},
+      {QStringLiteral("K100"), QStringLiteral(" [14]")}, {QStringLiteral("L100"), QStringLiteral(" [15]")},
+      {QStringLiteral("M110"), QStringLiteral(" [17]")}, {QStringLiteral("N100"), QStringLiteral(" [18]")},
+      {QStringLiteral("O100"), QStringLiteral(" [19]")}, {QStringLiteral("O110"), QStringLiteral(" [20]")},
+      {QStringLiteral("P100"), QStringLiteral(" [21]")}};
+  QString n = nazwa.trimmed();
+  if (wstawiane.contains(alias)) {
+    const int przecinek = n.indexOf(QLatin1Char(','));
+    n.insert(przecinek < 0 ? 0 : przecinek, wstawiane.value(alias));
+  } else if (dopisywane.contains(alias)) {
+    n += dopisywane.value(alias);
+  }
+  return kod.trimmed() + QLatin1Char(' ') + n;
+}
+
+void TWPFwykonanieDane::WypelnijWydrukWartosci(db::MemTable& wydruk, TWPFwykonanieDane* porownanie, bool bezRokuPrzed) {
+  if (wydruk.fieldCount() == 0) {
+    wydruk.addField(QStringLiteral("NAZWA"), db::FieldType::String, 250);
+    wydruk.addField(QStringLiteral("ROK"), db::FieldType::String, 32);
+    wydruk.addField(QStringLiteral("POZIOM"), db::FieldType::Integer);
+    wydruk.addField(QStringLiteral("WARTOSC"), db::FieldType::String, 30);
+    wydruk.addField(QStringLiteral("ID"), db::FieldType::String, 4);
+    wydruk.addField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
+  }
+  if (!wydruk.isActive()) wydruk.open();
+  wydruk.emptyTable();
+  const auto tekst = [](Currency c) { return c.toString().replace(QLatin1Char('.'), QLatin1Char(',')); };
+  const auto pole = [this](const char* n) -> db::Field& { return MemTabela.fieldByName(QLatin1String(n)); };
+  for (MemTabela.first(); !MemTabela.eof(); MemTabela.next()) {
+    if (pole("DRUKOWANIE").value().toInt() != 1) continue;
+    const QString alias = pole("ID_ALIAS").value().toString().trimmed();
+    for (const TZakres& z : Zakres) {
+      if (z.NIEDRUKOWALNA.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0) continue;
+      if (bezRokuPrzed && z.ROK == rokOd_ - 1 && z.OKRES.isEmpty()) continue;
+      const Currency w = kwotaZ(MemTabela.fieldByName(z.NAZWA).value());
+      QString wartosc;
+      if (alias == QLatin1String("P100"))
+        wartosc = w >= Currency() ? QStringLiteral("TAK [**]") : QStringLiteral("NIE [**]");
+      else if (pole("CZY_PUSTE_KWOTY").value().toString() == QLatin1String("T"))
+        wartosc.clear();
+      else if (pole("AUTOSUMA_TYP_W").value().toInt() == 1)
+        wartosc = w.isZero() ? QStringLiteral("NIE") : QStringLiteral("TAK");
+      else {
+        wartosc = tekst(w);
+        if (porownanie) {
+          const QString id = porownanie->IdPozycjiAliasu(alias);
+          if (!id.isEmpty() && porownanie->MemTabela.findField(z.NAZWA))
+            wartosc = tekst(w - porownanie->Wartosc(id, z.NAZWA));
+        }
+      }
+      wydruk.append();
+      wydruk.fieldByName(QStringLiteral("NAZWA")).setValue(
+          NazwaWydruku(pole("KOD").value().toString(), pole("NAZWA").value().toString(), alias).left(250));
+      wydruk.fieldByName(QStringLiteral("ROK")).setValue(z.TYTUL.left(32));
+      wydruk.fieldByName(QStringLiteral("POZIOM")).setValue(pole("POZIOM").value());
+      wydruk.fieldByName(QStringLiteral("WARTOSC")).setValue(wartosc);
+      wydruk.fieldByName(QStringLiteral("ID")).setValue(pole("ID").value());
+      wydruk.fieldByName(QStringLiteral("KOLEJ")).setValue(pole("KOLEJ").value());
+      wydruk.post();
+    }
+  }
+  MemTabela.first();
 }

@@ -92,6 +92,12 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   // transaction; the module is left open on the target.
   void KopiujZWersji(int zrodlo, int cel);
 
+  // ---- the execution print: one row per printed row and printable column into the print
+  // table (its fields are defined when it has none); with a comparison module the differences.
+  // bezRokuPrzed: the whole year before the forecast is left out (the forecast carries it).
+  void WypelnijWydrukWartosci(db::MemTable& wydruk, TWPFwykonanieDane* porownanie = nullptr, bool bezRokuPrzed = false);
+  static QString NazwaWydruku(const QString& kod, const QString& nazwa, const QString& alias);
+
   // ---- "Pobierz dane"
   bool PolaczZBazaWendaro(bool zglosBrak, bool zglosBlad);
   bool PobierzDane(bool postep);

@@ -257,3 +257,38 @@ TEST_F(ModulWPF, AnActListsItsVersionsAndOpensTheCurrentOne) {
   EXPECT_TRUE(m.JestRobocza());
   EXPECT_EQ(m.Wykonanie().RodzajWPF(), QStringLiteral("KW"));
 }
+
+TEST_F(ModulWPF, TheExecutionPrintMarksTheRowsAndWritesTheirValues) {
+  const struct {
+    const char* kod;
+    const char* nazwa;
+    const char* alias;
+    const char* wynik;
+  } nazwy[] = {
+      {"1.", "Dochody ogółem, z tego:", "A100", "1. Dochody ogółem [7], z tego:"},
+      {"13.", "Kwota długu", "M100", "13.  [16]Kwota długu"},
+      {" a) ", " Wydatki bieżące ", "B110", "a) Wydatki bieżące [9]"},
+      {"9.", "Inne", "Z100", "9. Inne"},
+  };
+  for (const auto& n : nazwy)
+    EXPECT_EQ(TWPFwykonanieDane::NazwaWydruku(QString::fromUtf8(n.kod), QString::fromUtf8(n.nazwa), QLatin1String(n.alias)),
+              QString::fromUtf8(n.wynik));
+
+  const int w = wersjaWzorcowa();
+  DB().execute(QStringLiteral("UPDATE KX_S_WPF SET AUTOSUMA_TYP_W = 1 WHERE ID = 'J100'"));
+  DB().execute(QStringLiteral("UPDATE KX_S_WPF_KOLUM SET NIEDRUKOWALNA = 'T' WHERE TYPSPR = 'PW' AND OKRES = 'pw'"));
+  DB().commit();
+  TdtmWPF m(DB(), w);
+  m.OtworzWersje();
+  db::MemTable wydruk;
+  m.Wykonanie().WypelnijWydrukWartosci(wydruk);
+  QStringList wiersze;
+  for (int i = 0; i < wydruk.rowCount(); ++i)
+    if (wydruk.valueAt(i, wydruk.fieldByName(QStringLiteral("ROK"))).toString() == QStringLiteral("Wykonanie 2021"))
+      wiersze << wydruk.valueAt(i, wydruk.fieldByName(QStringLiteral("ID"))).toString() + QLatin1Char('=') +
+                     wydruk.valueAt(i, wydruk.fieldByName(QStringLiteral("WARTOSC"))).toString();
+  EXPECT_EQ(wiersze.join(QLatin1Char(' ')),
+            QStringLiteral("A100=22 A110=11 A120=11 B100=22 B110=11 B120=11 C100=0 D100=0 E100=0 F100= G100=22 G110=11 "
+                           "G120=11 H100=11 J100=TAK O100=11 P100=TAK [**] M100=0"));
+  EXPECT_EQ(wydruk.rowCount(), 18 * 4) << "four printable columns, the expected execution is not printed";
+}
