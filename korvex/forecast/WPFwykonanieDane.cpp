@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "common/Util.h"
+#include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFzapytanie.h"
 #include "korvex/shell/ParamsKX.h"
 #include "platform/db/Statement.h"
@@ -17,12 +18,6 @@ QString kluczWartosci(int idd, int rok, const QString& okres) {
 }
 
 QString tekstPola(db::Statement& s, const char* pole) { return s.value(QLatin1String(pole)).toString().trimmed(); }
-
-Currency kwotaZ(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return Currency();
-  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
-  return Currency::fromDouble(v.toDouble());
-}
 
 const char* const kPolaSlownika[] = {"ID", "KOLEJ", "KOD", "SKROT", "NAZWA", "POZIOM", "PARENT", "SUMA", "EDYCJA",
                                      "USUWANIE", "DRUKOWANIE", "POKAZYWANIE", "DATA_OD", "DATA_DO", "UWAGI", "VERALG",
@@ -96,7 +91,7 @@ bool TWPFwykonanieDane::OtworzWersje(int idWersji) {
   w.setParam(QStringLiteral("W"), idWersji);
   w.execute();
   while (w.next())
-    wartosci_.insert(kluczWartosci(w.value(0).toInt(), w.value(1).toInt(), tekstPola(w, "OKRES")), kwotaZ(w.value(3)));
+    wartosci_.insert(kluczWartosci(w.value(0).toInt(), w.value(1).toInt(), tekstPola(w, "OKRES")), KwotyWPF::Kwota(w.value(3)));
 
   stareWartosci.clear();
   db::Statement s(DB, QStringLiteral("select P.ID_S_POZ, B.ROK, cast(B.WARTOSC as DECIMAL(18,4)) from KX_WPF_PROG_WART B "
@@ -108,7 +103,7 @@ bool TWPFwykonanieDane::OtworzWersje(int idWersji) {
   s.execute();
   while (s.next())
     stareWartosci.insert(tekstPola(s, "ID_S_POZ") + QLatin1Char('|') + QString::number(s.value(1).toString().trimmed().toInt()),
-                         kwotaZ(s.value(2)));
+                         KwotyWPF::Kwota(s.value(2)));
   return true;
 }
 
@@ -300,7 +295,7 @@ QString TWPFwykonanieDane::IdPozycjiAliasu(const QString& kod) const {
 Currency TWPFwykonanieDane::Wartosc(const QString& id, const QString& kolumna) {
   if (id.isEmpty() || !MemTabela.findField(kolumna)) return {};
   const QVariant v = MemTabela.lookup(QStringLiteral("ID"), id, kolumna);
-  return kwotaZ(v);
+  return KwotyWPF::Kwota(v);
 }
 
 Currency TWPFwykonanieDane::WartoscOkresu(int rok, const QString& okres) {
@@ -382,7 +377,7 @@ bool TWPFwykonanieDane::Zapisz() {
       wstaw.setParam(QStringLiteral("ID_WPF_PROG_POZ"), idd);
       wstaw.setParam(QStringLiteral("ROK"), z.ROK);
       wstaw.setParam(QStringLiteral("OKRES"), z.OKRES);
-      wstaw.setParam(QStringLiteral("WARTOSC"), QVariant::fromValue(kwotaZ(MemTabela.fieldByName(z.NAZWA).value())));
+      wstaw.setParam(QStringLiteral("WARTOSC"), QVariant::fromValue(KwotyWPF::Kwota(MemTabela.fieldByName(z.NAZWA).value())));
       wstaw.execute();
     }
   }
@@ -399,7 +394,7 @@ void TWPFwykonanieDane::ZapisZatwierdzony() {
     const int idd = pozycja(MemTabela.valueAt(i, MemTabela.fieldByName(QStringLiteral("ID"))).toString().trimmed());
     if (idd == 0) continue;
     for (const TZakres& z : Zakres)
-      wartosci_.insert(kluczWartosci(idd, z.ROK, z.OKRES), kwotaZ(MemTabela.valueAt(i, MemTabela.fieldByName(z.NAZWA))));
+      wartosci_.insert(kluczWartosci(idd, z.ROK, z.OKRES), KwotyWPF::Kwota(MemTabela.valueAt(i, MemTabela.fieldByName(z.NAZWA))));
   }
   zmieniony_ = false;
 }
@@ -639,7 +634,7 @@ void TWPFwykonanieDane::WypelnijWydrukWartosci(db::MemTable& wydruk, TWPFwykonan
     for (const TZakres& z : Zakres) {
       if (z.NIEDRUKOWALNA.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0) continue;
       if (bezRokuPrzed && z.ROK == rokOd_ - 1 && z.OKRES.isEmpty()) continue;
-      const Currency w = kwotaZ(MemTabela.fieldByName(z.NAZWA).value());
+      const Currency w = KwotyWPF::Kwota(MemTabela.fieldByName(z.NAZWA).value());
       QString wartosc;
       if (alias == QLatin1String("P100"))
         wartosc = w >= Currency() ? QStringLiteral("TAK [**]") : QStringLiteral("NIE [**]");

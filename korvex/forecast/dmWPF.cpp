@@ -2,6 +2,7 @@
 
 #include "common/Util.h"
 #include "korvex/credits/Wejscia.h"
+#include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFzapytanie.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
@@ -17,20 +18,6 @@ const char* const kPolaWskaznikow[] = {"ID", "KOLEJ", "SUMA", "POZIOM", "KOD", "
                                        "AUTOSUMA_TYP", "TYPSLOWNIKA", "ID_ALIAS", "CZY_PUSTE_KWOTY",
                                        "CZY_SQL_NA_STARCIE", "CZY_ZAOKRAGLAJ"};
 
-QString rokT(int rok) { return QString::number(rok); }
-QString attrT(int rok) { return QStringLiteral("ATTR_") + QString::number(rok); }
-
-Currency kwotaWartosci(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return Currency();
-  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
-  return Currency::fromDouble(v.toDouble());
-}
-
-// a * 100 / b in ten-thousandths, 0 when b is 0: the dynamics indicator
-Currency wskaznikDynamiki(Currency a, Currency b) {
-  if (b.isZero()) return Currency();
-  return (a * std::int64_t(100)) / b;
-}
 
 void bladBox(const QString& t) { gui::messageBox().show(t, QStringLiteral("Błąd"), gui::MsgIcon::Error); }
 
@@ -170,15 +157,15 @@ void TdtmWPF::DefinicjePrognozy() {
   FInterpreter->WyczyscPola();
   for (int rok = rokOd_; rok <= rokDo_; ++rok) {
     for (db::MemTable* t : {static_cast<db::MemTable*>(&memPrognoza), static_cast<db::MemTable*>(&memWielkosciKontrolne)}) {
-      db::Field& f = t->addField(rokT(rok), FieldType::Currency);
+      db::Field& f = t->addField(KwotyWPF::PoleRoku(rok), FieldType::Currency);
       f.setDisplayFormat(QStringLiteral(",0.00"));
       f.setEditFormat(QStringLiteral("#0.00"));
     }
-    FAutosumowanie.DodajPole(rokT(rok));
-    FInterpreter->DodajPole(rokT(rok));
+    FAutosumowanie.DodajPole(KwotyWPF::PoleRoku(rok));
+    FInterpreter->DodajPole(KwotyWPF::PoleRoku(rok));
     if (rok > rokOd_) {
-      memWskazniki.addField(rokT(rok), FieldType::Currency);
-      memWskazniki.addField(attrT(rok), FieldType::Integer);
+      memWskazniki.addField(KwotyWPF::PoleRoku(rok), FieldType::Currency);
+      memWskazniki.addField(KwotyWPF::PoleAtrybutu(rok), FieldType::Integer);
     }
   }
   memPrognoza.open();
@@ -227,7 +214,7 @@ void TdtmWPF::OtworzWersje() {
     Util::OznaczBlad(QStringLiteral("dmWPF-OtworzWersje"));
   }
   // the handlers are back: the fetches on opening post through them
-  FKolumnaPrognozy = rokT(rokOd_);
+  FKolumnaPrognozy = KwotyWPF::PoleRoku(rokOd_);
   if (JestRobocza()) {
     PobierzWartosciPozycji(QStringLiteral("B150"), rokOd_, rokDo_);
     PobierzWartosciPozycji(QStringLiteral("J110"), rokOd_, rokDo_);
@@ -242,7 +229,7 @@ void TdtmWPF::OtworzWersje() {
   }
   memPrognoza.first();
   memWskazniki.first();
-  FKolumnaPrognozy = rokT(rokOd_);
+  FKolumnaPrognozy = KwotyWPF::PoleRoku(rokOd_);
 }
 
 void TdtmWPF::WczytajKwoteDlugu() {
@@ -252,8 +239,8 @@ void TdtmWPF::WczytajKwoteDlugu() {
                                              "inner join KX_WPF_PROG_POZ P on (P.IDD = W.IDD) inner join KX_S_WPF S on "
                                              "(S.ID = P.ID_S_POZ) where P.ID_WPF_PROG = :W and S.ID_ALIAS = 'M100' and "
                                              "W.ROK = :ROK order by P.IDD"),
-                              {{QStringLiteral("W"), FIdWczytanejWersji}, {QStringLiteral("ROK"), rokT(rokOd_ - 1)}});
-  FKwotaDlugu = kwotaWartosci(v);
+                              {{QStringLiteral("W"), FIdWczytanejWersji}, {QStringLiteral("ROK"), KwotyWPF::PoleRoku(rokOd_ - 1)}});
+  FKwotaDlugu = KwotyWPF::Kwota(v);
 }
 
 void TdtmWPF::WczytajDlugRecznie() {
@@ -272,7 +259,7 @@ void TdtmWPF::WczytajWartosci() {
   while (w.next()) {
     const QString id = w.value(0).toString().trimmed();
     if (pozycje_.value(id) == 0) continue;
-    kwoty.insert(id + QLatin1Char('|') + QString::number(w.value(1).toString().trimmed().toInt()), kwotaWartosci(w.value(2)));
+    kwoty.insert(id + QLatin1Char('|') + QString::number(w.value(1).toString().trimmed().toInt()), KwotyWPF::Kwota(w.value(2)));
   }
   w.close();
   struct TWsk {
@@ -290,7 +277,7 @@ void TdtmWPF::WczytajWartosci() {
     const QString id = s.value(0).toString().trimmed();
     if (pozycje_.value(id) != s.value(4).toInt()) continue;
     const QString k = id + QLatin1Char('|') + QString::number(s.value(1).toString().trimmed().toInt());
-    if (!wskazniki.contains(k)) wskazniki.insert(k, {kwotaWartosci(s.value(2)), s.value(3)});
+    if (!wskazniki.contains(k)) wskazniki.insert(k, {KwotyWPF::Kwota(s.value(2)), s.value(3)});
   }
   s.close();
 
@@ -306,9 +293,9 @@ void TdtmWPF::WczytajWartosci() {
     for (auto& [zrodlo, cel] : *p) zrodlo = &KX_S_WPF.fieldByName(cel->name());
   std::vector<db::Field*> lata, latWsk, atrybuty;
   for (int rok = rokOd_; rok <= rokDo_; ++rok) {
-    lata.push_back(&memPrognoza.fieldByName(rokT(rok)));
-    latWsk.push_back(rok > rokOd_ ? &memWskazniki.fieldByName(rokT(rok)) : nullptr);
-    atrybuty.push_back(rok > rokOd_ ? &memWskazniki.fieldByName(attrT(rok)) : nullptr);
+    lata.push_back(&memPrognoza.fieldByName(KwotyWPF::PoleRoku(rok)));
+    latWsk.push_back(rok > rokOd_ ? &memWskazniki.fieldByName(KwotyWPF::PoleRoku(rok)) : nullptr);
+    atrybuty.push_back(rok > rokOd_ ? &memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(rok)) : nullptr);
   }
   db::Field& sTyp = KX_S_WPF.fieldByName(QStringLiteral("TYPSLOWNIKA"));
   db::Field& sId = KX_S_WPF.fieldByName(QStringLiteral("ID"));
@@ -338,7 +325,7 @@ void TdtmWPF::WczytajWartosci() {
     pKod.setValue(kod);
     const bool zaokraglaj = pZaokr.value().toString() == QLatin1String("T");
     for (int rok = rokOd_; rok <= rokDo_; ++rok) {
-      Currency k = kwoty.value(id + QLatin1Char('|') + rokT(rok));
+      Currency k = kwoty.value(id + QLatin1Char('|') + KwotyWPF::PoleRoku(rok));
       if (zaokraglaj) k = k.rounded(0);
       lata[size_t(rok - rokOd_)]->setValue(QVariant::fromValue(k));
     }
@@ -349,7 +336,7 @@ void TdtmWPF::WczytajWartosci() {
     wKod.setValue(kod);
     if (suma == 1) {
       for (int rok = rokOd_ + 1; rok <= rokDo_; ++rok) {
-        const auto it = wskazniki.constFind(id + QLatin1Char('|') + rokT(rok));
+        const auto it = wskazniki.constFind(id + QLatin1Char('|') + KwotyWPF::PoleRoku(rok));
         const bool jest = it != wskazniki.constEnd();
         latWsk[size_t(rok - rokOd_)]->setValue(QVariant::fromValue(jest ? it->wartosc : FWskaznikDomyslny));
         atrybuty[size_t(rok - rokOd_)]->setValue(jest ? it->attr : QVariant(0));
@@ -386,7 +373,7 @@ Currency TdtmWPF::ZaokraglijWgPozycji(Currency kwota) const {
 
 Currency TdtmWPF::kwotaPola(db::Dataset& t, const QString& pole) const {
   db::Field* f = t.findField(pole);
-  return f ? kwotaWartosci(f->value()) : Currency();
+  return f ? KwotyWPF::Kwota(f->value()) : Currency();
 }
 
 void TdtmWPF::ustawPole(db::Dataset& t, const QString& pole, Currency k) {
@@ -399,27 +386,27 @@ bool TdtmWPF::naWiersz(db::Dataset& t, const QString& alias) {
 
 Currency TdtmWPF::Kwota(const QString& alias, int rok) {
   if (!naWiersz(memPrognoza, alias)) return {};
-  return kwotaPola(memPrognoza, rokT(rok));
+  return kwotaPola(memPrognoza, KwotyWPF::PoleRoku(rok));
 }
 
 QVariant TdtmWPF::Wskaznik(const QString& alias, int rok) {
-  if (!naWiersz(memWskazniki, alias) || !memWskazniki.findField(rokT(rok))) return {};
-  return memWskazniki.fieldByName(rokT(rok)).value();
+  if (!naWiersz(memWskazniki, alias) || !memWskazniki.findField(KwotyWPF::PoleRoku(rok))) return {};
+  return memWskazniki.fieldByName(KwotyWPF::PoleRoku(rok)).value();
 }
 
 QVariant TdtmWPF::Atrybut(const QString& alias, int rok) {
-  if (!naWiersz(memWskazniki, alias) || !memWskazniki.findField(attrT(rok))) return {};
-  return memWskazniki.fieldByName(attrT(rok)).value();
+  if (!naWiersz(memWskazniki, alias) || !memWskazniki.findField(KwotyWPF::PoleAtrybutu(rok))) return {};
+  return memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(rok)).value();
 }
 
 bool TdtmWPF::UstawKwote(const QString& alias, int rok, Currency kwota) {
   if (!JestRobocza() || rok < rokOd_ || rok > rokDo_ || !naWiersz(memPrognoza, alias)) return false;
   if (memPrognoza.fieldByName(QStringLiteral("CZY_PUSTE_KWOTY")).value().toString() == QLatin1String("T")) return false;
-  if (FInterpreter->KomorkaZablokowana(rokT(rok), alias)) return false;
-  FKolumnaPrognozy = rokT(rok);
+  if (FInterpreter->KomorkaZablokowana(KwotyWPF::PoleRoku(rok), alias)) return false;
+  FKolumnaPrognozy = KwotyWPF::PoleRoku(rok);
   FPrzeliczWskaznik = true;  // as typing a digit into the cell
   memPrognoza.edit();
-  ustawPole(memPrognoza, rokT(rok), kwota);
+  ustawPole(memPrognoza, KwotyWPF::PoleRoku(rok), kwota);
   memPrognoza.post();
   return true;
 }
@@ -428,8 +415,8 @@ bool TdtmWPF::UstawWskaznik(const QString& alias, int rok, Currency wskaznik) {
   if (!JestRobocza() || rok <= rokOd_ || rok > rokDo_ || !naWiersz(memWskazniki, alias)) return false;
   if (memWskazniki.fieldByName(QStringLiteral("SUMA")).value().toInt() != 1) return false;
   memWskazniki.edit();
-  ustawPole(memWskazniki, rokT(rok), wskaznik);
-  memWskazniki.fieldByName(attrT(rok)).setValue(wskaznik == FWskaznikDomyslny ? 0 : -1);
+  ustawPole(memWskazniki, KwotyWPF::PoleRoku(rok), wskaznik);
+  memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(rok)).setValue(wskaznik == FWskaznikDomyslny ? 0 : -1);
   memWskazniki.post();
   FZmieniony = true;
   return true;
@@ -453,12 +440,12 @@ void TdtmWPF::wskaznikZKwot(int y) {
   if (memWskazniki.fieldByName(QStringLiteral("SUMA")).value().toInt() != 1) return;
   memWskazniki.edit();
   if (y > rokOd_) {
-    ustawPole(memWskazniki, rokT(y), wskaznikDynamiki(kwotaPola(memPrognoza, rokT(y)), kwotaPola(memPrognoza, rokT(y - 1))));
-    memWskazniki.fieldByName(attrT(y)).setValue(-2);
+    ustawPole(memWskazniki, KwotyWPF::PoleRoku(y), KwotyWPF::Wskaznik(kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y)), kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y - 1))));
+    memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(y)).setValue(-2);
   }
-  if (y < rokDo_ && memWskazniki.fieldByName(attrT(y + 1)).value().toInt() == -2 &&
-      !memWskazniki.fieldByName(attrT(y + 1)).isNull())
-    ustawPole(memWskazniki, rokT(y + 1), wskaznikDynamiki(kwotaPola(memPrognoza, rokT(y + 1)), kwotaPola(memPrognoza, rokT(y))));
+  if (y < rokDo_ && memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(y + 1)).value().toInt() == -2 &&
+      !memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(y + 1)).isNull())
+    ustawPole(memWskazniki, KwotyWPF::PoleRoku(y + 1), KwotyWPF::Wskaznik(kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y + 1)), kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y))));
   memWskazniki.post();
 }
 
@@ -481,7 +468,7 @@ void TdtmWPF::PrzeliczWiersz() {
 }
 
 void TdtmWPF::ObliczWzory(int rok) {
-  FInterpreter->Oblicz(rokT(rok));
+  FInterpreter->Oblicz(KwotyWPF::PoleRoku(rok));
   KopiujWielkosciKontrolne();
 }
 
@@ -508,7 +495,7 @@ void TdtmWPF::KopiujWielkosciKontrolne() {
     if (!memWielkosciKontrolne.locate(QStringLiteral("ID"), id)) continue;
     memWielkosciKontrolne.edit();
     for (int rok = rokOd_; rok <= rokDo_; ++rok)
-      memWielkosciKontrolne.fieldByName(rokT(rok)).setValue(memPrognoza.valueAt(i, memPrognoza.fieldByName(rokT(rok))));
+      memWielkosciKontrolne.fieldByName(KwotyWPF::PoleRoku(rok)).setValue(memPrognoza.valueAt(i, memPrognoza.fieldByName(KwotyWPF::PoleRoku(rok))));
     memWielkosciKontrolne.post();
   }
 }
@@ -577,19 +564,19 @@ bool TdtmWPF::Zapisz(bool pokazBledy) {
       }
       for (int rok = rokOd_; rok <= rokDo_; ++rok) {
         wart.setParam(QStringLiteral("IDD"), idd);
-        wart.setParam(QStringLiteral("ROK"), rokT(rok));
-        wart.setParam(QStringLiteral("WARTOSC"), QVariant::fromValue(kwotaWartosci(memPrognoza.valueAt(i, memPrognoza.fieldByName(rokT(rok))))));
+        wart.setParam(QStringLiteral("ROK"), KwotyWPF::PoleRoku(rok));
+        wart.setParam(QStringLiteral("WARTOSC"), QVariant::fromValue(KwotyWPF::Kwota(memPrognoza.valueAt(i, memPrognoza.fieldByName(KwotyWPF::PoleRoku(rok))))));
         wart.execute();
       }
       // the indicator table holds the same rows in the same order
       if (i >= memWskazniki.rowCount()) continue;
       for (int rok = rokOd_ + 1; rok <= rokDo_; ++rok) {
-        const QVariant w = memWskazniki.valueAt(i, memWskazniki.fieldByName(rokT(rok)));
-        const QVariant a = memWskazniki.valueAt(i, memWskazniki.fieldByName(attrT(rok)));
+        const QVariant w = memWskazniki.valueAt(i, memWskazniki.fieldByName(KwotyWPF::PoleRoku(rok)));
+        const QVariant a = memWskazniki.valueAt(i, memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(rok)));
         if (w.isNull() || a.isNull()) continue;
         wsk.setParam(QStringLiteral("IDD"), idd);
-        wsk.setParam(QStringLiteral("ROK"), rokT(rok));
-        wsk.setParam(QStringLiteral("WARTOSC"), QVariant::fromValue(kwotaWartosci(w)));
+        wsk.setParam(QStringLiteral("ROK"), KwotyWPF::PoleRoku(rok));
+        wsk.setParam(QStringLiteral("WARTOSC"), QVariant::fromValue(KwotyWPF::Kwota(w)));
         wsk.setParam(QStringLiteral("ATTR"), a.toInt());
         wsk.execute();
       }
@@ -599,7 +586,7 @@ bool TdtmWPF::Zapisz(bool pokazBledy) {
     if (!m100.isEmpty()) {
       const int idd = pozycja(m100).first;
       const QVariantMap p{{QStringLiteral("IDD"), idd},
-                          {QStringLiteral("ROK"), rokT(rokOd_ - 1)},
+                          {QStringLiteral("ROK"), KwotyWPF::PoleRoku(rokOd_ - 1)},
                           {QStringLiteral("WARTOSC"), QVariant::fromValue(FKwotaDlugu)}};
       db::Statement zm(DB, QStringLiteral("update KX_WPF_PROG_WART set WARTOSC = :WARTOSC where IDD = :IDD and ROK = :ROK"));
       zm.setParams(p);

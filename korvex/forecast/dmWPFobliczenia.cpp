@@ -4,35 +4,11 @@
 
 #include "common/Util.h"
 #include "korvex/credits/Wejscia.h"
+#include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFzapytanie.h"
 #include "korvex/forecast/dmWPF.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
-
-namespace {
-
-QString rokPola(int rok) { return QString::number(rok); }
-QString attrPola(int rok) { return QStringLiteral("ATTR_") + QString::number(rok); }
-
-Currency kwotaZPola(const db::Field& f) {
-  const QVariant v = f.value();
-  if (!v.isValid() || v.isNull()) return Currency();
-  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
-  return Currency::fromDouble(v.toDouble());
-}
-
-Currency dynamika(Currency a, Currency b) { return b.isZero() ? Currency() : (a * std::int64_t(100)) / b; }
-
-Currency zWskaznika(Currency wskaznik, Currency poprzednia) {
-  const __int128 licznik = __int128(wskaznik.raw()) * poprzednia.raw();
-  const __int128 mianownik = __int128(Currency::Scale) * 100;
-  __int128 q = licznik / mianownik;
-  const __int128 r = licznik % mianownik;
-  if (2 * (r < 0 ? -r : r) >= mianownik) q += licznik < 0 ? -1 : 1;
-  return Currency::fromRaw(std::int64_t(q));
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------ fetching from the budget
 
@@ -45,7 +21,7 @@ void TdtmWPF::PobierzWartosciPozycji(const QString& alias, int rokOd, int rokDo)
   try {
     for (int rok = rokOd; rok <= rokDo; ++rok) {
       if (!naWiersz(memPrognoza, alias)) break;
-      FKolumnaPrognozy = rokPola(rok);
+      FKolumnaPrognozy = KwotyWPF::PoleRoku(rok);
       m.Rok = rok;
       const Currency w = WPFzapytanie::Wartosc(DB, WPFzapytanie::MakraPrognozy(sql, m));
       if (w == kwotaPola(memPrognoza, FKolumnaPrognozy)) continue;
@@ -66,7 +42,7 @@ void TdtmWPF::PobierzWartosciPozycji(const QString& alias, int rokOd, int rokDo)
 void TdtmWPF::PobierzDaneBudzetowe(int rok, bool przeliczWskazniki) {
   if (!JestRobocza() || rok < rokOd_ || rok > rokDo_) return;
   const QString kolumna = FKolumnaPrognozy;
-  FKolumnaPrognozy = rokPola(rok);
+  FKolumnaPrognozy = KwotyWPF::PoleRoku(rok);
   const WPFzapytanie::TMakraPrognozy m{FIdUchwaly, dataUod_, rok, FRok, dataUod_, kolejU_, kolejU_};
   bool blad = false;
   try {
@@ -90,8 +66,8 @@ void TdtmWPF::PobierzDaneBudzetowe(int rok, bool przeliczWskazniki) {
           if (!memPrognoza.locate(QStringLiteral("ID"), id) || !memWskazniki.locate(QStringLiteral("ID"), id)) continue;
           if (rok > rokOd_) {
             memWskazniki.edit();
-            ustawPole(memWskazniki, rokPola(rok), FWskaznikDomyslny);
-            memWskazniki.fieldByName(attrPola(rok)).setValue(0);
+            ustawPole(memWskazniki, KwotyWPF::PoleRoku(rok), FWskaznikDomyslny);
+            memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(rok)).setValue(0);
             memWskazniki.post();
           }
           const Currency w = WPFzapytanie::Wartosc(DB, WPFzapytanie::MakraPrognozy(sql, m));
@@ -129,14 +105,14 @@ bool TdtmWPF::AktualizujWskazniki(int rokOd, int rokDo) {
       if (!memPrognoza.locate(QStringLiteral("ID"), id)) continue;
       bool edycja = false;
       for (int y = rokOd + 1; y <= rokDo; ++y) {
-        db::Field* f = memWskazniki.findField(rokPola(y));
+        db::Field* f = memWskazniki.findField(KwotyWPF::PoleRoku(y));
         if (!f || f->isNull()) continue;  // rows without indicators keep them empty
         if (!edycja) {
           memWskazniki.edit();
           edycja = true;
         }
-        ustawPole(memWskazniki, rokPola(y), dynamika(kwotaPola(memPrognoza, rokPola(y)), kwotaPola(memPrognoza, rokPola(y - 1))));
-        memWskazniki.fieldByName(attrPola(y)).setValue(-2);
+        ustawPole(memWskazniki, KwotyWPF::PoleRoku(y), KwotyWPF::Wskaznik(kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y)), kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y - 1))));
+        memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(y)).setValue(-2);
       }
       if (edycja) memWskazniki.post();
     }
@@ -166,15 +142,15 @@ void TdtmWPF::PrzeliczWgWskaznikow(bool wszystkie) {
       if (suma == 1 && memWskazniki.locate(QStringLiteral("ID"), id)) {
         memPrognoza.edit();
         for (int y = rokOd_ + 1; y <= rokDo_; ++y) {
-          db::Field& a = memWskazniki.fieldByName(attrPola(y));
+          db::Field& a = memWskazniki.fieldByName(KwotyWPF::PoleAtrybutu(y));
           if (!wszystkie && !a.isNull() && a.value().toInt() <= -2) continue;
-          const Currency w = kwotaZPola(memWskazniki.fieldByName(rokPola(y)));
-          ustawPole(memPrognoza, rokPola(y), ZaokraglijWgPozycji(zWskaznika(w, kwotaPola(memPrognoza, rokPola(y - 1)))));
+          const Currency w = KwotyWPF::Kwota(memWskazniki.fieldByName(KwotyWPF::PoleRoku(y)).value());
+          ustawPole(memPrognoza, KwotyWPF::PoleRoku(y), ZaokraglijWgPozycji(KwotyWPF::ZWskaznika(w, kwotaPola(memPrognoza, KwotyWPF::PoleRoku(y - 1)))));
         }
         memPrognoza.post();
       } else if (suma == 2) {
         memPrognoza.edit();
-        for (int y = rokOd_ + 1; y <= rokDo_; ++y) ustawPole(memPrognoza, rokPola(y), Currency());
+        for (int y = rokOd_ + 1; y <= rokDo_; ++y) ustawPole(memPrognoza, KwotyWPF::PoleRoku(y), Currency());
         memPrognoza.post();
       }
     }
@@ -235,15 +211,15 @@ bool TdtmWPF::KopiujZPoprzedniegoRoku(bool przeladuj) {
           ustawPole(moje.MemTabela, k, jego.Wartosc(idZrodla, kz));
         }
         const QString rokPrzed = moje.NazwaKolumny(R - 1, QString());
-        if (!rokPrzed.isEmpty() && z.naWiersz(z.memPrognoza, alias) && z.memPrognoza.findField(rokPola(R - 1)))
-          ustawPole(moje.MemTabela, rokPrzed, z.kwotaPola(z.memPrognoza, rokPola(R - 1)));
+        if (!rokPrzed.isEmpty() && z.naWiersz(z.memPrognoza, alias) && z.memPrognoza.findField(KwotyWPF::PoleRoku(R - 1)))
+          ustawPole(moje.MemTabela, rokPrzed, z.kwotaPola(z.memPrognoza, KwotyWPF::PoleRoku(R - 1)));
         moje.MemTabela.post();
       }
       moje.MemTabela.setFiltered(filtr);
     }
     UstawKwoteDlugu(Currency());
-    if (z.naWiersz(z.memPrognoza, QStringLiteral("M100")) && z.memPrognoza.findField(rokPola(R - 1)))
-      UstawKwoteDlugu(z.kwotaPola(z.memPrognoza, rokPola(R - 1)));
+    if (z.naWiersz(z.memPrognoza, QStringLiteral("M100")) && z.memPrognoza.findField(KwotyWPF::PoleRoku(R - 1)))
+      UstawKwoteDlugu(z.kwotaPola(z.memPrognoza, KwotyWPF::PoleRoku(R - 1)));
     {
       db::DetachedEvents zp(memPrognoza);
       for (int i = 0; i < memPrognoza.rowCount(); ++i) {
@@ -252,8 +228,8 @@ bool TdtmWPF::KopiujZPoprzedniegoRoku(bool przeladuj) {
         if (!z.naWiersz(z.memPrognoza, alias)) continue;
         memPrognoza.edit();
         for (int rok = rokOd_; rok <= rokDo_; ++rok)
-          if (z.memPrognoza.findField(rokPola(rok)))
-            ustawPole(memPrognoza, rokPola(rok), ZaokraglijWgPozycji(z.kwotaPola(z.memPrognoza, rokPola(rok))));
+          if (z.memPrognoza.findField(KwotyWPF::PoleRoku(rok)))
+            ustawPole(memPrognoza, KwotyWPF::PoleRoku(rok), ZaokraglijWgPozycji(z.kwotaPola(z.memPrognoza, KwotyWPF::PoleRoku(rok))));
         memPrognoza.post();
       }
     }
@@ -279,7 +255,7 @@ bool TdtmWPF::KopiujZPoprzedniegoRoku(bool przeladuj) {
 bool TdtmWPF::PobierzZobowiazania() {
   if (!JestRobocza()) return false;
   QVector<fmKredyt::TZakresSumy> zakresy;
-  for (int rok = rokOd_; rok <= rokDo_; ++rok) zakresy.append({rokPola(rok), QDate(rok, 1, 1), QDate(rok, 12, 31)});
+  for (int rok = rokOd_; rok <= rokDo_; ++rok) zakresy.append({KwotyWPF::PoleRoku(rok), QDate(rok, 1, 1), QDate(rok, 12, 31)});
   QVector<fmKredyt::TSumaWiersza> sumy;
   const fmKredyt::TWynikSum wynik = fmKredyt::UtworzSumyZobowiazan()->Pokaz(dataUod_, zakresy, sumy);
   if (wynik == fmKredyt::TWynikSum::Niedostepne) return false;
