@@ -13,6 +13,7 @@
 // ------------------------------------------------------------------ fetching from the budget
 
 void TdtmWPF::PobierzWartosciPozycji(const QString& alias, int rokOd, int rokDo) {
+  if (!JestRobocza()) return;
   const QVariant sqlV = KX_S_WPF.lookup(QStringLiteral("ID_ALIAS"), alias, QStringLiteral("SQL"));
   const QString sql = sqlV.toString();
   if (sql.trimmed().isEmpty()) return;
