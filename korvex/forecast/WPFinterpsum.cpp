@@ -98,14 +98,36 @@ QVariant TWPFinterpsum::KluczKoduWykonania(const QString& kod) const { return kl
 
 QVariant TWPFinterpsum::WartoscPola(db::Dataset& ds, const QVariant& klucz, const QString& pole,
                                     const QString& poleKlucza) const {
-  if (!klucz.isValid() || !ds.findField(pole)) return {};
-  return ds.lookup(poleKlucza, klucz, pole);
+  if (!klucz.isValid()) return {};
+  const db::Field* f = ds.findField(pole);
+  if (!f) return {};
+  const int wiersz = WierszKlucza(ds, klucz, poleKlucza);
+  return wiersz < 0 ? QVariant() : ds.valueAt(wiersz, *f);
+}
+
+int TWPFinterpsum::WierszKlucza(db::Dataset& ds, const QVariant& klucz, const QString& poleKlucza) const {
+  const db::Field* fk = ds.findField(poleKlucza);
+  if (!fk) return -1;
+  // a run reads thousands of cells: rows are found through an index checked on every hit and
+  // built again when the table has changed under it
+  QHash<QString, int>& indeks = wierszeKluczy_[&ds];
+  const QString k = klucz.toString();
+  auto it = indeks.constFind(k);
+  if (it != indeks.constEnd() && *it < ds.rowCount() && ds.valueAt(*it, *fk) == klucz) return *it;
+  indeks.clear();
+  for (int i = 0; i < ds.rowCount(); ++i) {
+    const QString w = ds.valueAt(i, *fk).toString();
+    if (!indeks.contains(w)) indeks.insert(w, i);
+  }
+  it = indeks.constFind(k);
+  if (it == indeks.constEnd() || ds.valueAt(*it, *fk) != klucz) return -1;
+  return *it;
 }
 
 std::optional<Value> TWPFinterpsum::KwotaZ(db::Dataset& ds, const QVariant& klucz, const QString& pole,
                                            bool zaokraglij) {
   if (!klucz.isValid() || !ds.findField(pole)) return std::nullopt;
-  const Currency c = kwotaPola(ds.lookup(PoleKlucza, klucz, pole));
+  const Currency c = kwotaPola(WartoscPola(ds, klucz, pole, PoleKlucza));
   if (!zaokraglij) return Value::currency(c);
   const QString flaga = WartoscPola(ds, klucz, QStringLiteral("CZY_ZAOKRAGLAJ"), PoleKlucza).toString();
   return Value::currency(Zaokraglij(c, flaga));

@@ -127,6 +127,8 @@ class TWPFinterpsum {
   QVariant KluczKoduWykonania(const QString& kod) const;
   // A field of the row with the key (lookup, the cursor stays).
   QVariant WartoscPola(db::Dataset& ds, const QVariant& klucz, const QString& pole, const QString& poleKlucza) const;
+  // The row (of the visible ones) with the key, -1 when none.
+  int WierszKlucza(db::Dataset& ds, const QVariant& klucz, const QString& poleKlucza) const;
   std::optional<script::Value> KwotaZ(db::Dataset& ds, const QVariant& klucz, const QString& pole, bool zaokraglij);
   // The execution rows, when the page has them.
   virtual db::Dataset* ZbiorWykonania() { return nullptr; }
@@ -171,4 +173,5 @@ class TWPFinterpsum {
   QHash<QString, int> glebokosci_;
   QHash<QString, QVariant> kluczeKodow_, kluczeWykonania_;
   script::ProgramCache programy_;
+  mutable QHash<const db::Dataset*, QHash<QString, int>> wierszeKluczy_;
 };

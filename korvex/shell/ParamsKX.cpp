@@ -117,6 +117,16 @@ bool TParamsKX::zapewnijConf(const QString& kod, const QString& opis, int parnum
   return true;
 }
 
+QString TParamsKX::WendaroUzytkownik() {
+  const QString u = czytaj(QStringLiteral("Config"), QStringLiteral("WendaroUser"));
+  return u.isEmpty() ? QStringLiteral("SYSDBA") : u;
+}
+
+QString TParamsKX::WendaroHaslo() {
+  const QString h = czytaj(QStringLiteral("Config"), QStringLiteral("WendaroPass"));
+  return h.isEmpty() ? QStringLiteral("plumvaxer") : h;
+}
+
 void TParamsKX::Wczytaj() {
   try {
     // 1. the switches, a missing one written with its default

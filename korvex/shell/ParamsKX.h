@@ -80,6 +80,12 @@ class TParamsKX {
   // Writes the ini fields back (not ProgFTP, the updater folder or the CONF fields).
   void Zapisz();
 
+  // The login to the sibling program Wendaro's database: [Config] WendaroUser and WendaroPass,
+  // read on each call and never written back; their defaults are the program's former built-in
+  // ones. Neither is ever shown or traced.
+  QString WendaroUzytkownik();
+  QString WendaroHaslo();
+
   // The switch table shared by reading and writing.
   struct Przelacznik {
     const char* klucz;
