@@ -62,6 +62,8 @@ bool ZwolnijDtmSprM() {
   if (!g_modulSprM) return true;
   g_modulSprM->qrySprM.close();
   if (LicznikOtwarc > 0) --LicznikOtwarc;
+  // freed with its last user: it must not outlive the core connection
+  if (LicznikOtwarc == 0) g_modulSprM.reset();
   return true;
 }
 

@@ -119,7 +119,7 @@ class TdtmSprM {
   bool wewnetrznyZapis_ = false;
 };
 
-// The module's instance (none before the first opening) and its users.
+// The module's instance while it has users, and their count.
 TdtmSprM* dtmSprM();
 namespace dmSprM {
 extern int LicznikOtwarc;
