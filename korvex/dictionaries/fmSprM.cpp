@@ -342,8 +342,10 @@ void TfrmSprM::Zbuduj() {
   ldol->addWidget(btnZamknij);
   glowny->addLayout(ldol);
 
-  for (gui::DbGrid* g : {DokumentyGrid, KopiaJakoProtokolPomiaruGrid, ZadaniaGrid, CeleGrid, MiernikiGrid, WartosciGrid})
+  for (gui::DbGrid* g : {DokumentyGrid, KopiaJakoProtokolPomiaruGrid, ZadaniaGrid, CeleGrid, MiernikiGrid, WartosciGrid}) {
     SzybkieSzukanie_f::Podlacz(g);
+    g->installEventFilter(this);
+  }
 }
 
 void TfrmSprM::UstawTryb(int tryb) {
@@ -419,6 +421,7 @@ void TfrmSprM::SetEdProps() {
 void TfrmSprM::UstawKontrolkiWartosci() {
   const bool mozna = MoznaEdytowac() && dane_.ZapisDoJednostki;
   UstawEdycjeWartosci(mozna);
+  WartoscDodajButton->setEnabled(mozna && !dane_.kbmListMi.isEmpty() && !dane_.kbmListZad.isEmpty());
   db::MemTable& w = dane_.kbmListMiW;
   const bool jest = !w.isEmpty();
   WartoscUsunButton->setEnabled(mozna && jest && !w.fieldByName(QStringLiteral("DATA_M2")).isNull());
@@ -687,6 +690,14 @@ void TfrmSprM::reject() { close(); }
 
 bool TfrmSprM::eventFilter(QObject* o, QEvent* e) {
   if (o == UwagiDoWartosciEdit && e->type() == QEvent::FocusIn) dane_.UwagiEdytowane = true;
+  if (e->type() == QEvent::Resize) {
+    // one column of each grid takes the free width
+    static const std::pair<const char*, const char*> rozciagane[] = {
+        {"DokumentyGrid", "NUMER_S"}, {"KopiaJakoProtokolPomiaruGrid", "NUMER_S"}, {"ZadaniaGrid", "NAZWA"},
+        {"CeleGrid", "CEL"},          {"MiernikiGrid", "NAZWA"},                   {"WartosciGrid", "RODZAJ"}};
+    for (const auto& [siatka, pole] : rozciagane)
+      if (o->objectName() == QLatin1String(siatka)) Util::RozciagnijKolumne(static_cast<gui::DbGrid*>(o), QLatin1String(pole));
+  }
   return QDialog::eventFilter(o, e);
 }
 
