@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -696,7 +697,13 @@ bool TfrmSprM::eventFilter(QObject* o, QEvent* e) {
         {"DokumentyGrid", "NUMER_S"}, {"KopiaJakoProtokolPomiaruGrid", "NUMER_S"}, {"ZadaniaGrid", "NAZWA"},
         {"CeleGrid", "CEL"},          {"MiernikiGrid", "NAZWA"},                   {"WartosciGrid", "RODZAJ"}};
     for (const auto& [siatka, pole] : rozciagane)
-      if (o->objectName() == QLatin1String(siatka)) Util::RozciagnijKolumne(static_cast<gui::DbGrid*>(o), QLatin1String(pole));
+      if (o->objectName() == QLatin1String(siatka)) {
+        // after the grid has laid its viewport out at the new size
+        QPointer<gui::DbGrid> g = static_cast<gui::DbGrid*>(o);
+        const QString p = QLatin1String(pole);
+        QMetaObject::invokeMethod(
+            this, [g, p] { if (g) Util::RozciagnijKolumne(g, p); }, Qt::QueuedConnection);
+      }
   }
   return QDialog::eventFilter(o, e);
 }
