@@ -9,13 +9,16 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <vector>
 
 #include "korvex/dictionaries/dmMiernikiEksportImport.h"
 #include "korvex/dictionaries/fmSprM.h"
 #include "korvex/dictionaries/tests/SprMTestowe.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/Sesja.h"
+#include "korvex/shell/dmMain.h"
 #include "korvex/testing/UzytkownicyPomoc.h"
+#include "platform/gui/DbDateEdit.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
 #include <QStringList>
+#include <memory>
+#include <stdexcept>
 
 #include "korvex/dictionaries/dtmSprM.h"
 #include "korvex/dictionaries/tests/SlownikiTestowe.h"
