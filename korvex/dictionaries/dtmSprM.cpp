@@ -633,7 +633,8 @@ bool TdtmSprM::WartoscTypu(int typ, const TWartoscEdytora& w, QVariant& wartosc,
 }
 
 bool TdtmSprM::ZapiszWartosc(int akcja, const TWartoscEdytora& w) {
-  if (kbmListMi.isEmpty() || kbmListZad.isEmpty() || !DokumentMaKlucz()) return false;
+  // an approved document takes no values
+  if (kbmListMi.isEmpty() || kbmListZad.isEmpty() || !DokumentMaKlucz() || Zatwierdzony()) return false;
   const QDate dzien = QDate::fromString(w.dzien.trimmed(), kFormatDniaSprM);
   if (!dzien.isValid()) {
     gui::messageBox().show(QStringLiteral("Nieprawidłowa data!"), QStringLiteral("OSTRZEŻENIE"));
