@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Seeds an upgraded demo database with what the measure plans and protocols need until the
+# windows that make them are used: one unit, a task of it with a goal, and an amount measure of
+# that goal valid from 2001. Safe to run more than once.
+#   scripts/demo-mierniki.sh <file.fdb>
+set -euo pipefail
+file=${1:?database file}
+isql-fb -q -b -ch UTF8 "$file" -user SYSDBA <<'SQL'
+UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ, BUDZET) VALUES ('U', 'Urząd', 0, 1) MATCHING (TYP_JB);
+INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT)
+  SELECT 0, 'UG', 'U', 'Urząd Gminy', '2001-01-01', '2080-12-31', 0 FROM RDB$DATABASE
+  WHERE NOT EXISTS (SELECT 1 FROM KX_S_JB WHERE KOD_JB = 'UG');
+COMMIT;
+UPDATE KX_S_JB SET ID_PARENT = ID_JB WHERE ID_PARENT = 0;
+INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, ID_UCHWALY, KOD_Z, PRZEPLYW, ZAD_LEVEL, LEVEL_NO, NAZWA, ZAD_PARENT,
+    DATAH_OD, DATAH_DO)
+  SELECT 90001, 0, (SELECT FIRST 1 ID_JB FROM KX_S_JB WHERE KOD_JB = 'UG'), 0, 'ZM1', 'W', 0, 0, 'Dowóz uczniów do szkół', 0,
+    '2001-01-01', '2080-12-31' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM KX_ZADANIA WHERE ID_ZADANIA = 90001);
+INSERT INTO KX_CELE (ID_CEL, ID_CHIST, ID_ZADANIA, CEL)
+  SELECT 90002, 0, 90001, 'Dostępność szkół dla uczniów z dalszych miejscowości' FROM RDB$DATABASE
+  WHERE NOT EXISTS (SELECT 1 FROM KX_CELE WHERE ID_CEL = 90002);
+INSERT INTO S_MIERNIKI (ID_MIERNIK, ID_MHIST, KOD, NAZWA, TYP, JMIARY, DATA_OD, DATA_DO)
+  SELECT 90003, 0, 'KM', 'Koszt dowozu jednego ucznia', 4, 'zł', '2001-01-01', '2080-12-31' FROM RDB$DATABASE
+  WHERE NOT EXISTS (SELECT 1 FROM S_MIERNIKI WHERE ID_MIERNIK = 90003);
+INSERT INTO KX_MIERNIKI (ID_MIERNIKI, ID_CEL, ID_MIERNIK)
+  SELECT 90004, 90002, 90003 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM KX_MIERNIKI WHERE ID_MIERNIKI = 90004);
+COMMIT;
+SQL
