@@ -14,6 +14,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/report/Rtf.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace BudzetJWersje {
@@ -256,6 +257,37 @@ void KopiujZawartosc(db::Connection& db, int idZrodla, int idCel, const QHash<in
                                "(u.KOD starting with 'POZ' or u.KOD starting with 'ZRF')"),
                 {{QStringLiteral("S"), idZrodla}}, QStringLiteral("KX_UWAGI"), {{QStringLiteral("IDSPRAW"), idCel}},
                 mapuj);
+}
+
+QString Uzasadnienie(db::Connection& db, int tryb, int idSpraw, const QString& przeplyw) {
+  return db
+      .value(QStringLiteral("SELECT FIRST 1 UWAGI FROM KX_UWAGI WHERE IDSPRAW=:S AND PRZEPLYW=:F AND KOD=:K AND IDD IS "
+                            "NULL AND ID_ZF IS NULL AND ID_UCHWALY IS NULL"),
+             {{QStringLiteral("S"), idSpraw},
+              {QStringLiteral("F"), przeplyw},
+              {QStringLiteral("K"), QStringLiteral("PRZ") + (tryb == 1 ? QLatin1Char('W') : QLatin1Char('B'))}})
+      .toString();
+}
+
+void ZapiszUzasadnienie(db::Connection& db, int tryb, int idSpraw, const QString& przeplyw, const QString& tekst) {
+  // cut at the first NUL, as every note is
+  const QString t = tekst.left(tekst.indexOf(QChar(0)) < 0 ? tekst.size() : tekst.indexOf(QChar(0)));
+  // rich text of blanks only counts as empty
+  const bool pusty = t.trimmed().isEmpty() || report::rtfToHtml(t).plain.trimmed().isEmpty();
+  jednaTransakcja(db, [&] {
+    const QVariantMap k{{QStringLiteral("S"), idSpraw},
+                        {QStringLiteral("F"), przeplyw},
+                        {QStringLiteral("K"), QStringLiteral("PRZ") + (tryb == 1 ? QLatin1Char('W') : QLatin1Char('B'))}};
+    db.execute(QStringLiteral("DELETE FROM KX_UWAGI WHERE IDSPRAW=:S AND PRZEPLYW=:F AND KOD=:K AND IDD IS NULL AND "
+                              "ID_ZF IS NULL AND ID_UCHWALY IS NULL"),
+               k);
+    if (pusty) return;
+    QVariantMap p = k;
+    p.insert(QStringLiteral("U"), t);
+    db.execute(QStringLiteral("INSERT INTO KX_UWAGI (IDD, IDSPRAW, ID_ZF, ID_UCHWALY, KOD, PRZEPLYW, UWAGI) VALUES (NULL, "
+                              ":S, NULL, NULL, :K, :F, :U)"),
+               p);
+  });
 }
 
 int NowaPustaWersja(db::Connection& db, int idJB, int idUchwaly) {

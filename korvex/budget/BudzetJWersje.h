@@ -50,6 +50,12 @@ void KopiujZadania(db::Connection& db, const QString& selectZadan, const QVarian
 // the target, positions mapped by the table of old to new keys. No commit.
 void KopiujZawartosc(db::Connection& db, int idZrodla, int idCel, const QHash<int, int>& nowePozycje);
 
+// The justification of a flow of the version ("PRZB" / "PRZW"); empty when there is none.
+QString Uzasadnienie(db::Connection& db, int tryb, int idSpraw, const QString& przeplyw);
+// Stores the justification and commits; a text with nothing but blanks (also as rich text) is
+// not stored, and an existing one emptied so is deleted.
+void ZapiszUzasadnienie(db::Connection& db, int tryb, int idSpraw, const QString& przeplyw, const QString& tekst);
+
 // New empty version with the accepted requests merged in; its key, 0 after a failure (reported).
 int NowaPustaWersja(db::Connection& db, int idJB, int idUchwaly);
 // New version holding a copy of the plan version: positions (in every flow), their splits and

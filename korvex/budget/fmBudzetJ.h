@@ -12,7 +12,9 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -93,6 +95,24 @@ class TfrmBudzetJ : public QDialog {
   // Keys of the window while it is active (key preview); true when the key was handled.
   bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
 
+  // ---- versions (plans page), notes and financing sources
+  void mnuNowaWersjaClick();
+  void mnuKopiujDaneClick();
+  void mnuPoprzedniRokClick();
+  void BtnZatwClick();
+  void BtnArchClick();
+  void btnWersjaOstClick();
+  void btnEdPodstPClick();
+  // "Uzasadnienie" of the current flow: written and committed at once; blanks only delete it.
+  void spbUwagiPrzepClick();
+  void SpeedButton2Click();
+  void chkEdZadKClick();
+  void btnPrzepiszSumeZrodelClick();
+  // The labels "Wartość:", "Suma:" and "Różnica:" of the current position.
+  void PokazSumyZrodel();
+  // Shows the version, approved or made final, selected in the versions list.
+  void PokazWersje(int idSpraw);
+
   // ---- controls
   QTabWidget* pgBudzetJ;
   QWidget *tabWnioski, *tabPlany, *TabWnioskiInfo, *tabWersionInfo, *tabBJPoz, *TabPrzyRoz, *tabZadania;
@@ -130,6 +150,16 @@ class TfrmBudzetJ : public QDialog {
   QDoubleSpinBox *spnProcentUb, *spnProcentUbPW;
   QPushButton *btnZatwiedzPoz, *btnZatwierdzPR;
   // bottom
+  QMenu* PopupMenu1 = nullptr;
+  QAction *mnuNowaWersja = nullptr, *mnuKopiujDane = nullptr, *mnuPoprzedniRok = nullptr;
+  QPushButton* btnEdPodstP = nullptr;
+  QWidget* pnlEdZadK = nullptr;
+  gui::DbGrid* GridZrFin = nullptr;
+  gui::DbLookupCombo* DBZrFin = nullptr;
+  gui::DbLineEdit *DBPlan = nullptr, *DBZmianaP = nullptr, *DBZmianaM = nullptr;
+  QLabel *lblWartoscPlanu = nullptr, *lblSumaZadaniaK = nullptr, *lblRoznicaPlanu = nullptr, *lblRoznica = nullptr;
+  QPushButton* ButtonSumaZrFin = nullptr;
+  QPlainTextEdit* edUwagiPoz1 = nullptr;
   QPushButton *btnPrint, *BtnClose, *btnPrzewWyk;
   QToolButton* BtnClose1;
   QLineEdit* edID_COMPARE;
@@ -157,6 +187,9 @@ class TfrmBudzetJ : public QDialog {
   QWidget* zbudujStroneWnioskow();
   QWidget* zbudujStronePozycji();
   QWidget* zbudujStronePR();
+  QWidget* zbudujPanelZrodel(QWidget* rodzic);
+  void polaczWersje();
+  int biezacaJednostka() const;
   void pgBudzetJChange(int indeks);
   bool wolnoOpuscic(QWidget* strona);
   void wejdzNaStrone(QWidget* strona);

@@ -207,3 +207,32 @@ TEST_F(WersjeBJ, ThePreviousYearBringsPositionsAndSplitsSkippingUnmatchedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WersjeBJ, AJustificationOfBlanksIsNotStoredAndEmptyingDeletesIt) {
+  const int v = nowaWersja(1);
+  struct Przypadek {
+    const char* tekst;
+    bool zapisany;
+  };
+  const Przypadek przypadki[] = {{"   ", false},
+                                 {"Uzasadnienie wydatków 2024", true},
+                                 {"{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}}\\f0  \\par }", false},
+                                 {"nowe", true},
+                                 {"", false}};
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.tekst);
+    W::ZapiszUzasadnienie(DB(), 0, v, QStringLiteral("W"), QString::fromUtf8(p.tekst));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_UWAGI WHERE KOD='PRZB' AND IDSPRAW=:S AND PRZEPLYW='W'"),
+                     {{QStringLiteral("S"), v}}),
+              p.zapisany ? 1 : 0);
+    EXPECT_EQ(W::Uzasadnienie(DB(), 0, v, QStringLiteral("W")), p.zapisany ? QString::fromUtf8(p.tekst) : QString());
+  }
+  // the request kind is kept apart
+  W::ZapiszUzasadnienie(DB(), 1, v, QStringLiteral("W"), QStringLiteral("wniosek"));
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_UWAGI WHERE KOD='PRZW'")), 1);
+  EXPECT_EQ(W::Uzasadnienie(DB(), 0, v, QStringLiteral("W")), QString());
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// The unit-plan window's version actions, notes and financing-source panel.
+#include <QAction>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "korvex/budget/BudzetJWersje.h"
+#include "korvex/budget/dtmBudzetJ.h"
+#include "korvex/budget/fmBudzetJ.h"
+#include "korvex/shell/dtmMain.h"
+#include "korvex/shell/fmDBRichEditor.h"
+#include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/gui/DataError.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLineEdit.h"
+#include "platform/gui/DbLookupCombo.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/sys/SilentAbort.h"
+
+namespace {
+
+bool potwierdz(const QString& tekst) {
+  return gui::messageBox().show(tekst, QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes;
+}
+QString pieniadze(const Currency& c) { return c.format(2, QLatin1Char(' '), QLatin1Char(',')); }
+
+}  // namespace
+
+int TfrmBudzetJ::biezacaJednostka() const {
+  if (!dtm_ || !dtm_->qryJB.isActive() || dtm_->qryJB.isEmpty()) return 0;
+  return dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger();
+}
+
+QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
+  auto* p = new QWidget(rodzic);
+  p->setObjectName(QStringLiteral("pnlEdZadK"));
+  p->setMinimumWidth(380);
+  auto* l = new QVBoxLayout(p);
+  db::MemTable* z = &Pozycje->kbmZadaniaK;
+  GridZrFin = new gui::DbGrid(p);
+  GridZrFin->setObjectName(QStringLiteral("GridZrFin"));
+  GridZrFin->setReadOnly(true);
+  GridZrFin->setRowSelect(true);
+  GridZrFin->addColumn(QStringLiteral("ZrFin"), QStringLiteral("Źródło finansowania"), 160);
+  GridZrFin->addColumn(QStringLiteral("PLAN"), QStringLiteral("Plan"), 90);
+  GridZrFin->addColumn(QStringLiteral("ZMIANA_P"), QStringLiteral("Zwiększenie"), 90);
+  GridZrFin->addColumn(QStringLiteral("ZMIANA_M"), QStringLiteral("Zmniejszenie"), 90);
+  GridZrFin->addColumn(QStringLiteral("PlanNowy"), QStringLiteral("Plan po zmianach"), 90);
+  GridZrFin->setDataset(z);
+  l->addWidget(GridZrFin, 1);
+  auto* f = new QFormLayout;
+  DBZrFin = new gui::DbLookupCombo(p);
+  DBZrFin->setObjectName(QStringLiteral("DBZrFin"));
+  DBZrFin->setField(z, QStringLiteral("ID_ZF"));
+  DBPlan = new gui::DbLineEdit(p);
+  DBPlan->setField(z, QStringLiteral("PLAN"));
+  DBZmianaP = new gui::DbLineEdit(p);
+  DBZmianaP->setField(z, QStringLiteral("ZMIANA_P"));
+  DBZmianaM = new gui::DbLineEdit(p);
+  DBZmianaM->setField(z, QStringLiteral("ZMIANA_M"));
+  f->addRow(QStringLiteral("Źr. fin.:"), DBZrFin);
+  f->addRow(QStringLiteral("Plan:"), DBPlan);
+  f->addRow(QStringLiteral("Zwiększenie:"), DBZmianaP);
+  f->addRow(QStringLiteral("Zmniejszenie:"), DBZmianaM);
+  l->addLayout(f);
+  auto* nav = new QHBoxLayout;
+  const std::pair<const char*, const char*> akcje[] = {{"insert", "+"}, {"delete", "−"}, {"post", "✓"}, {"cancel", "✗"}};
+  for (const auto& [a, tekst] : akcje) {
+    auto* b = new QPushButton(QString::fromUtf8(tekst), p);
+    b->setObjectName(QStringLiteral("zr_") + QString::fromLatin1(a));
+    b->setMaximumWidth(32);
+    nav->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, z, akcja = QString::fromLatin1(a)] {
+      gui::runGuarded([&] {
+        if (akcja == QLatin1String("insert")) {
+          if (!Pozycje->memBudzet_J_POZ.isEmpty()) z->append();
+        } else if (akcja == QLatin1String("delete")) {
+          if (!z->isEmpty()) z->remove();
+        } else if (akcja == QLatin1String("post")) {
+          if (z->isEditing()) z->post();
+        } else if (z->isEditing()) {
+          z->cancel();
+        }
+      });
+    });
+  }
+  ButtonSumaZrFin = new QPushButton(QStringLiteral("Przepisz sumę"), p);
+  ButtonSumaZrFin->setObjectName(QStringLiteral("ButtonSumaZrFin"));
+  ButtonSumaZrFin->setToolTip(QStringLiteral("Przepisz sumę źródeł do pozycji planu/wniosku"));
+  connect(ButtonSumaZrFin, &QPushButton::clicked, this, [this] { btnPrzepiszSumeZrodelClick(); });
+  nav->addWidget(ButtonSumaZrFin);
+  l->addLayout(nav);
+  auto* sumy = new QFormLayout;
+  lblWartoscPlanu = new QLabel(QStringLiteral("0"), p);
+  lblSumaZadaniaK = new QLabel(QStringLiteral("0"), p);
+  lblRoznicaPlanu = new QLabel(QStringLiteral("0"), p);
+  lblRoznica = new QLabel(QStringLiteral("Różnica:"), p);
+  for (QLabel* x : {lblRoznicaPlanu, lblRoznica}) x->setStyleSheet(QStringLiteral("color: red"));
+  lblWartoscPlanu->setObjectName(QStringLiteral("lblWartoscPlanu"));
+  lblSumaZadaniaK->setObjectName(QStringLiteral("lblSumaZadaniaK"));
+  lblRoznicaPlanu->setObjectName(QStringLiteral("lblRoznicaPlanu"));
+  sumy->addRow(QStringLiteral("Wartość:"), lblWartoscPlanu);
+  sumy->addRow(QStringLiteral("Suma:"), lblSumaZadaniaK);
+  sumy->addRow(lblRoznica, lblRoznicaPlanu);
+  l->addLayout(sumy);
+  p->hide();
+  Pozycje->poZmianieZrodel = [this] { PokazSumyZrodel(); };
+  db::MemTable& t = Pozycje->memBudzet_J_POZ;
+  t.afterScroll = [this, dalej = t.afterScroll](db::Dataset& ds) {
+    if (dalej) dalej(ds);
+    PokazSumyZrodel();
+  };
+  return p;
+}
+
+void TfrmBudzetJ::polaczWersje() {
+  PopupMenu1 = new QMenu(this);
+  mnuNowaWersja = PopupMenu1->addAction(QStringLiteral("Nowa wersja"));
+  mnuKopiujDane = PopupMenu1->addAction(QStringLiteral("Skopiuj dane z aktywnej wersji projektu"));
+  mnuPoprzedniRok = PopupMenu1->addAction(QStringLiteral("Przepisz dane z poprzedniego roku"));
+  mnuNowaWersja->setObjectName(QStringLiteral("mnuNowaWersja"));
+  mnuKopiujDane->setObjectName(QStringLiteral("mnuKopiujDane"));
+  mnuPoprzedniRok->setObjectName(QStringLiteral("mnuPoprzedniRok"));
+  connect(PopupMenu1, &QMenu::aboutToShow, this,
+          [this] { mnuKopiujDane->setVisible(dtm_ && dtm_->qryBudzetJ.isActive() && !dtm_->qryBudzetJ.isEmpty()); });
+  btnNewMnu->setMenu(PopupMenu1);
+  connect(mnuNowaWersja, &QAction::triggered, this, [this] { gui::runGuarded([this] { mnuNowaWersjaClick(); }); });
+  connect(mnuKopiujDane, &QAction::triggered, this, [this] { gui::runGuarded([this] { mnuKopiujDaneClick(); }); });
+  connect(mnuPoprzedniRok, &QAction::triggered, this, [this] { gui::runGuarded([this] { mnuPoprzedniRokClick(); }); });
+  connect(BtnNew, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { mnuNowaWersjaClick(); }); });
+  connect(BtnZatw, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { BtnZatwClick(); }); });
+  connect(BtnArch, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { BtnArchClick(); }); });
+  connect(btnWersjaOst, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnWersjaOstClick(); }); });
+  connect(btnEdPodstP, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnEdPodstPClick(); }); });
+  for (QPushButton* b : {spbUwagiPrzep11, spbUwagiPrzep12, spbUwagiPrzep21, spbUwagiPrzep22})
+    connect(b, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { spbUwagiPrzepClick(); }); });
+  for (QPushButton* b : {SpeedButton2, SpeedButton3})
+    connect(b, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { SpeedButton2Click(); }); });
+}
+
+void TfrmBudzetJ::PokazWersje(int idSpraw) {
+  if (!dtm_) return;
+  dtm_->qryBudzetJ.refresh();
+  if (idSpraw) dtm_->qryBudzetJ.locate(QStringLiteral("IDSPRAW"), idSpraw);
+}
+
+void TfrmBudzetJ::mnuNowaWersjaClick() {
+  if (!dtm_ || !TrybPlanow()) return;
+  WymagajBrakuEdycji();
+  if (!potwierdz(QStringLiteral("Czy chcesz utworzyć nową wersję projektu?"))) return;
+  const int id = BudzetJWersje::NowaPustaWersja(GlownyModulDanych().DB, biezacaJednostka(), uchwala("ID_UCHWALY").toInt());
+  if (!id) return;
+  btnPrint->setEnabled(true);
+  PokazWersje(id);
+}
+
+void TfrmBudzetJ::mnuKopiujDaneClick() {
+  if (!dtm_ || !TrybPlanow() || dtm_->qryBudzetJ.isEmpty()) return;
+  WymagajBrakuEdycji();
+  if (!potwierdz(QStringLiteral("Czy chcesz utworzyć nową wersję projektu i skopiować dane z wersji nr ") +
+                 wersja("WERSJA").toString() + QStringLiteral("?")))
+    return;
+  const int id = BudzetJWersje::KopiujWersje(GlownyModulDanych().DB, wersja("IDSPRAW").toInt(), biezacaJednostka(),
+                                             uchwala("ID_UCHWALY").toInt());
+  PokazWersje(id);
+}
+
+void TfrmBudzetJ::mnuPoprzedniRokClick() {
+  if (!dtm_) return;
+  if (!TrybPlanow() || uchwala("TYPSPR").toString().trimmed() != QLatin1String("KX")) {
+    gui::messageBox().show(QStringLiteral("Przepisanie danych z poprzedniego roku jest możliwe tylko dla projektu "
+                                          "budżetu! Operacja anulowana!"),
+                           QString());
+    return;
+  }
+  WymagajBrakuEdycji();
+  if (!potwierdz(QStringLiteral("Czy chcesz utworzyć nową wersję projektu i skopiować dane z poprzedniego roku?")))
+    return;
+  dtm_->WczytajPlanPoprzedniegoRoku(9);
+  if (dtm_->kbmPlanPrzepisany.isEmpty()) {
+    if (!potwierdz(QStringLiteral("Brak wersji uchwalonej! Czy chcesz pobrać z wersji ostatecznej ?"))) return;
+    dtm_->WczytajPlanPoprzedniegoRoku(0);
+    if (dtm_->kbmPlanPrzepisany.isEmpty()) {
+      gui::messageBox().show(QStringLiteral("Brak pozycji z poprzedniego roku do przepisania!"), QString());
+      return;
+    }
+  }
+  dtm_->OtworzPrzewidywaneWykonanie();
+  BudzetJWersje::PrzeliczeniePlanuPoprzedniegoRoku()(dtm_->kbmPlanPrzepisany);
+  const int rok = dtmMain() ? dtmMain()->RokBiezacy().trimmed().toInt() : 0;
+  const int id = BudzetJWersje::PrzepiszPlanPoprzedniegoRoku(GlownyModulDanych().DB, biezacaJednostka(),
+                                                             uchwala("ID_UCHWALY").toInt(), rok, dtm_->kbmPlanPrzepisany);
+  PokazWersje(id);
+}
+
+void TfrmBudzetJ::BtnZatwClick() {
+  if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+  const int status = wersja("STATUS").toInt();
+  if ((status == 0 || status == 1) && wersja("DATAZATW").isNull() &&
+      potwierdz(QStringLiteral("Czy jesteś pewien, że chcesz zatwierdzić wybraną wersję projektu.")))
+    BudzetJWersje::Zatwierdz(GlownyModulDanych().DB, FTryb, wersja("IDSPRAW").toInt());
+  PokazWersje(wersja("IDSPRAW").toInt());
+}
+
+void TfrmBudzetJ::BtnArchClick() {
+  if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+  const int status = wersja("STATUS").toInt();
+  if ((status == 0 || status == 1) &&
+      potwierdz(QStringLiteral("Czy chcesz zablokować i przenieść do archiwim wybraną wersję projektu?")))
+    BudzetJWersje::Archiwizuj(GlownyModulDanych().DB, FTryb, wersja("IDSPRAW").toInt());
+  PokazWersje(wersja("IDSPRAW").toInt());
+}
+
+void TfrmBudzetJ::btnWersjaOstClick() {
+  if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+  const int status = wersja("STATUS").toInt();
+  const int id = wersja("IDSPRAW").toInt();
+  if (status != 0 && status != 10 &&
+      potwierdz(QStringLiteral("Czy chcesz ustawić wybraną wersję projektu jako ostateczną?")))
+    BudzetJWersje::UstawOstateczna(GlownyModulDanych().DB, FTryb, id);
+  PokazWersje(id);
+}
+
+void TfrmBudzetJ::btnEdPodstPClick() {
+  if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+  fmDBRichEditor::EdytujTekst(dtm_->qryBudzetJ, QStringLiteral("UWAGI"), QStringLiteral("Edycja uwag do wersji projektu"));
+}
+
+void TfrmBudzetJ::spbUwagiPrzepClick() {
+  if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+  static const QHash<QString, QString> tytuly = {{QStringLiteral("D"), QStringLiteral("Uzasadnienie dochodów")},
+                                                 {QStringLiteral("W"), QStringLiteral("Uzasadnienie wydatków")},
+                                                 {QStringLiteral("S"), QStringLiteral("Uzasadnienie stanu środków")},
+                                                 {QStringLiteral("P"), QStringLiteral("Uzasadnienie przychodów")},
+                                                 {QStringLiteral("R"), QStringLiteral("Uzasadnienie rozchodów")}};
+  const int idSpraw = wersja("IDSPRAW").toInt();
+  const QString przeplyw = Przeplyw();
+  db::Connection& db = GlownyModulDanych().DB;
+  db::MemTable t;
+  t.addField(QStringLiteral("UWAGI"), db::FieldType::Memo);
+  t.open();
+  t.appendRecord({BudzetJWersje::Uzasadnienie(db, FTryb, idSpraw, przeplyw)});
+  if (!fmDBRichEditor::EdytujTekst(t, QStringLiteral("UWAGI"), tytuly.value(przeplyw))) return;
+  BudzetJWersje::ZapiszUzasadnienie(db, FTryb, idSpraw, przeplyw, t.fieldByName(QStringLiteral("UWAGI")).asString());
+  const bool jest = !BudzetJWersje::Uzasadnienie(db, FTryb, idSpraw, przeplyw).isEmpty();
+  const bool pr = przeplyw == QLatin1String("P") || przeplyw == QLatin1String("R");
+  (pr ? spbUwagiPrzep21 : spbUwagiPrzep11)->setVisible(jest);
+  (pr ? spbUwagiPrzep22 : spbUwagiPrzep12)->setVisible(!jest);
+}
+
+void TfrmBudzetJ::SpeedButton2Click() {
+  db::MemTable& t = Pozycje->memBudzet_J_POZ;
+  if (!t.isActive() || t.isEmpty()) return;
+  bool ok = false;
+  const QString tekst = QInputDialog::getMultiLineText(this, QStringLiteral("Uwagi do pozycji"), QString(),
+                                                       t.fieldByName(QStringLiteral("UWAGI")).asString(), &ok);
+  if (!ok) return;
+  if (!t.isEditing()) t.edit();
+  t.fieldByName(QStringLiteral("UWAGI")).setValue(tekst);
+  t.post();
+}
+
+void TfrmBudzetJ::chkEdZadKClick() {
+  gui::runGuarded([this] {
+    const bool on = chkEdZadK->isChecked() && !Pozycje->memBudzet_J_POZ.isEmpty() && Pozycje->ZrodlaWPrzeplywie();
+    chkEdZadK->setChecked(on);
+    if (on && dtm_) {
+      db::Dataset& zr = dtm_->tblZrFin;
+      zr.onFilterRecord = [this](db::Dataset& ds, bool& a) {
+        a = TPozycjeBudzetuJ::ZrodloDlaPrzeplywu(Przeplyw(), ds.fieldByName(QStringLiteral("PRZEPLYW")).asString());
+      };
+      zr.setFiltered(true);
+      zr.refilter();
+      DBZrFin->setList(&zr, QStringLiteral("ID_ZRFIN"), QStringLiteral("KOD_ZRFIN;NAZWA"));
+      Pozycje->kbmZadaniaK.fieldByName(QStringLiteral("ZrFin"))
+          .setLookup(QStringLiteral("ID_ZF"), &zr, QStringLiteral("ID_ZRFIN"), QStringLiteral("NAZWA"));
+      if (!Pozycje->kbmZadaniaK.isActive()) Pozycje->kbmZadaniaK.open();
+      const bool zmiana = Pozycje->U.TrybZmian;
+      DBPlan->setEnabled(!zmiana);
+      DBZmianaP->setEnabled(zmiana);
+      DBZmianaM->setEnabled(zmiana);
+    }
+    pnlEdZadK->setVisible(on);
+    PokazSumyZrodel();
+  });
+}
+
+void TfrmBudzetJ::btnPrzepiszSumeZrodelClick() {
+  gui::runGuarded([this] { Pozycje->PrzepiszSumeZrodel(); });
+}
+
+void TfrmBudzetJ::PokazSumyZrodel() {
+  if (!lblSumaZadaniaK) return;
+  if (!Pozycje->memBudzet_J_POZ.isActive() || Pozycje->memBudzet_J_POZ.isEmpty()) {
+    for (QLabel* l : {lblWartoscPlanu, lblSumaZadaniaK, lblRoznicaPlanu}) l->setText(QStringLiteral("0"));
+    lblRoznica->hide();
+    lblRoznicaPlanu->hide();
+    return;
+  }
+  const Currency suma = Pozycje->SumaZrodel(), wartosc = Pozycje->WartoscPozycji();
+  lblSumaZadaniaK->setText(pieniadze(suma));
+  lblWartoscPlanu->setText(pieniadze(wartosc));
+  const bool rozne = !(suma - wartosc).isZero();
+  lblRoznicaPlanu->setText(pieniadze(suma - wartosc));
+  lblRoznica->setVisible(rozne);
+  lblRoznicaPlanu->setVisible(rozne);
+}
