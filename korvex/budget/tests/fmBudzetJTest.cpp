@@ -314,3 +314,36 @@ TEST_F(OknoBJ, ClosingWithoutSavingDropsAQueuedDeletion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
+  prawa(kPrawaPlanu);
+  const int v1 = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  auto stan = [this](const char* pole) {
+    return DB().value(QStringLiteral("SELECT %1 FROM KX_BUDZET_J WHERE WERSJA=2").arg(QLatin1String(pole)));
+  };
+  boxes.answer(gui::MsgButton::Yes);
+  o.mnuNowaWersja->trigger();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Czy chcesz utworzyć nową wersję projektu?")});
+  EXPECT_EQ(stan("STATUS").toInt(), 1);
+  EXPECT_EQ(o.RxDBGrid3->dataset()->fieldByName(QStringLiteral("WERSJA")).asInteger(), 2);
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtnZatw->click();
+  EXPECT_FALSE(stan("DATAZATW").isNull());
+  boxes.answer(gui::MsgButton::Yes);
+  o.btnWersjaOst->click();
+  EXPECT_EQ(stan("STATUS").toInt(), 0);
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtnArch->click();
+  EXPECT_EQ(stan("STATUS").toInt(), 10);
+  // a cancelled question changes nothing
+  boxes.answer(gui::MsgButton::No);
+  o.mnuNowaWersja->trigger();
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
+  EXPECT_GT(v1, 0);
+}
+
+}  // namespace
