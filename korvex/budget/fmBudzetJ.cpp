@@ -1068,6 +1068,7 @@ void TfrmBudzetJ::FormShow() {
     cbZaang->setChecked(true);
     gui::runGuarded([this] { cbZaangClick(); });
   }
+  gui::runGuarded([this] { ZastosujSortowanie(); });
   fmCzekajObliczenia::KrokCzekaj();
 }
 
@@ -1572,7 +1573,13 @@ bool TfrmBudzetJ::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
   db::MemTable& t = Pozycje->memBudzet_J_POZ;
   QWidget* fokus = QApplication::focusWidget();
   if (m == Qt::ControlModifier && key == Qt::Key_Z) {
-    if (t.isEditing()) gui::runGuarded([&] { t.cancel(); });
+    if (t.isEditing()) {
+      gui::runGuarded([&] { t.cancel(); });
+    } else if (strona == tabBJPoz && chkEdZadK->isVisible()) {
+      // the sources panel opens and closes with the same keys
+      chkEdZadK->setChecked(!chkEdZadK->isChecked());
+      chkEdZadKClick();
+    }
     return true;
   }
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::NoModifier) {

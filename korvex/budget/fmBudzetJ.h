@@ -110,6 +110,11 @@ class TfrmBudzetJ : public QDialog {
   void btnPrzepiszSumeZrodelClick();
   // The labels "Wartość:", "Suma:" and "Różnica:" of the current position.
   void PokazSumyZrodel();
+  // Sort order of the source and task pickers ([Settings] DBZrFinSort, lcZadanie): "KOD_ZRFIN"
+  // or "NAZWA", "KOD_Z" or "NAZWA"; with zapisz the choice is written back.
+  void UstawSortowanieZrodel(const QString& wartosc, bool zapisz);
+  void UstawSortowanieZadan(const QString& wartosc, bool zapisz);
+  void ZastosujSortowanie();
   // Shows the version, approved or made final, selected in the versions list.
   void PokazWersje(int idSpraw);
 
@@ -159,6 +164,9 @@ class TfrmBudzetJ : public QDialog {
   gui::DbLineEdit *DBPlan = nullptr, *DBZmianaP = nullptr, *DBZmianaM = nullptr;
   QLabel *lblWartoscPlanu = nullptr, *lblSumaZadaniaK = nullptr, *lblRoznicaPlanu = nullptr, *lblRoznica = nullptr;
   QPushButton* ButtonSumaZrFin = nullptr;
+  QPushButton *spbPnlZadKChW1 = nullptr, *spbPnlZadKChW2 = nullptr, *SpeedButton4 = nullptr;
+  QPlainTextEdit* edUwagiZF = nullptr;
+  QAction *mniSWK = nullptr, *mniSWN = nullptr, *mniSWKZ = nullptr, *mniSWNZ = nullptr;
   QPlainTextEdit* edUwagiPoz1 = nullptr;
   QPushButton *btnPrint, *BtnClose, *btnPrzewWyk;
   QToolButton* BtnClose1;

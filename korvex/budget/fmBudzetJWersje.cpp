@@ -1,4 +1,5 @@
 // The unit-plan window's version actions, notes and financing-source panel.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -6,12 +7,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/budget/fmBudzetJ.h"
+#include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/ZQueryMakra.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/fmDBRichEditor.h"
 #include "platform/db/Connection.h"
@@ -96,6 +100,89 @@ QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
   connect(ButtonSumaZrFin, &QPushButton::clicked, this, [this] { btnPrzepiszSumeZrodelClick(); });
   nav->addWidget(ButtonSumaZrFin);
   l->addLayout(nav);
+  auto* szer = new QHBoxLayout;
+  spbPnlZadKChW1 = new QPushButton(QStringLiteral("Rozszerz panel"), p);
+  spbPnlZadKChW2 = new QPushButton(QStringLiteral("Zwęź panel"), p);
+  spbPnlZadKChW2->hide();
+  for (QPushButton* b : {spbPnlZadKChW1, spbPnlZadKChW2}) {
+    szer->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, b] {
+      const bool szeroki = b == spbPnlZadKChW1;
+      pnlEdZadK->setMinimumWidth(szeroki ? 600 : 380);
+      spbPnlZadKChW1->setVisible(!szeroki);
+      spbPnlZadKChW2->setVisible(szeroki);
+    });
+  }
+  SpeedButton4 = new QPushButton(QStringLiteral("Uwagi"), p);
+  SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+  szer->addWidget(SpeedButton4);
+  l->addLayout(szer);
+  edUwagiZF = new QPlainTextEdit(p);
+  edUwagiZF->setObjectName(QStringLiteral("edUwagiZF"));
+  edUwagiZF->hide();
+  l->addWidget(edUwagiZF);
+  connect(SpeedButton4, &QPushButton::clicked, this, [this, z] {
+    if (edUwagiZF->isVisible()) {
+      edUwagiZF->hide();
+      return;
+    }
+    edUwagiZF->setPlainText(z->isEmpty() ? QString() : z->fieldByName(QStringLiteral("UWAGI")).asString());
+    edUwagiZF->setReadOnly(z->isEmpty() || !DBPlan->parentWidget()->isEnabled());
+    edUwagiZF->show();
+  });
+  // the note goes into the source row when the editor is left; the save writes it
+  connect(edUwagiZF, &QPlainTextEdit::textChanged, this, [this, z] {
+    if (edUwagiZF->isReadOnly() || !edUwagiZF->hasFocus() || z->isEmpty()) return;
+    gui::runGuarded([&] {
+      if (!z->isEditing()) z->edit();
+      z->fieldByName(QStringLiteral("UWAGI")).setValue(edUwagiZF->toPlainText());
+    });
+  });
+  z->afterScroll = [this](db::Dataset& ds) {
+    if (edUwagiZF->isVisible())
+      edUwagiZF->setPlainText(ds.isEmpty() ? QString() : ds.fieldByName(QStringLiteral("UWAGI")).asString());
+  };
+  // increase and decrease exclude each other, as for positions
+  for (gui::DbLineEdit* e : {DBZmianaP, DBZmianaM})
+    connect(e, &QLineEdit::editingFinished, this, [this, z, e] {
+      gui::runGuarded([&] {
+        if (!z->isEditing()) return;
+        db::Field& ta = z->fieldByName(e == DBZmianaP ? QStringLiteral("ZMIANA_P") : QStringLiteral("ZMIANA_M"));
+        db::Field& druga = z->fieldByName(e == DBZmianaP ? QStringLiteral("ZMIANA_M") : QStringLiteral("ZMIANA_P"));
+        if (!ta.asCurrency().isZero()) druga.setAsCurrency(Currency());
+      });
+    });
+  DBZrFin->setContextMenuPolicy(Qt::ActionsContextMenu);
+  mniSWK = new QAction(QStringLiteral("Sortuj wg kodu"), DBZrFin);
+  mniSWN = new QAction(QStringLiteral("Sortuj wg nazwy"), DBZrFin);
+  for (QAction* a : {mniSWK, mniSWN}) {
+    a->setCheckable(true);
+    DBZrFin->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a] {
+      // choosing the ticked item does nothing
+      if (!a->isChecked()) {
+        a->setChecked(true);
+        return;
+      }
+      gui::runGuarded([&] {
+        UstawSortowanieZrodel(a == mniSWK ? QStringLiteral("KOD_ZRFIN") : QStringLiteral("NAZWA"), true);
+      });
+    });
+  }
+  lcZadanie->setContextMenuPolicy(Qt::ActionsContextMenu);
+  mniSWKZ = new QAction(QStringLiteral("Sortuj wg kodu"), lcZadanie);
+  mniSWNZ = new QAction(QStringLiteral("Sortuj wg nazwy"), lcZadanie);
+  for (QAction* a : {mniSWKZ, mniSWNZ}) {
+    a->setCheckable(true);
+    lcZadanie->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a] {
+      if (!a->isChecked()) {
+        a->setChecked(true);
+        return;
+      }
+      gui::runGuarded([&] { UstawSortowanieZadan(a == mniSWKZ ? QStringLiteral("KOD_Z") : QStringLiteral("NAZWA"), true); });
+    });
+  }
   auto* sumy = new QFormLayout;
   lblWartoscPlanu = new QLabel(QStringLiteral("0"), p);
   lblSumaZadaniaK = new QLabel(QStringLiteral("0"), p);
@@ -277,7 +364,10 @@ void TfrmBudzetJ::chkEdZadKClick() {
       };
       zr.setFiltered(true);
       zr.refilter();
-      DBZrFin->setList(&zr, QStringLiteral("ID_ZRFIN"), QStringLiteral("KOD_ZRFIN;NAZWA"));
+      DBZrFin->setList(&zr, QStringLiteral("ID_ZRFIN"),
+                       mniSWN->isChecked() ? QStringLiteral("NAZWA;KOD_ZRFIN") : QStringLiteral("KOD_ZRFIN;NAZWA"));
+      SpeedButton4->setToolTip(Przeplyw() == QLatin1String("D") ? QStringLiteral("Uwagi do źródła dochodów")
+                                                                : QStringLiteral("Uwagi do źródła finansowania"));
       Pozycje->kbmZadaniaK.fieldByName(QStringLiteral("ZrFin"))
           .setLookup(QStringLiteral("ID_ZF"), &zr, QStringLiteral("ID_ZRFIN"), QStringLiteral("NAZWA"));
       if (!Pozycje->kbmZadaniaK.isActive()) Pozycje->kbmZadaniaK.open();
@@ -287,6 +377,7 @@ void TfrmBudzetJ::chkEdZadKClick() {
       DBZmianaM->setEnabled(zmiana);
     }
     pnlEdZadK->setVisible(on);
+    edUwagiZF->hide();
     PokazSumyZrodel();
   });
 }
@@ -310,4 +401,55 @@ void TfrmBudzetJ::PokazSumyZrodel() {
   lblRoznicaPlanu->setText(pieniadze(suma - wartosc));
   lblRoznica->setVisible(rozne);
   lblRoznicaPlanu->setVisible(rozne);
+}
+
+// ------------------------------------------------------------------ sort preferences of the pickers
+
+void TfrmBudzetJ::UstawSortowanieZrodel(const QString& wartosc, bool zapisz) {
+  if (wartosc != QLatin1String("KOD_ZRFIN") && wartosc != QLatin1String("NAZWA")) return;
+  const bool kod = wartosc == QLatin1String("KOD_ZRFIN");
+  mniSWK->setChecked(kod);
+  mniSWN->setChecked(!kod);
+  if (zapisz) Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("DBZrFinSort"), wartosc);
+  if (!dtm_) return;
+  const bool otwarty = dtm_->tblZrFin.isActive();
+  dtm_->FMakraZrodel->UstawMakro(QStringLiteral("Sorted_Fields"), wartosc);
+  dtm_->FMakraZrodel->Zastosuj();
+  if (otwarty) dtm_->tblZrFin.open();
+  DBZrFin->setList(&dtm_->tblZrFin, QStringLiteral("ID_ZRFIN"),
+                   kod ? QStringLiteral("KOD_ZRFIN;NAZWA") : QStringLiteral("NAZWA;KOD_ZRFIN"));
+}
+
+void TfrmBudzetJ::UstawSortowanieZadan(const QString& wartosc, bool zapisz) {
+  if (wartosc != QLatin1String("KOD_Z") && wartosc != QLatin1String("NAZWA")) return;
+  const bool kod = wartosc == QLatin1String("KOD_Z");
+  mniSWKZ->setChecked(kod);
+  mniSWNZ->setChecked(!kod);
+  if (zapisz) Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("lcZadanie"), wartosc);
+  if (!dtm_) return;
+  const bool otwarty = dtm_->tblZadania.isActive();
+  dtm_->FMakraZadan->UstawMakro(QStringLiteral("Sorted_Fields"), wartosc);
+  dtm_->FMakraZadan->Zastosuj();
+  if (otwarty) dtm_->tblZadania.open();
+  if (kod) lcZadanie->setList(&dtm_->tblZadania, QStringLiteral("ID_ZADANIA"), QStringLiteral("KOD_Z;NAZWA"));
+}
+
+void TfrmBudzetJ::ZastosujSortowanie() {
+  auto czytaj = [](const char* klucz, const char* domyslna) {
+    QString v = Main::WartoscIni(QStringLiteral("Settings"), QString::fromLatin1(klucz)).toString().trimmed();
+    if (v.isEmpty()) {
+      v = QString::fromLatin1(domyslna);
+      Main::WartoscIni(QStringLiteral("Settings"), QString::fromLatin1(klucz), v);
+    }
+    return v;
+  };
+  UstawSortowanieZrodel(czytaj("DBZrFinSort", "KOD_ZRFIN"), false);
+  UstawSortowanieZadan(czytaj("lcZadanie", "KOD_Z"), false);
+  bool ok = false;
+  int szer = Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("ZadComboWidth")).toString().toInt(&ok);
+  if (!ok || szer <= 0) {
+    szer = 600;
+    Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("ZadComboWidth"), QString::number(szer));
+  }
+  lcZadanie->view()->setMinimumWidth(szer);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDate>
 #include <QDir>
 #include <QPushButton>
@@ -14,9 +16,11 @@
 #include "common/dmUzytkownicy.h"
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
+#include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLookupCombo.h"
 
 namespace {
 
@@ -344,6 +348,50 @@ TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
   o.mnuNowaWersja->trigger();
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
   EXPECT_GT(v1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoBJ, TheSourcesPanelShowsTheSumAndTheDifferenceAndCopiesTheSum) {
+  prawa(kPrawaPlanu);
+  sql(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, ID_TYP, PRZEPLYW, KOD_ZRFIN, NAZWA) VALUES (1, 0, 'Z', 'B', "
+                     "'Budżet')"));
+  sql(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, ID_TYP, PRZEPLYW, KOD_ZRFIN, NAZWA) VALUES (2, 0, 'D', 'A', "
+                     "'Dochody')"));
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  o.chkEdZadK->click();
+  ASSERT_TRUE(o.pnlEdZadK->isVisible());
+  // an expenditure position offers only the sources of kind "Z"
+  EXPECT_EQ(o.DBZrFin->count(), 1);
+  db::MemTable& z = o.Pozycje->kbmZadaniaK;
+  z.append();
+  z.fieldByName(QStringLiteral("ID_ZF")).setValue(1);
+  z.fieldByName(QStringLiteral("PLAN")).setText(QStringLiteral("1000"));
+  z.post();
+  EXPECT_EQ(o.lblSumaZadaniaK->text(), QStringLiteral("1 000,00"));
+  EXPECT_EQ(o.lblWartoscPlanu->text(), QStringLiteral("1 500,00"));
+  EXPECT_FALSE(o.lblRoznicaPlanu->isHidden());
+  EXPECT_EQ(o.lblRoznicaPlanu->text(), QStringLiteral("-500,00"));
+  o.ButtonSumaZrFin->click();
+  EXPECT_TRUE(o.lblRoznicaPlanu->isHidden());
+  EXPECT_EQ(o.lblWartoscPlanu->text(), QStringLiteral("1 000,00"));
+  ASSERT_TRUE(o.ZapiszPozycje());
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT SUM(z.KWOTA) FROM KX_ZADANIA_K z JOIN KX_BUDZET_J_POZ p ON "
+                                             "p.IDD=z.IDD WHERE p.IDSPRAW=:S"),
+                              {{QStringLiteral("S"), v}})
+                       .toDouble(),
+                   1000.0);
+  // the sort preference of the picker is remembered
+  o.mniSWN->trigger();
+  EXPECT_TRUE(o.mniSWN->isChecked());
+  EXPECT_FALSE(o.mniSWK->isChecked());
+  EXPECT_EQ(Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("DBZrFinSort")).toString(), QStringLiteral("NAZWA"));
+  o.mniSWN->trigger();
+  EXPECT_TRUE(o.mniSWN->isChecked());
 }
 
 }  // namespace
