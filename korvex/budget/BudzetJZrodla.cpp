@@ -217,7 +217,18 @@ void TPozycjeBudzetuJ::oznaczZmianeZrodel() {
   db::MemTable& t = memBudzet_J_POZ;
   if (t.isActive() && !t.isEmpty()) {
     const bool edytowana = t.isEditing();
-    db::DetachedEvents bez(t);
+    // the row's own checks and edit lock stay out; its calculated fields must still follow
+    struct BezKontroli {
+      db::MemTable& t;
+      db::DatasetNotify be, ae, bp, ap;
+      ~BezKontroli() {
+        t.beforeEdit = be;
+        t.afterEdit = ae;
+        t.beforePost = bp;
+        t.afterPost = ap;
+      }
+    } bez{t, t.beforeEdit, t.afterEdit, t.beforePost, t.afterPost};
+    t.beforeEdit = t.afterEdit = t.beforePost = t.afterPost = nullptr;
     if (!edytowana) t.edit();
     t.fieldByName(QStringLiteral("sZrFin")).setAsCurrency(SumaZrodel());
     t.fieldByName(QStringLiteral("POSTED")).setValue(1);

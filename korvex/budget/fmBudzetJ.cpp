@@ -486,7 +486,10 @@ QWidget* TfrmBudzetJ::zbudujStronePozycji() {
       {"8_12", "[14]"},     {"Zodoradovorav", "Doduduvarorez"}};
   for (const auto& [p, tytul] : kolumny) dbgrBJPoz->addColumn(QString::fromLatin1(p), QString::fromUtf8(tytul));
   dbgrBJPoz->setDataset(t);
-  l->addWidget(dbgrBJPoz, 1);
+  // the sources panel opens at the right of the positions
+  auto* gora = new QHBoxLayout;
+  gora->addWidget(dbgrBJPoz, 1);
+  l->addLayout(gora, 1);
   dbgrBJPoz->setCellStyle([this](db::Dataset& ds, const db::Field& f, int, gui::CellStyle& st) {
     auto v = [&ds](const char* n) -> db::Field& { return ds.fieldByName(QString::fromLatin1(n)); };
     const Currency nowy = ds.fieldByName(QStringLiteral("PlanNowy")).asCurrency();
@@ -624,8 +627,8 @@ QWidget* TfrmBudzetJ::zbudujStronePozycji() {
   l35->addWidget(SpeedButton2);
   l35->addWidget(chkEdZadK);
   l35->addWidget(chkPokazNiezgodnosci);
-  pnlEdZadK = zbudujPanelZrodel(Panel35);
-  l35->addWidget(pnlEdZadK);
+  pnlEdZadK = zbudujPanelZrodel(s);
+  gora->addWidget(pnlEdZadK);
   l35->addStretch(1);
   dolny->addWidget(Panel35, 1);
   l->addLayout(dolny);

@@ -44,7 +44,7 @@ int TfrmBudzetJ::biezacaJednostka() const {
 QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
   auto* p = new QWidget(rodzic);
   p->setObjectName(QStringLiteral("pnlEdZadK"));
-  p->setMinimumWidth(380);
+  p->setFixedWidth(380);
   auto* l = new QVBoxLayout(p);
   db::MemTable* z = &Pozycje->kbmZadaniaK;
   GridZrFin = new gui::DbGrid(p);
@@ -57,6 +57,7 @@ QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
   GridZrFin->addColumn(QStringLiteral("ZMIANA_M"), QStringLiteral("Zmniejszenie"), 90);
   GridZrFin->addColumn(QStringLiteral("PlanNowy"), QStringLiteral("Plan po zmianach"), 90);
   GridZrFin->setDataset(z);
+  GridZrFin->setMinimumHeight(100);
   l->addWidget(GridZrFin, 1);
   auto* f = new QFormLayout;
   DBZrFin = new gui::DbLookupCombo(p);
@@ -108,7 +109,7 @@ QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
     szer->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, b] {
       const bool szeroki = b == spbPnlZadKChW1;
-      pnlEdZadK->setMinimumWidth(szeroki ? 600 : 380);
+      pnlEdZadK->setFixedWidth(szeroki ? 600 : 380);
       spbPnlZadKChW1->setVisible(!szeroki);
       spbPnlZadKChW2->setVisible(szeroki);
     });
