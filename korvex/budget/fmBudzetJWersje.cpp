@@ -236,6 +236,8 @@ void TfrmBudzetJ::PokazWersje(int idSpraw) {
   if (!dtm_) return;
   dtm_->qryBudzetJ.refresh();
   if (idSpraw) dtm_->qryBudzetJ.locate(QStringLiteral("IDSPRAW"), idSpraw);
+  // the header and the enabling follow the row now current, also when the filter hid the other
+  poZmianieWersji();
 }
 
 void TfrmBudzetJ::mnuNowaWersjaClick() {
