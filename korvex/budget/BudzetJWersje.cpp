@@ -228,7 +228,8 @@ void KopiujZadaniaWersji(db::Connection& db, int idZrodla, int idCel) {
                 {{QStringLiteral("S"), idZrodla}}, 0, idCel);
 }
 
-void KopiujZawartosc(db::Connection& db, int idZrodla, int idCel, const QHash<int, int>& nowePozycje) {
+void KopiujZawartosc(db::Connection& db, int tryb, int idZrodla, int idCel, const QHash<int, int>& nowePozycje) {
+  const QString pozycje = TabelaPozycji(tryb);
   auto mapuj = [&nowePozycje](QVariantMap& w) {
     const auto it = nowePozycje.constFind(wCalk(w.value(QStringLiteral("IDD"))));
     if (it == nowePozycje.constEnd()) return false;
@@ -238,8 +239,8 @@ void KopiujZawartosc(db::Connection& db, int idZrodla, int idCel, const QHash<in
   {
     fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Kopiowanie źródeł finansowania ..."));
     kopiujWiersze(db,
-                  QStringLiteral("select z.* from KX_BUDZET_J_POZ p join KX_ZADANIA_K z on z.IDD=p.IDD where "
-                                 "p.IDSPRAW=:S"),
+                  QStringLiteral("select z.* from ") + pozycje +
+                      QStringLiteral(" p join KX_ZADANIA_K z on z.IDD=p.IDD where p.IDSPRAW=:S"),
                   {{QStringLiteral("S"), idZrodla}}, QStringLiteral("KX_ZADANIA_K"), {}, mapuj);
   }
   KopiujZadaniaWersji(db, idZrodla, idCel);
@@ -253,8 +254,10 @@ void KopiujZawartosc(db::Connection& db, int idZrodla, int idCel, const QHash<in
                 {{QStringLiteral("S"), idZrodla}}, QStringLiteral("KX_UWAGI"), {{QStringLiteral("IDSPRAW"), idCel}});
   kopiujWiersze(db,
                 QStringLiteral("select u.IDD, u.IDSPRAW, u.ID_ZF, u.ID_UCHWALY, u.KOD, u.PRZEPLYW, u.UWAGI from KX_UWAGI "
-                               "u join KX_BUDZET_J_POZ p on p.IDD=u.IDD where p.IDSPRAW=:S and u.ID_UCHWALY is null and "
-                               "(u.KOD starting with 'POZ' or u.KOD starting with 'ZRF')"),
+                               "u join ") +
+                    pozycje +
+                    QStringLiteral(" p on p.IDD=u.IDD where p.IDSPRAW=:S and u.ID_UCHWALY is null and (u.KOD starting "
+                                   "with 'POZ' or u.KOD starting with 'ZRF')"),
                 {{QStringLiteral("S"), idZrodla}}, QStringLiteral("KX_UWAGI"), {{QStringLiteral("IDSPRAW"), idCel}},
                 mapuj);
 }
@@ -290,6 +293,42 @@ void ZapiszUzasadnienie(db::Connection& db, int tryb, int idSpraw, const QString
   });
 }
 
+QHash<int, int> KopiujPozycje(db::Connection& db, int tryb, int idZrodla, int idCel) {
+  fmCzekajObliczenia::Czekaj czekaj(tryb == 1 ? QStringLiteral("Kopiowanie pozycji wniosku ...")
+                                              : QStringLiteral("Zapisuję plan ..."));
+  const QString tabela = TabelaPozycji(tryb);
+  // request positions carry their own note column
+  const QString kolumny = QStringLiteral("ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, ID_KONTR, ID_ZRFIN, STAT_KONTR, "
+                                         "PRZEPLYW, WARTOSC") +
+                          (tryb == 1 ? QStringLiteral(", UWAGI") : QString());
+  db::Statement s(db, QStringLiteral("select IDD, ") + kolumny + QStringLiteral(" from ") + tabela +
+                          QStringLiteral(" where IDSPRAW=:S order by IDD"));
+  s.setParam(QStringLiteral("S"), idZrodla);
+  s.execute();
+  std::vector<QVariantMap> pozycje;
+  while (s.next()) {
+    QVariantMap w;
+    for (int i = 0; i < s.columnCount(); ++i) w.insert(s.column(i).name.toUpper(), s.value(i));
+    pozycje.push_back(std::move(w));
+  }
+  s.close();
+  QStringList param;
+  for (const QString& k : kolumny.split(QStringLiteral(", "))) param << QLatin1Char(':') + k;
+  const QString wstaw = QStringLiteral("INSERT INTO %1 (IDD, IDSPRAW, %2) VALUES (0, :IDSPRAW, %3) RETURNING IDD")
+                            .arg(tabela, kolumny, param.join(QStringLiteral(", ")));
+  QHash<int, int> nowe;
+  for (QVariantMap& w : pozycje) {
+    const int stary = wCalk(w.take(QStringLiteral("IDD")));
+    w.insert(QStringLiteral("IDSPRAW"), idCel);
+    nowe.insert(stary, db.value(wstaw, w).toInt());
+  }
+  return nowe;
+}
+
+void KopiujWersjeWniosku(db::Connection& db, int idZrodla, int idCel) {
+  KopiujZawartosc(db, 1, idZrodla, idCel, KopiujPozycje(db, 1, idZrodla, idCel));
+}
+
 int NowaPustaWersja(db::Connection& db, int idJB, int idUchwaly) {
   int id = 0;
   if (!jednaTransakcja(db, [&] {
@@ -310,34 +349,7 @@ int KopiujWersje(db::Connection& db, int idZrodla, int idJB, int idUchwaly) {
     id = NowaWersja(db, 0, idJB, idUchwaly);
     db.execute(QStringLiteral("UPDATE KX_BUDZET_J SET UWAGI=:U WHERE IDSPRAW=:ID"),
                {{QStringLiteral("U"), zrodlo.value(QStringLiteral("UWAGI"))}, {QStringLiteral("ID"), id}});
-    QHash<int, int> nowe;
-    {
-      fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Zapisuję plan ..."));
-      db::Statement s(db, QStringLiteral("select IDD, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, ID_KONTR, ID_ZRFIN, "
-                                         "STAT_KONTR, PRZEPLYW, WARTOSC from KX_BUDZET_J_POZ where IDSPRAW=:S order by "
-                                         "IDD"));
-      s.setParam(QStringLiteral("S"), idZrodla);
-      s.execute();
-      std::vector<QVariantMap> pozycje;
-      while (s.next()) {
-        QVariantMap w;
-        for (int i = 0; i < s.columnCount(); ++i) w.insert(s.column(i).name.toUpper(), s.value(i));
-        pozycje.push_back(std::move(w));
-      }
-      s.close();
-      for (QVariantMap& w : pozycje) {
-        const int stary = wCalk(w.take(QStringLiteral("IDD")));
-        w.insert(QStringLiteral("IDSPRAW"), id);
-        nowe.insert(stary, db.value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, "
-                                                   "ROZDZIAL, PAR, PAR4, ID_KONTR, ID_ZRFIN, STAT_KONTR, PRZEPLYW, "
-                                                   "WARTOSC) VALUES (0, :IDSPRAW, :ID_ZADANIA, :DZIAL, :ROZDZIAL, :PAR, "
-                                                   ":PAR4, :ID_KONTR, :ID_ZRFIN, :STAT_KONTR, :PRZEPLYW, :WARTOSC) "
-                                                   "RETURNING IDD"),
-                                    w)
-                               .toInt());
-      }
-    }
-    KopiujZawartosc(db, idZrodla, id, nowe);
+    KopiujZawartosc(db, 0, idZrodla, id, KopiujPozycje(db, 0, idZrodla, id));
   });
   return ok ? id : 0;
 }

@@ -46,9 +46,16 @@ void KopiujZadaniaWersji(db::Connection& db, int idZrodla, int idCel);
 // task's previous entry. No commit.
 void KopiujZadania(db::Connection& db, const QString& selectZadan, const QVariantMap& parametry, int tryb, int idCel);
 
-// Copies the plan version's notes (flows, positions, sources), splits and proposed tasks onto
-// the target, positions mapped by the table of old to new keys. No commit.
-void KopiujZawartosc(db::Connection& db, int idZrodla, int idCel, const QHash<int, int>& nowePozycje);
+// Copies the positions of the version (plan mode 0 or request mode 1) onto the target; the
+// table of old to new position keys. No commit.
+QHash<int, int> KopiujPozycje(db::Connection& db, int tryb, int idZrodla, int idCel);
+// Copies the version's notes (flows, positions, sources; each keeps its kind letter), the splits
+// and the proposed tasks onto the target, positions mapped by the table of old to new keys.
+// No commit.
+void KopiujZawartosc(db::Connection& db, int tryb, int idZrodla, int idCel, const QHash<int, int>& nowePozycje);
+// A request version's content into another request version (the new request copied from the
+// current one): positions with their notes, splits, notes and proposed tasks. No commit.
+void KopiujWersjeWniosku(db::Connection& db, int idZrodla, int idCel);
 
 // The justification of a flow of the version ("PRZB" / "PRZW"); empty when there is none.
 QString Uzasadnienie(db::Connection& db, int tryb, int idSpraw, const QString& przeplyw);

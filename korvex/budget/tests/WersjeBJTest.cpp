@@ -22,7 +22,7 @@ class WersjeBJ : public WersjeDbTest {
   int wersji() { return liczba(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")); }
   void zadanie(int id, int hist, int idUchwaly) {
     sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, DATA_OD, DATA_DO, "
-                       "DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (:ID, :H, :JB, 'Z1', 'Zadanie', 'W', '2001-01-01', "
+                       "DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (:ID, :H, :JB, 'Z' || :ID, 'Zadanie', 'W', '2001-01-01', "
                        "'2080-12-31', '2001-01-01', '2080-12-31', :U)"),
         {{QStringLiteral("ID"), id}, {QStringLiteral("H"), hist}, {QStringLiteral("JB"), a}, {QStringLiteral("U"), idUchwaly}});
   }
@@ -233,6 +233,62 @@ TEST_F(WersjeBJ, AJustificationOfBlanksIsNotStoredAndEmptyingDeletesIt) {
   W::ZapiszUzasadnienie(DB(), 1, v, QStringLiteral("W"), QStringLiteral("wniosek"));
   EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_UWAGI WHERE KOD='PRZW'")), 1);
   EXPECT_EQ(W::Uzasadnienie(DB(), 0, v, QStringLiteral("W")), QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WersjeBJ, ARequestVersionCopiesWithItsOwnNotesAndKindLetters) {
+  auto wersjaWniosku = [this](int nr) {
+    const int id = DB().value(QStringLiteral("INSERT INTO KX_WNIOSEK_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
+                                             "VALUES (0, :JB, '2024', 1, :N, 55) RETURNING IDSPRAW"),
+                              {{QStringLiteral("JB"), a}, {QStringLiteral("N"), nr}})
+                       .toInt();
+    DB().commit();
+    return id;
+  };
+  const int src = wersjaWniosku(1), dst = wersjaWniosku(2);
+  const int idd = dodaj(src, -250, "421", "W", 0, QStringLiteral("KX_WNIOSEK_J_POZ"));
+  sql(QStringLiteral("UPDATE KX_WNIOSEK_J_POZ SET UWAGI='uwaga w pozycji' WHERE IDD=:I"), {{QStringLiteral("I"), idd}});
+  zrodlo(idd, 1, -250);
+  uwaga("ZRFW", src, idd, 1, {}, QStringLiteral("źródło wniosku"));
+  uwaga("POZW", src, idd, {}, {}, QStringLiteral("pozycja wniosku"));
+  uwaga("PRZW", src, {}, {}, QStringLiteral("W"), QStringLiteral("uzasadnienie wniosku"));
+  zadanie(81, 0, -src);
+  W::KopiujWersjeWniosku(DB(), src, dst);
+  DB().commit();
+  const int nowa = liczba(QStringLiteral("SELECT IDD FROM KX_WNIOSEK_J_POZ WHERE IDSPRAW=:S"), {{QStringLiteral("S"), dst}});
+  ASSERT_GT(nowa, 0);
+  const QVariantMap n{{QStringLiteral("I"), nowa}};
+  EXPECT_DOUBLE_EQ(kwota(QStringLiteral("SELECT WARTOSC FROM KX_WNIOSEK_J_POZ WHERE IDD=:I"), n), -250);
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT UWAGI FROM KX_WNIOSEK_J_POZ WHERE IDD=:I"), n).toString(),
+            QStringLiteral("uwaga w pozycji"));
+  EXPECT_DOUBLE_EQ(kwota(QStringLiteral("SELECT KWOTA FROM KX_ZADANIA_K WHERE IDD=:I AND ID_ZF=1"), n), -250);
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_UWAGI WHERE IDD=:I AND ((KOD='ZRFW' AND ID_ZF=1) OR KOD='POZW')"),
+                   n),
+            2);
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_UWAGI WHERE IDSPRAW=:S AND KOD='PRZW' AND PRZEPLYW='W'"),
+                   {{QStringLiteral("S"), dst}}),
+            1);
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_UWAGI WHERE KOD LIKE '%B'")), 0);
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_ZADANIA WHERE ID_ZADANIA=81 AND ID_UCHWALY=:M"),
+                   {{QStringLiteral("M"), -dst}}),
+            1);
+}
+
+TEST_F(WersjeBJ, ATaskProposedAndAlreadyApprovedIsCopiedOnceFromTheApprovedEntry) {
+  const int src = nowaWersja(1, 1), dst = nowaWersja(1, 2);
+  zadanie(90, 1, -src);  // proposed ...
+  zadanie(90, 2, src);   // ... and approved for the version
+  zadanie(91, 0, -src);  // proposed only
+  W::KopiujZadaniaWersji(DB(), src, dst);
+  DB().commit();
+  const QVariantMap m{{QStringLiteral("M"), -dst}};
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_ZADANIA WHERE ID_UCHWALY=:M"), m), 2);
+  // each copy takes the next history number of its task
+  EXPECT_EQ(liczba(QStringLiteral("SELECT ID_ZHIST FROM KX_ZADANIA WHERE ID_ZADANIA=90 AND ID_UCHWALY=:M"), m), 3);
+  EXPECT_EQ(liczba(QStringLiteral("SELECT ID_ZHIST FROM KX_ZADANIA WHERE ID_ZADANIA=91 AND ID_UCHWALY=:M"), m), 1);
 }
 
 }  // namespace
