@@ -272,6 +272,10 @@ void TfrmBudzetJ::mnuPoprzedniRokClick() {
   WymagajBrakuEdycji();
   if (!potwierdz(QStringLiteral("Czy chcesz utworzyć nową wersję projektu i skopiować dane z poprzedniego roku?")))
     return;
+  // the tasks of last year's plan may belong to any unit: the dictionary shows them all from now on
+  dtm_->FMakraZadan->UstawMakro(QStringLiteral("wybranajb"), QStringLiteral("1=1"));
+  dtm_->FMakraZadan->Zastosuj();
+  dtm_->tblZadania.open();
   dtm_->WczytajPlanPoprzedniegoRoku(9);
   if (dtm_->kbmPlanPrzepisany.isEmpty()) {
     if (!potwierdz(QStringLiteral("Brak wersji uchwalonej! Czy chcesz pobrać z wersji ostatecznej ?"))) return;

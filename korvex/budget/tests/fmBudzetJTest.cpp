@@ -14,11 +14,13 @@
 #include <QTemporaryDir>
 
 #include "common/dmUzytkownicy.h"
+#include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/uConstSlw.h"
+#include "platform/db/MemTable.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLookupCombo.h"
 
@@ -392,6 +394,63 @@ TEST_F(OknoBJ, TheSourcesPanelShowsTheSumAndTheDifferenceAndCopiesTheSum) {
   EXPECT_EQ(Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("DBZrFinSort")).toString(), QStringLiteral("NAZWA"));
   o.mniSWN->trigger();
   EXPECT_TRUE(o.mniSWN->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoBJ, ThePreviousYearCopyRunsTheRecalculationAndKeepsLastYearsSplits) {
+  prawa(kPrawaPlanu);
+  przygotuj();
+  const int stara = wersja(a, 77, 9, 1, 1000, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  const int idd = DB().value(QStringLiteral("SELECT IDD FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"), {{QStringLiteral("S"), stara}})
+                      .toInt();
+  sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ID_ZF, KWOTA, ROKB, IDD, ID_UCHWALY, RODZAJ) VALUES "
+                     "(0, '2023', 1, 1000, '2023', :I, 0, 'P')"),
+      {{QStringLiteral("I"), idd}});
+  // the recalculation window scales the amounts by 10%
+  int przeliczenia = 0;
+  auto& przelicz = BudzetJWersje::PrzeliczeniePlanuPoprzedniegoRoku();
+  const auto dawne = przelicz;
+  przelicz = [&przeliczenia](db::MemTable& t) {
+    ++przeliczenia;
+    for (t.first(); !t.eof(); t.next()) {
+      t.edit();
+      t.fieldByName(QStringLiteral("WARTOSC")).setValue(t.fieldByName(QStringLiteral("WARTOSC")).asFloat() * 1.1);
+      t.post();
+    }
+  };
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  boxes.answer(gui::MsgButton::Yes);
+  o.mnuPoprzedniRok->trigger();
+  przelicz = dawne;
+  EXPECT_EQ(przeliczenia, 1);
+  const int nowa = DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ROK='2024' AND WERSJA=2")).toInt();
+  ASSERT_GT(nowa, 0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT WARTOSC FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                              {{QStringLiteral("S"), nowa}})
+                       .toDouble(),
+                   1100.0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT z.KWOTA FROM KX_ZADANIA_K z JOIN KX_BUDZET_J_POZ p ON p.IDD=z.IDD "
+                                             "WHERE p.IDSPRAW=:S"),
+                              {{QStringLiteral("S"), nowa}})
+                       .toDouble(),
+                   1000.0);
+  EXPECT_EQ(o.RxDBGrid3->dataset()->fieldByName(QStringLiteral("IDSPRAW")).asInteger(), nowa);
+}
+
+TEST_F(OknoBJ, ThePreviousYearCopyOnlyForTheBudgetPlan) {
+  prawa(kPrawaPlanu);
+  przygotuj(2, 1, "KP");
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  boxes.answer(gui::MsgButton::Ok);
+  o.mnuPoprzedniRok->trigger();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Przepisanie danych z poprzedniego roku jest możliwe tylko dla "
+                                                   "projektu budżetu! Operacja anulowana!")});
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 1);
 }
 
 }  // namespace
