@@ -71,7 +71,10 @@ void TPozycjeBudzetuJ::utworzZrodla() {
     ds.fieldByName(QStringLiteral("PlanNowy")).setAsCurrency(k("PLAN") + k("ZMIANA_P") - k("ZMIANA_M"));
   };
   z.beforeInsert = [this](db::Dataset&) {
-    if (FPozycjeGotowe && !FZajety) WymagajZrodelPoprawnych();
+    if (!FPozycjeGotowe || FZajety) return;
+    // splits of a version that may not be changed stay as they are
+    if (memBudzet_J_POZ.isReadOnly()) throw SilentAbort();
+    WymagajZrodelPoprawnych();
   };
   z.beforeEdit = z.beforeInsert;
   z.beforeDelete = z.beforeInsert;
@@ -164,7 +167,7 @@ void TPozycjeBudzetuJ::WymagajZrodelPoprawnych() const {
 
 bool TPozycjeBudzetuJ::PrzepiszSumeZrodel() {
   db::MemTable& t = memBudzet_J_POZ;
-  if (!t.isActive() || t.isEmpty()) return false;
+  if (!t.isActive() || t.isEmpty() || t.isReadOnly()) return false;
   WymagajZrodelPoprawnych();
   if (kbmZadaniaK.isEditing()) kbmZadaniaK.post();
   if (!kbmZadaniaK.isActive() || kbmZadaniaK.isEmpty()) {

@@ -874,6 +874,7 @@ void TfrmBudzetJ::UstawEdycjePozycji() {
   // the read-only figures (tagged 3) stay usable: the panel itself stays enabled
   pnlPozEdit->setEnabled(true);
   Pozycje->memBudzet_J_POZ.setReadOnly(!(edycjaDW || edycjaPR));
+  UstawEdycjeZrodel(edycjaDW);
 }
 
 bool TfrmBudzetJ::BrakEdycji() const {

@@ -108,6 +108,8 @@ class TfrmBudzetJ : public QDialog {
   void SpeedButton2Click();
   void chkEdZadKClick();
   void btnPrzepiszSumeZrodelClick();
+  // The sources panel's edit controls follow the positions' editing.
+  void UstawEdycjeZrodel(bool edycja);
   // The labels "Wartość:", "Suma:" and "Różnica:" of the current position.
   void PokazSumyZrodel();
   // Sort order of the source and task pickers ([Settings] DBZrFinSort, lcZadanie): "KOD_ZRFIN"

@@ -128,7 +128,7 @@ QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
       return;
     }
     edUwagiZF->setPlainText(z->isEmpty() ? QString() : z->fieldByName(QStringLiteral("UWAGI")).asString());
-    edUwagiZF->setReadOnly(z->isEmpty() || !DBPlan->parentWidget()->isEnabled());
+    edUwagiZF->setReadOnly(z->isEmpty() || Pozycje->memBudzet_J_POZ.isReadOnly());
     edUwagiZF->show();
   });
   // the note goes into the source row when the editor is left; the save writes it
@@ -354,7 +354,8 @@ void TfrmBudzetJ::SpeedButton2Click() {
   bool ok = false;
   const QString tekst = QInputDialog::getMultiLineText(this, QStringLiteral("Uwagi do pozycji"), QString(),
                                                        t.fieldByName(QStringLiteral("UWAGI")).asString(), &ok);
-  if (!ok) return;
+  // a version that may not be changed only shows its note
+  if (!ok || t.isReadOnly()) return;
   if (!t.isEditing()) t.edit();
   t.fieldByName(QStringLiteral("UWAGI")).setValue(tekst);
   t.post();
@@ -378,15 +379,24 @@ void TfrmBudzetJ::chkEdZadKClick() {
       Pozycje->kbmZadaniaK.fieldByName(QStringLiteral("ZrFin"))
           .setLookup(QStringLiteral("ID_ZF"), &zr, QStringLiteral("ID_ZRFIN"), QStringLiteral("NAZWA"));
       if (!Pozycje->kbmZadaniaK.isActive()) Pozycje->kbmZadaniaK.open();
-      const bool zmiana = Pozycje->U.TrybZmian;
-      DBPlan->setEnabled(!zmiana);
-      DBZmianaP->setEnabled(zmiana);
-      DBZmianaM->setEnabled(zmiana);
+      UstawEdycjeZrodel(!Pozycje->memBudzet_J_POZ.isReadOnly());
     }
     pnlEdZadK->setVisible(on);
     edUwagiZF->hide();
     PokazSumyZrodel();
   });
+}
+
+void TfrmBudzetJ::UstawEdycjeZrodel(bool edycja) {
+  if (!pnlEdZadK) return;
+  for (QWidget* w : pnlEdZadK->findChildren<QPushButton*>())
+    if (w != spbPnlZadKChW1 && w != spbPnlZadKChW2 && w != SpeedButton4) w->setEnabled(edycja);
+  DBZrFin->setEnabled(edycja);
+  const bool zmiana = Pozycje->U.TrybZmian;
+  DBPlan->setEnabled(edycja && !zmiana);
+  DBZmianaP->setEnabled(edycja && zmiana);
+  DBZmianaM->setEnabled(edycja && zmiana);
+  edUwagiZF->setReadOnly(!edycja);
 }
 
 void TfrmBudzetJ::btnPrzepiszSumeZrodelClick() {

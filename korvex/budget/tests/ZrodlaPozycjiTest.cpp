@@ -199,3 +199,21 @@ TEST_F(ZrodlaBJ, AStoredSplitThatCannotBeLoadedKeepsThePositionReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZrodlaBJ, SplitsOfAVersionThatMayNotBeChangedStayAsTheyAre) {
+  biezaca(1);
+  const int v = nowaWersja(1);
+  const int idd = dodaj(v, 1000);
+  zrodlo(idd, 1, 1000);
+  wczytaj(v, false);
+  mem().setReadOnly(true);
+  EXPECT_THROW(zr().append(), SilentAbort);
+  EXPECT_THROW(zr().remove(), SilentAbort);
+  EXPECT_FALSE(poz->PrzepiszSumeZrodel());
+  EXPECT_EQ(zr().recordCount(), 1);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
