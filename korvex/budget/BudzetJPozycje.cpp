@@ -59,7 +59,10 @@ QHash<QString, Currency> sumyWgKlucza(db::Dataset* ds, const QStringList& pola, 
 
 }  // namespace
 
-TPozycjeBudzetuJ::TPozycjeBudzetuJ(db::Connection& db) : db_(db) { utworzPola(); }
+TPozycjeBudzetuJ::TPozycjeBudzetuJ(db::Connection& db) : db_(db) {
+  utworzPola();
+  utworzZrodla();
+}
 
 QString TPozycjeBudzetuJ::TabelaPozycji() const { return kTabelePozycji[U.Tryb == 1 ? 1 : 0]; }
 
@@ -118,6 +121,8 @@ void TPozycjeBudzetuJ::utworzPola() {
   t.addField(QStringLiteral("POSTED"), db::FieldType::Integer);
   t.addField(QStringLiteral("UWAGI"), db::FieldType::Memo);
   t.addField(QStringLiteral("UNI_CHK"), db::FieldType::Integer);
+  // 1: the stored splits could not be loaded, the position stays read-only
+  t.addField(QStringLiteral("BLAD_ZR"), db::FieldType::Integer);
   obl("Zodoradovorav", db::FieldType::Currency, "### ### ### ##0.00");
   t.addIndex({QStringLiteral("PK"),
               QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;UNI_CHK;ID_ZADANIA;ID_ZHIST;ID_ZRFIN;ID_KONTR"), true});
@@ -132,6 +137,12 @@ void TPozycjeBudzetuJ::utworzPola() {
   };
   t.afterEdit = [this](db::Dataset&) {
     if (FPozycjeGotowe && trybEdycjiPozycji) trybEdycjiPozycji(true);
+  };
+  t.beforeEdit = [this](db::Dataset&) {
+    if (FPozycjeGotowe && !FZajety) WymagajZrodelPoprawnych();
+  };
+  t.beforeDelete = [this](db::Dataset&) {
+    if (FPozycjeGotowe && !FZajety) WymagajZrodelPoprawnych();
   };
   t.onCalcFields = [this](db::Dataset& ds) { memBudzet_J_POZCalcFields(ds); };
   t.onPostError = [](db::Dataset&, const std::exception& e, db::ErrorAction& a) {
@@ -212,6 +223,7 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
     db::DetachedEvents zdarzenia(t);
     if (!t.isActive()) t.open();
     t.emptyTable();
+    if (kbmZadaniaK.isActive()) kbmZadaniaK.emptyTable();
     FDoUsuniecia.clear();
     fmCzekajObliczenia::UstawKrokiCzekaj(pozycje.recordCount());
     const std::vector<db::Field*> wej =
@@ -261,6 +273,7 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
       }
       fmCzekajObliczenia::KrokCzekaj();
     }
+    wczytajZrodlaIUwagi();
     t.first();
   }
   FZmiany = false;
@@ -286,11 +299,15 @@ bool TPozycjeBudzetuJ::Zapisz() {
   struct DoZapisu {
     int idd, iddSrc;
     QVariantMap p;
+    QString uwagi;
+    bool zrodla;
+    std::vector<ZrodloDoZapisu> zr;
   };
   std::vector<DoZapisu> wiersze;
   {
     const std::vector<db::Field*> f = t.fieldList(QStringLiteral(
-        "idd;IDD_SRC;POSTED;ID_ZADANIA;DZIAL;ROZDZIAL;PAR;PAR4;ID_KONTR;ID_ZRFIN;STAT_KONTR;PLAN;ZMIANA_P;ZMIANA_M"));
+        "idd;IDD_SRC;POSTED;ID_ZADANIA;DZIAL;ROZDZIAL;PAR;PAR4;ID_KONTR;ID_ZRFIN;STAT_KONTR;PLAN;ZMIANA_P;ZMIANA_M;"
+        "UWAGI;BLAD_ZR"));
     for (int r = 0; r < t.rowCount(); ++r) {
       db::Dataset::RowContext ctx(t, r);
       const int iddSrc = calk(f[1]->value());
@@ -307,8 +324,15 @@ bool TPozycjeBudzetuJ::Zapisz() {
                     {QStringLiteral("STAT_KONTR"), tekst(f[10]->value())},
                     {QStringLiteral("WARTOSC"), wartosc.toDouble()},
                     {QStringLiteral("PRZEPLYW"), FPrzeplyw}};
-      wiersze.push_back({calk(f[0]->value()), iddSrc, std::move(p)});
+      // splits that failed to load are never rewritten: the save would delete them
+      const bool zrodla = ZrodlaWPrzeplywie() && kbmZadaniaK.isActive() && calk(f[15]->value()) == 0;
+      wiersze.push_back({calk(f[0]->value()), iddSrc, std::move(p), f[14]->asString(), zrodla, {}});
     }
+  }
+  for (DoZapisu& w : wiersze) {
+    if (!w.zrodla) continue;
+    w.zr = zrodlaDoZapisu(w.idd);
+    for (ZrodloDoZapisu& z : w.zr) z.p.insert(QStringLiteral("ID_ZADANIA"), w.p.value(QStringLiteral("ID_ZADANIA")));
   }
 
   const QString tabela = TabelaPozycji();
@@ -346,14 +370,17 @@ bool TPozycjeBudzetuJ::Zapisz() {
       s.setParam(QStringLiteral("IDSPRAW"), FIdSpraw);
       if (w.iddSrc) s.setParam(QStringLiteral("IDD"), w.iddSrc);
       s.execute();
+      int iddBazy = w.iddSrc;
       if (!w.iddSrc) {
         if (!s.next()) throw db::DbError(QStringLiteral("Brak klucza nowej pozycji."));
-        noweKlucze.insert(w.idd, calk(s.value(0)));
+        iddBazy = calk(s.value(0));
+        noweKlucze.insert(w.idd, iddBazy);
         s.close();
       } else if (s.rowsAffected() != 1) {
         // the stored row is gone (deleted elsewhere): nothing may be reported as saved
         throw db::DbError(QStringLiteral("Pozycja planu nie istnieje w bazie danych."));
       }
+      zapiszZrodlaIUwagi(iddBazy, w.zr, w.uwagi, w.zrodla);
       fmCzekajObliczenia::KrokCzekaj();
       if (poZapisieWiersza) poZapisieWiersza(n);
       ++n;

@@ -38,6 +38,9 @@ class TPozycjeBudzetuJ {
 
   Ustawienia U;
   db::MemTable memBudzet_J_POZ;
+  // The financing-source splits of the loaded positions, a detail of memBudzet_J_POZ by its idd
+  // (the link number, not the stored key). Written with the positions by the save.
+  db::MemTable kbmZadaniaK;
 
   QString FPrzeplyw;            // D, W, S, P, R
   int FIdSpraw = 0;             // the version (or request version) being edited
@@ -81,6 +84,31 @@ class TPozycjeBudzetuJ {
   QHash<QString, Currency> FSumyKolumn;
   QHash<QString, QVariant> FProcentyStopki;
 
+  // ---- financing sources (revenue and expenditure positions only) and notes
+  // Whether the current flow keeps splits: "W" or "D", outside the summary view.
+  bool ZrodlaWPrzeplywie() const;
+  // Sum of the current position's splits; its own amount (the plan, or increase minus decrease
+  // in change mode).
+  Currency SumaZrodel() const;
+  Currency WartoscPozycji() const;
+  // "Przepisz sumę": the sum of the splits becomes the position's amount. Without splits it
+  // asks first; false when the user said No.
+  bool PrzepiszSumeZrodel();
+  // Whether the current position's stored splits could not be loaded: it stays read-only, so the
+  // next save cannot delete them.
+  bool ZrodlaBledne() const;
+  // Raises SilentAbort (after a message) while the current position may not be edited.
+  void WymagajZrodelPoprawnych() const;
+  // Which sources the picker offers for the window's flow: expenditures and outflows those of
+  // kind "Z", revenues and inflows those of kind "D", other flows all.
+  static bool ZrodloDlaPrzeplywu(const QString& przeplywOkna, const QString& rodzajZrodla);
+  // Kind letter of notes: "B" plan versions, "W" request versions.
+  QString LiteraUwag() const { return U.Tryb == 1 ? QStringLiteral("W") : QStringLiteral("B"); }
+  // Told when the current position's splits or their sum changed (the window's labels).
+  std::function<void()> poZmianieZrodel;
+  // The sources' plan before the change (change mode), by classification, task, flow and source.
+  void UstawPlanZrodel(db::Dataset* qryZadaniaKStare);
+
   // Told after a save committed, before the marks are taken over (the window stamps and
   // refreshes); and after each stored row was written inside the save (tests, progress).
   std::function<void(int wiersz)> poZapisieWiersza;
@@ -98,6 +126,20 @@ class TPozycjeBudzetuJ {
 
  private:
   void utworzPola();
+  void utworzZrodla();
+  void wczytajZrodlaIUwagi();
+  // Inside the save's transaction: the position's splits and notes in place of the stored ones.
+  struct ZrodloDoZapisu {
+    int idZf;
+    QVariantMap p;
+    QString uwagi;
+  };
+  std::vector<ZrodloDoZapisu> zrodlaDoZapisu(int idd);
+  void zapiszZrodlaIUwagi(int iddBazy, const std::vector<ZrodloDoZapisu>& zrodla, const QString& uwagiPoz,
+                          bool zrodlaTez);
+  void oznaczZmianeZrodel();
+  QString kluczZrodla(int idZf) const;
+  QHash<QString, Currency> planZrodel_;
   static QString klucz(const QVariantList& wartosci);
   Currency kwota(const char* pole) const;
   Currency planPrzed() const;

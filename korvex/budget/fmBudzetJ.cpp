@@ -109,6 +109,7 @@ TfrmBudzetJ::TfrmBudzetJ(int tryb, QWidget* parent)
   Pozycje->trybEdycjiPozycji = [this](bool a) { TrybEdycjiPozycji(a); };
   qryWnioski.setName(QStringLiteral("qryWnioski"));
   zbudujOkno();
+  polaczWersje();
   qApp->installEventFilter(this);
 }
 
@@ -348,10 +349,11 @@ QWidget* TfrmBudzetJ::zbudujStronePlanow() {
   BtnZatw = przycisk("BtnZatw", "Zatwierdź", Panel4);
   btnWersjaOst = przycisk("btnWersjaOst", "Wersja ostateczna", Panel4);
   BtnArch = przycisk("BtnArch", "Przenieś do archiwum", Panel4);
-  for (QPushButton* b : {BtnNew, btnNewMnu, BtnZatw, btnWersjaOst, BtnArch}) {
-    niedostepna(b);
-    przyciski->addWidget(b);
-  }
+  for (QPushButton* b : {BtnNew, btnNewMnu, BtnZatw, btnWersjaOst, BtnArch}) przyciski->addWidget(b);
+  BtnNew->hide();
+  btnEdPodstP = przycisk("btnEdPodstP", "Edytuj", Panel4);
+  btnEdPodstP->setToolTip(QStringLiteral("Uwagi do wersji projektu"));
+  przyciski->addWidget(btnEdPodstP);
   lw->addLayout(przyciski);
   l->addWidget(Panel4, 3);
 
@@ -463,8 +465,6 @@ QWidget* TfrmBudzetJ::zbudujStronePozycji() {
   for (QWidget* w : std::initializer_list<QWidget*>{chkWgZadan, lcWgZadan, cbZaang, spbUwagiPrzep11, spbUwagiPrzep12})
     lg->addWidget(w);
   lg->addStretch(1);
-  niedostepna(spbUwagiPrzep11);
-  niedostepna(spbUwagiPrzep12);
   l->addWidget(Panel8);
   connect(grupa, &QButtonGroup::buttonClicked, this, [this] { gui::runGuarded([this] { rgDWClick(); }); });
   connect(chkWgZadan, &QCheckBox::clicked, this, [this] { gui::runGuarded([this] { chkWgZadanClick(); }); });
@@ -490,7 +490,10 @@ QWidget* TfrmBudzetJ::zbudujStronePozycji() {
       {"8_12", "[14]"},     {"Zodoradovorav", "Doduduvarorez"}};
   for (const auto& [p, tytul] : kolumny) dbgrBJPoz->addColumn(QString::fromLatin1(p), QString::fromUtf8(tytul));
   dbgrBJPoz->setDataset(t);
-  l->addWidget(dbgrBJPoz, 1);
+  // the sources panel opens at the right of the positions
+  auto* gora = new QHBoxLayout;
+  gora->addWidget(dbgrBJPoz, 1);
+  l->addLayout(gora, 1);
   dbgrBJPoz->setCellStyle([this](db::Dataset& ds, const db::Field& f, int, gui::CellStyle& st) {
     auto v = [&ds](const char* n) -> db::Field& { return ds.fieldByName(QString::fromLatin1(n)); };
     const Currency nowy = ds.fieldByName(QStringLiteral("PlanNowy")).asCurrency();
@@ -616,12 +619,9 @@ QWidget* TfrmBudzetJ::zbudujStronePozycji() {
   edNazwaZadania->setReadOnly(true);
   (new QVBoxLayout(PanelNazZDW))->addWidget(edNazwaZadania);
   SpeedButton2 = przycisk("SpeedButton2", "Uwagi (poz.)", Panel35);
-  niedostepna(SpeedButton2);
+  SpeedButton2->setToolTip(QStringLiteral("Uwagi do pozycji"));
   chkEdZadK = pole("chkEdZadK", "Źródła finansowania (Ctrl+Z)", Panel35);
-  connect(chkEdZadK, &QCheckBox::clicked, this, [this] {
-    chkEdZadK->setChecked(false);
-    Util::FunkcjaNiedostepna();
-  });
+  connect(chkEdZadK, &QCheckBox::clicked, this, [this] { chkEdZadKClick(); });
   chkPokazNiezgodnosci = pole("chkPokazNiezgodnosci", "Pokaż niezgodności (Ctrl+N)", Panel35);
   connect(chkPokazNiezgodnosci, &QCheckBox::toggled, this, [this](bool on) {
     FPokazNiezgodnosci = on;
@@ -631,6 +631,8 @@ QWidget* TfrmBudzetJ::zbudujStronePozycji() {
   l35->addWidget(SpeedButton2);
   l35->addWidget(chkEdZadK);
   l35->addWidget(chkPokazNiezgodnosci);
+  pnlEdZadK = zbudujPanelZrodel(s);
+  gora->addWidget(pnlEdZadK);
   l35->addStretch(1);
   dolny->addWidget(Panel35, 1);
   l->addLayout(dolny);
@@ -665,8 +667,6 @@ QWidget* TfrmBudzetJ::zbudujStronePR() {
   spbUwagiPrzep21 = przycisk("spbUwagiPrzep21", "Uzasadnienie", Panel8PR);
   spbUwagiPrzep22 = przycisk("spbUwagiPrzep22", "Uzasadnienie", Panel8PR);
   spbUwagiPrzep21->hide();
-  niedostepna(spbUwagiPrzep21);
-  niedostepna(spbUwagiPrzep22);
   for (QWidget* w : std::initializer_list<QWidget*>{rbPrzychody, rbRozchody, spbUwagiPrzep21, spbUwagiPrzep22})
     lg->addWidget(w);
   lg->addStretch(1);
@@ -740,7 +740,7 @@ QWidget* TfrmBudzetJ::zbudujStronePR() {
   btnZatwierdzPR = przycisk("btnZatwierdzPR", "Zapisz zmiany do bazy", pnlPozPREdit);
   connect(btnZatwierdzPR, &QPushButton::clicked, this, [this] { zapiszPrzyciskiem(); });
   SpeedButton3 = przycisk("SpeedButton3", "Uwagi (poz.)", pnlPozPREdit);
-  niedostepna(SpeedButton3);
+  SpeedButton3->setToolTip(QStringLiteral("Uwagi do pozycji"));
   fe->addRow(QStringLiteral("Paragraf"), lcParPR);
   fe->addRow(QString(), lcPar4PR);
   fe->addRow(QStringLiteral("Zadanie"), RxDBLookupCombo6);
@@ -878,6 +878,7 @@ void TfrmBudzetJ::UstawEdycjePozycji() {
   // the read-only figures (tagged 3) stay usable: the panel itself stays enabled
   pnlPozEdit->setEnabled(true);
   Pozycje->memBudzet_J_POZ.setReadOnly(!(edycjaDW || edycjaPR));
+  UstawEdycjeZrodel(edycjaDW);
 }
 
 bool TfrmBudzetJ::BrakEdycji() const {
@@ -1075,6 +1076,7 @@ void TfrmBudzetJ::FormShow() {
     cbZaang->setChecked(true);
     gui::runGuarded([this] { cbZaangClick(); });
   }
+  gui::runGuarded([this] { ZastosujSortowanie(); });
   fmCzekajObliczenia::KrokCzekaj();
 }
 
@@ -1328,6 +1330,7 @@ void TfrmBudzetJ::WczytajPozycje() {
   else
     q.setParam(QStringLiteral("ID_JB"), dtm_->qryJB.isEmpty() ? 0 : dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
   q.open();
+  p.UstawPlanZrodel(&dtm_->qryZadaniaKStare);
   p.Wczytaj(q);
   p.OdswiezPodstawy(dtm_);
   UstawEdycjePozycji();
@@ -1344,7 +1347,10 @@ void TfrmBudzetJ::WczytajPozycje() {
   chkPokazNiezgodnosci->setChecked(false);
   chkEdZadK->setText(p.FPrzeplyw == QLatin1String("D") ? QStringLiteral("Źródła dochodów (Ctrl+Z)")
                                                        : QStringLiteral("Źródła finansowania (Ctrl+Z)"));
+  if (!zrodla || p.U.WidokSum) chkEdZadK->setChecked(false);
+  pnlEdZadK->setVisible(chkEdZadK->isChecked() && chkEdZadK->isVisible());
   TrybEdycjiPozycji(false);
+  PokazSumyZrodel();
 }
 
 bool TfrmBudzetJ::ZapiszPozycje() {
@@ -1575,7 +1581,13 @@ bool TfrmBudzetJ::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
   db::MemTable& t = Pozycje->memBudzet_J_POZ;
   QWidget* fokus = QApplication::focusWidget();
   if (m == Qt::ControlModifier && key == Qt::Key_Z) {
-    if (t.isEditing()) gui::runGuarded([&] { t.cancel(); });
+    if (t.isEditing()) {
+      gui::runGuarded([&] { t.cancel(); });
+    } else if (strona == tabBJPoz && chkEdZadK->isVisible()) {
+      // the sources panel opens and closes with the same keys
+      chkEdZadK->setChecked(!chkEdZadK->isChecked());
+      chkEdZadKClick();
+    }
     return true;
   }
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::NoModifier) {

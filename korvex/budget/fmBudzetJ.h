@@ -12,7 +12,9 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -93,6 +95,31 @@ class TfrmBudzetJ : public QDialog {
   // Keys of the window while it is active (key preview); true when the key was handled.
   bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
 
+  // ---- versions (plans page), notes and financing sources
+  void mnuNowaWersjaClick();
+  void mnuKopiujDaneClick();
+  void mnuPoprzedniRokClick();
+  void BtnZatwClick();
+  void BtnArchClick();
+  void btnWersjaOstClick();
+  void btnEdPodstPClick();
+  // "Uzasadnienie" of the current flow: written and committed at once; blanks only delete it.
+  void spbUwagiPrzepClick();
+  void SpeedButton2Click();
+  void chkEdZadKClick();
+  void btnPrzepiszSumeZrodelClick();
+  // The sources panel's edit controls follow the positions' editing.
+  void UstawEdycjeZrodel(bool edycja);
+  // The labels "Wartość:", "Suma:" and "Różnica:" of the current position.
+  void PokazSumyZrodel();
+  // Sort order of the source and task pickers ([Settings] DBZrFinSort, lcZadanie): "KOD_ZRFIN"
+  // or "NAZWA", "KOD_Z" or "NAZWA"; with zapisz the choice is written back.
+  void UstawSortowanieZrodel(const QString& wartosc, bool zapisz);
+  void UstawSortowanieZadan(const QString& wartosc, bool zapisz);
+  void ZastosujSortowanie();
+  // Shows the version, approved or made final, selected in the versions list.
+  void PokazWersje(int idSpraw);
+
   // ---- controls
   QTabWidget* pgBudzetJ;
   QWidget *tabWnioski, *tabPlany, *TabWnioskiInfo, *tabWersionInfo, *tabBJPoz, *TabPrzyRoz, *tabZadania;
@@ -130,6 +157,19 @@ class TfrmBudzetJ : public QDialog {
   QDoubleSpinBox *spnProcentUb, *spnProcentUbPW;
   QPushButton *btnZatwiedzPoz, *btnZatwierdzPR;
   // bottom
+  QMenu* PopupMenu1 = nullptr;
+  QAction *mnuNowaWersja = nullptr, *mnuKopiujDane = nullptr, *mnuPoprzedniRok = nullptr;
+  QPushButton* btnEdPodstP = nullptr;
+  QWidget* pnlEdZadK = nullptr;
+  gui::DbGrid* GridZrFin = nullptr;
+  gui::DbLookupCombo* DBZrFin = nullptr;
+  gui::DbLineEdit *DBPlan = nullptr, *DBZmianaP = nullptr, *DBZmianaM = nullptr;
+  QLabel *lblWartoscPlanu = nullptr, *lblSumaZadaniaK = nullptr, *lblRoznicaPlanu = nullptr, *lblRoznica = nullptr;
+  QPushButton* ButtonSumaZrFin = nullptr;
+  QPushButton *spbPnlZadKChW1 = nullptr, *spbPnlZadKChW2 = nullptr, *SpeedButton4 = nullptr;
+  QPlainTextEdit* edUwagiZF = nullptr;
+  QAction *mniSWK = nullptr, *mniSWN = nullptr, *mniSWKZ = nullptr, *mniSWNZ = nullptr;
+  QPlainTextEdit* edUwagiPoz1 = nullptr;
   QPushButton *btnPrint, *BtnClose, *btnPrzewWyk;
   QToolButton* BtnClose1;
   QLineEdit* edID_COMPARE;
@@ -157,6 +197,9 @@ class TfrmBudzetJ : public QDialog {
   QWidget* zbudujStroneWnioskow();
   QWidget* zbudujStronePozycji();
   QWidget* zbudujStronePR();
+  QWidget* zbudujPanelZrodel(QWidget* rodzic);
+  void polaczWersje();
+  int biezacaJednostka() const;
   void pgBudzetJChange(int indeks);
   bool wolnoOpuscic(QWidget* strona);
   void wejdzNaStrone(QWidget* strona);

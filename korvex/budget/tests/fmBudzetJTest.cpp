@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDate>
 #include <QDir>
 #include <QPushButton>
@@ -12,11 +14,15 @@
 #include <QTemporaryDir>
 
 #include "common/dmUzytkownicy.h"
+#include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
+#include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/uConstSlw.h"
+#include "platform/db/MemTable.h"
 #include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLookupCombo.h"
 
 namespace {
 
@@ -311,6 +317,140 @@ TEST_F(OknoBJ, ClosingWithoutSavingDropsAQueuedDeletion) {
                        {{QStringLiteral("S"), v}})
                 .toInt(),
             1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
+  prawa(kPrawaPlanu);
+  const int v1 = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  auto stan = [this](const char* pole) {
+    return DB().value(QStringLiteral("SELECT %1 FROM KX_BUDZET_J WHERE WERSJA=2").arg(QLatin1String(pole)));
+  };
+  boxes.answer(gui::MsgButton::Yes);
+  o.mnuNowaWersja->trigger();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Czy chcesz utworzyć nową wersję projektu?")});
+  EXPECT_EQ(stan("STATUS").toInt(), 1);
+  EXPECT_EQ(o.RxDBGrid3->dataset()->fieldByName(QStringLiteral("WERSJA")).asInteger(), 2);
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtnZatw->click();
+  EXPECT_FALSE(stan("DATAZATW").isNull());
+  boxes.answer(gui::MsgButton::Yes);
+  o.btnWersjaOst->click();
+  EXPECT_EQ(stan("STATUS").toInt(), 0);
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtnArch->click();
+  EXPECT_EQ(stan("STATUS").toInt(), 10);
+  // a cancelled question changes nothing
+  boxes.answer(gui::MsgButton::No);
+  o.mnuNowaWersja->trigger();
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
+  EXPECT_GT(v1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoBJ, TheSourcesPanelShowsTheSumAndTheDifferenceAndCopiesTheSum) {
+  prawa(kPrawaPlanu);
+  sql(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, ID_TYP, PRZEPLYW, KOD_ZRFIN, NAZWA) VALUES (1, 0, 'Z', 'B', "
+                     "'Budżet')"));
+  sql(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, ID_TYP, PRZEPLYW, KOD_ZRFIN, NAZWA) VALUES (2, 0, 'D', 'A', "
+                     "'Dochody')"));
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabBJPoz));
+  o.chkEdZadK->click();
+  ASSERT_TRUE(o.pnlEdZadK->isVisible());
+  // an expenditure position offers only the sources of kind "Z"
+  EXPECT_EQ(o.DBZrFin->count(), 1);
+  db::MemTable& z = o.Pozycje->kbmZadaniaK;
+  z.append();
+  z.fieldByName(QStringLiteral("ID_ZF")).setValue(1);
+  z.fieldByName(QStringLiteral("PLAN")).setText(QStringLiteral("1000"));
+  z.post();
+  EXPECT_EQ(o.lblSumaZadaniaK->text(), QStringLiteral("1 000,00"));
+  EXPECT_EQ(o.lblWartoscPlanu->text(), QStringLiteral("1 500,00"));
+  EXPECT_FALSE(o.lblRoznicaPlanu->isHidden());
+  EXPECT_EQ(o.lblRoznicaPlanu->text(), QStringLiteral("-500,00"));
+  o.ButtonSumaZrFin->click();
+  EXPECT_TRUE(o.lblRoznicaPlanu->isHidden());
+  EXPECT_EQ(o.lblWartoscPlanu->text(), QStringLiteral("1 000,00"));
+  ASSERT_TRUE(o.ZapiszPozycje());
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT SUM(z.KWOTA) FROM KX_ZADANIA_K z JOIN KX_BUDZET_J_POZ p ON "
+                                             "p.IDD=z.IDD WHERE p.IDSPRAW=:S"),
+                              {{QStringLiteral("S"), v}})
+                       .toDouble(),
+                   1000.0);
+  // the sort preference of the picker is remembered
+  o.mniSWN->trigger();
+  EXPECT_TRUE(o.mniSWN->isChecked());
+  EXPECT_FALSE(o.mniSWK->isChecked());
+  EXPECT_EQ(Main::WartoscIni(QStringLiteral("Settings"), QStringLiteral("DBZrFinSort")).toString(), QStringLiteral("NAZWA"));
+  o.mniSWN->trigger();
+  EXPECT_TRUE(o.mniSWN->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoBJ, ThePreviousYearCopyRunsTheRecalculationAndKeepsLastYearsSplits) {
+  prawa(kPrawaPlanu);
+  przygotuj();
+  const int stara = wersja(a, 77, 9, 1, 1000, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  const int idd = DB().value(QStringLiteral("SELECT IDD FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"), {{QStringLiteral("S"), stara}})
+                      .toInt();
+  sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ID_ZF, KWOTA, ROKB, IDD, ID_UCHWALY, RODZAJ) VALUES "
+                     "(0, '2023', 1, 1000, '2023', :I, 0, 'P')"),
+      {{QStringLiteral("I"), idd}});
+  // the recalculation window scales the amounts by 10%
+  int przeliczenia = 0;
+  auto& przelicz = BudzetJWersje::PrzeliczeniePlanuPoprzedniegoRoku();
+  const auto dawne = przelicz;
+  przelicz = [&przeliczenia](db::MemTable& t) {
+    ++przeliczenia;
+    for (t.first(); !t.eof(); t.next()) {
+      t.edit();
+      t.fieldByName(QStringLiteral("WARTOSC")).setValue(t.fieldByName(QStringLiteral("WARTOSC")).asFloat() * 1.1);
+      t.post();
+    }
+  };
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  boxes.answer(gui::MsgButton::Yes);
+  o.mnuPoprzedniRok->trigger();
+  przelicz = dawne;
+  EXPECT_EQ(przeliczenia, 1);
+  const int nowa = DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ROK='2024' AND WERSJA=2")).toInt();
+  ASSERT_GT(nowa, 0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT WARTOSC FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                              {{QStringLiteral("S"), nowa}})
+                       .toDouble(),
+                   1100.0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT z.KWOTA FROM KX_ZADANIA_K z JOIN KX_BUDZET_J_POZ p ON p.IDD=z.IDD "
+                                             "WHERE p.IDSPRAW=:S"),
+                              {{QStringLiteral("S"), nowa}})
+                       .toDouble(),
+                   1000.0);
+  EXPECT_EQ(o.RxDBGrid3->dataset()->fieldByName(QStringLiteral("IDSPRAW")).asInteger(), nowa);
+}
+
+TEST_F(OknoBJ, ThePreviousYearCopyOnlyForTheBudgetPlan) {
+  prawa(kPrawaPlanu);
+  przygotuj(2, 1, "KP");
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  boxes.answer(gui::MsgButton::Ok);
+  o.mnuPoprzedniRok->trigger();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Przepisanie danych z poprzedniego roku jest możliwe tylko dla "
+                                                   "projektu budżetu! Operacja anulowana!")});
+  EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 1);
 }
 
 }  // namespace
