@@ -1,5 +1,6 @@
 -- The counted versions of the committing and executing documents, one row per version,
 -- classification and task, with the task, the type and the contractor.
+-- ("+ 0" in the joins makes the documents lead, so the version test runs once a document.)
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE GET_ZAANG_KONTO (
   DATAOD DATE, DATADO DATE, TYP_JB VARCHAR(250), ID_JB INTEGER, ROK INTEGER, CZY_ZATW SMALLINT)
@@ -23,8 +24,8 @@ BEGIN
       LEFT JOIN FK_S_PODTYPY PT ON PT.ID = D.ID_S_PODTYPY
       LEFT JOIN V_KONTRAHENCI VK ON VK.ID = D.ID_KONTRAHENCI
       JOIN FK_S_STATUSY S ON S.ID = D.STATUS
-      JOIN FK_TERMINY T ON T.ID_DOKUMENTY = D.ID
-      JOIN FK_DEKRETACJA K ON K.ID_TERMINY = T.ID
+      JOIN FK_TERMINY T ON T.ID_DOKUMENTY = D.ID + 0
+      JOIN FK_DEKRETACJA K ON K.ID_TERMINY = T.ID + 0
       WHERE SD.ZAANGAZOWANIE IN ('Ma', 'Wn')
         AND D.DATA_DOK BETWEEN :DATAOD AND :DATADO
         AND EXTRACT(YEAR FROM D.DATA_DOK) = :ROK AND EXTRACT(YEAR FROM T.TERMIN) = :ROK

@@ -1,6 +1,7 @@
 -- Booked amounts of two periods per classification and task: credit and debit of the approved
 -- documents of the first period (MA1, WN1) and of the second (MA2, WN2). The run's rows stay in
 -- FK_RAPORT for the caller to remove.
+-- ("+ 0" in the joins makes the documents lead, so the version test runs once a document.)
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE GET_ZAANG_KONTO_ROZNICA_OKRES (
   ID INTEGER, DATAOD1 DATE, DATADO1 DATE, DATAOD2 DATE, DATADO2 DATE, TYP_JB VARCHAR(250), ID_JB INTEGER,
@@ -25,8 +26,8 @@ BEGIN
       FROM FK_DOKUMENTY D
       JOIN FK_S_DOKUMENTY SD ON SD.ID = D.ID_S_DOKUMENTY
       JOIN FK_S_STATUSY S ON S.ID = D.STATUS
-      JOIN FK_TERMINY T ON T.ID_DOKUMENTY = D.ID
-      JOIN FK_DEKRETACJA K ON K.ID_TERMINY = T.ID
+      JOIN FK_TERMINY T ON T.ID_DOKUMENTY = D.ID + 0
+      JOIN FK_DEKRETACJA K ON K.ID_TERMINY = T.ID + 0
       WHERE SD.ZAANGAZOWANIE IN ('Ma', 'Wn')
         AND D.DATA_DOK BETWEEN :V_OD AND :V_DO
         AND EXTRACT(YEAR FROM D.DATA_DOK) = :ROK AND EXTRACT(YEAR FROM T.TERMIN) = :ROK

@@ -1,6 +1,7 @@
 -- Rows of the RB-28 statement: the plan of each expenditure classification of the unit, with the
 -- commitment and execution of the approved documents on it. Classifications without a plan row
 -- are not listed. The run's rows stay in FK_RAPORT (JEST_ZAANGAZOWANIE held there as 0 or 1).
+-- ("+ 0" in the joins makes the documents lead, so the version test runs once a document.)
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE WYDRUK_RB28 (
   ID INTEGER, ROKB VARCHAR(4), DATAOD DATE, DATADO DATE, ID_JB INTEGER, TYP_JB VARCHAR(250), TYP_PG VARCHAR(1),
@@ -41,8 +42,8 @@ BEGIN
       FROM FK_DOKUMENTY D
       JOIN FK_S_DOKUMENTY SD ON SD.ID = D.ID_S_DOKUMENTY
       JOIN FK_S_STATUSY S ON S.ID = D.STATUS
-      JOIN FK_TERMINY T ON T.ID_DOKUMENTY = D.ID
-      JOIN FK_DEKRETACJA K ON K.ID_TERMINY = T.ID
+      JOIN FK_TERMINY T ON T.ID_DOKUMENTY = D.ID + 0
+      JOIN FK_DEKRETACJA K ON K.ID_TERMINY = T.ID + 0
       WHERE (SD.ZAANGAZOWANIE = 'Ma' OR (SD.ZAANGAZOWANIE = 'Wn' AND SD.ID_S_POZIOMY IN (2, 3)))
         AND D.DATA_DOK BETWEEN :DATAOD AND :DATADO
         AND EXTRACT(YEAR FROM D.DATA_DOK) = :V_ROK AND EXTRACT(YEAR FROM T.TERMIN) = :V_ROK

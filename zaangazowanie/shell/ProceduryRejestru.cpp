@@ -17,11 +17,24 @@ bool pomocniczaBazy(const QString& nazwa) {
          nazwa == QLatin1String("CLEAN_RAPORT");
 }
 
+// The procedures reach the run's rows of one document line by line: without this index every
+// such step reads the whole run.
+const char* const kIndeksRaportu = "FK_RAPORT_IDX_DOKUMENT";
+
 }  // namespace
 
 void UtworzProcedury(db::Connection& polaczenie) {
   TApdejtDane katalog(polaczenie);
   katalog.OtworzWszystkoLubZglos();
+  if (!katalog.IstniejeIndeks(QLatin1String(kIndeksRaportu))) {
+    try {
+      polaczenie.execute(QStringLiteral("CREATE INDEX %1 ON FK_RAPORT (ID, ID_DOKUMENTU)").arg(QLatin1String(kIndeksRaportu)));
+      polaczenie.commit();
+      if (!katalog.IstniejeIndeks(QLatin1String(kIndeksRaportu))) throw AppError(QLatin1String(kIndeksRaportu));
+    } catch (...) {
+      Util::OznaczBlad(QStringLiteral("Rejestr-Procedura-") + QLatin1String(kIndeksRaportu));
+    }
+  }
   for (const SkryptProcedury& skrypt : SkryptyProcedur()) {
     const QString nazwa = QLatin1String(skrypt.nazwa);
     const QString znacznik = QStringLiteral("Rejestr-Procedura-") + nazwa;

@@ -9,8 +9,8 @@ class Connection;
 namespace Rejestr {
 
 // Creates or alters every report procedure of the register (each script with its grants) and
-// creates the helper procedures that are missing. The version-69 update step and the installation
-// of the schema both call it.
+// creates the helper procedures that are missing, and the index of FK_RAPORT by run and document
+// that they need. The version-69 update step and the installation of the schema both call it.
 void UtworzProcedury(db::Connection& polaczenie);
 
 // One procedure's script: "create or alter" in the SET TERM convention followed by its grants;
