@@ -200,6 +200,16 @@ const Przypadek kPrzypadki[] = {
     // 600 has no superior document: a line of its own
     {"independent execution", "GET_ZAANG_SAMODZ_REALIZ(7, '2024-01-01', '2024-12-31', '', 11, 2024, 0, '')",
      {kModel[0], kModel[1], QStringLiteral("600|3|801|<null>|<null>|<null>|80.00|<null>")}},
+    // without the task the lines are the same (no line has a task)
+    {"without the task", "GET_ZAANG_ZOBW_REALIZ_DRP(7, '2024-01-01', '2024-12-31', '', 11, 2024, 0)", kModel},
+    // no obligations: only what is executed right under the line's document (410 under 400)
+    {"commitment and execution", "GET_ZAANGAZOWANIE(7, '2024-01-01', '2024-12-31', '', 11, 2024, 0)",
+     {QStringLiteral("100|1|600|<null>|1200.00|<null>|<null>|<null>"),
+      QStringLiteral("400|1|801|<null>|700.00|<null>|200.00|<null>")}},
+    // the obligations under a document are its execution (400 has no superior document)
+    {"obligations as execution", "GET_ZAANGAZOWANIE_DRP(7, '2024-01-01', '2024-12-31', '', 11, 2024, 0)",
+     {QStringLiteral("100|1|600|<null>|1200.00|<null>|520.00|<null>"),
+      QStringLiteral("400|1|801|<null>|700.00|<null>|<null>|<null>")}},
     // the annex's term of 2025
     {"next year", "GET_ZAANG_ROK_NAST(7, '2024-01-01', '2024-12-31', '', 11, 2024, 0)",
      {QStringLiteral("100|1|600|<null>|300.00|<null>|<null>|<null>")}},
