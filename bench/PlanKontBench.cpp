@@ -12,14 +12,11 @@
 #include <functional>
 #include <vector>
 
-#include "bench/BazaKorvexa.h"
-#include "korvex/shell/dtmMain.h"
-#include "korvex/upgrade/AktualizacjaBazy.h"
+#include "bench/BazaRejestru.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/PlanKont.h"
-#include "zaangazowanie/shell/InstalacjaRejestru.h"
 
 namespace {
 
@@ -99,20 +96,8 @@ void generacjaDrzewa(benchmark::State& state) {
     const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("plankont.fdb"));
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
-    {
-      TdtmMain dm;
-      dm.DB.open(bench::Parametry(sciezka));
-      dm.ZapewnijWersjeBazy();
-      TAktualizacjaBazy(dm).SprawdzWersjeBazy();
-      dm.DB.close();
-    }
     db::Connection c;
-    c.open(bench::Parametry(sciezka));
-    c.setAutoCommit(true);
-    Rejestr::RozmowaInstalacji rozmowa;
-    rozmowa.pytanie = [](const QString&, const QString&) { return true; };
-    rozmowa.komunikat = [](const QString& t) { std::printf("%s\n", qPrintable(t)); };
-    if (Rejestr::SprawdzSchematRejestru(c, rozmowa) != Rejestr::WynikInstalacji::Gotowa) {
+    if (!bench::ZainstalujRejestr(c, sciezka)) {
       state.SkipWithError("the register's tables could not be installed");
       return;
     }

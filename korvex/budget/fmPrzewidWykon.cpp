@@ -27,6 +27,7 @@
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
+#include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/SilentAbort.h"
 

@@ -20,6 +20,7 @@
 #include "zaangazowanie/shell/AktualizacjaRejestru.h"
 #include "zaangazowanie/shell/InstalacjaSchematu.h"
 #include "zaangazowanie/shell/KatalogUprawnien.h"
+#include "zaangazowanie/shell/ProceduryRejestru.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
 
 namespace Rejestr {
@@ -239,6 +240,7 @@ void ZainstalujSchemat(db::Connection& polaczenie, const std::function<void(cons
                     QStringLiteral("GEN_KX"), w.przyZmianie, poObiekcie);
   poszerzPrawaKorvexa(k, polaczenie);
   przepiszPrawa(polaczenie);
+  UtworzProcedury(polaczenie);
   // the status at which a CRU contract number is given: 0, at creation
   if (ile(polaczenie, QStringLiteral("SELECT COUNT(KOD) FROM CONF WHERE KOD = '541301'")) == 0) {
     polaczenie.execute(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES (:KOD, 0, :OPIS, 0)"),

@@ -19,7 +19,8 @@ const char* SkryptSchematu();
 inline constexpr int kWersjaSchematu = 83;
 
 // Creates every missing object and fixed row, widens the rights columns of S_SEC_R, copies the
-// current rights into an empty FK_SEC_R, adds the CONF rows and writes VerDBZ last. Each object
+// current rights into an empty FK_SEC_R, creates the stored procedures, adds the CONF rows and
+// writes VerDBZ last. Each object
 // is committed as it is made; an error propagates with the object's place tag. poObiekcie,
 // when set, is told the name of each object just made (a test stops the run there).
 void ZainstalujSchemat(db::Connection& polaczenie, const std::function<void(const QString& obiekt)>& poObiekcie = {});

@@ -31,6 +31,13 @@ void usunProceduryTabel(db::Connection& conn) {
       "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDENT_TYPE = 5 AND "
       "RDB$DEPENDED_ON_NAME IN ('FK_DOKUMENTY', 'FK_S_DOKUMENTY', 'FK_S_TRYBPRZETARG', 'FK_IMPORT_EZD', "
       "'FK_LICZNIKI_UMOW_CRU', 'FK_SEC_R', 'KX_KODY_GRUP')"));
+  // and the procedures that call them
+  for (int i = 0; i < procedury.size(); ++i)
+    for (const QString& p : rows(conn, QStringLiteral("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES "
+                                                      "WHERE RDB$DEPENDENT_TYPE = 5 AND RDB$DEPENDED_ON_TYPE = 5 AND "
+                                                      "RDB$DEPENDED_ON_NAME = '") +
+                                           procedury.at(i) + QStringLiteral("'")))
+      if (!procedury.contains(p)) procedury << p;
   // one may call another: drop what can be dropped until nothing is left
   while (!procedury.isEmpty()) {
     QStringList zostaly;

@@ -21,7 +21,9 @@ QString kluczRejestru(const QString& korvex) {
   const QString zrodla = korvexSourceDir();
   for (const auto& [folder, wzorzec] :
        {std::pair{QStringLiteral("/sql"), QStringLiteral("*.sql")},
-        std::pair{QStringLiteral("/zaangazowanie/shell"), QStringLiteral("Instalacja*")}}) {
+        std::pair{QStringLiteral("/sql/procedury"), QStringLiteral("*.sql")},
+        std::pair{QStringLiteral("/zaangazowanie/shell"), QStringLiteral("Instalacja*")},
+        std::pair{QStringLiteral("/zaangazowanie/shell"), QStringLiteral("ProceduryRejestru*")}}) {
     const QDir d(zrodla + folder);
     for (const QString& plik : d.entryList({wzorzec}, QDir::Files, QDir::Name)) {
       QFile f(d.filePath(plik));
