@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "korvex/budget/BudzetJPozycje.h"
+#include "korvex/budget/fmSzacowanie.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
@@ -355,7 +356,10 @@ int KopiujWersje(db::Connection& db, int idZrodla, int idJB, int idUchwaly) {
 }
 
 std::function<void(db::MemTable&)>& PrzeliczeniePlanuPoprzedniegoRoku() {
-  static std::function<void(db::MemTable&)> f = [](db::MemTable&) {};
+  // the recalculation dialog over the copied rows; cancelled, it leaves them as they are
+  static std::function<void(db::MemTable&)> f = [](db::MemTable& wiersze) {
+    fmSzacowanie::PokazSzacowanie(QLatin1Char(' '), &wiersze, false);
+  };
   return f;
 }
 

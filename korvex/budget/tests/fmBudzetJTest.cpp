@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "common/dmUzytkownicy.h"
 #include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/fmBudzetJ.h"
+#include "korvex/budget/fmSzacowanie.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/ParamsKX.h"
@@ -439,6 +441,32 @@ TEST_F(OknoBJ, ThePreviousYearCopyRunsTheRecalculationAndKeepsLastYearsSplits) {
                        .toDouble(),
                    1000.0);
   EXPECT_EQ(o.RxDBGrid3->dataset()->fieldByName(QStringLiteral("IDSPRAW")).asInteger(), nowa);
+}
+
+TEST_F(OknoBJ, ThePreviousYearCopyShowsTheRecalculationDialogOverTheCopiedRows) {
+  prawa(kPrawaPlanu);
+  przygotuj();
+  wersja(a, 77, 9, 1, 1000, {}, QStringLiteral("KX_BUDZET_J"), QStringLiteral("2023"));
+  // the dialog of the expected execution, answered: half of the plan
+  int pokazane = 0;
+  fmSzacowanie::UstawOdpowiedz([&pokazane](TfrmSzacowanie& f) {
+    ++pokazane;
+    f.sedtPrzelPon->setValue(50);
+    f.btnPrzeliczPonClick();
+    return 1;
+  });
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  boxes.answer(gui::MsgButton::Yes);
+  o.mnuPoprzedniRok->trigger();
+  fmSzacowanie::UstawOdpowiedz({});
+  EXPECT_EQ(pokazane, 1);
+  const int nowa = DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ROK='2024' AND WERSJA=2")).toInt();
+  ASSERT_GT(nowa, 0);
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("SELECT WARTOSC FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"),
+                              {{QStringLiteral("S"), nowa}})
+                       .toDouble(),
+                   500.0);
 }
 
 TEST_F(OknoBJ, ThePreviousYearCopyOnlyForTheBudgetPlan) {
