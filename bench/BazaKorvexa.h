@@ -1,9 +1,12 @@
 #pragma once
 // What the benchmarks on a Korvex database share: a new database with the base schema, the
-// upgrade steps of the feature folders, and boxes answered without a user.
+// upgrade steps of the feature folders, boxes answered without a user, and their main.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
+
+#include <benchmark/benchmark.h>
 
 #include "korvex/credits/dmKredytAktualizacja.h"
 #include "korvex/dictionaries/SMiernikiAktualizacja.h"
@@ -49,6 +52,18 @@ inline void ZarejestrujAktualizacje() {
   dmKredyt::ZarejestrujKrokiAktualizacji();
   SMierniki_d::ZarejestrujKrokiAktualizacji();
   dmMain::UstawFolderCzesciBudzetowych(Zrodla() + QStringLiteral("/data"));
+}
+
+// The main of a benchmark: the registered benchmarks run headless with the upgrade steps above.
+inline int UruchomBenchmarki(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ZarejestrujAktualizacje();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  db::shutdownClient();
+  return 0;
 }
 
 // Every box answered with Yes where it offers it, else with its first button; the others counted.

@@ -157,13 +157,4 @@ void procedura(benchmark::State& state) {
 
 BENCHMARK(procedura)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  bench::ZarejestrujAktualizacje();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  db::shutdownClient();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::UruchomBenchmarki(argc, argv); }
