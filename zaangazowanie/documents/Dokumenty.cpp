@@ -222,7 +222,7 @@ void TDokumenty::NowyDokument() {
       dane_.Synchro().Wlacz();
       return;
     }
-    const int status = nazwaTypu.toString() == QLatin1String("Nieokreślony") ? 8 : 0;
+    const int status = nazwaTypu.toString() == QStringLiteral("Nieokreślony") ? 8 : 0;
     qint64 id = 0;
     Rejestr::JednaTransakcja(db_, [&] {
       id = NoweId();
