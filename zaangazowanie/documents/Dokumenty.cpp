@@ -206,8 +206,8 @@ void TDokumenty::NowyDokument() {
     wybor.rodzic = rodzic;
     wybor.maRodzica = maRodzica;
     wybor.data = QDateTime::currentDateTime();
-    const int wynik = DialogNowegoDokumentu ? DialogNowegoDokumentu(dok, wybor) : 2;
-    if (!DialogNowegoDokumentu) Util::FunkcjaNiedostepna();
+    const int wynik = DialogNowegoDokumentu ? DialogNowegoDokumentu(dok, wybor)
+                                            : DlgNowyDokument::NowyDokument(dok, db_, wybor);
     if (wynik != 1) {
       dok.cancel();
       dane_.Synchro().Wlacz();

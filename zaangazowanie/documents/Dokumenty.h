@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "zaangazowanie/documents/DataDokumenty.h"
+#include "zaangazowanie/documents/DlgNowyDokument.h"
 
 class TDokumentuNumer;
 
@@ -63,19 +64,6 @@ class IFormDokumentyListener {
   virtual qint64 Jednostka() = 0;
 };
 
-// What the new-document dialog answers: its modal result, the date, whether a merging contract
-// was taken (its columns are then in the new row already).
-struct TWyborNowegoDokumentu {
-  qint64 jednostka = 0;
-  int rok = 0;
-  int miesiac = 0;
-  qint64 typStaly = 0;
-  qint64 rodzic = 0;
-  bool maRodzica = false;
-  QDateTime data;
-  bool scalony = false;
-};
-
 // The facade of the documents module: carries the window's requests to the data module and
 // back, and creates documents, sub-documents, realisations and annexes.
 class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener {
@@ -86,7 +74,7 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   TDokumenty& operator=(const TDokumenty&) = delete;
 
   // The dialog of a new document on the documents dataset (its type list writes the new row);
-  // the modal result. Set by the window.
+  // the modal result. DlgNowyDokument::NowyDokument unless a test puts another.
   std::function<int(db::Dataset& dokumenty, TWyborNowegoDokumentu& wybor)> DialogNowegoDokumentu;
 
   // Empty: every type; a type NAZWA: that type only; an unknown name: every type.
