@@ -8,6 +8,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
+#include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/dictionaries/CRUautonumer.h"
 #include "zaangazowanie/dictionaries/DokumentuNumer.h"
 #include "zaangazowanie/documents/Dokument.h"
@@ -496,11 +497,15 @@ int UruchomDokumenty(db::Connection& polaczenie, const QString& rok, const QStri
   std::unique_ptr<TDataDokumenty> dane;
   std::unique_ptr<IFormDokumenty> okno;
   std::unique_ptr<TDokumenty> fasada;
+  std::unique_ptr<TCPVdane> cpv;
   try {
     DlgBox::PokazCzekaj(QStringLiteral("Otwieranie modułu..."), QStringLiteral("Dokumenty"), 400, 200);
     DlgBox::UstawKrokiCzekaj(7);
     dane = std::make_unique<TDataDokumenty>(polaczenie);
     okno = Fabryka()(*dane);
+    cpv = std::make_unique<TCPVdane>(polaczenie);
+    cpv->UstawZrodloDokumentow(&dane->QueryDok);
+    okno->UstawCPVdane(cpv.get());
     dane->UstawRok(rok);
     dane->UstawJednostke(idJednostki);
     dane->FiltrujNadrzedny(filtrRodzica);
@@ -534,6 +539,10 @@ int UruchomDokumenty(db::Connection& polaczenie, const QString& rok, const QStri
   }
   try {
     dane.reset();
+  } catch (...) {
+  }
+  try {
+    cpv.reset();
   } catch (...) {
   }
   if (!polaczenie.autoCommit()) {

@@ -7,6 +7,7 @@
 #include "zaangazowanie/documents/DataDokumenty.h"
 #include "zaangazowanie/documents/DlgNowyDokument.h"
 
+class TCPVdane;
 class TDokumentuNumer;
 
 namespace db {
@@ -26,6 +27,8 @@ class IFormDokumenty {
   virtual void DodajDoTytuluNiepuste(const QString& dopisek) = 0;
   virtual void UstawTrybHistorii(int tryb) = 0;
   virtual void UstawPelnePrawa(bool pelne) = 0;
+  // The procurement items of the current document; the window never frees them.
+  virtual void UstawCPVdane(TCPVdane* cpv) = 0;
   virtual void OtworzPozycjeCPV() = 0;
   virtual void ZamknijPozycjeCPV() = 0;
   // what the data module asks of and tells the window, passed through

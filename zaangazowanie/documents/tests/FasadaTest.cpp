@@ -26,6 +26,8 @@ class OknoTestowe : public IFormDokumenty {
   void DodajDoTytuluNiepuste(const QString& d) override { dopisek = d; }
   void UstawTrybHistorii(int t) override { tryb = t; }
   void UstawPelnePrawa(bool) override {}
+  void UstawCPVdane(TCPVdane* c) override { cpv = c; }
+  TCPVdane* cpv = nullptr;
   void OtworzPozycjeCPV() override { ++cpvOtwarte; }
   void ZamknijPozycjeCPV() override { --cpvOtwarte; }
   bool StatusZaznaczony(int) override { return true; }
@@ -97,6 +99,7 @@ TEST_F(WejscieDokumentow, UnitMonthAndTypeReachTheModule) {
     QString miesiac;
     QSet<qint64> typy;
     praca = [&](OknoTestowe& o) {
+      EXPECT_NE(o.cpv, nullptr);
       miesiac = fasada(o).MiesiacTekst();
       TDataDokumenty& d = o.sluchacz->Dane();
       d.OtworzDokumenty();

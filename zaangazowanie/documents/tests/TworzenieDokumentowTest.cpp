@@ -20,6 +20,8 @@ class OknoCiche : public IFormDokumenty {
   void DodajDoTytuluNiepuste(const QString&) override {}
   void UstawTrybHistorii(int) override {}
   void UstawPelnePrawa(bool) override {}
+  void UstawCPVdane(TCPVdane* c) override { cpv = c; }
+  TCPVdane* cpv = nullptr;
   void OtworzPozycjeCPV() override { ++cpvOtwarte; }
   void ZamknijPozycjeCPV() override { --cpvOtwarte; }
   bool StatusZaznaczony(int) override { return true; }
