@@ -15,6 +15,7 @@
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/JednaTransakcja.h"
 #include "zaangazowanie/shell/Sesja.h"
+#include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -456,7 +457,60 @@ void TDokumenty::Aneks() { Aneks(nullptr); }
 
 void TDokumenty::Aneks(db::Dataset* aneksScalajacy) {
   if (dane_.QueryDok.isEmpty()) return;
+  if (!Wolno(QStringLiteral("ZaDokAn"), QStringLiteral("Brak uprawnień do dodania aneksu."))) return;
   ZapiszKopie(true, aneksScalajacy);
+}
+
+bool TDokumenty::Wolno(const QString& kod, const QString& odmowa) {
+  // the window offers the command only then; the operation holds to it too
+  if (dane_.CzyEdycjaJednostki() &&
+      dmUprawnienia::UprawnienieZapisu(dmUprawnienia::PoziomUprawnienia(QStringLiteral("ZaDok"))) &&
+      dmUprawnienia::JakiekolwiekUprawnienie(dmUprawnienia::PoziomUprawnienia(kod)))
+    return true;
+  DlgBox::Komunikat(odmowa, QStringLiteral("Brak uprawnień"), DlgBox::OK, 0, 2);
+  return false;
+}
+
+void TDokumenty::UsunDokument() {
+  db::SqlQuery& dok = dane_.QueryDok;
+  if (dok.isEmpty()) return;
+  if (!Wolno(QStringLiteral("ZaDokUn"), QStringLiteral("Brak uprawnień do usunięcia dokumentu."))) return;
+  dane_.Synchro().Wylacz();
+  try {
+    const qint64 scalenie = Klucz(dok, "ID_SCALENIA_CRU");
+    const int licznik = dok.fieldByName(QStringLiteral("LICZNIK_NUMERU_CRU")).asInteger();
+    const qint64 id = Klucz(dok, "ID");
+    const qint64 typ = Klucz(dok, "ID_S_DOKUMENTY");
+    const qint64 jb = Klucz(dok, "ID_JB");
+    const QDate data = dok.fieldByName(QStringLiteral("DATA_DOK")).asDateTime().date();
+    Rejestr::JednaTransakcja(db_, [&] {
+      dok.remove();
+      if (scalenie > 0 && scalenie != id)
+        db_.execute(QStringLiteral("update FK_DOKUMENTY set ID_SCALENIA_CRU = null where ID = :ID and ID_SCALENIA_CRU = ID "
+                                   "and not exists (select 1 from FK_DOKUMENTY s where s.ID_SCALENIA_CRU = :ID and s.ID <> :ID)"),
+                    {{QStringLiteral("ID"), qlonglong(scalenie)}});
+    });
+    // the counter goes back on its own transaction, once the removal is committed
+    if (licznik > 0) {
+      TCRUautonumer cru(db_);
+      cru.UstawIdDokumentu(id);
+      cru.UstawIdScaleniaCru(scalenie);
+      cru.UstawIdSDokumenty(typ);
+      cru.UstawIdJb(jb);
+      cru.UstawDate(data);
+      cru.UstawLicznik(licznik);
+      cru.OtworzSlowniki();
+      cru.OddajLicznik();
+    }
+  } catch (...) {
+    try {
+      dok.refresh();
+    } catch (...) {
+    }
+    dane_.Synchro().Wlacz();
+    Util::OznaczBlad(QStringLiteral("TDokumenty.UsunDokument"));
+  }
+  dane_.Synchro().Wlacz();
 }
 
 // ---------------------------------------------------------------- nested windows

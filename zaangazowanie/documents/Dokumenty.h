@@ -59,6 +59,7 @@ class IFormDokumentyListener {
   virtual qint64 Poddokument() = 0;
   virtual void Realizacja() = 0;
   virtual void Aneks() = 0;
+  virtual void UsunDokument() = 0;
   virtual void Podrzedne() = 0;
   virtual void Historia() = 0;
   virtual void ZapiszWszystko(int zatwierdz) = 0;
@@ -97,6 +98,9 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   void Aneks() override;
   // The annex taken over from another unit's merging annex (the full row of it).
   void Aneks(db::Dataset* aneksScalajacy);
+  // Removes the current document (the window asked first): its merging mark and its contract
+  // register counter go back when nothing uses them any more; all or nothing.
+  void UsunDokument() override;
   void Podrzedne() override;
   void Historia() override;
   void ZapiszWszystko(int zatwierdz) override;
@@ -146,6 +150,8 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   void NumerCRU(db::Dataset& d, qint64 idScalenia);
   void WierszHistorii(int status, qint64 id);
   qint64 NoweId();
+  // The user may do this to documents of the unit (full rights, documents write, the code).
+  bool Wolno(const QString& kod, const QString& odmowa);
 
   IFormDokumenty& okno_;
   TDataDokumenty& dane_;

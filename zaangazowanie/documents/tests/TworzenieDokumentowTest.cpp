@@ -12,6 +12,8 @@ namespace {
 
 using kxtest::DokumentyDbTest;
 
+const QStringList kKody{QStringLiteral("ZaDok"), QStringLiteral("ZaDokAn"), QStringLiteral("ZaDokUn")};
+
 class OknoCiche : public IFormDokumenty {
  public:
   int cpvOtwarte = 0;
@@ -52,6 +54,7 @@ class TworzenieDokumentow : public DokumentyDbTest {
     // a contract type with its register number mask
     DB().execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE, CZY_SAMODZIELNY, "
                                 "KOD_UMOWY_CRU, MASKA_NUMERU_CRU) VALUES (17, 'UC', 'Umowa CRU', 1, 'Ma', 'T', 'UC', 'C/^LICZNIK^')"));
+    prawa(true, true, kKody);
     // new keys above every seeded one
     DB().execute(QStringLiteral("alter sequence GEN_KX restart with 100000"));
     m_ = modul();
@@ -266,6 +269,42 @@ TEST_F(TworzenieDokumentow, AFailedRoadLeavesNothing) {
     EXPECT_TRUE(DB().autoCommit());
     DB().execute(QLatin1String(p.usun));
   }
+}
+
+TEST_F(TworzenieDokumentow, RemovingAndTheRightsOfTheOperations) {
+  DB().execute(QStringLiteral("INSERT INTO FK_LICZNIKI_UMOW_CRU (ID, KOD_UMOWY_CRU, LICZNIK_CRU) VALUES (0, 'UC', 5)"));
+  DB().execute(QStringLiteral("INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, NUMER, DATA_DOK, WERSJA, STATUS, "
+                              "NUMER_CRU, LICZNIK_NUMERU_CRU) VALUES (1020, 1020, 17, 501, 'C/1', '2024-04-10', 0, 0, 'C/5', 5)"));
+  m_->OdswiezDokumenty();
+  struct Przypadek {
+    const char* opis;
+    QStringList kody;
+    bool aneks;  // else remove
+    int id;
+    bool wykonane;
+  } przypadki[] = {
+      {"removing needs its right", {QStringLiteral("ZaDok"), QStringLiteral("ZaDokAn")}, false, 1002, false},
+      {"an annex needs its right", {QStringLiteral("ZaDok"), QStringLiteral("ZaDokUn")}, true, 1002, false},
+      {"documents write is needed too", {QStringLiteral("ZaDokAn"), QStringLiteral("ZaDokUn")}, true, 1002, false},
+      {"a contract removed gives its last counter back", kKody, false, 1020, true},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    prawa(true, true, p.kody);
+    boxes.clear();
+    if (!p.wykonane) boxes.answer(gui::MsgButton::Ok);
+    const int przed = dokumentow();
+    na(p.id);
+    p.aneks ? f_->Aneks() : f_->UsunDokument();
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
+    if (!p.wykonane) {
+      EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Brak uprawnień"));
+      EXPECT_EQ(dokumentow(), przed);
+      continue;
+    }
+    EXPECT_EQ(dokumentow(), przed + (p.aneks ? 1 : -1));
+  }
+  EXPECT_EQ(ile(QStringLiteral("select LICZNIK_CRU from FK_LICZNIKI_UMOW_CRU where KOD_UMOWY_CRU = 'UC'")), 4);
 }
 
 }  // namespace
