@@ -11,6 +11,7 @@
 #include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/dictionaries/CRUautonumer.h"
 #include "zaangazowanie/dictionaries/DokumentuNumer.h"
+#include "zaangazowanie/documents/DlgKontrahenci.h"
 #include "zaangazowanie/documents/Dokument.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/JednaTransakcja.h"
@@ -511,6 +512,16 @@ void TDokumenty::UsunDokument() {
     Util::OznaczBlad(QStringLiteral("TDokumenty.UsunDokument"));
   }
   dane_.Synchro().Wlacz();
+}
+
+int TDokumenty::Kontrahent() {
+  db::SqlQuery& dok = dane_.QueryDok;
+  dane_.OdswiezDokumenty();
+  if (dok.isEmpty()) return 2;
+  if (!dane_.QueryKontrahenci.isActive()) dane_.QueryKontrahenci.open();
+  if (DlgKontrahenci::WybierzKontrahenta(dane_.QueryKontrahenci, QString(), Klucz(dok, "ID_KONTRAHENCI")) != 1) return 2;
+  dane_.UstawKontrahenta();
+  return 1;
 }
 
 // ---------------------------------------------------------------- nested windows

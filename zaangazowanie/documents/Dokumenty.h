@@ -60,6 +60,7 @@ class IFormDokumentyListener {
   virtual void Realizacja() = 0;
   virtual void Aneks() = 0;
   virtual void UsunDokument() = 0;
+  virtual int Kontrahent() = 0;
   virtual void Podrzedne() = 0;
   virtual void Historia() = 0;
   virtual void ZapiszWszystko(int zatwierdz) = 0;
@@ -101,6 +102,9 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   // Removes the current document (the window asked first): its merging mark and its contract
   // register counter go back when nothing uses them any more; all or nothing.
   void UsunDokument() override;
+  // The contractor picker over the module's contractors; the chosen one goes into the current
+  // document. 1 when one was chosen, else 2.
+  int Kontrahent() override;
   void Podrzedne() override;
   void Historia() override;
   void ZapiszWszystko(int zatwierdz) override;

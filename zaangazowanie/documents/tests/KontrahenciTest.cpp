@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/gui/DbGrid.h"
 #include "zaangazowanie/documents/DlgKontrahenci.h"
+#include "zaangazowanie/documents/Dokumenty.h"
 
 namespace {
 
@@ -144,6 +145,55 @@ TEST_F(WyborKontrahenta, ChoosingAndLeaving) {
     EXPECT_FALSE(k().isEditing());
   }
   EXPECT_EQ(wartosc(QStringLiteral("select SKROT from KX_S_KONTR where ID_KONTR = 601")).toString(), QStringLiteral("Firma"));
+}
+
+// The facade's command puts the chosen contractor into the current document.
+TEST_F(WyborKontrahenta, TheFacadeSetsTheChosenContractor) {
+  struct Okno : IFormDokumenty {
+    void UstawSluchacza(IFormDokumentyListener*) override {}
+    int Pokaz() override { return 1; }
+    void DodajDoTytuluNiepuste(const QString&) override {}
+    void UstawTrybHistorii(int) override {}
+    void UstawPelnePrawa(bool) override {}
+    void UstawCPVdane(TCPVdane*) override {}
+    void OtworzPozycjeCPV() override {}
+    void ZamknijPozycjeCPV() override {}
+    bool StatusZaznaczony(int) override { return true; }
+    QString KolumnaSortowania() override { return {}; }
+    int Strona() override { return 0; }
+    void DodajStatus(int, const QString&, bool, const QString&) override {}
+    void PustaLista(bool) override {}
+    void StanEdycji(const TStanDokumentu&) override {}
+    void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
+    void ZmianaDokumentu() override {}
+    void PrzepisanieZablokowane(bool) override {}
+    void UsunOperacjeStatusu() override {}
+    void DodajOperacjeStatusu(int, const QString&) override {}
+    void OdrzuconoTermin() override {}
+    void OdrzuconoPozycje() override {}
+    void ZmienionoPozycje() override {}
+    void LimitPozycji(bool, bool) override {}
+    void OdswiezPlan() override {}
+  } okno;
+  TDokumenty f(okno, *m_, DB());
+  m_->OtworzDokumenty();
+  struct Przypadek {
+    const char* przycisk;
+    int wynik, kontrahent;
+  } przypadki[] = {{"Anuluj", 2, 601}, {"OK", 1, 602}};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.przycisk);
+    ASSERT_TRUE(m_->QueryDok.locate(QStringLiteral("ID"), 1003));
+    QTimer::singleShot(0, [&p] {
+      auto* o = dynamic_cast<TDialogKontrahenci*>(QApplication::activeModalWidget());
+      ASSERT_NE(o, nullptr);
+      EXPECT_EQ(o->Siatka->dataset()->fieldByName(QStringLiteral("ID")).asInteger(), 601);  // preselected
+      ASSERT_TRUE(o->Siatka->dataset()->locate(QStringLiteral("ID"), 602));
+      (QLatin1String(p.przycisk) == QLatin1String("OK") ? o->Ok : o->Anuluj)->click();
+    });
+    EXPECT_EQ(f.Kontrahent(), p.wynik);
+    EXPECT_EQ(wartosc(QStringLiteral("select ID_KONTRAHENCI from FK_DOKUMENTY where ID = 1003")).toInt(), p.kontrahent);
+  }
 }
 
 }  // namespace
