@@ -12,42 +12,6 @@ namespace {
 
 using kxtest::DokumentyDbTest;
 
-// The documents window of the tests: records what the facade tells it; Pokaz runs the test's work.
-class OknoTestowe : public IFormDokumenty {
- public:
-  IFormDokumentyListener* sluchacz = nullptr;
-  std::function<int(OknoTestowe&)> praca;
-  QString dopisek;
-  int tryb = -1;
-  int cpvOtwarte = 0;
-
-  void UstawSluchacza(IFormDokumentyListener* s) override { sluchacz = s; }
-  int Pokaz() override { return praca ? praca(*this) : 1; }
-  void DodajDoTytuluNiepuste(const QString& d) override { dopisek = d; }
-  void UstawTrybHistorii(int t) override { tryb = t; }
-  void UstawPelnePrawa(bool) override {}
-  void UstawCPVdane(TCPVdane* c) override { cpv = c; }
-  TCPVdane* cpv = nullptr;
-  void OtworzPozycjeCPV() override { ++cpvOtwarte; }
-  void ZamknijPozycjeCPV() override { --cpvOtwarte; }
-  bool StatusZaznaczony(int) override { return true; }
-  QString KolumnaSortowania() override { return {}; }
-  int Strona() override { return 0; }
-  void DodajStatus(int, const QString&, bool, const QString&) override {}
-  void PustaLista(bool) override {}
-  void StanEdycji(const TStanDokumentu&) override {}
-  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
-  void ZmianaDokumentu() override {}
-  void PrzepisanieZablokowane(bool) override {}
-  void UsunOperacjeStatusu() override {}
-  void DodajOperacjeStatusu(int, const QString&) override {}
-  void OdrzuconoTermin() override {}
-  void OdrzuconoPozycje() override {}
-  void ZmienionoPozycje() override {}
-  void LimitPozycji(bool, bool) override {}
-  void OdswiezPlan() override {}
-};
-
 // ---------------------------------------------------------------- the entry
 
 class WejscieDokumentow : public DokumentyDbTest {
@@ -55,8 +19,8 @@ class WejscieDokumentow : public DokumentyDbTest {
   void SetUp() override {
     DokumentyDbTest::SetUp();
     Dokumenty::UstawFabrykeOkna([this](TDataDokumenty&) {
-      auto o = std::make_unique<OknoTestowe>();
-      o->praca = [this](OknoTestowe& okno) {
+      auto o = std::make_unique<kxtest::OknoDokumentowTestowe>();
+      o->praca = [this](kxtest::OknoDokumentowTestowe& okno) {
         ++pokazane;
         return praca ? praca(okno) : 1;
       };
@@ -67,12 +31,12 @@ class WejscieDokumentow : public DokumentyDbTest {
     Dokumenty::UstawFabrykeOkna({});
     DokumentyDbTest::TearDown();
   }
-  static TDokumenty& fasada(OknoTestowe& o) { return *dynamic_cast<TDokumenty*>(o.sluchacz); }
+  static TDokumenty& fasada(kxtest::OknoDokumentowTestowe& o) { return *dynamic_cast<TDokumenty*>(o.sluchacz); }
   int uruchom(const QString& miesiac, qint64 jb = 501, const QString& typ = {}) {
     return Dokumenty::UruchomDokumenty(DB(), QStringLiteral("2024"), miesiac, jb, QString(), typ, 0, 0, 0, 0);
   }
 
-  std::function<int(OknoTestowe&)> praca;
+  std::function<int(kxtest::OknoDokumentowTestowe&)> praca;
   int pokazane = 0;
 };
 
@@ -98,7 +62,7 @@ TEST_F(WejscieDokumentow, UnitMonthAndTypeReachTheModule) {
     pokazane = 0;
     QString miesiac;
     QSet<qint64> typy;
-    praca = [&](OknoTestowe& o) {
+    praca = [&](kxtest::OknoDokumentowTestowe& o) {
       EXPECT_NE(o.cpv, nullptr);
       miesiac = fasada(o).MiesiacTekst();
       TDataDokumenty& d = o.sluchacz->Dane();
@@ -133,7 +97,7 @@ TEST_F(WejscieDokumentow, ClosingANestedWindowRefreshesTheOpener) {
     SCOPED_TRACE(p.opis);
     int poziom = 0, trybZagniezdzony = -1;
     QString numerPo, dopisek;
-    praca = [&](OknoTestowe& o) {
+    praca = [&](kxtest::OknoDokumentowTestowe& o) {
       if (++poziom > 1) {  // the nested window changes the document the opener shows
         trybZagniezdzony = o.tryb;
         dopisek = o.dopisek;
@@ -156,7 +120,7 @@ TEST_F(WejscieDokumentow, ClosingANestedWindowRefreshesTheOpener) {
 }
 
 TEST_F(WejscieDokumentow, AnErrorIsShownOnceAndFinishedWorkStays) {
-  praca = [](OknoTestowe& o) -> int {
+  praca = [](kxtest::OknoDokumentowTestowe& o) -> int {
     TDataDokumenty& d = o.sluchacz->Dane();
     d.OtworzDokumenty();
     EXPECT_TRUE(d.QueryDok.locate(QStringLiteral("ID"), 1002));

@@ -149,32 +149,7 @@ TEST_F(WyborKontrahenta, ChoosingAndLeaving) {
 
 // The facade's command puts the chosen contractor into the current document.
 TEST_F(WyborKontrahenta, TheFacadeSetsTheChosenContractor) {
-  struct Okno : IFormDokumenty {
-    void UstawSluchacza(IFormDokumentyListener*) override {}
-    int Pokaz() override { return 1; }
-    void DodajDoTytuluNiepuste(const QString&) override {}
-    void UstawTrybHistorii(int) override {}
-    void UstawPelnePrawa(bool) override {}
-    void UstawCPVdane(TCPVdane*) override {}
-    void OtworzPozycjeCPV() override {}
-    void ZamknijPozycjeCPV() override {}
-    bool StatusZaznaczony(int) override { return true; }
-    QString KolumnaSortowania() override { return {}; }
-    int Strona() override { return 0; }
-    void DodajStatus(int, const QString&, bool, const QString&) override {}
-    void PustaLista(bool) override {}
-    void StanEdycji(const TStanDokumentu&) override {}
-    void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
-    void ZmianaDokumentu() override {}
-    void PrzepisanieZablokowane(bool) override {}
-    void UsunOperacjeStatusu() override {}
-    void DodajOperacjeStatusu(int, const QString&) override {}
-    void OdrzuconoTermin() override {}
-    void OdrzuconoPozycje() override {}
-    void ZmienionoPozycje() override {}
-    void LimitPozycji(bool, bool) override {}
-    void OdswiezPlan() override {}
-  } okno;
+  kxtest::OknoDokumentowTestowe okno;
   TDokumenty f(okno, *m_, DB());
   m_->OtworzDokumenty();
   struct Przypadek {

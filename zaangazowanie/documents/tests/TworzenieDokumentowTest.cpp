@@ -14,36 +14,6 @@ using kxtest::DokumentyDbTest;
 
 const QStringList kKody{QStringLiteral("ZaDok"), QStringLiteral("ZaDokAn"), QStringLiteral("ZaDokUn")};
 
-class OknoCiche : public IFormDokumenty {
- public:
-  int cpvOtwarte = 0;
-  void UstawSluchacza(IFormDokumentyListener*) override {}
-  int Pokaz() override { return 1; }
-  void DodajDoTytuluNiepuste(const QString&) override {}
-  void UstawTrybHistorii(int) override {}
-  void UstawPelnePrawa(bool) override {}
-  void UstawCPVdane(TCPVdane* c) override { cpv = c; }
-  TCPVdane* cpv = nullptr;
-  void OtworzPozycjeCPV() override { ++cpvOtwarte; }
-  void ZamknijPozycjeCPV() override { --cpvOtwarte; }
-  bool StatusZaznaczony(int) override { return true; }
-  QString KolumnaSortowania() override { return {}; }
-  int Strona() override { return 0; }
-  void DodajStatus(int, const QString&, bool, const QString&) override {}
-  void PustaLista(bool) override {}
-  void StanEdycji(const TStanDokumentu&) override {}
-  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
-  void ZmianaDokumentu() override {}
-  void PrzepisanieZablokowane(bool) override {}
-  void UsunOperacjeStatusu() override {}
-  void DodajOperacjeStatusu(int, const QString&) override {}
-  void OdrzuconoTermin() override {}
-  void OdrzuconoPozycje() override {}
-  void ZmienionoPozycje() override {}
-  void LimitPozycji(bool, bool) override {}
-  void OdswiezPlan() override {}
-};
-
 // The facade over unit 501 in 2024 with every document listed.
 class TworzenieDokumentow : public DokumentyDbTest {
  protected:
@@ -85,7 +55,7 @@ class TworzenieDokumentow : public DokumentyDbTest {
     };
   }
 
-  OknoCiche okno_;
+  kxtest::OknoDokumentowTestowe okno_;
   std::unique_ptr<TDataDokumenty> m_;
   std::unique_ptr<TDokumenty> f_;
 };
