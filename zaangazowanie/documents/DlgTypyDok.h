@@ -1,8 +1,19 @@
 #pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
 
 namespace db {
 class Connection;
 }
+
+// "Wybierz typ dokumentów": the menu types in a list; "OK" takes the selected one.
+class TDialogTypyDok : public QDialog {
+ public:
+  TDialogTypyDok(QWidget* wlasciciel, const QStringList& typy);
+  QListWidget* ListTypyDok;
+};
 
 // The picker of a document type for the menu command "Wybrany typ".
 namespace DlgTypyDok {

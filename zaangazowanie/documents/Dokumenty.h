@@ -1,12 +1,178 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
+#include <functional>
+#include <memory>
+
+#include "zaangazowanie/documents/DataDokumenty.h"
+#include "zaangazowanie/documents/DlgNowyDokument.h"
+
+class TCPVdane;
+class TDokumentuNumer;
 
 namespace db {
 class Connection;
-}
+class Dataset;
+class SqlQuery;
+}  // namespace db
+
+class IFormDokumentyListener;
+
+// The documents window as the facade drives it; the module's data never reaches it otherwise.
+class IFormDokumenty {
+ public:
+  virtual ~IFormDokumenty() = default;
+  virtual void UstawSluchacza(IFormDokumentyListener* sluchacz) = 0;
+  virtual int Pokaz() = 0;  // modal result
+  virtual void DodajDoTytuluNiepuste(const QString& dopisek) = 0;
+  virtual void UstawTrybHistorii(int tryb) = 0;
+  virtual void UstawPelnePrawa(bool pelne) = 0;
+  // The procurement items of the current document; the window never frees them.
+  virtual void UstawCPVdane(TCPVdane* cpv) = 0;
+  virtual void OtworzPozycjeCPV() = 0;
+  virtual void ZamknijPozycjeCPV() = 0;
+  // what the data module asks of and tells the window, passed through
+  virtual bool StatusZaznaczony(int status) = 0;
+  virtual QString KolumnaSortowania() = 0;
+  virtual int Strona() = 0;
+  virtual void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) = 0;
+  virtual void PustaLista(bool pusta) = 0;
+  virtual void StanEdycji(const TStanDokumentu& stan) = 0;
+  virtual void DaneDokumentu(qint64 id, const QString& czyCpv, const QString& zatwierdzony, bool typZnany) = 0;
+  virtual void ZmianaDokumentu() = 0;
+  virtual void PrzepisanieZablokowane(bool zablokowane) = 0;
+  virtual void UsunOperacjeStatusu() = 0;
+  virtual void DodajOperacjeStatusu(int idDo, const QString& nazwa) = 0;
+  virtual void OdrzuconoTermin() = 0;
+  virtual void OdrzuconoPozycje() = 0;
+  virtual void ZmienionoPozycje() = 0;
+  virtual void LimitPozycji(bool ponadLimit, bool brakWyzej) = 0;
+  virtual void OdswiezPlan() = 0;
+};
+
+// What the window asks of the facade.
+class IFormDokumentyListener {
+ public:
+  virtual ~IFormDokumentyListener() = default;
+  virtual TDataDokumenty& Dane() = 0;
+  virtual void NowyDokument() = 0;
+  virtual qint64 Poddokument() = 0;
+  virtual void Realizacja() = 0;
+  virtual void Aneks() = 0;
+  virtual void UsunDokument() = 0;
+  virtual int Kontrahent() = 0;
+  virtual void Podrzedne() = 0;
+  virtual void Historia() = 0;
+  virtual void ZapiszWszystko(int zatwierdz) = 0;
+  virtual int Rok() = 0;
+  virtual int Miesiac() = 0;
+  virtual qint64 Jednostka() = 0;
+};
+
+// The facade of the documents module: carries the window's requests to the data module and
+// back, and creates documents, sub-documents, realisations and annexes.
+class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener {
+ public:
+  TDokumenty(IFormDokumenty& okno, TDataDokumenty& dane, db::Connection& polaczenie);
+  ~TDokumenty() override;
+  TDokumenty(const TDokumenty&) = delete;
+  TDokumenty& operator=(const TDokumenty&) = delete;
+
+  // The dialog of a new document on the documents dataset (its type list writes the new row);
+  // the modal result. DlgNowyDokument::NowyDokument unless a test puts another.
+  std::function<int(db::Dataset& dokumenty, TWyborNowegoDokumentu& wybor)> DialogNowegoDokumentu;
+
+  // Empty: every type; a type NAZWA: that type only; an unknown name: every type.
+  void UstawTyp(const QString& nazwa);
+  qint64 TypStaly() const { return typStaly_; }
+  void UstawRok(const QString& rok);
+  void UstawMiesiac(const QString& miesiac);
+  QString RokTekst() const { return rok_; }
+  QString MiesiacTekst() const { return miesiac_; }
+  int Uruchom();
+
+  // --- IFormDokumentyListener
+  TDataDokumenty& Dane() override { return dane_; }
+  void NowyDokument() override;
+  qint64 Poddokument() override;
+  void Realizacja() override;
+  void Aneks() override;
+  // The annex taken over from another unit's merging annex (the full row of it).
+  void Aneks(db::Dataset* aneksScalajacy);
+  // Removes the current document (the window asked first): its merging mark and its contract
+  // register counter go back when nothing uses them any more; all or nothing.
+  void UsunDokument() override;
+  // The contractor picker over the module's contractors; the chosen one goes into the current
+  // document. 1 when one was chosen, else 2.
+  int Kontrahent() override;
+  void Podrzedne() override;
+  void Historia() override;
+  void ZapiszWszystko(int zatwierdz) override;
+  int Rok() override;
+  int Miesiac() override;
+  qint64 Jednostka() override;
+
+  // --- IDataDokumentyListener
+  bool StatusZaznaczony(int status) override { return okno_.StatusZaznaczony(status); }
+  bool TylkoBezPoddokumentow() override { return bezPoddokumentow_; }
+  void UstawBezPoddokumentow(bool bez) { bezPoddokumentow_ = bez; }
+  QString KolumnaSortowania() override { return okno_.KolumnaSortowania(); }
+  qint64 IdUzytkownika() override;
+  int Strona() override { return okno_.Strona(); }
+  db::Dataset* Zadania() override { return nullptr; }
+  db::Dataset* Podtypy() override { return nullptr; }
+  db::Dataset* TypyWPF() override { return nullptr; }
+  db::Dataset* SlownikKlasyfikacji(const QString&) override { return nullptr; }
+  void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) override {
+    okno_.DodajStatus(id, nazwa, widoczny, opis);
+  }
+  void PustaLista(bool pusta) override { okno_.PustaLista(pusta); }
+  void StanEdycji(const TStanDokumentu& stan) override { okno_.StanEdycji(stan); }
+  void DaneDokumentu(qint64 id, const QString& czyCpv, const QString& zatwierdzony, bool typZnany) override {
+    okno_.DaneDokumentu(id, czyCpv, zatwierdzony, typZnany);
+  }
+  void ZmianaDokumentu() override { okno_.ZmianaDokumentu(); }
+  void PrzepisanieZablokowane(bool z) override { okno_.PrzepisanieZablokowane(z); }
+  void UsunOperacjeStatusu() override { okno_.UsunOperacjeStatusu(); }
+  void DodajOperacjeStatusu(int idDo, const QString& nazwa) override { okno_.DodajOperacjeStatusu(idDo, nazwa); }
+  void OdrzuconoTermin() override { okno_.OdrzuconoTermin(); }
+  void OdrzuconoPozycje() override { okno_.OdrzuconoPozycje(); }
+  void ZmienionoPozycje() override { okno_.ZmienionoPozycje(); }
+  void LimitPozycji(bool p, bool b) override { okno_.LimitPozycji(p, b); }
+  void OdswiezPlan() override { okno_.OdswiezPlan(); }
+  void FiltrujKlasyfikacje(bool) override {}
+  void GenerujZaangazowanie(qint64) override {}
+  void UsunZaangazowanieDokumentu(qint64) override {}
+
+  // Runs a nested module (sub-documents or versions) on the same connection; set by the entry.
+  std::function<int(const QString& dopisek, qint64 filtrRodzica, qint64 filtrPierwotnego, int tryb)> ModulZagniezdzony;
+
+ private:
+  // The copy of the current document (sub-document or annex) written with its details, its
+  // numbers and its history row as one unit.
+  qint64 ZapiszKopie(bool aneks, db::Dataset* aneksScalajacy);
+  void NumerCRU(db::Dataset& d, qint64 idScalenia);
+  void WierszHistorii(int status, qint64 id);
+  qint64 NoweId();
+  // The user may do this to documents of the unit (full rights, documents write, the code).
+  bool Wolno(const QString& kod, const QString& odmowa);
+
+  IFormDokumenty& okno_;
+  TDataDokumenty& dane_;
+  db::Connection& db_;
+  std::unique_ptr<TDokumentuNumer> numer_;
+  QString rok_, miesiac_;
+  qint64 typStaly_ = 0;
+  bool bezPoddokumentow_ = false;
+};
 
 // Entry of the documents module: the documents window of a period and unit, run modally.
 namespace Dokumenty {
+
+// The window of the module over its data module; until one is set the entry says the module is
+// not available in this version.
+using FabrykaOkna = std::function<std::unique_ptr<IFormDokumenty>(TDataDokumenty& dane)>;
+void UstawFabrykeOkna(FabrykaOkna fabryka);
 
 // A one-character month gets a leading "0"; nazwaTypu empty: every type, else that type only;
 // the three filters 0: none (parent ID, document ID, first version ID); tryb 1: history window.

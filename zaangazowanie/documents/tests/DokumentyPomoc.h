@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "zaangazowanie/documents/DataDokumenty.h"
+#include "zaangazowanie/documents/Dokumenty.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/dtmUprawnienia.h"
 #include "zaangazowanie/testing/RejestrTestDatabase.h"
@@ -73,6 +74,42 @@ class SluchaczTestowy : public IDataDokumentyListener {
     if (generuj) generuj(id);
   }
   void UsunZaangazowanieDokumentu(qint64 id) override { zdarzenia << QStringLiteral("usun zaangazowanie %1").arg(id); }
+};
+
+// The documents window of the tests: keeps what the facade gives it; Pokaz runs the test's work.
+class OknoDokumentowTestowe : public IFormDokumenty {
+ public:
+  IFormDokumentyListener* sluchacz = nullptr;
+  std::function<int(OknoDokumentowTestowe&)> praca;
+  QString dopisek;
+  int tryb = -1;
+  int cpvOtwarte = 0;  // opened minus closed procurement items
+  TCPVdane* cpv = nullptr;
+
+  void UstawSluchacza(IFormDokumentyListener* s) override { sluchacz = s; }
+  int Pokaz() override { return praca ? praca(*this) : 1; }
+  void DodajDoTytuluNiepuste(const QString& d) override { dopisek = d; }
+  void UstawTrybHistorii(int t) override { tryb = t; }
+  void UstawPelnePrawa(bool) override {}
+  void UstawCPVdane(TCPVdane* c) override { cpv = c; }
+  void OtworzPozycjeCPV() override { ++cpvOtwarte; }
+  void ZamknijPozycjeCPV() override { --cpvOtwarte; }
+  bool StatusZaznaczony(int) override { return true; }
+  QString KolumnaSortowania() override { return {}; }
+  int Strona() override { return 0; }
+  void DodajStatus(int, const QString&, bool, const QString&) override {}
+  void PustaLista(bool) override {}
+  void StanEdycji(const TStanDokumentu&) override {}
+  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
+  void ZmianaDokumentu() override {}
+  void PrzepisanieZablokowane(bool) override {}
+  void UsunOperacjeStatusu() override {}
+  void DodajOperacjeStatusu(int, const QString&) override {}
+  void OdrzuconoTermin() override {}
+  void OdrzuconoPozycje() override {}
+  void ZmienionoPozycje() override {}
+  void LimitPozycji(bool, bool) override {}
+  void OdswiezPlan() override {}
 };
 
 // Two units (501 and 502), a contractor, document types of every level, a plan of unit 501 with

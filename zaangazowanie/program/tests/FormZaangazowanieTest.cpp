@@ -2,6 +2,7 @@
 // settings cut it, the caption's versions and the hidden procurement switch.
 #include <gtest/gtest.h>
 
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,10 +11,12 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "OknoGlowneTest.h"
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/gui/DbGrid.h"
+#include "zaangazowanie/documents/DlgTypyDok.h"
 #include "zaangazowanie/program/MenuKategorii.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/FmZaangazowanieProcedury.h"
@@ -254,15 +257,21 @@ TEST_F(OknoGlowne, TheChosenTypeCommandDoesNothingWhileTheUnitsAreTheUsersOwn) {
   o.ActionDokumenty->trigger();
   EXPECT_TRUE(boxes.shown().empty());
 
-  // with every unit the picker opens (it answers that it is not built yet)
+  // with every unit the type picker opens; cancelled, nothing more happens
   okno.reset();
   DB().execute(QStringLiteral("delete from FK_SEC_R where USERID = 1 and TYP = 1"));
   TFormZaangazowanie& o2 = otworz();
   EXPECT_FALSE(dm().TylkoJednostkiUzytkownika());
-  boxes.answer(gui::MsgButton::Ok);
+  QString tytul;
+  QTimer::singleShot(0, [&tytul] {
+    auto* picker = dynamic_cast<TDialogTypyDok*>(QApplication::activeModalWidget());
+    ASSERT_NE(picker, nullptr);
+    tytul = picker->windowTitle();
+    picker->reject();
+  });
   o2.ActionDokumenty->trigger();
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Funkcja niedostępna w tej wersji programu."));
+  EXPECT_EQ(tytul, QStringLiteral("Wybierz typ dokumentów"));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(OknoGlowne, TheHiddenProcurementSwitchNeedsTheWriteOfAdministration) {
