@@ -130,9 +130,15 @@ std::vector<int> Zasiej(db::Connection& c) {
   }
   const int adm = c.value(QStringLiteral("select ID from USER_ where USERID = 'ADM'")).toInt();
   for (int s = 0; s < kStanowiska; ++s) {
-    const int id = c.value(QStringLiteral("select max(ID) + 1 from USER_")).toInt();
-    c.execute(QStringLiteral("INSERT INTO USER_ (ID, USERID) VALUES (:ID, :L)"),
-              {{QStringLiteral("ID"), id}, {QStringLiteral("L"), QStringLiteral("ST%1").arg(s + 1, 2, 10, QLatin1Char('0'))}});
+    // an account like the administrator's, under its own login
+    const int id = c.value(QStringLiteral("INSERT INTO USER_ (ID, USERID, PTYPE, PASS_HASH, LAST_PASS_CH, NEXT_PASS_CH, "
+                                          "FAIL_CNT, FAIL_MAX, FAIL_LAST, ISACTIVE, CREATOR, CR_DATE, OPERATOR_, OP_DATE, "
+                                          "POSITION_) SELECT 0, :L, PTYPE, PASS_HASH, LAST_PASS_CH, NEXT_PASS_CH, 0, "
+                                          "FAIL_MAX, FAIL_LAST, ISACTIVE, CREATOR, CR_DATE, OPERATOR_, OP_DATE, POSITION_ "
+                                          "FROM USER_ WHERE ID = :ADM RETURNING ID"),
+                           {{QStringLiteral("ADM"), adm},
+                            {QStringLiteral("L"), QStringLiteral("ST%1").arg(s + 1, 2, 10, QLatin1Char('0'))}})
+                       .toInt();
     c.execute(QStringLiteral("INSERT INTO S_SEC_R (ID_SYS, USERID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, "
                              "RIGHTS_W) SELECT ID_SYS, :ID, HIST, LASTMODIFY, LASTOPERMOD, TYP, ID_POZ, RIGHTS_R, "
                              "RIGHTS_W FROM S_SEC_R WHERE USERID = :ADM AND TYP = 0"),
