@@ -170,7 +170,7 @@ class Skrypt : public gui::MessageBox {
 QString JednaLinia(QString s) { return s.replace(u'\n', u' ').replace(u'\t', u' '); }
 
 // One workstation: its unit is kPierwszaJB + nr, its neighbour the next one. Journal lines:
-//   O <ms> <version> <rows>                         an open
+//   O <ms> <version> <rows> <ms of: version, plan after changes, positions query, load, bases>
 //   S <seq> <ok> <ms> <t0 ns> <t1 ns> <version> <message>   a save
 //   U <seq> <idd> <grosze>   A <seq> <grosze> <idd or 0>   D <seq> <idd>   what the save wrote
 //   E <text>                                        an error of any other kind
@@ -224,17 +224,22 @@ int Klient(int nr) {
         if (m.qryBudzetJ.isEmpty()) throw db::DbError(QStringLiteral("no version of unit %1").arg(jb));
         wersja = m.qryBudzetJ.fieldByName(QStringLiteral("IDSPRAW")).asInteger();
         poz.FIdSpraw = wersja;
+        const qint64 oW = TerazNs();
         m.UstawParametryPlanuPoZ(false);
         m.OtworzPlanPrzedZmianami();
+        const qint64 oP = TerazNs();
         m.qryBudzetJ_Poz.close();
         m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), wersja);
         m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), QStringLiteral("W"));
         m.qryBudzetJ_Poz.open();
+        const qint64 oQ = TerazNs();
         poz.Wczytaj(m.qryBudzetJ_Poz);
+        const qint64 oL = TerazNs();
         poz.OdswiezPodstawy(&m);
         const qint64 o1 = TerazNs();
         db::MemTable& t = poz.memBudzet_J_POZ;
-        dz << "O " << (o1 - o0) / 1e6 << ' ' << wersja << ' ' << t.recordCount() << '\n';
+        dz << "O " << (o1 - o0) / 1e6 << ' ' << wersja << ' ' << t.recordCount() << ' ' << (oW - o0) / 1e6 << ' '
+           << (oP - oW) / 1e6 << ' ' << (oQ - oP) / 1e6 << ' ' << (oL - oQ) / 1e6 << ' ' << (o1 - oL) / 1e6 << '\n';
 
         // edits of a few positions, sometimes an added or deleted one; a neighbour only edits
         ++seq;
@@ -451,6 +456,7 @@ int Koordynator(const QString& samSiebie) {
 
   // journals
   std::vector<double> otwarcia, otwarcia2000, zapisy;
+  double czesci[5] = {};
   std::deque<Zapis> wszystkieZapisy;
   std::map<int, std::vector<Wpis>> wpisy;               // IDD -> values written
   std::vector<std::pair<qint64, const Zapis*>> dodane;  // grosze of added positions
@@ -470,7 +476,10 @@ int Koordynator(const QString& samSiebie) {
       const QStringList c = l.split(u' ');
       if (c.value(0) == QLatin1String("O")) {
         otwarcia.push_back(c.value(1).toDouble());
-        if (c.value(3).toInt() >= 2000) otwarcia2000.push_back(c.value(1).toDouble());
+        if (c.value(3).toInt() >= 2000) {
+          otwarcia2000.push_back(c.value(1).toDouble());
+          for (int i = 0; i < 5; ++i) czesci[i] += c.value(4 + i).toDouble();
+        }
       } else if (c.value(0) == QLatin1String("S")) {
         wszystkieZapisy.push_back({k, c.value(1).toInt(), c.value(2) == QLatin1String("1"), c.value(3).toDouble(),
                                    c.value(4).toLongLong(), c.value(5).toLongLong(), c.value(6).toInt(),
@@ -629,6 +638,11 @@ int Koordynator(const QString& samSiebie) {
   std::printf("  2,000-position versions (%zu): p50 %7.1f ms  p95 %7.1f ms  p99 %7.1f ms (goal: p95 under 500 ms)\n",
               otwarcia2000.size(), Percentyl(otwarcia2000, 0.5), Percentyl(otwarcia2000, 0.95),
               Percentyl(otwarcia2000, 0.99));
+  if (!otwarcia2000.empty()) {
+    const double n = double(otwarcia2000.size());
+    std::printf("    mean parts: version %.1f, plan after changes %.1f, positions query %.1f, load %.1f, bases %.1f ms\n",
+                czesci[0] / n, czesci[1] / n, czesci[2] / n, czesci[3] / n, czesci[4] / n);
+  }
   std::printf("save  (%zu): p50 %7.1f ms  p95 %7.1f ms  p99 %7.1f ms (goal: p95 under 300 ms)\n", zapisy.size(),
               Percentyl(zapisy, 0.5), Percentyl(zapisy, 0.95), Percentyl(zapisy, 0.99));
   std::printf("saves: %d succeeded (%.2f/s), %d failed (%d during another save of the same version: lock "
