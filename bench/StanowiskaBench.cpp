@@ -627,9 +627,13 @@ int Koordynator(const QString& samSiebie) {
     g.setProcessEnvironment(e);
     g.setProcessChannelMode(QProcess::MergedChannels);
     g.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), p.databaseString()});
-    g.waitForFinished(600000);
-    gfix = QString::fromUtf8(g.readAll()).trimmed();
-    if (g.exitCode() != 0 && gfix.isEmpty()) gfix = QStringLiteral("exit code %1").arg(g.exitCode());
+    if (!g.waitForStarted()) {
+      gfix = QStringLiteral("gfix did not start");
+    } else {
+      g.waitForFinished(600000);
+      gfix = QString::fromUtf8(g.readAll()).trimmed();
+      if (g.exitCode() != 0 && gfix.isEmpty()) gfix = QStringLiteral("exit code %1").arg(g.exitCode());
+    }
   }
 
   std::printf("\n%d clients, %.1f s, %d client processes failed\n", klientow, trwanie, nieudane);
