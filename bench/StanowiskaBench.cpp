@@ -44,6 +44,7 @@ constexpr int kStanowiska = 20;  // workstation units seeded, whatever the numbe
 constexpr int kJednostki = 300;
 constexpr int kUchwaly = 30;
 constexpr int kPierwszaJB = 1001;
+constexpr int kPoprzednich = 100;  // positions of each workstation unit's previous version
 constexpr int kGoraceWiersze = 30;  // edits fall on the first rows: workstations meet there
 const QString kRok = QStringLiteral("2024");
 
@@ -122,6 +123,11 @@ std::vector<int> Zasiej(db::Connection& c) {
     wersje.push_back(nowaWersja(kPierwszaJB + s, 1, kUchwaly, PozycjiStanowiska(s)));
     razem += PozycjiStanowiska(s);
   }
+  // an adopted version of the previous resolution for each: the plan after changes has rows
+  for (int s = 0; s < kStanowiska; ++s) {
+    nowaWersja(kPierwszaJB + s, 9, kUchwaly - 1, kPoprzednich);
+    razem += kPoprzednich;
+  }
   // the rest of the 20,000 over the other units' adopted versions of the earlier resolutions
   const int inne = kJednostki - kStanowiska;
   for (int j = 0; j < inne; ++j) {
@@ -170,7 +176,7 @@ class Skrypt : public gui::MessageBox {
 QString JednaLinia(QString s) { return s.replace(u'\n', u' ').replace(u'\t', u' '); }
 
 // One workstation: its unit is kPierwszaJB + nr, its neighbour the next one. Journal lines:
-//   O <ms> <version> <rows> <ms of: version, plan after changes, positions query, load, bases>
+//   O <ms> <version> <rows> <ms of: version, plan after changes, positions query, load, bases> <plan rows>
 //   S <seq> <ok> <ms> <t0 ns> <t1 ns> <version> <message>   a save
 //   U <seq> <idd> <grosze>   A <seq> <grosze> <idd or 0>   D <seq> <idd>   what the save wrote
 //   E <text>                                        an error of any other kind
@@ -239,7 +245,8 @@ int Klient(int nr) {
         const qint64 o1 = TerazNs();
         db::MemTable& t = poz.memBudzet_J_POZ;
         dz << "O " << (o1 - o0) / 1e6 << ' ' << wersja << ' ' << t.recordCount() << ' ' << (oW - o0) / 1e6 << ' '
-           << (oP - oW) / 1e6 << ' ' << (oQ - oP) / 1e6 << ' ' << (oL - oQ) / 1e6 << ' ' << (o1 - oL) / 1e6 << '\n';
+           << (oP - oW) / 1e6 << ' ' << (oQ - oP) / 1e6 << ' ' << (oL - oQ) / 1e6 << ' ' << (o1 - oL) / 1e6 << ' ' << m.qryPlanPoZ.recordCount()
+           << '\n';
 
         // edits of a few positions, sometimes an added or deleted one; a neighbour only edits
         ++seq;
@@ -456,7 +463,7 @@ int Koordynator(const QString& samSiebie) {
 
   // journals
   std::vector<double> otwarcia, otwarcia2000, zapisy;
-  double czesci[5] = {};
+  double czesci[5] = {}, wierszePlanu = 0;
   std::deque<Zapis> wszystkieZapisy;
   std::map<int, std::vector<Wpis>> wpisy;               // IDD -> values written
   std::vector<std::pair<qint64, const Zapis*>> dodane;  // grosze of added positions
@@ -479,6 +486,7 @@ int Koordynator(const QString& samSiebie) {
         if (c.value(3).toInt() >= 2000) {
           otwarcia2000.push_back(c.value(1).toDouble());
           for (int i = 0; i < 5; ++i) czesci[i] += c.value(4 + i).toDouble();
+          wierszePlanu += c.value(9).toDouble();
         }
       } else if (c.value(0) == QLatin1String("S")) {
         wszystkieZapisy.push_back({k, c.value(1).toInt(), c.value(2) == QLatin1String("1"), c.value(3).toDouble(),
@@ -644,8 +652,9 @@ int Koordynator(const QString& samSiebie) {
               Percentyl(otwarcia2000, 0.99));
   if (!otwarcia2000.empty()) {
     const double n = double(otwarcia2000.size());
-    std::printf("    mean parts: version %.1f, plan after changes %.1f, positions query %.1f, load %.1f, bases %.1f ms\n",
-                czesci[0] / n, czesci[1] / n, czesci[2] / n, czesci[3] / n, czesci[4] / n);
+    std::printf("    mean parts: version %.1f, plan after changes %.1f, positions query %.1f, load %.1f, bases %.1f ms; "
+                "%.0f rows of the plan after changes\n",
+                czesci[0] / n, czesci[1] / n, czesci[2] / n, czesci[3] / n, czesci[4] / n, wierszePlanu / n);
   }
   std::printf("save  (%zu): p50 %7.1f ms  p95 %7.1f ms  p99 %7.1f ms (goal: p95 under 300 ms)\n", zapisy.size(),
               Percentyl(zapisy, 0.5), Percentyl(zapisy, 0.95), Percentyl(zapisy, 0.99));
