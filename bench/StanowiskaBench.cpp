@@ -670,6 +670,9 @@ int Koordynator(const QString& samSiebie) {
   std::printf("gfix -v -full: %s\n", gfix.isEmpty() ? "nothing reported" : qPrintable(gfix));
   std::fflush(stdout);
   QFile::remove(p.path);
+  // the server first: its stop reads the PID file of the folder
+  stop.f();
+  stop.f = [] {};
   QDir(folder).removeRecursively();
   return zgubione || widma || bledneSumy || !gfix.isEmpty() || nieudane ? 1 : 0;
 }
@@ -684,7 +687,13 @@ int main(int argc, char** argv) {
   if (argc == 3 && QByteArray(argv[1]) == "--klient")
     wynik = Klient(QByteArray(argv[2]).toInt());
   else
-    wynik = Koordynator(QCoreApplication::applicationFilePath());
+    try {
+      wynik = Koordynator(QCoreApplication::applicationFilePath());
+    } catch (const std::exception& e) {
+      // caught so that the server this run started is stopped on the way out
+      std::fprintf(stderr, "%s\n", e.what());
+      wynik = 1;
+    }
   db::shutdownClient();
   return wynik;
 }
