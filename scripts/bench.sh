@@ -9,7 +9,8 @@ if [ ! -f "$KX_BUILD_DIR/build.ninja" ]; then
   cmake -S "$KX_ROOT" -B "$KX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
 fi
 names=("$@")
-[ ${#names[@]} -gt 0 ] || mapfile -t names < <(cd "$KX_ROOT/bench" && ls *.cpp | sed 's/\.cpp$//')
+# the workstations' load run takes minutes and starts a server: only when named
+[ ${#names[@]} -gt 0 ] || mapfile -t names < <(cd "$KX_ROOT/bench" && ls *.cpp | sed 's/\.cpp$//' | grep -vx StanowiskaBench)
 cmake --build "$KX_BUILD_DIR" -j "$KX_JOBS" --target "${names[@]}"
 cd "$KX_BUILD_DIR/bench"
 for b in "${names[@]}"; do

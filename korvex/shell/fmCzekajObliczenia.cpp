@@ -117,8 +117,9 @@ bool UstawKrokiCzekaj(int kroki) {
 
 bool KrokCzekaj() {
   if (!gOkno) return false;
+  // the bar repaints itself at once whenever what it shows changes (its percentage); a repaint
+  // forced on every step cost more than the loops it accompanies (a 2,000-row plan load)
   gOkno->pbPostep->setValue(gOkno->pbPostep->value() + 1);
-  gOkno->pbPostep->repaint();
   return true;
 }
 

@@ -42,6 +42,34 @@ TEST(WaitWindow, MessagesFormAStack) {
   EXPECT_EQ(frmCzekajObliczenia(), nullptr);
 }
 
+// A step repaints the bar at once when what it shows changes, and only then: a long load (a
+// repaint per row cost as much as the load) stays quick and still shows every percent.
+TEST(WaitWindow, StepsRepaintTheBarWhenItsPercentChanges) {
+  struct Licznik : QObject {
+    int malowania = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++malowania;
+      return false;
+    }
+  } licznik;
+  struct Case {
+    int kroki, wykonane, malowania;
+  } cases[] = {{2000, 2000, 100}, {3, 3, 3}, {2000, 19, 0}, {2000, 20, 1}, {2000, 1001, 50}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PokazCzekaj(QString(), true));
+    QProgressBar* pasek = frmCzekajObliczenia()->pbPostep;
+    ASSERT_TRUE(UstawKrokiCzekaj(c.kroki));
+    licznik.malowania = 0;
+    pasek->installEventFilter(&licznik);
+    for (int i = 0; i < c.wykonane; ++i) ASSERT_TRUE(KrokCzekaj());
+    pasek->removeEventFilter(&licznik);
+    EXPECT_EQ(pasek->value(), c.wykonane) << c.kroki << " steps, " << c.wykonane << " done";
+    // every percent reached was painted without a pass of the event loop
+    EXPECT_EQ(licznik.malowania, c.malowania) << c.kroki << " steps, " << c.wykonane << " done";
+    ZamknijCzekaj();
+  }
+}
+
 TEST(ProgressWindow, Percentages) {
   struct Case {
     int pos, max;
