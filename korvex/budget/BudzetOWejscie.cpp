@@ -9,9 +9,3 @@ void PokazBudzetOrganu() {
   Util::FunkcjaNiedostepna();
 }
 }  // namespace fmBudzetO
-
-namespace fmKontrolaB {
-void PokazWeryfikacjeFormalna(int, int) {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmKontrolaB

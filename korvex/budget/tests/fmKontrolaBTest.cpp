@@ -2,6 +2,10 @@
 // count, and the version a check from the main window looks at.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include "korvex/budget/Wejscia.h"
+#include "korvex/budget/fmKontrolaB.h"
 #include "korvex/budget/fmKontrolaBDane.h"
 #include "korvex/budget/tests/UchwalyTestowe.h"
 
@@ -144,6 +148,53 @@ TEST_F(KontrolaB, MainWindowChecksTheAdoptedVersionElseTheFinalOne) {
   const int uchwalona = wersjaO(akt, 9, 3, {});
   wersjaO(akt, 0, 4, {});
   EXPECT_EQ(fmKontrolaB::WersjaDoWeryfikacji(DB(), akt), uchwalona);
+}
+
+// Opened from the main window (no version, no act): the current act's adopted version is
+// checked; without an act or version the warning comes instead of the window.
+TEST_F(KontrolaB, WindowFromTheMainWindowChecksTheAdoptedVersion) {
+  const int akt = aktRoku("2024", QDate(2024, 3, 1), 9);
+  const int plan = planJ(a, akt, 9, "2024");
+  poz(plan, "W", "421", QStringLiteral("1000.01"));
+  poz(plan, "D", "001", QStringLiteral("900"));
+  poz(plan, "P", "957", QStringLiteral("50"));
+  poz(plan, "P", "950", QStringLiteral("50"));
+  wersjaO(akt, 9, 1, {plan});
+  wersjaO(akt, 0, 2, {});  // a newer final version, empty
+  int okna = 0;
+  fmKontrolaB::PokazTestowy() = [&](TfrmKonntrolaB& f) {
+    ++okna;
+    EXPECT_TRUE(f.lblWs->isVisibleTo(&f));
+    f.btnWeryfikacja->click();
+    EXPECT_EQ(f.lblWerdykt->text(), QStringLiteral("Ograniczenie NIE jest spełnione"));
+    EXPECT_EQ(f.lblPorownanie->text(), QStringLiteral("1 000,01 >   900,00 +   100,00"));
+    EXPECT_TRUE(f.lblWerdykt->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(f.lblpWb->text(), QStringLiteral("1 000,01 zł"));
+  };
+  biezaca(akt);
+  fmKontrolaB::PokazWeryfikacjeFormalna(0, 0);
+  EXPECT_EQ(okna, 1);
+
+  const int pusty = aktRoku("2010", QDate(2010, 3, 1));
+  boxes.answer(gui::MsgButton::Ok);
+  fmKontrolaB::PokazWeryfikacjeFormalna(0, pusty);
+  EXPECT_EQ(okna, 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Brak wersji ostatecznej budżetu organu. Weryfikacja niemożliwa !!! "));
+  // from the version list: the version chosen there, whatever its status, on the year-2010 rule
+  const int robocza = wersjaO(pusty, 1, 1, {});
+  fmKontrolaB::PokazTestowy() = [&](TfrmKonntrolaB& f) {
+    ++okna;
+    EXPECT_EQ(f.FIdSpraw, robocza);
+    EXPECT_FALSE(f.lblWs->isVisibleTo(&f));
+    EXPECT_EQ(f.lblTytulN->text(), QStringLiteral("N + Ws  ="));
+    f.btnWeryfikacja->click();
+    EXPECT_EQ(f.lblWerdykt->text(), QStringLiteral("Ograniczenie jest spełnione"));
+    EXPECT_TRUE(f.lblWerdykt->styleSheet().isEmpty());
+  };
+  fmKontrolaB::PokazWeryfikacjeFormalna(robocza, pusty);
+  EXPECT_EQ(okna, 2);
+  fmKontrolaB::PokazTestowy() = nullptr;
 }
 
 TEST(KontrolaBTekst, FormulaNamesTheParagraphsOfTheYear) {
