@@ -1,17 +1,34 @@
+#include <QApplication>
+#include <memory>
+
+#include "common/Klepsydra.h"
 #include "korvex/budget/Wejscia.h"
-
-#include "korvex/shell/UtilZbiory.h"
-
-// A window of a later version: its entry tells the user and changes nothing.
+#include "korvex/budget/dtmBudzetO.h"
+#include "korvex/budget/fmBudzetO.h"
+#include "korvex/dictionaries/dmSlwB.h"
 
 namespace fmBudzetO {
-void PokazBudzetOrganu() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmBudzetO
 
-namespace fmKontrolaB {
-void PokazWeryfikacjeFormalna(int, int) {
-  Util::FunkcjaNiedostepna();
+void PokazBudzetOrganu() {
+  dmSlwB::Trzymanie slowniki;
+  std::unique_ptr<TfrmBudzetO> okno;
+  {
+    TKlepsydra klepsydra;
+    if (!dmBudzetO::OtworzDtmBudzetO()) return;
+  }
+  struct Zwolnienie {
+    ~Zwolnienie() { dmBudzetO::ZwolnijDtmBudzetO(); }
+  } zwolnienie;
+  {
+    TKlepsydra klepsydra;
+    okno = std::make_unique<TfrmBudzetO>(QApplication::activeWindow());
+    okno->FormShow();
+  }
+  if (PokazTestowy())
+    PokazTestowy()(*okno);
+  else
+    okno->exec();
+  okno.reset();
 }
-}  // namespace fmKontrolaB
+
+}  // namespace fmBudzetO

@@ -191,7 +191,7 @@ TEST_F(Menu, EveryCommandOfTheMenuHasItsActionAndRunsWithTheDictionariesHeld) {
   // a window of a later version answers that it is not there and changes nothing
   Polecenia::Zarejestruj(*okno);
   boxes.answer(MsgButton::Ok);
-  okno->ItemClick(QStringLiteral("MMb_org"));
+  okno->ItemClick(QStringLiteral("MMb_harm_org"));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Funkcja niedostępna w tej wersji programu."));
   // the menu item runs the command of its own name
