@@ -58,10 +58,6 @@ QCheckBox* pole(const char* nazwa, const char* tekst, QWidget* rodzic, bool zazn
   b->setChecked(zaznaczone);
   return b;
 }
-// A control of a later version: it tells the user and changes nothing.
-void niedostepna(QAbstractButton* b) {
-  QObject::connect(b, &QAbstractButton::clicked, b, [] { Util::FunkcjaNiedostepna(); });
-}
 
 // Rights codes: the member, plan mode, plan mode on a project resolution, request mode.
 struct KodPrawa {
@@ -416,11 +412,12 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   BtArchiveW = przycisk("BtArchiveW", "Przenieś do archiwum", pw);
   int i = 0;
   for (QPushButton* b : {ScrollNewW, BtZatwWniosek, BtIncludeW, BtExcludeW, BtDiscardW, BtWeryfW, BtArchiveW}) {
-    niedostepna(b);
     przyciski->addWidget(b, i / 4, i % 4);
     ++i;
   }
   lw->addLayout(przyciski);
+  zbudujNowyWniosek(pw, lw);
+  polaczAkcjeWnioskow();
   l->addWidget(pw, 3);
   connect(ButtonRefresh, &QPushButton::clicked, this, [this] {
     gui::runGuarded([this] {
@@ -839,6 +836,7 @@ void TfrmBudzetJ::UstawPrzyciskiWgUprawnien() {
     BtWeryfW->setEnabled(pozwala(FPrawoOdrzuc));
     BtArchiveW->setEnabled(pozwala(FPrawoZatw));
     CBArchiveW->setEnabled(pozwala(FPrawoZatw));
+    UstawPrzyciskiWgStanuWniosku();
   }
   if (FPrawoArch != dmMain::DostepTak) {
     chkArch->setChecked(false);
@@ -1180,6 +1178,7 @@ void TfrmBudzetJ::poZmianieWniosku() {
     dtm_->qryBudzetJ.open();
   });
   odswiezNaglowek();
+  UstawPrzyciskiWgUprawnien();
 }
 
 void TfrmBudzetJ::odswiezNaglowek() {

@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TdtmBudzetJ;
 namespace db {
@@ -138,6 +139,19 @@ class TfrmBudzetJ : public QDialog {
   QPushButton *ScrollNewW, *BtZatwWniosek, *BtIncludeW, *BtExcludeW, *BtDiscardW, *BtWeryfW, *BtArchiveW,
       *SpeedButton5, *ButtonRefresh;
   QWidget* FlowPanelEditWn;
+  // "Nowy wniosek"
+  QWidget* BandNewW = nullptr;
+  QLineEdit* Ed_Numer_NEW = nullptr;
+  QCheckBox* CB_Kopiuj_W = nullptr;
+  QPushButton *BtNewWniosek = nullptr, *BtCancelNew = nullptr;
+  // actions of the request page
+  void BtNewWniosekClick();
+  void BtZatwWniosekClick();
+  void BtWeryfWClick();
+  void BtIncludeWClick();
+  void BtExcludeWClick();
+  void BtDiscardWClick();
+  void BtArchiveWClick();
   // information pages
   QLabel *lblInfoWersji, *lblInfoWniosku;
   // "Dochody/Wydatki"
@@ -206,6 +220,12 @@ class TfrmBudzetJ : public QDialog {
   void poZmianieJednostki();
   void poZmianieWersji();
   void poZmianieWniosku();
+  void zbudujNowyWniosek(QWidget* rodzic, QVBoxLayout* l);
+  void polaczAkcjeWnioskow();
+  // After an action: the requests read again at the request, its versions with them.
+  void pokazWniosek(int idWniosku);
+  // The state rule of the request page over the rights already applied.
+  void UstawPrzyciskiWgStanuWniosku();
   void odswiezNaglowek();
   void wstawPozycje(bool naKoncu);
   bool moznaWstawiac() const;

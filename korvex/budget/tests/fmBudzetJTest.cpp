@@ -179,6 +179,9 @@ TEST_F(OknoBJ, RightsEnableTheControls) {
 TEST_F(OknoBJ, RequestModeEnablesItsOwnButtons) {
   prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("I_JB")});
   przygotuj();
+  // the edit panel needs an open request besides the right
+  sql(QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, NR_W) VALUES (0, :JB, '2024', 1, '1')"),
+      {{QStringLiteral("JB"), a}});
   TfrmBudzetJ& o = otworzOkno(1);
   EXPECT_TRUE(o.ScrollNewW->isEnabled());
   EXPECT_FALSE(o.BtZatwWniosek->isEnabled());
@@ -352,6 +355,50 @@ TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
   o.mnuNowaWersja->trigger();
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
   EXPECT_GT(v1, 0);
+}
+
+TEST_F(OknoBJ, ARequestGoesFromNewThroughApprovalIntoThePlanAndOutAgain) {
+  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("P_Wz"), QStringLiteral("P_WwU"),
+         QStringLiteral("P_WuU"), QStringLiteral("P_Wod"), QStringLiteral("I_JB")});
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(1);
+  ASSERT_TRUE(nastrone(o.tabWnioski));
+  auto planu = [&] {
+    return DB().value(QStringLiteral("SELECT SUM(WARTOSC) FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"), {{QStringLiteral("S"), v}})
+        .toDouble();
+  };
+  auto wniosku = [&](const char* pole) {
+    return DB().value(QStringLiteral("SELECT %1 FROM KX_WNIOSKI WHERE NR_W='1/2024'").arg(QLatin1String(pole)));
+  };
+  o.ScrollNewW->click();
+  ASSERT_TRUE(o.BandNewW->isVisible());
+  o.Ed_Numer_NEW->setText(QStringLiteral("1/2024"));
+  o.BtNewWniosek->click();
+  ASSERT_EQ(wniosku("STATUS").toInt(), 1);
+  EXPECT_FALSE(o.BandNewW->isVisible());
+  EXPECT_EQ(o.qryWnioski.fieldByName(QStringLiteral("NR_W")).asString().trimmed(), QStringLiteral("1/2024"));
+  DB().execute(QStringLiteral("INSERT INTO KX_WNIOSEK_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
+                              "WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) SELECT 0, IDSPRAW, 0, '750', '75023', "
+                              "'421', '0', 1000, 'W', 0, 0, '' FROM KX_WNIOSEK_J"));
+  DB().commit();
+  EXPECT_FALSE(o.BtExcludeW->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtZatwWniosek->click();
+  EXPECT_FALSE(wniosku("DATAZATW").isNull());
+  EXPECT_FALSE(o.BtZatwWniosek->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtWeryfW->click();
+  EXPECT_FALSE(wniosku("DATAWERYF").isNull());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtIncludeW->click();
+  EXPECT_EQ(wniosku("STATUS").toInt(), 9);
+  EXPECT_EQ(planu(), 2500.0);
+  ASSERT_TRUE(o.BtExcludeW->isEnabled());
+  EXPECT_FALSE(o.BtIncludeW->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtExcludeW->click();
+  EXPECT_EQ(wniosku("STATUS").toInt(), 1);
+  EXPECT_EQ(planu(), 1500.0);
 }
 
 }  // namespace

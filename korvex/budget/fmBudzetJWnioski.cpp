@@ -1,0 +1,150 @@
+// The request page of the unit-plan window: the new-request band, the state boxes and the
+// actions on the selected request. The rules themselves live in BudzetJWnioski.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "korvex/budget/BudzetJWnioski.h"
+#include "korvex/budget/dtmBudzetJ.h"
+#include "korvex/budget/fmBudzetJ.h"
+#include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/dtmMain.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DataError.h"
+
+namespace {
+int wnLiczba(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+}  // namespace
+
+void TfrmBudzetJ::zbudujNowyWniosek(QWidget* rodzic, QVBoxLayout* l) {
+  auto* band = new QGroupBox(QStringLiteral("Nowy wniosek"), rodzic);
+  BandNewW = band;
+  BandNewW->setObjectName(QStringLiteral("BandNewW"));
+  auto* h = new QHBoxLayout(BandNewW);
+  h->addWidget(new QLabel(QStringLiteral("Numer:"), BandNewW));
+  Ed_Numer_NEW = new QLineEdit(BandNewW);
+  Ed_Numer_NEW->setObjectName(QStringLiteral("Ed_Numer_NEW"));
+  Ed_Numer_NEW->setMaxLength(25);
+  h->addWidget(Ed_Numer_NEW);
+  CB_Kopiuj_W = new QCheckBox(QStringLiteral("Kopiuj bieżący"), BandNewW);
+  CB_Kopiuj_W->setObjectName(QStringLiteral("CB_Kopiuj_W"));
+  CB_Kopiuj_W->setToolTip(QStringLiteral("Kopij dane z bieżącego wniosku"));
+  h->addWidget(CB_Kopiuj_W);
+  BtNewWniosek = new QPushButton(QStringLiteral("OK"), BandNewW);
+  BtNewWniosek->setObjectName(QStringLiteral("BtNewWniosek"));
+  BtCancelNew = new QPushButton(QStringLiteral("Anuluj"), BandNewW);
+  BtCancelNew->setObjectName(QStringLiteral("BtCancelNew"));
+  h->addWidget(BtNewWniosek);
+  h->addWidget(BtCancelNew);
+  BandNewW->hide();
+  l->addWidget(BandNewW);
+}
+
+void TfrmBudzetJ::polaczAkcjeWnioskow() {
+  connect(ScrollNewW, &QPushButton::clicked, this, [this] {
+    Ed_Numer_NEW->clear();
+    BandNewW->show();
+    Ed_Numer_NEW->setFocus();
+  });
+  connect(BtCancelNew, &QPushButton::clicked, BandNewW, &QWidget::hide);
+  const std::pair<QPushButton*, void (TfrmBudzetJ::*)()> akcje[] = {
+      {BtNewWniosek, &TfrmBudzetJ::BtNewWniosekClick}, {BtZatwWniosek, &TfrmBudzetJ::BtZatwWniosekClick},
+      {BtWeryfW, &TfrmBudzetJ::BtWeryfWClick},         {BtIncludeW, &TfrmBudzetJ::BtIncludeWClick},
+      {BtExcludeW, &TfrmBudzetJ::BtExcludeWClick},     {BtDiscardW, &TfrmBudzetJ::BtDiscardWClick},
+      {BtArchiveW, &TfrmBudzetJ::BtArchiveWClick}};
+  for (const auto& [b, f] : akcje)
+    connect(b, &QPushButton::clicked, this, [this, f = f] { gui::runGuarded([this, f] { (this->*f)(); }); });
+}
+
+void TfrmBudzetJ::pokazWniosek(int idWniosku) {
+  GlownyModulDanych().DB.commit();
+  if (!qryWnioski.isActive()) return;
+  qryWnioski.refresh();
+  if (idWniosku) qryWnioski.locate(QStringLiteral("ID_WNIOSKU"), idWniosku);
+  poZmianieWniosku();
+}
+
+void TfrmBudzetJ::UstawPrzyciskiWgStanuWniosku() {
+  const bool jest = qryWnioski.isActive() && !qryWnioski.isEmpty();
+  const int status = wnLiczba(wniosek("STATUS"));
+  const bool otwarty = jest && BudzetJWnioski::Otwarty(status);
+  FlowPanelEditWn->setEnabled(FlowPanelEditWn->isEnabled() && otwarty);
+  const bool decyzje = jest && wnLiczba(uchwala("STATUS")) != 9;
+  auto i = [](QPushButton* b, bool stan) { b->setEnabled(b->isEnabled() && stan); };
+  i(BtZatwWniosek, decyzje && otwarty && wniosek("DATAZATW").isNull());
+  i(BtIncludeW, decyzje && otwarty);
+  i(BtDiscardW, decyzje && otwarty);
+  i(BtArchiveW, decyzje && otwarty);
+  i(BtExcludeW, decyzje && status == BudzetJWnioski::StPrzyjety);
+}
+
+namespace {
+int wnBiezacy(const TfrmBudzetJ& o) {
+  return o.qryWnioski.isActive() && !o.qryWnioski.isEmpty()
+             ? o.qryWnioski.fieldByName(QStringLiteral("ID_WNIOSKU")).asInteger()
+             : 0;
+}
+}  // namespace
+
+void TfrmBudzetJ::BtNewWniosekClick() {
+  db::Connection& db = GlownyModulDanych().DB;
+  db.commit();
+  const bool kopiuj = CB_Kopiuj_W->isChecked();
+  const int zrodlo = kopiuj ? BudzetJWnioski::WersjaBiezaca(db, wnBiezacy(*this)) : 0;
+  const int id = BudzetJWnioski::NowyWniosek(db, biezacaJednostka(), GlownyModulDanych().RokBiezacy().trimmed(),
+                                             Ed_Numer_NEW->text().trimmed(), kopiuj, zrodlo);
+  if (!id) return;
+  BandNewW->hide();
+  pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtZatwWniosekClick() {
+  db::Connection& db = GlownyModulDanych().DB;
+  const int id = wnBiezacy(*this);
+  const bool sprawdz = BudzetJWnioski::SprawdzacWolneSrodki(dmMain::JestRejestrZaangazowania(), cbZaang->isChecked());
+  QStringList linie;
+  const bool ok = BudzetJWnioski::Zatwierdz(
+      db, id, sprawdz,
+      [this](int jb, const QDate& od, const QDate& doDnia) {
+        BudzetJWnioski::Zaangazowanie z;
+        if (dtm_ && dtm_->ZbudujZaangazowanie() && dtm_->OtworzZaangazowanie(jb, od, doDnia))
+          z = BudzetJWnioski::ZaangazowanieZ(dtm_->qryZaangazowanie);
+        // the positions page's commitment as it was
+        if (dtm_ && cbZaang->isChecked() && dtm_->ZbudujZaangazowanie()) UstawParametryZaangazowania();
+        return z;
+      },
+      &linie);
+  for (const QString& l : linie) Memo1->appendPlainText(l);
+  if (ok) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtWeryfWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::Weryfikuj(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtIncludeWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::WlaczDoUchwaly(GlownyModulDanych().DB, id, wnLiczba(uchwala("ID_UCHWALY")))) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtExcludeWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::UsunZUchwaly(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtDiscardWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::Odrzuc(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtArchiveWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::Archiwizuj(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
