@@ -388,6 +388,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   ButtonRefresh = przycisk("ButtonRefresh", "Odśwież", pw);
   filtr->addWidget(CBSentW);
   filtr->addWidget(CBArchiveW);
+  zbudujFiltrWnioskow(pw, filtr);
   filtr->addWidget(ButtonRefresh);
   filtr->addStretch(1);
   lw->addLayout(filtr);
@@ -991,6 +992,7 @@ void TfrmBudzetJ::FormShow() {
     qryWnioski.setKeyFields(QStringLiteral("ID_WNIOSKU"));
     qryWnioski.setParam(QStringLiteral("ROKB"), GlownyModulDanych().RokBiezacy());
     qryWnioski.setMasterSource(&dtm_->qryJB);
+    ustawFiltrWnioskow();
     qryWnioski.open();
     GridWnioski->setDataset(&qryWnioski);
     dsWnioski_ = std::make_unique<db::DataChangeLink>();

@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class QWidget;
 class TdtmBudzetJ;
@@ -136,6 +137,8 @@ class TfrmBudzetJ : public QDialog {
   gui::DbGrid *GridJB, *GridWnioski;
   QWidget* pnlJBW;
   QCheckBox *CBFilterJB, *CheckBoxNotEmptyW, *CBSentW, *CBArchiveW;
+  QCheckBox *CBAllW = nullptr, *CBRobW = nullptr, *CBZatwW = nullptr, *CBWeryfW = nullptr, *CBAcceptedW = nullptr,
+            *CBRejectedW = nullptr;
   QPushButton *ScrollNewW, *BtZatwWniosek, *BtIncludeW, *BtExcludeW, *BtDiscardW, *BtWeryfW, *BtArchiveW,
       *SpeedButton5, *ButtonRefresh;
   QWidget* FlowPanelEditWn;
@@ -221,6 +224,10 @@ class TfrmBudzetJ : public QDialog {
   void poZmianieWersji();
   void poZmianieWniosku();
   void zbudujNowyWniosek(QWidget* rodzic, QVBoxLayout* l);
+  // The state boxes "Pokaż wnioski: " beside "wysłane" and "archiwalne", and the list's filter.
+  void zbudujFiltrWnioskow(QWidget* rodzic, QHBoxLayout* filtr);
+  void ustawFiltrWnioskow();
+  void RadioGroupFilterWClick(QCheckBox* box);
   void polaczAkcjeWnioskow();
   // After an action: the requests read again at the request, its versions with them.
   void pokazWniosek(int idWniosku);

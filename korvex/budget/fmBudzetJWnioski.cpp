@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "korvex/budget/BudzetJWnioski.h"
@@ -147,4 +148,63 @@ void TfrmBudzetJ::BtDiscardWClick() {
 void TfrmBudzetJ::BtArchiveWClick() {
   const int id = wnBiezacy(*this);
   if (BudzetJWnioski::Archiwizuj(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::zbudujFiltrWnioskow(QWidget* rodzic, QHBoxLayout* filtr) {
+  const struct {
+    QCheckBox*& box;
+    const char *nazwa, *tekst;
+    bool start;
+  } boxy[] = {{CBAllW, "CBAllW", "Wszystkie", false},         {CBRobW, "CBRobW", "robocze", true},
+              {CBZatwW, "CBZatwW", "zatwierdzone", true},     {CBWeryfW, "CBWeryfW", "zweryfikowane", true},
+              {CBAcceptedW, "CBAcceptedW", "przyjęte", true}, {CBRejectedW, "CBRejectedW", "odrzucone", false}};
+  int i = 0;
+  for (const auto& b : boxy) {
+    b.box = new QCheckBox(QString::fromUtf8(b.tekst), rodzic);
+    b.box->setObjectName(QString::fromLatin1(b.nazwa));
+    b.box->setChecked(b.start);
+    filtr->insertWidget(i++, b.box);
+  }
+  for (QCheckBox* b : {CBArchiveW, CBRobW, CBZatwW, CBWeryfW, CBAcceptedW, CBRejectedW, CBSentW})
+    connect(b, &QCheckBox::toggled, this, [this, b] { gui::runGuarded([this, b] { RadioGroupFilterWClick(b); }); });
+  connect(CBAllW, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on) return;  // unticking "Wszystkie" changes nothing else
+    for (QCheckBox* b : {CBArchiveW, CBRobW, CBZatwW, CBWeryfW, CBAcceptedW, CBRejectedW, CBSentW}) {
+      const QSignalBlocker cisza(b);
+      b->setChecked(true);
+    }
+    okno_.CBArchiveW = true;
+    gui::runGuarded([this] { RadioGroupFilterWClick(nullptr); });
+  });
+}
+
+void TfrmBudzetJ::RadioGroupFilterWClick(QCheckBox* box) {
+  if (box && !box->isChecked()) {
+    const QSignalBlocker cisza(CBAllW);
+    CBAllW->setChecked(false);
+  }
+  if (!qryWnioski.isActive()) return;
+  if (qryWnioski.isEditing()) qryWnioski.post();
+  const int id = wnBiezacy(*this);
+  qryWnioski.refilter();
+  if (id) qryWnioski.locate(QStringLiteral("ID_WNIOSKU"), id);
+  poZmianieWniosku();
+}
+
+void TfrmBudzetJ::ustawFiltrWnioskow() {
+  qryWnioski.onFilterRecord = [this](db::Dataset& ds, bool& accept) {
+    QVariantMap w;
+    for (const char* p : {"STATUS", "ROKB", "ID_UCHWALY", "DATAZATW", "DATAWERYF", "DATAWYS"})
+      w.insert(QString::fromLatin1(p), ds.fieldByName(QString::fromLatin1(p)).value());
+    BudzetJWnioski::Filtr f;
+    f.archiwalne = CBArchiveW->isChecked();
+    f.robocze = CBRobW->isChecked();
+    f.zatwierdzone = CBZatwW->isChecked();
+    f.zweryfikowane = CBWeryfW->isChecked();
+    f.przyjete = CBAcceptedW->isChecked();
+    f.odrzucone = CBRejectedW->isChecked();
+    f.wyslane = CBSentW->isChecked();
+    accept = BudzetJWnioski::Widoczny(w, GlownyModulDanych().RokBiezacy(), uchwala("ID_UCHWALY"), FTryb, f);
+  };
+  qryWnioski.setFiltered(true);
 }

@@ -399,6 +399,20 @@ TEST_F(OknoBJ, ARequestGoesFromNewThroughApprovalIntoThePlanAndOutAgain) {
   o.BtExcludeW->click();
   EXPECT_EQ(wniosku("STATUS").toInt(), 1);
   EXPECT_EQ(planu(), 1500.0);
+  // archived, it leaves the list until "archiwalne" (or "Wszystkie") is ticked
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtArchiveW->click();
+  EXPECT_EQ(wniosku("STATUS").toInt(), 10);
+  EXPECT_TRUE(o.qryWnioski.isEmpty());
+  o.CBAllW->setChecked(true);
+  for (QCheckBox* b : {o.CBArchiveW, o.CBRobW, o.CBZatwW, o.CBWeryfW, o.CBAcceptedW, o.CBRejectedW, o.CBSentW})
+    EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+  EXPECT_EQ(o.qryWnioski.recordCount(), 1);
+  o.CBRobW->setChecked(false);
+  EXPECT_FALSE(o.CBAllW->isChecked());
+  EXPECT_EQ(o.qryWnioski.recordCount(), 1);
+  o.CBArchiveW->setChecked(false);
+  EXPECT_TRUE(o.qryWnioski.isEmpty());
 }
 
 }  // namespace
