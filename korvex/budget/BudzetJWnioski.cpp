@@ -518,3 +518,91 @@ bool OdtwierdzZadanie(db::Connection& db, int idSpraw, int idZadania) {
 }
 
 }  // namespace BudzetJWnioski
+
+namespace BudzetJWnioski {
+
+QString SqlPropozycji(int tryb) {
+  return QStringLiteral("select z.*, coalesce((select first 1 trim(case p.STAT_KONTR when 'N' then 'Nowe' when 'Z' "
+                        "then 'Zmiana' else '' end) from ") +
+         BudzetJWersje::TabelaPozycji(tryb) +
+         QStringLiteral(" p where (p.IDSPRAW=:ID_UCHWALY or p.IDSPRAW=-:ID_UCHWALY) and p.ID_ZADANIA=z.ID_ZADANIA and "
+                        "p.PRZEPLYW='Z'), '') || case when exists (select 1 from KX_ZADANIA z2 where "
+                        "z2.ID_ZADANIA=z.ID_ZADANIA and z2.ID_UCHWALY=:ID_UCHWALY) then '-zatwierdzone' else "
+                        "'-wniosek' end as SSTATUS from KX_ZADANIA z where z.ID_UCHWALY=-:ID_UCHWALY and "
+                        "z.TYP_RF=:TYP and z.ID_JB=:ID_JB order by z.PRZEPLYW, z.KOD_Z, z.ID_ZHIST desc");
+}
+
+void OtworzPropozycje(db::ReadOnlySqlQuery& q, int tryb, int idSpraw, const QString& rodzaj, int idJB) {
+  q.close();
+  q.setSql(SqlPropozycji(tryb));
+  q.setParam(QStringLiteral("ID_UCHWALY"), idSpraw);
+  q.setParam(QStringLiteral("TYP"), rodzaj);
+  q.setParam(QStringLiteral("ID_JB"), idJB);
+  q.open();
+}
+
+QString SqlZadanAktualnych() {
+  return QStringLiteral("select * from KX_ZADANIA z where z.ID_UCHWALY>=0 and :DATA_U between z.DATAH_OD and "
+                        "z.DATAH_DO and z.TYP_RF=:TYP and z.ID_JB=:ID_JB order by z.KOD_Z, z.ID_ZHIST");
+}
+
+void OtworzZadaniaAktualne(db::ReadOnlySqlQuery& q, const QDate& dzien, const QString& rodzaj, int idJB) {
+  q.close();
+  q.setSql(SqlZadanAktualnych());
+  q.setParam(QStringLiteral("DATA_U"), dzien);
+  q.setParam(QStringLiteral("TYP"), rodzaj);
+  q.setParam(QStringLiteral("ID_JB"), idJB);
+  q.open();
+}
+
+int ZatwierdzonychKopii(db::Connection& db, int idSpraw, int idZadania) {
+  return calk(db.value(QStringLiteral("select count(ID_ZADANIA) as WARTOSC from KX_ZADANIA where "
+                                      "ID_ZADANIA=:ID_ZADANIA and ID_UCHWALY=:ID_UCHWALY"),
+                       {{QStringLiteral("ID_ZADANIA"), idZadania}, {QStringLiteral("ID_UCHWALY"), idSpraw}}));
+}
+
+int NiezatwierdzonychPropozycji(db::Connection& db, int idSpraw) {
+  return calk(db.value(QStringLiteral("select count(z1.ID_ZADANIA) as WARTOSC from KX_ZADANIA z1 where "
+                                      "z1.ID_UCHWALY=-:ID_UCHWALY and not exists (select z2.ID_ZADANIA from KX_ZADANIA "
+                                      "z2 where z1.ID_ZADANIA=z2.ID_ZADANIA and z2.ID_UCHWALY=:ID_UCHWALY )"),
+                       {{QStringLiteral("ID_UCHWALY"), idSpraw}}));
+}
+
+bool JestNowszaPropozycja(db::Connection& db, int tryb, int idZadania, int idZHist, int idJB) {
+  const QString sql =
+      tryb == 1 ? QStringLiteral("select count(*) from KX_ZADANIA zad join KX_WNIOSEK_J wnj on (wnj.IDSPRAW=-zad.ID_UCHWALY) "
+                                 "join KX_WNIOSKI wn on (wn.ID_WNIOSKU=wnj.ID_UCHWALY ) where zad.ID_ZADANIA=:ID_ZADANIA "
+                                 "and zad.ID_JB=:ID_JB and wn.STATUS=:STATUS and zad.ID_ZHIST>:ID_ZHIST ")
+                : QStringLiteral("select count(*) from KX_ZADANIA zad join KX_BUDZET_J bj on (bj.IDSPRAW=-zad.ID_UCHWALY) "
+                                 "where zad.ID_ZADANIA=:ID_ZADANIA and zad.ID_JB=:ID_JB and bj.STATUS=:STATUS and "
+                                 "zad.ID_ZHIST>:ID_ZHIST ");
+  return calk(db.value(sql, {{QStringLiteral("ID_ZADANIA"), idZadania},
+                             {QStringLiteral("ID_JB"), idJB},
+                             {QStringLiteral("STATUS"), 1},
+                             {QStringLiteral("ID_ZHIST"), idZHist}})) > 0;
+}
+
+QString ZnacznikZadania(db::Connection& db, int tryb, int idSpraw, int idZadania) {
+  return tekst(db.value(QStringLiteral("select first 1 STAT_KONTR from ") + BudzetJWersje::TabelaPozycji(tryb) +
+                            QStringLiteral(" where (IDSPRAW=:IDSPRAW or IDSPRAW=-:IDSPRAW ) and ID_ZADANIA=:ID_ZADANIA "
+                                           "and PRZEPLYW='Z'"),
+                        {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("ID_ZADANIA"), idZadania}}));
+}
+
+bool ZapiszZnacznikZadania(db::Connection& db, int tryb, int idSpraw, int idZadania, const QString& statKontr) {
+  return BudzetJWersje::JednaTransakcja(db, [&] {
+    const QVariantMap p{{QStringLiteral("S"), idSpraw}, {QStringLiteral("Z"), idZadania}};
+    if (calk(db.value(QStringLiteral("select count(*) from ") + BudzetJWersje::TabelaPozycji(tryb) +
+                          QStringLiteral(" where IDSPRAW=:S and ID_ZADANIA=:Z and PRZEPLYW='Z'"),
+                      p)) > 0)
+      return;
+    QVariantMap w = p;
+    w.insert(QStringLiteral("K"), statKontr);
+    db.execute(QStringLiteral("insert into ") + BudzetJWersje::TabelaPozycji(tryb) +
+                   QStringLiteral(" (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, "
+                                  "ID_KONTR, STAT_KONTR) values (0, :S, :Z, '', '', '', '', 0, 'Z', 0, 0, :K)"),
+               w);
+  });
+}
+
+}  // namespace BudzetJWnioski

@@ -11,6 +11,7 @@
 namespace db {
 class Connection;
 class Dataset;
+class ReadOnlySqlQuery;
 }  // namespace db
 
 // A unit's requests for changes of its plan (KX_WNIOSKI, versions in KX_WNIOSEK_J): numbering,
@@ -113,5 +114,26 @@ bool ZatwierdzZadania(db::Connection& db, int tryb, int idSpraw, int idZadania);
 void UsunZatwierdzoneZadaniaWersji(db::Connection& db, int idSpraw, int idZadania);
 // "Odtwierdź zadanie" after the question, as one transaction; false when declined or failed.
 bool OdtwierdzZadanie(db::Connection& db, int idSpraw, int idZadania);
+
+// The proposals of the version for the kind ("R" or "F") and unit, newest history first within a
+// task code, each with its status text in SSTATUS: "Nowe" or "Zmiana" by the version's marker
+// position, then "-zatwierdzone" when the version has approved it, else "-wniosek".
+QString SqlPropozycji(int tryb);
+void OtworzPropozycje(db::ReadOnlySqlQuery& q, int tryb, int idSpraw, const QString& rodzaj, int idJB);
+// The unit's dictionary tasks of the kind valid on the day (the choice of "Nowa wersja").
+QString SqlZadanAktualnych();
+void OtworzZadaniaAktualne(db::ReadOnlySqlQuery& q, const QDate& dzien, const QString& rodzaj, int idJB);
+// Approved copies of the task made for the version.
+int ZatwierdzonychKopii(db::Connection& db, int idSpraw, int idZadania);
+// Proposals of the version not approved yet.
+int NiezatwierdzonychPropozycji(db::Connection& db, int idSpraw);
+// Whether a newer proposal of the task waits in an open request (tryb 1) or a working plan
+// version (tryb 0) of the unit.
+bool JestNowszaPropozycja(db::Connection& db, int tryb, int idZadania, int idZHist, int idJB);
+// The marker position of a task proposed in the version ("N" a new task, "Z" a new version),
+// written and committed; a marker already there is kept.
+bool ZapiszZnacznikZadania(db::Connection& db, int tryb, int idSpraw, int idZadania, const QString& statKontr);
+// The marker's STAT_KONTR; empty without a marker.
+QString ZnacznikZadania(db::Connection& db, int tryb, int idSpraw, int idZadania);
 
 }  // namespace BudzetJWnioski

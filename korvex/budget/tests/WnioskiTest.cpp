@@ -7,6 +7,7 @@
 
 #include "korvex/budget/BudzetJWnioski.h"
 #include "korvex/budget/tests/WersjeTestowe.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
@@ -591,6 +592,47 @@ TEST_F(Wnioski, AcceptanceApprovesTheProposedTasksAndWithdrawalRemovesThem) {
   ASSERT_TRUE(Wn::UsunZUchwaly(DB(), r.id));
   EXPECT_EQ(zadan(QStringLiteral("ID_UCHWALY=:S"), p), 0);
   EXPECT_EQ(koniec(7, 1), QDate(2080, 12, 31));
+}
+
+TEST_F(Wnioski, TheProposalsListShowsTheirStatusAndKind) {
+  const Wniosek r = wniosek(1);
+  zadanie(7, 1, 0, QDate(2024, 1, 1));
+  zadanie(7, 2, -r.wersja, QDate(2024, 5, 1));  // a new version of task 7
+  zadanie(8, 0, -r.wersja, QDate(2024, 1, 1));  // a new task
+  zadanie(9, 0, -r.wersja, QDate(2024, 1, 1));
+  sql(QStringLiteral("UPDATE KX_ZADANIA SET TYP_RF='F' WHERE ID_ZADANIA=9"));
+  DB().commit();
+  ASSERT_TRUE(Wn::ZapiszZnacznikZadania(DB(), 1, r.wersja, 7, QStringLiteral("Z")));
+  ASSERT_TRUE(Wn::ZapiszZnacznikZadania(DB(), 1, r.wersja, 8, QStringLiteral("N")));
+  ASSERT_TRUE(Wn::ZapiszZnacznikZadania(DB(), 1, r.wersja, 8, QStringLiteral("N")));  // kept once
+  EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM KX_WNIOSEK_J_POZ WHERE PRZEPLYW='Z'")), 2);
+  EXPECT_EQ(Wn::ZnacznikZadania(DB(), 1, r.wersja, 8), QStringLiteral("N"));
+  auto lista = [&](const char* rodzaj) {
+    db::ReadOnlySqlQuery q(DB());
+    Wn::OtworzPropozycje(q, 1, r.wersja, QString::fromLatin1(rodzaj), a);
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+      out << q.fieldByName(QStringLiteral("ID_ZADANIA")).asString() + QLatin1Char(' ') +
+                 q.fieldByName(QStringLiteral("SSTATUS")).asString().trimmed();
+    return out;
+  };
+  EXPECT_EQ(lista("R"), (QStringList{QStringLiteral("7 Zmiana-wniosek"), QStringLiteral("8 Nowe-wniosek")}));
+  EXPECT_EQ(lista("F"), QStringList{QStringLiteral("9 -wniosek")});
+  EXPECT_EQ(Wn::NiezatwierdzonychPropozycji(DB(), r.wersja), 3);
+  ASSERT_TRUE(Wn::ZatwierdzZadania(DB(), 1, r.wersja, 8));
+  EXPECT_EQ(lista("R"), (QStringList{QStringLiteral("7 Zmiana-wniosek"), QStringLiteral("8 Nowe-zatwierdzone")}));
+  EXPECT_EQ(Wn::ZatwierdzonychKopii(DB(), r.wersja, 8), 1);
+  EXPECT_EQ(Wn::NiezatwierdzonychPropozycji(DB(), r.wersja), 2);
+  // the dictionary's choice on a day: approved entries valid then
+  db::ReadOnlySqlQuery q(DB());
+  Wn::OtworzZadaniaAktualne(q, QDate(2024, 6, 1), QStringLiteral("R"), a);
+  QStringList wybor;
+  for (q.first(); !q.eof(); q.next()) wybor << q.fieldByName(QStringLiteral("ID_ZADANIA")).asString();
+  EXPECT_EQ(wybor, (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+  // a newer proposal of task 7 waits in this open request
+  EXPECT_TRUE(Wn::JestNowszaPropozycja(DB(), 1, 7, 1, a));
+  EXPECT_FALSE(Wn::JestNowszaPropozycja(DB(), 1, 7, 2, a));
+  EXPECT_FALSE(Wn::JestNowszaPropozycja(DB(), 0, 7, 1, a));
 }
 
 }  // namespace
