@@ -24,6 +24,7 @@
 
 #include "common/Klepsydra.h"
 #include "common/Util.h"
+#include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/dictionaries/Wejscia.h"
@@ -171,6 +172,7 @@ void TfrmBudzetJ::zbudujOkno() {
   tabBJPoz = zbudujStronePozycji();
   TabPrzyRoz = zbudujStronePR();
   tabZadania = new QWidget;
+  zbudujStroneZadan();
   const std::pair<QWidget*, const char*> strony[] = {{tabWnioski, "Wnioski"},
                                                      {tabPlany, "Plany"},
                                                      {TabWnioskiInfo, "Informacje dodatkowe"},
@@ -1228,8 +1230,11 @@ bool TfrmBudzetJ::wolnoOpuscic(QWidget* strona) {
         return true;
       }
       if (gui::messageBox().show(kBrakWersjiWniosku + QStringLiteral("\nCzy chcesz dodać nową wersję wniosku?"),
-                                 QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes)
-        Util::FunkcjaNiedostepna();  // new request versions come with a later version
+                                 QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes) {
+        db::Connection& db = GlownyModulDanych().DB;
+        const int idJB = biezacaJednostka(), idW = calkowita(wniosek("ID_WNIOSKU"));
+        if (BudzetJWersje::JednaTransakcja(db, [&] { BudzetJWersje::NowaWersja(db, 1, idJB, idW); })) poZmianieWniosku();
+      }
       return false;
     }
   }
@@ -1243,10 +1248,6 @@ void TfrmBudzetJ::pgBudzetJChange(int indeks) {
   if (nowa == stara) return;
   bool wolno = false;
   gui::runGuarded([&] { wolno = wolnoOpuscic(stara); });
-  if (wolno && nowa == tabZadania) {
-    Util::FunkcjaNiedostepna();  // the tasks proposed in a version come with a later version
-    wolno = false;
-  }
   if (!wolno) {
     zmianaStrony_ = true;
     pgBudzetJ->setCurrentWidget(stara);
@@ -1275,6 +1276,7 @@ void TfrmBudzetJ::wejdzNaStrone(QWidget* strona) {
     dtm_->qryPlanPrzew.close();
     dtm_->qryPlanStary.close();
   }
+  if (strona == tabZadania) OtworzZadaniaWersji();
   const bool wnioski = strona == tabWnioski;
   for (QWidget* w : std::initializer_list<QWidget*>{edID_COMPARE, chkZadaniaJednostek, btnPrzewWyk})
     w->setEnabled(!wnioski);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QDate>
 #include <QDir>
 #include <QPushButton>
@@ -355,6 +356,58 @@ TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
   o.mnuNowaWersja->trigger();
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
   EXPECT_GT(v1, 0);
+}
+
+TEST_F(OknoBJ, ATaskProposedThroughTheDictionaryIsApprovedAndUnapprovedOnTheTasksPage) {
+  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("P_WZad"), QStringLiteral("P_WZadZ"),
+         QStringLiteral("I_JB")});
+  przygotuj();
+  ParamsKX().WnZad = true;
+  sql(QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, NR_W, DATA_W) VALUES (0, :JB, '2024', 1, "
+                     "'1', '2024-06-01')"),
+      {{QStringLiteral("JB"), a}});
+  sql(QStringLiteral("INSERT INTO KX_WNIOSEK_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) SELECT 0, ID_JB, "
+                     "'2024', 0, 1, ID_WNIOSKU FROM KX_WNIOSKI"));
+  const auto dawne = fmBudzetJ::OknoZadan();
+  struct Przywroc {
+    decltype(dawne) f;
+    ~Przywroc() { fmBudzetJ::OknoZadan() = f; }
+  } przywroc{dawne};
+  int wywolan = 0;
+  fmBudzetJ::OknoZadan() = [&](int tryb, int, int, int idDok, int idJB, const QString& rf, const QString& st, int) {
+    ++wywolan;
+    EXPECT_EQ(tryb, 1);
+    EXPECT_EQ(st, QStringLiteral("N"));
+    DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_RF, "
+                                "DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (77, 0, :JB, 'N77', 'Nowe', 'W', :RF, "
+                                "'2024-01-01', '2080-12-31', :U)"),
+                 {{QStringLiteral("JB"), idJB}, {QStringLiteral("RF"), rf}, {QStringLiteral("U"), -idDok}});
+    DB().commit();
+    return 77;
+  };
+  TfrmBudzetJ& o = otworzOkno(1);
+  ASSERT_TRUE(nastrone(o.tabZadania));
+  auto status = [&] {
+    return o.RxDBGrid2->dataset()->isEmpty()
+               ? QString()
+               : o.RxDBGrid2->dataset()->fieldByName(QStringLiteral("SSTATUS")).asString().trimmed();
+  };
+  EXPECT_EQ(status(), QString());
+  ASSERT_TRUE(o.btnNewZadLevel->isEnabled());
+  o.mnuLevelZ->actions().first()->trigger();
+  EXPECT_EQ(wywolan, 1);
+  EXPECT_EQ(status(), QStringLiteral("Nowe-wniosek"));
+  ASSERT_TRUE(o.btnZatwierdzZad->isEnabled());
+  o.btnZatwierdzZad->click();
+  EXPECT_EQ(status(), QStringLiteral("Nowe-zatwierdzone"));
+  EXPECT_FALSE(o.btnZatwierdzZadWszystkie->isEnabled());
+  ASSERT_TRUE(o.btnOdtwierdzZad->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.btnOdtwierdzZad->click();
+  EXPECT_EQ(status(), QStringLiteral("Nowe-wniosek"));
+  // the finance kind lists nothing
+  o.rgRF_F->setChecked(true);
+  EXPECT_EQ(status(), QString());
 }
 
 TEST_F(OknoBJ, ARequestGoesFromNewThroughApprovalIntoThePlanAndOutAgain) {
