@@ -18,6 +18,7 @@
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/gui/DataError.h"
+#include "platform/gui/DbGrid.h"
 
 namespace {
 int wnLiczba(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
@@ -192,6 +193,36 @@ void TfrmBudzetJ::RadioGroupFilterWClick(QCheckBox* box) {
 }
 
 void TfrmBudzetJ::ustawFiltrWnioskow() {
+  qryWnioski.addCalcField(QStringLiteral("C_STATUS"), db::FieldType::String, 30);
+  qryWnioski.addCalcField(QStringLiteral("C_PODTYP"), db::FieldType::String, 15);
+  qryWnioski.onCalcFields = [](db::Dataset& ds) {
+    QVariantMap w;
+    for (const char* p : {"STATUS", "DATAZATW", "DATAWERYF", "DATAWYS", "DATAWYSJST"})
+      w.insert(QString::fromLatin1(p), ds.fieldByName(QString::fromLatin1(p)).value());
+    ds.fieldByName(QStringLiteral("C_STATUS")).setValue(BudzetJWnioski::TekstStatusu(w));
+    ds.fieldByName(QStringLiteral("C_PODTYP"))
+        .setValue(BudzetJWnioski::TekstPodtypu(ds.fieldByName(QStringLiteral("PODTYP")).value()));
+  };
+  GridWnioski->setCellStyle([](db::Dataset& ds, const db::Field&, int, gui::CellStyle& st) {
+    if (!ds.fieldByName(QStringLiteral("ID_UCHWALY")).value().isNull()) {
+      st.bold = true;
+      return;
+    }
+    if (ds.fieldByName(QStringLiteral("STATUS")).asInteger() == BudzetJWnioski::StOdrzucony) {
+      if (st.selected)
+        st.background = QColor(0x80, 0, 0);
+      else
+        st.foreground = Qt::red;
+    }
+    if (!ds.fieldByName(QStringLiteral("DATAWERYF")).value().isNull()) {
+      st.background = st.selected ? QColor(Qt::darkGreen) : QColor(Qt::green);
+    } else if (ds.fieldByName(QStringLiteral("DATAZATW")).value().isNull()) {
+      if (st.selected)
+        st.background = Qt::cyan;
+      else
+        st.foreground = Qt::blue;
+    }
+  });
   qryWnioski.onFilterRecord = [this](db::Dataset& ds, bool& accept) {
     QVariantMap w;
     for (const char* p : {"STATUS", "ROKB", "ID_UCHWALY", "DATAZATW", "DATAWERYF", "DATAWYS"})

@@ -439,6 +439,8 @@ TEST_F(OknoBJ, ARequestGoesFromNewThroughApprovalIntoThePlanAndOutAgain) {
   o.BtZatwWniosek->click();
   EXPECT_FALSE(wniosku("DATAZATW").isNull());
   EXPECT_FALSE(o.BtZatwWniosek->isEnabled());
+  EXPECT_EQ(o.qryWnioski.fieldByName(QStringLiteral("C_STATUS")).asString(), QStringLiteral("zatwierdzony"));
+  EXPECT_EQ(o.qryWnioski.fieldByName(QStringLiteral("C_PODTYP")).asString(), QStringLiteral("uchwała"));
   boxes.answer(gui::MsgButton::Yes);
   o.BtWeryfW->click();
   EXPECT_FALSE(wniosku("DATAWERYF").isNull());
