@@ -400,7 +400,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   GridWnioski->setRowSelect(true);
   GridWnioski->addColumn(QStringLiteral("NR_W"), QStringLiteral("Numer"), 120);
   GridWnioski->addColumn(QStringLiteral("DATA_W"), QStringLiteral("Data"), 90);
-  GridWnioski->addColumn(QStringLiteral("C_STATUS"), QStringLiteral("Status"), 160);
+  GridWnioski->addColumn(QStringLiteral("C_STATUS"), QStringLiteral("Status"), 210);
   GridWnioski->addColumn(QStringLiteral("C_PODTYP"), QStringLiteral("Podtyp"), 90);
   GridWnioski->addColumn(QStringLiteral("DATAZATW"), QStringLiteral("Data zatw."), 90);
   GridWnioski->addColumn(QStringLiteral("DECYZJAJST"), QStringLiteral("Data decyzji"), 120);
