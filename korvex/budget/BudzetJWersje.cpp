@@ -47,7 +47,7 @@ bool stanWersji(db::Connection& db, int tryb, int idSpraw, int& status, bool& za
 // Runs the work as one transaction: committed, or rolled back with the save error shown. The
 // auto-commit setting of the connection is off meanwhile and restored whatever happens.
 template <typename F>
-bool jednaTransakcja(db::Connection& db, F&& praca) {
+bool jednaTransakcja(db::Connection& db, F&& praca, const QString& blad = kBladZapisu) {
   struct AutoCommit {
     db::Connection& db;
     bool bylo;
@@ -69,7 +69,7 @@ bool jednaTransakcja(db::Connection& db, F&& praca) {
       db.rollback();
     } catch (...) {
     }
-    gui::messageBox().show(kBladZapisu, QString());
+    gui::messageBox().show(blad, QString());
     return false;
   }
 }
@@ -104,6 +104,10 @@ void kopiujWiersze(db::Connection& db, const QString& select, const QVariantMap&
 }
 
 }  // namespace
+
+bool JednaTransakcja(db::Connection& db, const std::function<void()>& praca, const QString& blad) {
+  return blad.isEmpty() ? jednaTransakcja(db, praca) : jednaTransakcja(db, praca, blad);
+}
 
 QString TabelaWersji(int tryb) { return tryb == 1 ? QStringLiteral("KX_WNIOSEK_J") : QStringLiteral("KX_BUDZET_J"); }
 QString TabelaPozycji(int tryb) {

@@ -16,6 +16,10 @@ class MemTable;
 // whole, or rolled back whole with "UWAGA! Wystąpił błąd zapisu..." shown.
 namespace BudzetJWersje {
 
+// Runs the work as one transaction on the connection: committed, or rolled back with the error
+// shown (the save error when none is given); false after a rollback. SilentAbort rolls back
+// without a message.
+bool JednaTransakcja(db::Connection& db, const std::function<void()>& praca, const QString& blad = {});
 QString TabelaWersji(int tryb);
 QString TabelaPozycji(int tryb);
 

@@ -61,6 +61,7 @@ class TdtmBudzetJ {
   // ---- work queries of the position, version and request handlers
   db::SqlQuery qryPomoc{db_}, qryRob{db_}, qryBJ_PozRob{db_};
   db::ReadOnlySqlQuery qryZadaniaWn{db_};  // tasks proposed in the current version
+  db::ReadOnlySqlQuery qryZadAkt{db_};     // the unit's dictionary tasks valid on the day
 
   std::unique_ptr<TZQueryMakra> FMakraZadan;
   std::unique_ptr<TZQueryMakra> FMakraZrodel;

@@ -24,6 +24,7 @@
 
 #include "common/Klepsydra.h"
 #include "common/Util.h"
+#include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/dictionaries/Wejscia.h"
@@ -57,10 +58,6 @@ QCheckBox* pole(const char* nazwa, const char* tekst, QWidget* rodzic, bool zazn
   b->setObjectName(QString::fromLatin1(nazwa));
   b->setChecked(zaznaczone);
   return b;
-}
-// A control of a later version: it tells the user and changes nothing.
-void niedostepna(QAbstractButton* b) {
-  QObject::connect(b, &QAbstractButton::clicked, b, [] { Util::FunkcjaNiedostepna(); });
 }
 
 // Rights codes: the member, plan mode, plan mode on a project resolution, request mode.
@@ -175,6 +172,7 @@ void TfrmBudzetJ::zbudujOkno() {
   tabBJPoz = zbudujStronePozycji();
   TabPrzyRoz = zbudujStronePR();
   tabZadania = new QWidget;
+  zbudujStroneZadan();
   const std::pair<QWidget*, const char*> strony[] = {{tabWnioski, "Wnioski"},
                                                      {tabPlany, "Plany"},
                                                      {TabWnioskiInfo, "Informacje dodatkowe"},
@@ -392,6 +390,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   ButtonRefresh = przycisk("ButtonRefresh", "Odśwież", pw);
   filtr->addWidget(CBSentW);
   filtr->addWidget(CBArchiveW);
+  zbudujFiltrWnioskow(pw, filtr);
   filtr->addWidget(ButtonRefresh);
   filtr->addStretch(1);
   lw->addLayout(filtr);
@@ -401,7 +400,10 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   GridWnioski->setRowSelect(true);
   GridWnioski->addColumn(QStringLiteral("NR_W"), QStringLiteral("Numer"), 120);
   GridWnioski->addColumn(QStringLiteral("DATA_W"), QStringLiteral("Data"), 90);
-  GridWnioski->addColumn(QStringLiteral("STATUS"), QStringLiteral("Status"), 60);
+  GridWnioski->addColumn(QStringLiteral("C_STATUS"), QStringLiteral("Status"), 210);
+  GridWnioski->addColumn(QStringLiteral("C_PODTYP"), QStringLiteral("Podtyp"), 90);
+  GridWnioski->addColumn(QStringLiteral("DATAZATW"), QStringLiteral("Data zatw."), 90);
+  GridWnioski->addColumn(QStringLiteral("DECYZJAJST"), QStringLiteral("Data decyzji"), 120);
   lw->addWidget(GridWnioski, 1);
   FlowPanelEditWn = new QWidget(pw);
   FlowPanelEditWn->setObjectName(QStringLiteral("FlowPanelEditWn"));
@@ -416,11 +418,12 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   BtArchiveW = przycisk("BtArchiveW", "Przenieś do archiwum", pw);
   int i = 0;
   for (QPushButton* b : {ScrollNewW, BtZatwWniosek, BtIncludeW, BtExcludeW, BtDiscardW, BtWeryfW, BtArchiveW}) {
-    niedostepna(b);
     przyciski->addWidget(b, i / 4, i % 4);
     ++i;
   }
   lw->addLayout(przyciski);
+  zbudujNowyWniosek(pw, lw);
+  polaczAkcjeWnioskow();
   l->addWidget(pw, 3);
   connect(ButtonRefresh, &QPushButton::clicked, this, [this] {
     gui::runGuarded([this] {
@@ -839,6 +842,7 @@ void TfrmBudzetJ::UstawPrzyciskiWgUprawnien() {
     BtWeryfW->setEnabled(pozwala(FPrawoOdrzuc));
     BtArchiveW->setEnabled(pozwala(FPrawoZatw));
     CBArchiveW->setEnabled(pozwala(FPrawoZatw));
+    UstawPrzyciskiWgStanuWniosku();
   }
   if (FPrawoArch != dmMain::DostepTak) {
     chkArch->setChecked(false);
@@ -993,6 +997,7 @@ void TfrmBudzetJ::FormShow() {
     qryWnioski.setKeyFields(QStringLiteral("ID_WNIOSKU"));
     qryWnioski.setParam(QStringLiteral("ROKB"), GlownyModulDanych().RokBiezacy());
     qryWnioski.setMasterSource(&dtm_->qryJB);
+    ustawFiltrWnioskow();
     qryWnioski.open();
     GridWnioski->setDataset(&qryWnioski);
     dsWnioski_ = std::make_unique<db::DataChangeLink>();
@@ -1180,6 +1185,7 @@ void TfrmBudzetJ::poZmianieWniosku() {
     dtm_->qryBudzetJ.open();
   });
   odswiezNaglowek();
+  UstawPrzyciskiWgUprawnien();
 }
 
 void TfrmBudzetJ::odswiezNaglowek() {
@@ -1227,8 +1233,11 @@ bool TfrmBudzetJ::wolnoOpuscic(QWidget* strona) {
         return true;
       }
       if (gui::messageBox().show(kBrakWersjiWniosku + QStringLiteral("\nCzy chcesz dodać nową wersję wniosku?"),
-                                 QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes)
-        Util::FunkcjaNiedostepna();  // new request versions come with a later version
+                                 QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes) {
+        db::Connection& db = GlownyModulDanych().DB;
+        const int idJB = biezacaJednostka(), idW = calkowita(wniosek("ID_WNIOSKU"));
+        if (BudzetJWersje::JednaTransakcja(db, [&] { BudzetJWersje::NowaWersja(db, 1, idJB, idW); })) poZmianieWniosku();
+      }
       return false;
     }
   }
@@ -1242,10 +1251,6 @@ void TfrmBudzetJ::pgBudzetJChange(int indeks) {
   if (nowa == stara) return;
   bool wolno = false;
   gui::runGuarded([&] { wolno = wolnoOpuscic(stara); });
-  if (wolno && nowa == tabZadania) {
-    Util::FunkcjaNiedostepna();  // the tasks proposed in a version come with a later version
-    wolno = false;
-  }
   if (!wolno) {
     zmianaStrony_ = true;
     pgBudzetJ->setCurrentWidget(stara);
@@ -1274,6 +1279,7 @@ void TfrmBudzetJ::wejdzNaStrone(QWidget* strona) {
     dtm_->qryPlanPrzew.close();
     dtm_->qryPlanStary.close();
   }
+  if (strona == tabZadania) OtworzZadaniaWersji();
   const bool wnioski = strona == tabWnioski;
   for (QWidget* w : std::initializer_list<QWidget*>{edID_COMPARE, chkZadaniaJednostek, btnPrzewWyk})
     w->setEnabled(!wnioski);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "korvex/budget/BudzetJPozycje.h"
@@ -21,6 +22,8 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class QHBoxLayout;
+class QVBoxLayout;
 class QWidget;
 class TdtmBudzetJ;
 namespace db {
@@ -135,9 +138,43 @@ class TfrmBudzetJ : public QDialog {
   gui::DbGrid *GridJB, *GridWnioski;
   QWidget* pnlJBW;
   QCheckBox *CBFilterJB, *CheckBoxNotEmptyW, *CBSentW, *CBArchiveW;
+  QCheckBox *CBAllW = nullptr, *CBRobW = nullptr, *CBZatwW = nullptr, *CBWeryfW = nullptr, *CBAcceptedW = nullptr,
+            *CBRejectedW = nullptr;
   QPushButton *ScrollNewW, *BtZatwWniosek, *BtIncludeW, *BtExcludeW, *BtDiscardW, *BtWeryfW, *BtArchiveW,
       *SpeedButton5, *ButtonRefresh;
   QWidget* FlowPanelEditWn;
+  // "Nowy wniosek"
+  QWidget* BandNewW = nullptr;
+  QLineEdit* Ed_Numer_NEW = nullptr;
+  QCheckBox* CB_Kopiuj_W = nullptr;
+  QPushButton *BtNewWniosek = nullptr, *BtCancelNew = nullptr;
+  // tasks page "Zadania "
+  QRadioButton *rgRF_R = nullptr, *rgRF_F = nullptr;  // "Wyświeltaj zadania:"
+  gui::DbGrid* RxDBGrid2 = nullptr;
+  QPushButton *btnNewZadLevel = nullptr, *btnEdycjaZad = nullptr, *btnNowaWerZad = nullptr;
+  QPushButton *btnZatwierdzZad = nullptr, *btnZatwierdzZadWszystkie = nullptr, *btnOdtwierdzZad = nullptr;
+  QPushButton *btnZadWnOK = nullptr, *btnZadWnAnuluj = nullptr;
+  QMenu* mnuLevelZ = nullptr;
+  QWidget *FlowPanelZadaniaZatwierz = nullptr, *pnlZmianaZadania = nullptr;
+  QComboBox* DBLookupZadania = nullptr;
+  QCheckBox* chkSkopiujZad = nullptr;
+  QString FRodzajZadan = QStringLiteral("R");
+  void OtworzZadaniaWersji();
+  void UstawPrzyciskiZadan();
+  // Modes 1 new task, 2 new version of the chosen task, 3 the same with its data, 4 the selected
+  // proposal.
+  void EdytujZadanieWersji(int tryb, const QString& rodzaj);
+  void btnZadWnOKClick();
+  void btnZatwierdzZadClick(bool wszystkie);
+  void btnOdtwierdzZadClick();
+  // actions of the request page
+  void BtNewWniosekClick();
+  void BtZatwWniosekClick();
+  void BtWeryfWClick();
+  void BtIncludeWClick();
+  void BtExcludeWClick();
+  void BtDiscardWClick();
+  void BtArchiveWClick();
   // information pages
   QLabel *lblInfoWersji, *lblInfoWniosku;
   // "Dochody/Wydatki"
@@ -206,6 +243,18 @@ class TfrmBudzetJ : public QDialog {
   void poZmianieJednostki();
   void poZmianieWersji();
   void poZmianieWniosku();
+  void zbudujNowyWniosek(QWidget* rodzic, QVBoxLayout* l);
+  void zbudujStroneZadan();
+  int biezacaPropozycja() const;
+  // The state boxes "Pokaż wnioski: " beside "wysłane" and "archiwalne", and the list's filter.
+  void zbudujFiltrWnioskow(QWidget* rodzic, QHBoxLayout* filtr);
+  void ustawFiltrWnioskow();
+  void RadioGroupFilterWClick(QCheckBox* box);
+  void polaczAkcjeWnioskow();
+  // After an action: the requests read again at the request, its versions with them.
+  void pokazWniosek(int idWniosku);
+  // The state rule of the request page over the rights already applied.
+  void UstawPrzyciskiWgStanuWniosku();
   void odswiezNaglowek();
   void wstawPozycje(bool naKoncu);
   bool moznaWstawiac() const;
@@ -233,6 +282,11 @@ class TfrmBudzetJ : public QDialog {
 };
 
 namespace fmBudzetJ {
+
+// The task dictionary window of modes 1 to 4 (tests put their own in place).
+std::function<int(int tryb, int idZadania, int idWersji, int idDokumentu, int idJednostki, const QString& rodzajRF,
+                  const QString& statusKontrahenta, int poziom)>&
+OknoZadan();
 
 // The window while it is shown; nullptr otherwise.
 TfrmBudzetJ* frmBudzetJ();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QDate>
 #include <QDir>
 #include <QPushButton>
@@ -179,6 +180,9 @@ TEST_F(OknoBJ, RightsEnableTheControls) {
 TEST_F(OknoBJ, RequestModeEnablesItsOwnButtons) {
   prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("I_JB")});
   przygotuj();
+  // the edit panel needs an open request besides the right
+  sql(QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, NR_W) VALUES (0, :JB, '2024', 1, '1')"),
+      {{QStringLiteral("JB"), a}});
   TfrmBudzetJ& o = otworzOkno(1);
   EXPECT_TRUE(o.ScrollNewW->isEnabled());
   EXPECT_FALSE(o.BtZatwWniosek->isEnabled());
@@ -352,6 +356,118 @@ TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
   o.mnuNowaWersja->trigger();
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
   EXPECT_GT(v1, 0);
+}
+
+TEST_F(OknoBJ, ATaskProposedThroughTheDictionaryIsApprovedAndUnapprovedOnTheTasksPage) {
+  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("P_WZad"), QStringLiteral("P_WZadZ"),
+         QStringLiteral("I_JB")});
+  przygotuj();
+  ParamsKX().WnZad = true;
+  sql(QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, NR_W, DATA_W) VALUES (0, :JB, '2024', 1, "
+                     "'1', '2024-06-01')"),
+      {{QStringLiteral("JB"), a}});
+  sql(QStringLiteral("INSERT INTO KX_WNIOSEK_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) SELECT 0, ID_JB, "
+                     "'2024', 0, 1, ID_WNIOSKU FROM KX_WNIOSKI"));
+  const auto dawne = fmBudzetJ::OknoZadan();
+  struct Przywroc {
+    decltype(dawne) f;
+    ~Przywroc() { fmBudzetJ::OknoZadan() = f; }
+  } przywroc{dawne};
+  int wywolan = 0;
+  fmBudzetJ::OknoZadan() = [&](int tryb, int, int, int idDok, int idJB, const QString& rf, const QString& st, int) {
+    ++wywolan;
+    EXPECT_EQ(tryb, 1);
+    EXPECT_EQ(st, QStringLiteral("N"));
+    DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_RF, "
+                                "DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (77, 0, :JB, 'N77', 'Nowe', 'W', :RF, "
+                                "'2024-01-01', '2080-12-31', :U)"),
+                 {{QStringLiteral("JB"), idJB}, {QStringLiteral("RF"), rf}, {QStringLiteral("U"), -idDok}});
+    DB().commit();
+    return 77;
+  };
+  TfrmBudzetJ& o = otworzOkno(1);
+  ASSERT_TRUE(nastrone(o.tabZadania));
+  auto status = [&] {
+    return o.RxDBGrid2->dataset()->isEmpty()
+               ? QString()
+               : o.RxDBGrid2->dataset()->fieldByName(QStringLiteral("SSTATUS")).asString().trimmed();
+  };
+  EXPECT_EQ(status(), QString());
+  ASSERT_TRUE(o.btnNewZadLevel->isEnabled());
+  o.mnuLevelZ->actions().first()->trigger();
+  EXPECT_EQ(wywolan, 1);
+  EXPECT_EQ(status(), QStringLiteral("Nowe-wniosek"));
+  ASSERT_TRUE(o.btnZatwierdzZad->isEnabled());
+  o.btnZatwierdzZad->click();
+  EXPECT_EQ(status(), QStringLiteral("Nowe-zatwierdzone"));
+  EXPECT_FALSE(o.btnZatwierdzZadWszystkie->isEnabled());
+  ASSERT_TRUE(o.btnOdtwierdzZad->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.btnOdtwierdzZad->click();
+  EXPECT_EQ(status(), QStringLiteral("Nowe-wniosek"));
+  // the finance kind lists nothing
+  o.rgRF_F->setChecked(true);
+  EXPECT_EQ(status(), QString());
+}
+
+TEST_F(OknoBJ, ARequestGoesFromNewThroughApprovalIntoThePlanAndOutAgain) {
+  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("P_Wz"), QStringLiteral("P_WwU"),
+         QStringLiteral("P_WuU"), QStringLiteral("P_Wod"), QStringLiteral("I_JB")});
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(1);
+  ASSERT_TRUE(nastrone(o.tabWnioski));
+  auto planu = [&] {
+    return DB().value(QStringLiteral("SELECT SUM(WARTOSC) FROM KX_BUDZET_J_POZ WHERE IDSPRAW=:S"), {{QStringLiteral("S"), v}})
+        .toDouble();
+  };
+  auto wniosku = [&](const char* pole) {
+    return DB().value(QStringLiteral("SELECT %1 FROM KX_WNIOSKI WHERE NR_W='1/2024'").arg(QLatin1String(pole)));
+  };
+  o.ScrollNewW->click();
+  ASSERT_TRUE(o.BandNewW->isVisible());
+  o.Ed_Numer_NEW->setText(QStringLiteral("1/2024"));
+  o.BtNewWniosek->click();
+  ASSERT_EQ(wniosku("STATUS").toInt(), 1);
+  EXPECT_FALSE(o.BandNewW->isVisible());
+  EXPECT_EQ(o.qryWnioski.fieldByName(QStringLiteral("NR_W")).asString().trimmed(), QStringLiteral("1/2024"));
+  DB().execute(QStringLiteral("INSERT INTO KX_WNIOSEK_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
+                              "WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) SELECT 0, IDSPRAW, 0, '750', '75023', "
+                              "'421', '0', 1000, 'W', 0, 0, '' FROM KX_WNIOSEK_J"));
+  DB().commit();
+  EXPECT_FALSE(o.BtExcludeW->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtZatwWniosek->click();
+  EXPECT_FALSE(wniosku("DATAZATW").isNull());
+  EXPECT_FALSE(o.BtZatwWniosek->isEnabled());
+  EXPECT_EQ(o.qryWnioski.fieldByName(QStringLiteral("C_STATUS")).asString(), QStringLiteral("zatwierdzony"));
+  EXPECT_EQ(o.qryWnioski.fieldByName(QStringLiteral("C_PODTYP")).asString(), QStringLiteral("uchwała"));
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtWeryfW->click();
+  EXPECT_FALSE(wniosku("DATAWERYF").isNull());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtIncludeW->click();
+  EXPECT_EQ(wniosku("STATUS").toInt(), 9);
+  EXPECT_EQ(planu(), 2500.0);
+  ASSERT_TRUE(o.BtExcludeW->isEnabled());
+  EXPECT_FALSE(o.BtIncludeW->isEnabled());
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtExcludeW->click();
+  EXPECT_EQ(wniosku("STATUS").toInt(), 1);
+  EXPECT_EQ(planu(), 1500.0);
+  // archived, it leaves the list until "archiwalne" (or "Wszystkie") is ticked
+  boxes.answer(gui::MsgButton::Yes);
+  o.BtArchiveW->click();
+  EXPECT_EQ(wniosku("STATUS").toInt(), 10);
+  EXPECT_TRUE(o.qryWnioski.isEmpty());
+  o.CBAllW->setChecked(true);
+  for (QCheckBox* b : {o.CBArchiveW, o.CBRobW, o.CBZatwW, o.CBWeryfW, o.CBAcceptedW, o.CBRejectedW, o.CBSentW})
+    EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+  EXPECT_EQ(o.qryWnioski.recordCount(), 1);
+  o.CBRobW->setChecked(false);
+  EXPECT_FALSE(o.CBAllW->isChecked());
+  EXPECT_EQ(o.qryWnioski.recordCount(), 1);
+  o.CBArchiveW->setChecked(false);
+  EXPECT_TRUE(o.qryWnioski.isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,241 @@
+// The request page of the unit-plan window: the new-request band, the state boxes and the
+// actions on the selected request. The rules themselves live in BudzetJWnioski.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "korvex/budget/BudzetJWnioski.h"
+#include "korvex/budget/dtmBudzetJ.h"
+#include "korvex/budget/fmBudzetJ.h"
+#include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/dtmMain.h"
+#include "platform/db/Connection.h"
+#include "platform/gui/DataError.h"
+#include "platform/gui/DbGrid.h"
+
+namespace {
+int wnLiczba(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+}  // namespace
+
+void TfrmBudzetJ::zbudujNowyWniosek(QWidget* rodzic, QVBoxLayout* l) {
+  auto* band = new QGroupBox(QStringLiteral("Nowy wniosek"), rodzic);
+  BandNewW = band;
+  BandNewW->setObjectName(QStringLiteral("BandNewW"));
+  auto* h = new QHBoxLayout(BandNewW);
+  h->addWidget(new QLabel(QStringLiteral("Numer:"), BandNewW));
+  Ed_Numer_NEW = new QLineEdit(BandNewW);
+  Ed_Numer_NEW->setObjectName(QStringLiteral("Ed_Numer_NEW"));
+  Ed_Numer_NEW->setMaxLength(25);
+  h->addWidget(Ed_Numer_NEW);
+  CB_Kopiuj_W = new QCheckBox(QStringLiteral("Kopiuj bieżący"), BandNewW);
+  CB_Kopiuj_W->setObjectName(QStringLiteral("CB_Kopiuj_W"));
+  CB_Kopiuj_W->setToolTip(QStringLiteral("Kopij dane z bieżącego wniosku"));
+  h->addWidget(CB_Kopiuj_W);
+  BtNewWniosek = new QPushButton(QStringLiteral("OK"), BandNewW);
+  BtNewWniosek->setObjectName(QStringLiteral("BtNewWniosek"));
+  BtCancelNew = new QPushButton(QStringLiteral("Anuluj"), BandNewW);
+  BtCancelNew->setObjectName(QStringLiteral("BtCancelNew"));
+  h->addWidget(BtNewWniosek);
+  h->addWidget(BtCancelNew);
+  BandNewW->hide();
+  l->addWidget(BandNewW);
+}
+
+void TfrmBudzetJ::polaczAkcjeWnioskow() {
+  connect(ScrollNewW, &QPushButton::clicked, this, [this] {
+    Ed_Numer_NEW->clear();
+    BandNewW->show();
+    Ed_Numer_NEW->setFocus();
+  });
+  connect(BtCancelNew, &QPushButton::clicked, BandNewW, &QWidget::hide);
+  const std::pair<QPushButton*, void (TfrmBudzetJ::*)()> akcje[] = {
+      {BtNewWniosek, &TfrmBudzetJ::BtNewWniosekClick}, {BtZatwWniosek, &TfrmBudzetJ::BtZatwWniosekClick},
+      {BtWeryfW, &TfrmBudzetJ::BtWeryfWClick},         {BtIncludeW, &TfrmBudzetJ::BtIncludeWClick},
+      {BtExcludeW, &TfrmBudzetJ::BtExcludeWClick},     {BtDiscardW, &TfrmBudzetJ::BtDiscardWClick},
+      {BtArchiveW, &TfrmBudzetJ::BtArchiveWClick}};
+  for (const auto& [b, f] : akcje)
+    connect(b, &QPushButton::clicked, this, [this, f = f] { gui::runGuarded([this, f] { (this->*f)(); }); });
+}
+
+void TfrmBudzetJ::pokazWniosek(int idWniosku) {
+  GlownyModulDanych().DB.commit();
+  if (!qryWnioski.isActive()) return;
+  qryWnioski.refresh();
+  if (idWniosku) qryWnioski.locate(QStringLiteral("ID_WNIOSKU"), idWniosku);
+  poZmianieWniosku();
+}
+
+void TfrmBudzetJ::UstawPrzyciskiWgStanuWniosku() {
+  const bool jest = qryWnioski.isActive() && !qryWnioski.isEmpty();
+  const int status = wnLiczba(wniosek("STATUS"));
+  const bool otwarty = jest && BudzetJWnioski::Otwarty(status);
+  FlowPanelEditWn->setEnabled(FlowPanelEditWn->isEnabled() && otwarty);
+  const bool decyzje = jest && wnLiczba(uchwala("STATUS")) != 9;
+  auto i = [](QPushButton* b, bool stan) { b->setEnabled(b->isEnabled() && stan); };
+  i(BtZatwWniosek, decyzje && otwarty && wniosek("DATAZATW").isNull());
+  i(BtIncludeW, decyzje && otwarty);
+  i(BtDiscardW, decyzje && otwarty);
+  i(BtArchiveW, decyzje && otwarty);
+  i(BtExcludeW, decyzje && status == BudzetJWnioski::StPrzyjety);
+}
+
+namespace {
+int wnBiezacy(const TfrmBudzetJ& o) {
+  return o.qryWnioski.isActive() && !o.qryWnioski.isEmpty()
+             ? o.qryWnioski.fieldByName(QStringLiteral("ID_WNIOSKU")).asInteger()
+             : 0;
+}
+}  // namespace
+
+void TfrmBudzetJ::BtNewWniosekClick() {
+  db::Connection& db = GlownyModulDanych().DB;
+  db.commit();
+  const bool kopiuj = CB_Kopiuj_W->isChecked();
+  const int zrodlo = kopiuj ? BudzetJWnioski::WersjaBiezaca(db, wnBiezacy(*this)) : 0;
+  const int id = BudzetJWnioski::NowyWniosek(db, biezacaJednostka(), GlownyModulDanych().RokBiezacy().trimmed(),
+                                             Ed_Numer_NEW->text().trimmed(), kopiuj, zrodlo);
+  if (!id) return;
+  BandNewW->hide();
+  pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtZatwWniosekClick() {
+  db::Connection& db = GlownyModulDanych().DB;
+  const int id = wnBiezacy(*this);
+  const bool sprawdz = BudzetJWnioski::SprawdzacWolneSrodki(dmMain::JestRejestrZaangazowania(), cbZaang->isChecked());
+  QStringList linie;
+  const bool ok = BudzetJWnioski::Zatwierdz(
+      db, id, sprawdz,
+      [this](int jb, const QDate& od, const QDate& doDnia) {
+        BudzetJWnioski::Zaangazowanie z;
+        if (dtm_ && dtm_->ZbudujZaangazowanie() && dtm_->OtworzZaangazowanie(jb, od, doDnia))
+          z = BudzetJWnioski::ZaangazowanieZ(dtm_->qryZaangazowanie);
+        // the positions page's commitment as it was
+        if (dtm_ && cbZaang->isChecked() && dtm_->ZbudujZaangazowanie()) UstawParametryZaangazowania();
+        return z;
+      },
+      &linie);
+  for (const QString& l : linie) Memo1->appendPlainText(l);
+  if (ok) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtWeryfWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::Weryfikuj(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtIncludeWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::WlaczDoUchwaly(GlownyModulDanych().DB, id, wnLiczba(uchwala("ID_UCHWALY")))) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtExcludeWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::UsunZUchwaly(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtDiscardWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::Odrzuc(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::BtArchiveWClick() {
+  const int id = wnBiezacy(*this);
+  if (BudzetJWnioski::Archiwizuj(GlownyModulDanych().DB, id)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::zbudujFiltrWnioskow(QWidget* rodzic, QHBoxLayout* filtr) {
+  const struct {
+    QCheckBox*& box;
+    const char *nazwa, *tekst;
+    bool start;
+  } boxy[] = {{CBAllW, "CBAllW", "Wszystkie", false},         {CBRobW, "CBRobW", "robocze", true},
+              {CBZatwW, "CBZatwW", "zatwierdzone", true},     {CBWeryfW, "CBWeryfW", "zweryfikowane", true},
+              {CBAcceptedW, "CBAcceptedW", "przyjęte", true}, {CBRejectedW, "CBRejectedW", "odrzucone", false}};
+  int i = 0;
+  for (const auto& b : boxy) {
+    b.box = new QCheckBox(QString::fromUtf8(b.tekst), rodzic);
+    b.box->setObjectName(QString::fromLatin1(b.nazwa));
+    b.box->setChecked(b.start);
+    filtr->insertWidget(i++, b.box);
+  }
+  for (QCheckBox* b : {CBArchiveW, CBRobW, CBZatwW, CBWeryfW, CBAcceptedW, CBRejectedW, CBSentW})
+    connect(b, &QCheckBox::toggled, this, [this, b] { gui::runGuarded([this, b] { RadioGroupFilterWClick(b); }); });
+  connect(CBAllW, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on) return;  // unticking "Wszystkie" changes nothing else
+    for (QCheckBox* b : {CBArchiveW, CBRobW, CBZatwW, CBWeryfW, CBAcceptedW, CBRejectedW, CBSentW}) {
+      const QSignalBlocker cisza(b);
+      b->setChecked(true);
+    }
+    okno_.CBArchiveW = true;
+    gui::runGuarded([this] { RadioGroupFilterWClick(nullptr); });
+  });
+}
+
+void TfrmBudzetJ::RadioGroupFilterWClick(QCheckBox* box) {
+  if (box && !box->isChecked()) {
+    const QSignalBlocker cisza(CBAllW);
+    CBAllW->setChecked(false);
+  }
+  if (!qryWnioski.isActive()) return;
+  if (qryWnioski.isEditing()) qryWnioski.post();
+  const int id = wnBiezacy(*this);
+  qryWnioski.refilter();
+  if (id) qryWnioski.locate(QStringLiteral("ID_WNIOSKU"), id);
+  poZmianieWniosku();
+}
+
+void TfrmBudzetJ::ustawFiltrWnioskow() {
+  qryWnioski.addCalcField(QStringLiteral("C_STATUS"), db::FieldType::String, 30);
+  qryWnioski.addCalcField(QStringLiteral("C_PODTYP"), db::FieldType::String, 15);
+  qryWnioski.onCalcFields = [](db::Dataset& ds) {
+    QVariantMap w;
+    for (const char* p : {"STATUS", "DATAZATW", "DATAWERYF", "DATAWYS", "DATAWYSJST"})
+      w.insert(QString::fromLatin1(p), ds.fieldByName(QString::fromLatin1(p)).value());
+    ds.fieldByName(QStringLiteral("C_STATUS")).setValue(BudzetJWnioski::TekstStatusu(w));
+    ds.fieldByName(QStringLiteral("C_PODTYP"))
+        .setValue(BudzetJWnioski::TekstPodtypu(ds.fieldByName(QStringLiteral("PODTYP")).value()));
+  };
+  GridWnioski->setCellStyle([](db::Dataset& ds, const db::Field&, int, gui::CellStyle& st) {
+    if (!ds.fieldByName(QStringLiteral("ID_UCHWALY")).value().isNull()) {
+      st.bold = true;
+      return;
+    }
+    if (ds.fieldByName(QStringLiteral("STATUS")).asInteger() == BudzetJWnioski::StOdrzucony) {
+      if (st.selected)
+        st.background = QColor(0x80, 0, 0);
+      else
+        st.foreground = Qt::red;
+    }
+    if (!ds.fieldByName(QStringLiteral("DATAWERYF")).value().isNull()) {
+      st.background = st.selected ? QColor(Qt::darkGreen) : QColor(Qt::green);
+    } else if (ds.fieldByName(QStringLiteral("DATAZATW")).value().isNull()) {
+      if (st.selected)
+        st.background = Qt::cyan;
+      else
+        st.foreground = Qt::blue;
+    }
+  });
+  qryWnioski.onFilterRecord = [this](db::Dataset& ds, bool& accept) {
+    QVariantMap w;
+    for (const char* p : {"STATUS", "ROKB", "ID_UCHWALY", "DATAZATW", "DATAWERYF", "DATAWYS"})
+      w.insert(QString::fromLatin1(p), ds.fieldByName(QString::fromLatin1(p)).value());
+    BudzetJWnioski::Filtr f;
+    f.archiwalne = CBArchiveW->isChecked();
+    f.robocze = CBRobW->isChecked();
+    f.zatwierdzone = CBZatwW->isChecked();
+    f.zweryfikowane = CBWeryfW->isChecked();
+    f.przyjete = CBAcceptedW->isChecked();
+    f.odrzucone = CBRejectedW->isChecked();
+    f.wyslane = CBSentW->isChecked();
+    accept = BudzetJWnioski::Widoczny(w, GlownyModulDanych().RokBiezacy(), uchwala("ID_UCHWALY"), FTryb, f);
+  };
+  qryWnioski.setFiltered(true);
+}
