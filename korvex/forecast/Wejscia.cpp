@@ -10,12 +10,6 @@ void PokazWPF() {
 }
 }  // namespace fmWPF
 
-namespace fmProgWPI {
-void PokazProgramyWPI() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmProgWPI
-
 namespace fmWPFEksport {
 void EksportPrognozyWPF() {
   Util::FunkcjaNiedostepna();

@@ -9,7 +9,7 @@ void PokazWPF();
 }  // namespace fmWPF
 
 namespace fmProgWPI {
-void PokazProgramyWPI();
+void PokazProgramyWPI();  // fmProgWPI.cpp
 }  // namespace fmProgWPI
 
 namespace fmSlownikWPF {
