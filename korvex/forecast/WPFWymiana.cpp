@@ -176,7 +176,9 @@ QString TWPFWymiana::ProponowanaNazwa() {
   memWersja.first();
   const QString nr = memWersja.isEmpty() ? QString() : tekstWymiany(memWersja, QStringLiteral("NR"));
   const db::Field& d = memWersja.fieldByName(QStringLiteral("DATAROZP"));
-  const QString data = memWersja.isEmpty() || d.isNull() ? QString() : d.asDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString data = memWersja.isEmpty() || d.isNull() || d.asDate() == kDataZerowa
+                           ? QString()
+                           : d.asDate().toString(QStringLiteral("yyyy-MM-dd"));
   return QStringLiteral("ProgWPF_") + uImport::NazwaPliku(nr + QLatin1Char('_') + data, 256) + QStringLiteral(".xml");
 }
 
@@ -201,7 +203,7 @@ void TWPFWymiana::Wczytaj(const QString& plik, const QString& rokB) {
     throw AppError(kZlyFormat);
   }
   memNaglowek.first();
-  const bool format = XMLDataset.PacketNames() == NazwyZbiorow && memNaglowek.recordCount() == 1 &&
+  const bool format = XMLDataset.PacketNames() == NazwyZbiorow && PolaZgodne() && memNaglowek.recordCount() == 1 &&
                       memUchwala.recordCount() >= 1 && memWersja.recordCount() >= 1 &&
                       tekstWymiany(memNaglowek, QStringLiteral("Typ_Eksport")) == TypPliku;
   if (!format) {
@@ -213,6 +215,21 @@ void TWPFWymiana::Wczytaj(const QString& plik, const QString& rokB) {
     throw AppError(QStringLiteral("Uwaga! Wybrany plik zawiera WPF na rok ") + rokPliku +
                    QStringLiteral("\rZmień rok budżetowy na zgodny z importowanym dokumentem!"));
   SprawdzPozycje();
+}
+
+// Every dataset holds the fields the export writes, with their types (the reader takes the
+// file's definitions).
+bool TWPFWymiana::PolaZgodne() const {
+  for (int i = 0; i < 6; ++i) {
+    const db::MemTable* t = XMLDataset.DataSet(i);
+    if (!t || !t->isActive()) return false;
+    for (const QString& opis : QString::fromLatin1(kOpisyWymiany[i]).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QStringList c = opis.split(QLatin1Char(':'));
+      const db::Field* f = t->findField(c[0]);
+      if (!f || f->type() != typWymiany(c[1][0])) return false;
+    }
+  }
+  return true;
 }
 
 // Every position names a row of this installation's dictionary.

@@ -50,6 +50,7 @@ class TWPFWymiana {
  private:
   void ZdefiniujZbiory();
   void SprawdzPozycje();
+  bool PolaZgodne() const;
   int UchwalaDlaImportu(const QString& rokB, QDate& dataUod);
   int WersjaDlaImportu(int idUchwaly);
   db::Connection& c_;

@@ -10,18 +10,6 @@ void PokazWPF() {
 }
 }  // namespace fmWPF
 
-namespace fmWPFEksport {
-void EksportPrognozyWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmWPFEksport
-
-namespace fmWPFImport {
-void ImportWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmWPFImport
-
 namespace fmWPFWnioskiEksport {
 void EksportWnioskowWPF() {
   Util::FunkcjaNiedostepna();

@@ -17,11 +17,11 @@ void PokazSlownikWPF();  // fmSlownikWPF.cpp
 }  // namespace fmSlownikWPF
 
 namespace fmWPFEksport {
-void EksportPrognozyWPF();
+void EksportPrognozyWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFEksport
 
 namespace fmWPFImport {
-void ImportWPF();
+void ImportWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFImport
 
 namespace fmWPFWnioskiEksport {

@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include "korvex/forecast/WPFWymiana.h"
+#include "korvex/forecast/fmWPFWymiana.h"
+#include "korvex/shell/Sesja.h"
+#include "platform/gui/DbGrid.h"
 #include "korvex/forecast/tests/WersjaWPFPomoc.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/AppError.h"
 
 namespace {
+
+using gui::MsgButton;
 
 const QString kZlyFormat = QStringLiteral("Niewłaściwy format danych w importowanym pliku");
 
@@ -161,6 +169,83 @@ TEST_F(WymianaWPF, ProposedNameAndEmptyVersion) {
   EXPECT_EQ(x.memPozycje.recordCount(), 0);
   EXPECT_EQ(TWPFWymiana::TekstStatusu(9), QStringLiteral("zatwierdzony"));
   EXPECT_EQ(TWPFWymiana::TekstStatusu(11), QString());
+}
+
+// The wizards over the same data: the current budget year 2025 and a private configuration file.
+class KreatoryWPF : public WymianaWPF {
+ protected:
+  void SetUp() override {
+    WymianaWPF::SetUp();
+    dm().memMain.open();
+    dm().memMain.append();
+    dm().memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2025"));
+    dm().memMain.post();
+    Sesja().Ini.setFileName(katalog.filePath(QStringLiteral("Korvex.ini")));
+    Sesja().DataPath = katalog.path();
+  }
+  void TearDown() override {
+    Sesja().Ini.setFileName(QStringLiteral("WIN.INI"));
+    Sesja().DataPath.clear();
+    WymianaWPF::TearDown();
+  }
+  // The export wizard walked to its last page, the save dialog answering with the file.
+  QString eksportKreatorem(const QString& doPliku) {
+    TfrmWPFEksport k;
+    k.WybierzPlikZapisu = [&](const QString& folder, const QString& nazwa) {
+      EXPECT_EQ(folder, katalog.filePath(QStringLiteral("Eksport")));
+      EXPECT_EQ(nazwa, QStringLiteral("ProgWPF_W1_.xml"));
+      return doPliku;
+    };
+    for (int i = 0; i < 4; ++i) k.Dalej();
+    EXPECT_EQ(k.Strony->currentIndex(), 4);
+    return k.lblStan->text();
+  }
+};
+
+TEST_F(KreatoryWPF, ExportTellsTheEndOnlyWhenTheFileIsWritten) {
+  struct Przypadek {
+    const char* opis;
+    QString plik;
+    const char* stan;
+    int komunikaty;
+  };
+  const Przypadek przypadki[] = {
+      {"written", plik, "Zakończono eksport", 0},
+      {"cancelled", QString(), "Błąd eksportu", 0},
+      {"no such folder", katalog.filePath(QStringLiteral("brak/brak/p.xml")), "Błąd eksportu", 1},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    boxes.clear();
+    if (p.komunikaty) boxes.answer(MsgButton::Ok);
+    EXPECT_EQ(eksportKreatorem(p.plik), QString::fromUtf8(p.stan));
+    ASSERT_EQ(int(boxes.shown().size()), p.komunikaty);
+    if (p.komunikaty) {
+      EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Błąd podczas eksportu"));
+    }
+  }
+  EXPECT_TRUE(QFile::exists(plik));
+}
+
+TEST_F(KreatoryWPF, ImportChecksTheFileThenStoresTheVersion) {
+  eksportKreatorem(plik);
+  bezPrognoz();
+  TfrmWPFImport k;
+  k.Dalej();
+  boxes.answer(MsgButton::Ok);
+  k.Dalej();  // no file chosen
+  EXPECT_EQ(k.Strony->currentIndex(), 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Wybierz plik do importu!"));
+  k.WybierzPlikOdczytu = [&](const QString&) { return plik; };
+  k.btnPlikClick();
+  k.Dalej();  // the file is read and its versions listed
+  EXPECT_EQ(k.kbmWPF_Nagl.recordCount(), 1);
+  EXPECT_EQ(k.kbmWPF_Nagl.fieldByName(QStringLiteral("cal_STATUS")).asString(), QStringLiteral("roboczy"));
+  EXPECT_TRUE(k.kbmWPF_Nagl.fieldByName(QStringLiteral("DATAZATW")).isNull());
+  k.Dalej();
+  EXPECT_EQ(k.lblStan->text(), QStringLiteral("Zakończono"));
+  EXPECT_EQ(ile("KX_WPF_PROG_WART"), 4);
 }
 
 }  // namespace
