@@ -9,9 +9,3 @@ void PokazWPF() {
   Util::FunkcjaNiedostepna();
 }
 }  // namespace fmWPF
-
-namespace fmWPFWnioskiEksport {
-void EksportWnioskowWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmWPFWnioskiEksport

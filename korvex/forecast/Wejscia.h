@@ -25,5 +25,5 @@ void ImportWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFImport
 
 namespace fmWPFWnioskiEksport {
-void EksportWnioskowWPF();
+void EksportWnioskowWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFWnioskiEksport

@@ -1,6 +1,8 @@
 #include "korvex/forecast/fmWPFWymiana.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "common/Util.h"
 #include "korvex/forecast/Wejscia.h"
 #include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/gui/DataError.h"
@@ -307,6 +310,145 @@ void TfrmWPFImport::WchodziNaStrone(int strona) {
   lblStan->setText(QStringLiteral("Zakończono"));
 }
 
+// ---------------------------------------------------------------- requests
+
+namespace WPFWnioskiWysylka {
+
+QString Wyslij(TWPFWnioskiEksport& plik, const Ustawienia& u, const QString& folderEksportu, const QString& rokB) {
+  const QString lista = uImport::PlikListyFTP();
+  QString sciezka;
+  try {
+    sciezka = QFileInfo(plik.ZapiszWFolderze(folderEksportu, rokB)).absoluteFilePath();
+  } catch (const std::exception&) {
+    try {
+      uImport::ZapiszListeFTP(lista, {});  // nothing to send
+    } catch (...) {
+      // the failed export is what the user is told
+    }
+    return QStringLiteral("Błąd podczas eksportu");
+  }
+  plik.memJB.first();
+  const QString kod = plik.memJB.isEmpty() ? QString() : plik.memJB.fieldByName(QStringLiteral("KOD_JB")).asString().trimmed();
+  const QString zdalny = TWPFWnioskiEksport::FolderZdalny(u.Ftp, uImport::NazwaPliku(kod, 256), rokB);
+  if (!uImport::ProgramFTPDostepny(u.ProgFTP)) {
+    // the list stays for a later transfer; only an existing program is started
+    uImport::ZapiszListeFTP(lista, {{zdalny, sciezka}});
+    return QStringLiteral("Nie znaleziono programu FTP: ") + u.ProgFTP + QStringLiteral("\nPlik zapisano: ") + sciezka;
+  }
+  const int kodWyjscia = uImport::WyslijFTP(u.ProgFTP, lista, {{zdalny, sciezka}});
+  if (kodWyjscia != 0)
+    return QStringLiteral("Program FTP zakończył pracę z błędem (kod %1). Plik nie został wysłany.").arg(kodWyjscia);
+  return {};
+}
+
+}  // namespace WPFWnioskiWysylka
+
+TfrmWPFWnioskiEksport::TfrmWPFWnioskiEksport(QWidget* parent)
+    : TKreatorWPF(QStringLiteral("Eksport wniosków WPF"), parent),
+      Plik(GlownyModulDanych().DB),
+      qryS_JB(GlownyModulDanych().DB),
+      qryWNIOSKI_WPI(GlownyModulDanych().DB) {
+  setObjectName(QStringLiteral("frmWPFWnioskiEksport"));
+  TdtmMain& dm = GlownyModulDanych();
+  qryS_JB.setSql(QStringLiteral("select * from KX_S_JB order by KOD_JB,NAZWA"));
+  qryS_JB.open();
+  const int pierwsza = qryS_JB.isEmpty() ? 0 : qryS_JB.fieldByName(QStringLiteral("ID_JB")).asInteger();
+  Plik.WypelnijNaglowek(dm.RokBiezacy(), dm.ConfTekst(QStringLiteral("VerDB")), Main::WersjaProgramu(),
+                        WPFWymianaPlikow::ZrodloInstalacji(), pierwsza);
+  qryWNIOSKI_WPI.setSql(
+      QStringLiteral("select * from KX_WNIOSKI_WPI wpi where wpi.ROKB=:ROKB and wpi.ID_JB= :ID_JB order by wpi.ID_WNIOSKU"));
+  qryWNIOSKI_WPI.addCalcField(QStringLiteral("cal_STATUS"), db::FieldType::String, 20);
+  qryWNIOSKI_WPI.onCalcFields = statusTekstem;
+  qryWNIOSKI_WPI.setParam(QStringLiteral("ROKB"), dm.RokBiezacy());
+  qryWNIOSKI_WPI.setParam(QStringLiteral("ID_JB"), pierwsza);
+  qryWNIOSKI_WPI.open();
+
+  Strony->addWidget(StronaTekstu({QStringLiteral("Eksport Wniosku WPF do pliku XML"), kLinia,
+                                  QStringLiteral("Eksport danych będzie dotyczył wskazanej wersji wniosku. ")}));
+  auto* strWybor = new QWidget(Strony);
+  cbJednostka = new QComboBox(strWybor);
+  cbJednostka->setObjectName(QStringLiteral("DBLookupComboBox1"));
+  for (qryS_JB.first(); !qryS_JB.eof(); qryS_JB.next())
+    cbJednostka->addItem(qryS_JB.fieldByName(QStringLiteral("NAZWA")).asString().trimmed(),
+                         qryS_JB.fieldByName(QStringLiteral("ID_JB")).asInteger());
+  qryS_JB.first();
+  gridWnioski = listaTylkoDoOdczytu(&qryWNIOSKI_WPI,
+                                    {{"NR_W", "Numer"}, {"DATA_W", "Data"}, {"cal_STATUS", "Status"},
+                                     {"DATAROZP", "Data rozp."}, {"DATAZATW", "Data zatw."}},
+                                    strWybor);
+  gridWnioski->setObjectName(QStringLiteral("gridWnioski"));
+  auto* lw = new QVBoxLayout(strWybor);
+  lw->addWidget(new QLabel(QStringLiteral("Jednostka"), strWybor));
+  lw->addWidget(cbJednostka);
+  lw->addWidget(new QLabel(QStringLiteral("Wnioski"), strWybor));
+  lw->addWidget(gridWnioski, 1);
+  Strony->addWidget(strWybor);
+  lblPodsumowanie = new QLabel(Strony);
+  lblPodsumowanie->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Strony->addWidget(lblPodsumowanie);
+  lblStan = new QLabel(Strony);
+  lblStan->setObjectName(QStringLiteral("lblStan"));
+  Strony->addWidget(lblStan);
+  UstawPrzyciski();
+  connect(cbJednostka, &QComboBox::activated, this, [this] { gui::runGuarded([this] { DBLookupComboBox1Click(); }); });
+  WybierzPlikZapisu = [this](const QString& folder, const QString& nazwa) {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako..."), QDir(folder).filePath(nazwa),
+                                        QStringLiteral("Pliki XML (*.xml)"));
+  };
+}
+
+void TfrmWPFWnioskiEksport::DBLookupComboBox1Click() {
+  const int idJb = cbJednostka->currentData().toInt();
+  qryS_JB.locate(QStringLiteral("ID_JB"), idJb);
+  qryWNIOSKI_WPI.close();
+  qryWNIOSKI_WPI.setParam(QStringLiteral("ID_JB"), idJb);
+  qryWNIOSKI_WPI.open();
+}
+
+void TfrmWPFWnioskiEksport::WchodziNaStrone(int strona) {
+  if (strona == 2) {
+    const int idJb = cbJednostka->currentData().toInt();
+    const int idWniosku =
+        qryWNIOSKI_WPI.isEmpty() ? 0 : qryWNIOSKI_WPI.fieldByName(QStringLiteral("ID_WNIOSKU")).asInteger();
+    Plik.Wypelnij(idJb, idWniosku, WPFWymianaPlikow::ZrodloInstalacji(), QDate::currentDate());
+    const QString rok = qryWNIOSKI_WPI.isEmpty() ? QString() : qryWNIOSKI_WPI.fieldByName(QStringLiteral("ROKB")).asString();
+    const QString status =
+        qryWNIOSKI_WPI.isEmpty() ? QString() : qryWNIOSKI_WPI.fieldByName(QStringLiteral("cal_STATUS")).asString();
+    lblPodsumowanie->setText(QStringLiteral("Do eksportu wybrano: Wniosek WPF\nRok Budżetowy:") + rok +
+                             QStringLiteral("\nStatus:") + status + QStringLiteral("\n "));
+    return;
+  }
+  if (strona != 3) return;
+  lblStan->setText(QStringLiteral("Trwa eksport..."));
+  TParamsKX& p = ParamsKX();
+  p.Wczytaj();
+  const QString folder = WPFWymianaPlikow::FolderEksportu();
+  if (p.WysFTP) {
+    const QString blad = WPFWnioskiWysylka::Wyslij(Plik, {p.WysFTP, p.ProgFTP, {p.FTPFolderRoot, p.FTPFolder, p.FTPFolderW}},
+                                                   folder, GlownyModulDanych().RokBiezacy());
+    if (!blad.isEmpty()) {
+      lblStan->setText(QStringLiteral("Błąd eksportu"));
+      gui::messageBox().show(blad, windowTitle());
+      return;
+    }
+    lblStan->setText(QStringLiteral("Zakończono eksport"));
+    return;
+  }
+  const QString plik = WybierzPlikZapisu(folder, Plik.ProponowanaNazwa());
+  if (plik.isEmpty()) {
+    lblStan->setText(QStringLiteral("Błąd eksportu"));
+    return;
+  }
+  try {
+    Plik.Zapisz(plik);
+  } catch (const std::exception&) {
+    lblStan->setText(QStringLiteral("Błąd eksportu"));
+    gui::messageBox().show(QStringLiteral("Błąd podczas eksportu"), windowTitle());
+    return;
+  }
+  lblStan->setText(QStringLiteral("Zakończono eksport"));
+}
+
 // ---------------------------------------------------------------- entries
 
 namespace fmWPFEksport {
@@ -330,3 +472,14 @@ void ImportWPF() {
   okno->exec();
 }
 }  // namespace fmWPFImport
+
+namespace fmWPFWnioskiEksport {
+void EksportWnioskowWPF() {
+  std::unique_ptr<TfrmWPFWnioskiEksport> okno;
+  {
+    TKlepsydra klepsydra;
+    okno = std::make_unique<TfrmWPFWnioskiEksport>(Sesja().Okno ? Sesja().Okno->OknoRodzica() : nullptr);
+  }
+  okno->exec();
+}
+}  // namespace fmWPFWnioskiEksport

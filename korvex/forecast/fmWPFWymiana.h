@@ -2,10 +2,12 @@
 #include <QDialog>
 #include <functional>
 
+#include "korvex/forecast/WPFWnioski.h"
 #include "korvex/forecast/WPFWymiana.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,3 +74,31 @@ QString FolderEksportu();
 // [Settings] ID_SRC, drawn and stored once.
 int ZrodloInstalacji();
 }  // namespace WPFWymianaPlikow
+
+// "Eksport wniosków WPF": one investment-plan request of a unit into a "WPFWn" file.
+class TfrmWPFWnioskiEksport : public TKreatorWPF {
+ public:
+  explicit TfrmWPFWnioskiEksport(QWidget* parent = nullptr);
+  TWPFWnioskiEksport Plik;
+  db::SqlQuery qryS_JB, qryWNIOSKI_WPI;
+  QComboBox* cbJednostka;
+  gui::DbGrid* gridWnioski;
+  QLabel *lblPodsumowanie, *lblStan;
+  std::function<QString(const QString& folder, const QString& nazwa)> WybierzPlikZapisu;
+  void DBLookupComboBox1Click();
+
+ protected:
+  void WchodziNaStrone(int strona) override;
+};
+
+namespace WPFWnioskiWysylka {
+struct Ustawienia {
+  bool WysFTP = false;
+  QString ProgFTP;
+  uImport::UstawieniaFTP Ftp;
+};
+// With WysFTP: the file in the folder scheme, the list file and the FTP program (started only
+// when it is an existing executable, its exit code checked). The message to show; empty when
+// everything went well. Without WysFTP the caller saves where the user chooses.
+QString Wyslij(TWPFWnioskiEksport& plik, const Ustawienia& u, const QString& folderEksportu, const QString& rokB);
+}  // namespace WPFWnioskiWysylka
