@@ -1,5 +1,6 @@
 #include "korvex/forecast/WPFWymiana.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
@@ -75,6 +76,18 @@ QVariant dataWymiany(const db::Dataset& t, const QString& pole) {
 }
 
 QString tekstWymiany(const db::Dataset& t, const QString& pole) { return t.fieldByName(pole).asString().trimmed(); }
+
+// NUL bytes made blanks in a copy; nothing else changes, since a text's size in the file counts
+// its line ends as they were written.
+void kopiaBezNUL(const QString& plik, const QString& kopia) {
+  QFile we(plik);
+  if (!we.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Nie można odczytać pliku %1").arg(plik));
+  QByteArray b = we.readAll();
+  b.replace('\0', ' ');
+  QFile wy(kopia);
+  if (!wy.open(QIODevice::WriteOnly) || wy.write(b) != b.size())
+    throw AppError(QStringLiteral("Nie można zapisać pliku %1").arg(kopia));
+}
 
 }  // namespace
 
@@ -197,7 +210,7 @@ void TWPFWymiana::Wczytaj(const QString& plik, const QString& rokB) {
   QTemporaryDir tymczasowy;
   const QString kopia = tymczasowy.filePath(QStringLiteral("import.xml"));
   try {
-    uImport::UsunZnakiNUL(plik, kopia);
+    kopiaBezNUL(plik, kopia);
     XMLDataset.LoadFromFile(kopia);
   } catch (const std::exception&) {
     throw AppError(kZlyFormat);

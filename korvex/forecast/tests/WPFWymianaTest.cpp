@@ -87,6 +87,10 @@ class WymianaWPF : public wpftest::WersjaWPFTest {
 };
 
 TEST_F(WymianaWPF, VersionTravelsRoundedAndIsImportedOnce) {
+  // statements of several lines, ended both ways, travel in the dictionary rows of the file
+  DB().execute(QStringLiteral("UPDATE KX_S_WPF SET SQL = :S WHERE ID = 'A110'"),
+               {{QStringLiteral("S"), QStringLiteral("select 1\nfrom RDB$DATABASE\r\nwhere 1 = 1\r")}});
+  DB().commit();
   eksport();
   bezPrognoz();
   importuj();
