@@ -393,6 +393,7 @@ class TXMLDataset::Czytnik {
       ds->disableControls();
       try {
         pakiet(*ds, op, cp);
+        x_.packetNames_.append(x_.tableName_);
       } catch (...) {
         ds->enableControls();
         throw;
@@ -603,6 +604,7 @@ void TXMLDataset::LoadFromFile(const QString& fileName) {
   if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) throw AppError(QStringLiteral("Błąd: Plik nie istnieje!"));
   lastFileName_ = fileName;
   packetCount_ = recordCount_ = fieldDefCount_ = indexDefCount_ = 0;
+  packetNames_.clear();
   try {
     TSeekInXMLFile plik;
     plik.SetFileName(fileName);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -45,6 +46,8 @@ class TXMLDataset {
   const QString& LastFileName() const { return lastFileName_; }
   // Packets the last load gave to assigned slots.
   int PacketCount() const { return packetCount_; }
+  // The dataset names (destination) of those packets, in file order.
+  const QStringList& PacketNames() const { return packetNames_; }
 
   // What the last save or load saw.
   const QString& TableName() const { return tableName_; }
@@ -69,6 +72,7 @@ class TXMLDataset {
   float packetVersion_ = 0;
   QDateTime packetTime_;
   int packetCount_ = 0;
+  QStringList packetNames_;
   int recordCount_ = 0, fieldDefCount_ = 0, indexDefCount_ = 0;
   bool hasFieldDefs_ = false, hasIndexDefs_ = false, hasRecordData_ = false, hasChanges_ = false;
 };

@@ -9,27 +9,3 @@ void PokazWPF() {
   Util::FunkcjaNiedostepna();
 }
 }  // namespace fmWPF
-
-namespace fmProgWPI {
-void PokazProgramyWPI() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmProgWPI
-
-namespace fmWPFEksport {
-void EksportPrognozyWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmWPFEksport
-
-namespace fmWPFImport {
-void ImportWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmWPFImport
-
-namespace fmWPFWnioskiEksport {
-void EksportWnioskowWPF() {
-  Util::FunkcjaNiedostepna();
-}
-}  // namespace fmWPFWnioskiEksport

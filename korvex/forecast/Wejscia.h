@@ -9,7 +9,7 @@ void PokazWPF();
 }  // namespace fmWPF
 
 namespace fmProgWPI {
-void PokazProgramyWPI();
+void PokazProgramyWPI();  // fmProgWPI.cpp
 }  // namespace fmProgWPI
 
 namespace fmSlownikWPF {
@@ -17,13 +17,13 @@ void PokazSlownikWPF();  // fmSlownikWPF.cpp
 }  // namespace fmSlownikWPF
 
 namespace fmWPFEksport {
-void EksportPrognozyWPF();
+void EksportPrognozyWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFEksport
 
 namespace fmWPFImport {
-void ImportWPF();
+void ImportWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFImport
 
 namespace fmWPFWnioskiEksport {
-void EksportWnioskowWPF();
+void EksportWnioskowWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFWnioskiEksport

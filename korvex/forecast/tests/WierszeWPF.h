@@ -8,10 +8,8 @@
 #include "korvex/forecast/DaneWykonaniaWPF.h"
 #include "platform/db/MemTable.h"
 
-#include <ostream>
-
-// Texts in the failures of the tests as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// its PrintTo shows texts in the failures as texts; one definition for every test of the folder
+#include "korvex/testing/UzytkownicyPomoc.h"
 
 namespace wpftest {
 
