@@ -254,7 +254,11 @@ class Pisarz {
     if (f.type() == db::FieldType::Blob) {
       bajty = f.asBytes();
     } else {
-      const QString tekst = TekstWartosci(f);
+      // every line of a text ends with CR LF, as the importers' clean-up makes all line ends of
+      // the file before reading it: a lone CR or LF would change the text's counted size
+      QString tekst = TekstWartosci(f);
+      tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+      tekst.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
       if (!Cp1250::canEncode(tekst)) throw odmowa(zbior, f.name(), wiersz);
       bajty = Cp1250::encode(tekst);
     }

@@ -8,6 +8,7 @@
 
 #include "korvex/exchange/XMLDataset.h"
 #include "korvex/exchange/XMLDatasetUtils.h"
+#include "korvex/exchange/uImport.h"
 #include "platform/db/MemTable.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/Currency.h"
@@ -132,6 +133,32 @@ TEST_F(XMLDatasetTest, RoundTripKeepsEveryFieldTypeAndProperty) {
     }
     cel.next();
     for (int i = 1; i < cel.fieldCount(); ++i) EXPECT_TRUE(cel.field(i).isNull()) << i;
+  }
+}
+
+// The importers clean every line end of a file to CR LF before reading it: a text typed with
+// lone LF or CR line ends must still be read back, with CR LF ends.
+TEST_F(XMLDatasetTest, TextsWithLoneLineEndsSurviveTheImportersCleanUp) {
+  for (bool base64 : {false, true}) {
+    SCOPED_TRACE(base64 ? "base64" : "plain");
+    db::MemTable zrodlo;
+    zrodlo.addField(QStringLiteral("T"), FieldType::Memo);
+    zrodlo.open();
+    for (const char* tekst : {"a\nb", "x\ry\n", "\n\nz", "c\r\nd"}) zrodlo.appendRecord({QString::fromLatin1(tekst)});
+    TXMLDataset x;
+    x.EncodeStrings = base64;
+    x.SetDataSet(0, &zrodlo, QStringLiteral("ZBIOR"));
+    x.SaveToFile(plik());
+    ASSERT_EQ(uImport::UsunZnakiNUL(plik(), plik(QStringLiteral("czysty.xml"))), 0);
+    db::MemTable cel;
+    TXMLDataset y;
+    y.EncodeStrings = base64;
+    y.SetDataSet(0, &cel);
+    y.LoadFromFile(plik(QStringLiteral("czysty.xml")));
+    QStringList odczytane;
+    for (cel.first(); !cel.eof(); cel.next()) odczytane << cel.field(0).asString();
+    EXPECT_EQ(odczytane, (QStringList{QStringLiteral("a\r\nb"), QStringLiteral("x\r\ny\r\n"),
+                                       QStringLiteral("\r\n\r\nz"), QStringLiteral("c\r\nd")}));
   }
 }
 
