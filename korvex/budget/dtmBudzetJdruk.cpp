@@ -127,6 +127,15 @@ TdtmBudzetJdruk::TdtmBudzetJdruk(int idSpraw, int idJB) : db_(GlownyModulDanych(
   qryBO.addCalcField(QStringLiteral("NAZWA_ROZ"), db::FieldType::String, 250);
   qryBO.addCalcField(QStringLiteral("NAZWA_PAR"), db::FieldType::String, 250);
   qryBO.onCalcFields = [this](db::Dataset& ds) { obliczPozycje(ds); };
+  // execution per paragraph group beside the plan of each group
+  for (db::Dataset* ds : {static_cast<db::Dataset*>(&qryBOx), static_cast<db::Dataset*>(&qryBOxGrPSum)}) {
+    ds->addCalcField(QStringLiteral("PlanWyk"), db::FieldType::Currency);
+    ds->onCalcFields = [this](db::Dataset& d) { obliczGrupy(d); };
+  }
+  // the plan per source before the printed correction and after it
+  qryBOZrF.addCalcField(QStringLiteral("PlanPoZ"), db::FieldType::Currency);
+  qryBOZrF.addCalcField(QStringLiteral("PoZmianach"), db::FieldType::Currency);
+  qryBOZrF.onCalcFields = [this](db::Dataset& ds) { obliczZrodla(ds); };
   qryBOZad.onCalcFields = [this](db::Dataset& ds) { obliczPozycje(ds); };
 }
 
@@ -199,6 +208,45 @@ void TdtmBudzetJdruk::obliczPozycje(db::Dataset& ds) {
                                                                                                   : QStringLiteral("D"),
                                ds.fieldByName(QStringLiteral("PAR")).value()},
                               QStringLiteral("NAZWA")));
+}
+
+void TdtmBudzetJdruk::obliczGrupy(db::Dataset& ds) {
+  const bool suma = &ds == &qryBOxGrPSum;
+  db::ReadOnlySqlQuery& wyk = suma ? qryBOxGrPSumPWyk : qryBOxPWyk;
+  QVariant v;
+  if (wyk.isActive()) {
+    QStringList pola{QStringLiteral("PRZEPLYW")};
+    if (!suma) {
+      pola << QStringLiteral("DZIAL");
+      if (wyk.findField(QStringLiteral("ROZDZIAL"))) pola << QStringLiteral("ROZDZIAL");
+    }
+    pola << QStringLiteral("KOD_GRPAR");
+    QVariantList klucz;
+    for (const QString& p : pola) klucz << ds.fieldByName(p).value();
+    v = wyk.lookup(pola.join(QLatin1Char(';')), klucz, QStringLiteral("WARTOSC"));
+  }
+  ds.fieldByName(QStringLiteral("PlanWyk")).setValue(v.toDouble());
+}
+
+void TdtmBudzetJdruk::obliczZrodla(db::Dataset& ds) {
+  double plan = 0;
+  if (qryBOPoZZrF.isActive()) {
+    QStringList pola;
+    for (const char* p : {"PRZEPLYW", "DZIAL", "ROZDZIAL", "PAR", "PAR4", "KOD_Z", "ID_ZRFIN"})
+      if (qryBOPoZZrF.findField(QString::fromLatin1(p))) pola << QString::fromLatin1(p);
+    QVariantList klucz;
+    for (const QString& p : pola) klucz << ds.fieldByName(p).value();
+    plan = qryBOPoZZrF.lookup(pola.join(QLatin1Char(';')), klucz, QStringLiteral("PLANPOZ")).toDouble();
+  }
+  const double kwota = ds.fieldByName(QStringLiteral("KWOTA")).asFloat();
+  ds.fieldByName(QStringLiteral("PlanPoZ")).setValue(plan);
+  if (!Korekta()) {
+    ds.fieldByName(QStringLiteral("PoZmianach")).setValue(kwota);
+    return;
+  }
+  ds.fieldByName(QStringLiteral("PoZmianach"))
+      .setValue(plan + ds.fieldByName(QStringLiteral("Zwiekszenie")).asFloat() -
+                ds.fieldByName(QStringLiteral("Zmniejszenie")).asFloat());
 }
 
 // ---------------------------------------------------------------- shared pieces
@@ -287,7 +335,8 @@ void TdtmBudzetJdruk::UstawParametry(db::SqlQuery& q, bool planPrzed) {
   for (int i = 0; i < dokumenty_.size(); ++i) p.insert(QStringLiteral("PWYK_%1").arg(i), dokumenty_[i]);
   // the previous year's plan takes tasks valid on the current date in force, execution on its date
   p.insert(QStringLiteral("DATA_ZAD"), &q == &qryBOPWyk || &q == &qryBOPWykD || &q == &qryBOPWykR || &q == &qryBOPWykP ||
-                                               &q == &qryBOPWykKodZ || &q == &qryBOPWykSum
+                                               &q == &qryBOPWykKodZ || &q == &qryBOPWykSum || &q == &qryBOxPWyk ||
+                                               &q == &qryBOxGrPSumPWyk
                                            ? biezaca("DATA_U")
                                            : biezaca("DATA_UOD"));
   for (const QString& n : q.paramNames())
@@ -628,6 +677,18 @@ void TdtmBudzetJdruk::UstawSQLZrodelFinansowania(const TWyborDrukuJ& w) {
     << QStringLiteral(" GROUP BY") + lv + QStringLiteral(" zk.ID_ZF, szrf.KOD_ZRFIN, szrf.NAZWA, uwZ.KOD, uwZ.UWAGI ")
     << QStringLiteral(" ORDER BY") + lv + QStringLiteral(" zk.ID_ZF ");
   ustawSQL(qryBOZrF, l);
+  QStringList p{QStringLiteral(" SELECT") + lv, QStringLiteral("        zk.ID_ZF ID_ZRFIN, "),
+                QStringLiteral("        SUM(zk.KWOTA) PlanPoZ "), QStringLiteral(" FROM KX_ZADANIA_K zk "),
+                QStringLiteral(" JOIN KX_BUDZET_J_POZ poz ON poz.IDD = zk.IDD "),
+                QStringLiteral(" JOIN KX_S_ZRFIN szrf ON szrf.ID_ZRFIN = zk.ID_ZF "),
+                QStringLiteral(" JOIN KX_BUDZET_J bj ON poz.IDSPRAW = bj.IDSPRAW "),
+                QStringLiteral(" JOIN KX_UCHWALY u ON bj.ID_UCHWALY=u.ID_UCHWALY "),
+                QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB ")};
+  p << zadaniaA() << QStringLiteral(" WHERE bj.ID_JB = :ID_JB ") << warunekGrupZadan(w) << warunekGrupPoz(w)
+    << wczesniejsze() << warunekCzesci(w) << QStringLiteral(" AND zk.RODZAJ='P' AND zk.ROK=:ROK ")
+    << QStringLiteral(" GROUP BY") + lv + QStringLiteral(" zk.ID_ZF ") << QStringLiteral(" ORDER BY") + lv + QStringLiteral(" zk.ID_ZF ");
+  p.removeAll(QString());
+  ustawSQL(qryBOPoZZrF, p);
 }
 
 // ---------------------------------------------------------------- previous year and execution
@@ -706,6 +767,45 @@ void TdtmBudzetJdruk::UstawSQLWykonania(const TWyborDrukuJ& w) {
                 QStringLiteral("SUM(poz.WARTOSC) as PlanWyk"), stan, z);
 }
 
+void TdtmBudzetJdruk::UstawSQLWykonaniaGrup(const TWyborDrukuJ& w, const QString& f) {
+  const QList<int> dok = DokumentyWykonania(w);
+  dokumenty_ = dok;
+  const bool ch = ZRozdzialem(w.PoziomK);
+  const QString grupy = QStringLiteral(" sgrp.KOD_GRPAR, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.NAZWA ");
+  QStringList sumy{QStringLiteral(" SUM(CASE WHEN ") + kMembership + QStringLiteral(" THEN poz.WARTOSC ELSE 0 END) WARTOSC ")};
+  if (w.Litera('1')) {
+    const char* nazwy[] = {"Wyk_UbR", "Wyk_NaDz", "Wyk_PWyk"};
+    for (int i = 0; i < 3; ++i)
+      sumy << QStringLiteral(" , SUM(CASE WHEN (bj.ID_PWYK = :PWYK_%1) ").arg(i)
+           << QStringLiteral("  AND ") + kMembership
+           << QStringLiteral("   THEN poz.WARTOSC ELSE 0 END) %1 ").arg(QLatin1String(nazwy[i]));
+  }
+  QStringList ids;
+  for (int i = 0; i < dok.size(); ++i) ids << QStringLiteral(":PWYK_%1").arg(i);
+  QStringList z{QStringLiteral(" FROM KX_PWYK_J bj join KX_GRUPY_PAR grp on 1=1 "),
+                QStringLiteral(" JOIN KX_PWYK_J_POZ poz ON grp.PAR=poz.PAR "),
+                QStringLiteral(" JOIN KX_S_GRUPY_PAR_X sgrp ON (sgrp.ID_GRPAR=grp.ID_GRPAR AND sgrp.RODZAJ=0 "),
+                QStringLiteral("   AND (:DATA_U BETWEEN sgrp.DATA_OD and sgrp.DATA_DO) AND ") + kMembership +
+                    QStringLiteral(") ")};
+  z << zadaniaB() << QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB ")
+    << QStringLiteral(" WHERE poz.ID_PWYK_J = bj.ID_PWYK_J ")
+    << QStringLiteral(" AND poz.PRZEPLYW IN ( ") + ListaPrzeplywow(f) + QStringLiteral(") ")
+    << QStringLiteral(" AND sgrp.PRZEPLYW IN ( ") + ListaPrzeplywow(f) + QStringLiteral(") ")
+    << QStringLiteral(" AND :DATA_U BETWEEN grp.DATA_OD AND grp.DATA_DO ")
+    << QStringLiteral(" AND bj.ID_PWYK IN (") + ids.join(QStringLiteral(", ")) + QStringLiteral(") ")
+    << QStringLiteral(" AND bj.ID_JB = :ID_JB ") << warunekGrupZadan(w) << warunekGrupSum(w) << warunekCzesci(w);
+  z.removeAll(QString());
+  const QString poziom = QStringLiteral(" poz.PRZEPLYW, poz.DZIAL, ") + (ch ? QStringLiteral("poz.ROZDZIAL, ") : QString());
+  QStringList d{QStringLiteral(" SELECT") + poziom, grupy + QStringLiteral(", ")};
+  d << sumy << z << QStringLiteral(" GROUP BY") + poziom + grupy
+    << QStringLiteral(" ORDER BY") + poziom + QStringLiteral("sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.KOD_GRPAR ");
+  ustawSQL(qryBOxPWyk, d);
+  QStringList s{QStringLiteral(" SELECT poz.PRZEPLYW, ") + grupy + QStringLiteral(", ")};
+  s << sumy << z << QStringLiteral(" GROUP BY poz.PRZEPLYW, ") + grupy
+    << QStringLiteral(" ORDER BY poz.PRZEPLYW, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.KOD_GRPAR ");
+  ustawSQL(qryBOxGrPSumPWyk, s);
+}
+
 // ---------------------------------------------------------------- print parameters
 
 TParametryDrukuJ TdtmBudzetJdruk::ParametryDruku(const TWyborDrukuJ& w) {
@@ -758,7 +858,8 @@ TParametryDrukuJ TdtmBudzetJdruk::ParametryDruku(const TWyborDrukuJ& w) {
 void TdtmBudzetJdruk::ZamknijZapytania() {
   for (db::ReadOnlySqlQuery* q : {&qryBO, &qryBOx, &qryBOx1, &qryBOxU, &qryBOxz, &qryBOxz1, &qryBOr, &qryBOZad, &qryBOPoZ,
                                   &qryBOPoZD, &qryBOPoZR, &qryBOPoZP, &qryBOPoZJB, &qryBOPoZKodZ, &qryBOPoZPsum,
-                                  &qryBOPoZZad, &qryBOxGrPSum, &qryBOxGrPSumU, &qryBOZrF, &qryUwagiPrzep, &qryBOUbR,
+                                  &qryBOPoZZad, &qryBOxGrPSum, &qryBOxGrPSumU, &qryBOxPWyk, &qryBOxGrPSumPWyk, &qryBOZrF,
+                                  &qryBOPoZZrF, &qryUwagiPrzep, &qryBOUbR,
                                   &qryBOUbRD, &qryBOUbRR, &qryBOUbRP, &qryBOUbRKodZ, &qryBOUbRSum, &qryBOPWyk, &qryBOPWykD,
                                   &qryBOPWykR, &qryBOPWykP, &qryBOPWykKodZ, &qryBOPWykSum}) {
     q->close();
@@ -832,13 +933,17 @@ void TdtmBudzetJdruk::otworzWariant(const TWyborDrukuJ& w) {
       UstawSQLWykonania(w);
       if (n == 0 && w.ZeStanemSrodkow) f = QStringLiteral("DS");
       pozycje(f);
+      UstawSQLWykonaniaGrup(w, f);
       if (w.Litera('s')) {
         UstawSQLSumGrupParagrafow(w, Przeplywy(n));
+        otworz(qryBOxGrPSumPWyk);
         otworz(qryBOxGrPSum);
         otworz(qryBOxGrPSumU);
       }
       UstawSQLGrupParagrafow(w, f);
       otworz(qryBOx1);
+      // execution per group is printed for a plan only
+      if (!Korekta()) otworz(qryBOxPWyk);
       otworz(qryBOx);
       if (!Korekta()) otworz(qryBOxU);
       UstawSQLGrupZadan(w, Przeplywy(n));
@@ -846,6 +951,7 @@ void TdtmBudzetJdruk::otworzWariant(const TWyborDrukuJ& w) {
       otworz(qryBOxz);
       if (w.Litera('F')) {
         UstawSQLZrodelFinansowania(w);
+        if (Korekta()) otworz(qryBOPoZZrF, true);
         otworz(qryBOZrF);
       }
       break;

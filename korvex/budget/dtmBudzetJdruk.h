@@ -78,7 +78,8 @@ class TdtmBudzetJdruk {
   db::ReadOnlySqlQuery qryBOPoZ{db_}, qryBOPoZD{db_}, qryBOPoZR{db_}, qryBOPoZP{db_}, qryBOPoZJB{db_},
       qryBOPoZKodZ{db_}, qryBOPoZPsum{db_}, qryBOPoZZad{db_};
   db::ReadOnlySqlQuery qryBOxGrPSum{db_}, qryBOxGrPSumU{db_};
-  db::ReadOnlySqlQuery qryBOZrF{db_};
+  db::ReadOnlySqlQuery qryBOxPWyk{db_}, qryBOxGrPSumPWyk{db_};  // execution per paragraph group
+  db::ReadOnlySqlQuery qryBOZrF{db_}, qryBOPoZZrF{db_};
   db::ReadOnlySqlQuery qryBOUbR{db_}, qryBOUbRD{db_}, qryBOUbRR{db_}, qryBOUbRP{db_}, qryBOUbRKodZ{db_}, qryBOUbRSum{db_};
   db::ReadOnlySqlQuery qryBOPWyk{db_}, qryBOPWykD{db_}, qryBOPWykR{db_}, qryBOPWykP{db_}, qryBOPWykKodZ{db_},
       qryBOPWykSum{db_};
@@ -123,6 +124,8 @@ class TdtmBudzetJdruk {
   // The previous year's adopted plan and the execution at six levels; both open their queries.
   void UstawSQLPlanuUbR(const TWyborDrukuJ& w);
   void UstawSQLWykonania(const TWyborDrukuJ& w);
+  // Execution per paragraph group (by division and in total) of the execution documents.
+  void UstawSQLWykonaniaGrup(const TWyborDrukuJ& w, const QString& f);
 
   // Fills every parameter a query names (the print's values); opens when asked. The earlier
   // plan takes the printed resolution's DATA_U, the others its date in force.
@@ -132,6 +135,8 @@ class TdtmBudzetJdruk {
  private:
   void otworzWariant(const TWyborDrukuJ& w);
   void obliczPozycje(db::Dataset& ds);
+  void obliczGrupy(db::Dataset& ds);
+  void obliczZrodla(db::Dataset& ds);
   QStringList zadaniaA() const;
   QStringList zadaniaB() const;
   QStringList kolumnyStanu(const TWyborDrukuJ& w) const;

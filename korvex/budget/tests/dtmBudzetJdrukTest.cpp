@@ -271,4 +271,106 @@ TEST_F(BudzetJdrukTest, PreviousYearPlanAndExecutionReachThePositions) {
   }
 }
 
+// Execution per paragraph group: the latest execution document's amounts of the group's
+// paragraphs reach each group row (by division) and the group totals, for a plan only.
+TEST_F(BudzetJdrukTest, ExecutionPerParagraphGroupReachesTheGroups) {
+  const int pwyk = DB().value(QStringLiteral("INSERT INTO KX_PWYK (ID_PWYK, ROKB, DATA_PWYK, STATUS, TYP_WYK) VALUES "
+                                             "(0, '2023', '2023-12-31', 9, 3) RETURNING ID_PWYK"))
+                       .toInt();
+  const int j = DB().value(QStringLiteral("INSERT INTO KX_PWYK_J (ID_PWYK_J, ID_JB, ROK, ID_PWYK, STATUS) VALUES "
+                                          "(0, :JB, '2023', :P, 9) RETURNING ID_PWYK_J"),
+                           {{QStringLiteral("JB"), jb}, {QStringLiteral("P"), pwyk}})
+                    .toInt();
+  // 421 belongs to the group, 430 does not
+  for (const auto& [par, kwota] : {std::pair{"421", 650.0}, std::pair{"430", 99.0}})
+    DB().execute(QStringLiteral("INSERT INTO KX_PWYK_J_POZ (ID_PWYK_J_POZ, ID_PWYK_J, PRZEPLYW, DZIAL, ROZDZIAL, PAR, PAR4, "
+                                "ID_ZADANIA, WARTOSC) VALUES (0, :J, 'W', '750', '75023', :P, '0', 0, :K)"),
+                 {{QStringLiteral("J"), j}, {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("K"), kwota}});
+  DB().commit();
+  struct Przypadek {
+    bool korekta;
+    const char* param;
+    int poziom;
+    bool otwarte;         // the execution by group is opened
+    double grupy, sumy;   // PlanWyk of frDBDataSet2 and of the group totals
+  };
+  const Przypadek przypadki[] = {
+      {false, "", 1, true, 650, 0},    {false, "s", 1, true, 650, 650}, {false, "x", 3, true, 650, 0},
+      {false, "1s", 1, true, 650, 650}, {true, "s", 1, false, 0, 0},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(p.korekta).arg(QLatin1String(p.param)).arg(p.poziom).toStdString());
+    TdtmBudzetJdruk& m = druk(p.korekta);
+    TWyborDrukuJ w;
+    w.Wydruk = 1;
+    w.Param = QString::fromLatin1(p.param);
+    w.PoziomK = p.poziom;
+    m.Otworz(w);
+    EXPECT_EQ(m.qryBOxPWyk.isActive(), p.otwarte);
+    EXPECT_DOUBLE_EQ(suma(m.qryBOx, "PlanWyk"), p.grupy);
+    if (w.Litera('s')) {
+      EXPECT_EQ(m.qryBOxGrPSumPWyk.isActive(), true);
+      EXPECT_DOUBLE_EQ(suma(m.qryBOxGrPSum, "PlanWyk"), p.sumy);
+    }
+    // the document and the unit are bound, not written into the text
+    EXPECT_FALSE(m.qryBOxPWyk.sql().contains(QString::number(pwyk)));
+    EXPECT_FALSE(m.qryBOxGrPSumPWyk.sql().contains(QString::number(pwyk)));
+    dmBudzetJdruk::ZwolnijDtmBudzetJdruk();
+  }
+}
+
+// Financing sources: a correction's rows carry the plan per source before the printed resolution
+// and after it; a plan's rows carry their amount as the plan after.
+TEST_F(BudzetJdrukTest, SourcesShowThePlanBeforeAndAfterTheCorrection) {
+  sql(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, ID_TYP, PRZEPLYW, KOD_ZRFIN, NAZWA) VALUES (1, 0, 'W', 'B', "
+                     "'Budżet')"));
+  auto idd = [&](int wersja, const char* par) {
+    return DB().value(QStringLiteral("SELECT IDD FROM KX_BUDZET_J_POZ WHERE IDSPRAW = :S AND PAR = :P"),
+                      {{QStringLiteral("S"), wersja}, {QStringLiteral("P"), QString::fromLatin1(par)}})
+        .toInt();
+  };
+  const struct {
+    int wersja;
+    const char* par;
+    double kwota;
+    int uchwala;
+  } zrodla[] = {{plan, "421", 1000, 1}, {korekta, "421", -200, 2}, {korekta, "430", 300, 2}};
+  for (const auto& z : zrodla)
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROKB, ROK, ID_ZF, IDD, ID_UCHWALY, KWOTA, RODZAJ) VALUES "
+                       "(0, '2024', '2024', 1, :IDD, :U, :K, 'P')"),
+        {{QStringLiteral("IDD"), idd(z.wersja, z.par)}, {QStringLiteral("U"), z.uchwala}, {QStringLiteral("K"), z.kwota}});
+  DB().commit();
+  struct Przypadek {
+    bool korekta;
+    int poziom;
+    bool wszystkie;
+    int wiersze;
+    double kwota, planPrzed, poZmianach;
+  };
+  const Przypadek przypadki[] = {
+      {false, 1, false, 1, 1000, 0, 1000},
+      // 421: 1000 before, 800 after; 430: none before, 300 after
+      {true, 1, false, 2, 100, 1000, 1100},
+      {true, 3, false, 2, 100, 1000, 1100},
+      // the earlier version printed too: its amount is no change
+      {true, 1, true, 2, 1100, 1000, 1100},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(p.korekta).arg(p.poziom).arg(p.wszystkie).toStdString());
+    TdtmBudzetJdruk& m = druk(p.korekta);
+    TWyborDrukuJ w;
+    w.Wydruk = 1;
+    w.Param = QStringLiteral("F");
+    w.PoziomK = p.poziom;
+    w.Wszystkie = p.wszystkie;
+    m.Otworz(w);
+    EXPECT_EQ(m.qryBOPoZZrF.isActive(), p.korekta);
+    EXPECT_EQ(m.qryBOZrF.recordCount(), p.wiersze);
+    EXPECT_DOUBLE_EQ(suma(m.qryBOZrF, "KWOTA"), p.kwota);
+    EXPECT_DOUBLE_EQ(suma(m.qryBOZrF, "PlanPoZ"), p.planPrzed);
+    EXPECT_DOUBLE_EQ(suma(m.qryBOZrF, "PoZmianach"), p.poZmianach);
+    dmBudzetJdruk::ZwolnijDtmBudzetJdruk();
+  }
+}
+
 }  // namespace
