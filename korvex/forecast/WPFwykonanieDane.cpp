@@ -24,6 +24,34 @@ const char* const kPolaSlownika[] = {"ID", "KOLEJ", "KOD", "SKROT", "NAZWA", "PO
                                      "AUTOSUMA_W", "AUTOSUMA_TYP_W", "AUTOSUMA_EXCEPTNOLOCK_W", "TYPSLOWNIKA",
                                      "ID_ALIAS", "CZY_PUSTE_KWOTY", "CZY_SQL_NA_STARCIE", "CZY_ZAOKRAGLAJ"};
 
+// The fields of a print table, when it has none yet; opened.
+void polaWydruku(db::MemTable& wydruk) {
+  if (wydruk.fieldCount() == 0) {
+    wydruk.addField(QStringLiteral("NAZWA"), db::FieldType::String, 250);
+    wydruk.addField(QStringLiteral("ROK"), db::FieldType::String, 32);
+    wydruk.addField(QStringLiteral("POZIOM"), db::FieldType::Integer);
+    wydruk.addField(QStringLiteral("WARTOSC"), db::FieldType::String, 30);
+    wydruk.addField(QStringLiteral("ID"), db::FieldType::String, 4);
+    wydruk.addField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
+  }
+  if (!wydruk.isActive()) wydruk.open();
+}
+
+void dodajWierszWydruku(db::MemTable& wydruk, const QString& nazwa, const QString& rok, const QVariant& poziom,
+                        const QString& wartosc, const QVariant& id, const QVariant& kolej) {
+  wydruk.append();
+  wydruk.fieldByName(QStringLiteral("NAZWA")).setValue(nazwa.left(250));
+  wydruk.fieldByName(QStringLiteral("ROK")).setValue(rok.left(32));
+  wydruk.fieldByName(QStringLiteral("POZIOM")).setValue(poziom);
+  wydruk.fieldByName(QStringLiteral("WARTOSC")).setValue(wartosc);
+  wydruk.fieldByName(QStringLiteral("ID")).setValue(id);
+  wydruk.fieldByName(QStringLiteral("KOLEJ")).setValue(kolej);
+  wydruk.post();
+}
+
+// amounts of the prints carry a decimal comma
+QString tekstKwoty(Currency c) { return c.toString().replace(QLatin1Char('.'), QLatin1Char(',')); }
+
 }  // namespace
 
 TWPFwykonanieDane::TWPFwykonanieDane(db::Connection& db) : DB(db), wlasnySlownik_(db), slownik_(&wlasnySlownik_) {
@@ -41,6 +69,7 @@ TWPFwykonanieDane::TWPFwykonanieDane(db::Connection& db) : DB(db), wlasnySlownik
   silnik_->PoleBledu = QStringLiteral("AUTOSUMA_EXCEPTNOLOCK_W");
   silnik_->KwotaDlugu = [this] { return KwotaDluguWlasciciela ? KwotaDluguWlasciciela() : Currency(); };
   silnik_->CzyKwotaDluguRecznie = [this] { return dlugRecznie_; };
+  polaWydruku(Art243uofpWydruk);
 }
 
 TWPFwykonanieDane::~TWPFwykonanieDane() {
@@ -203,6 +232,15 @@ void TWPFwykonanieDane::DefinicjePol() {
     MemTabela.addField(QLatin1String(p), FieldType::String, 1);
   for (const TZakres& z : Zakres) MemTabela.addField(z.NAZWA, FieldType::Currency);
   MemTabela.open();
+
+  Art243uofp.UsunPola();
+  Art243uofp.addField(QStringLiteral("ID"), FieldType::String, 4);
+  Art243uofp.addField(QStringLiteral("KOLEJ"), FieldType::Integer);
+  Art243uofp.addField(QStringLiteral("NAZWA"), FieldType::String, 512);
+  Art243uofp.addField(QStringLiteral("SKROT"), FieldType::String, 50);
+  Art243uofp.addField(QStringLiteral("KOD"), FieldType::String, 25);
+  for (const TZakres& z : Zakres) Art243uofp.addField(z.NAZWA, FieldType::Currency);
+  Art243uofp.open();
 }
 
 void TWPFwykonanieDane::Wczytaj() {
@@ -222,6 +260,8 @@ void TWPFwykonanieDane::Wczytaj() {
 void TWPFwykonanieDane::WczytajWiersze() {
   stareWartosci_ = false;
   MemTabela.emptyTable();
+  const bool art243 = Art243uofp.isActive();
+  if (art243) Art243uofp.emptyTable();
   // fields found once: the loop fills every cell of the page
   std::vector<std::pair<db::Field*, db::Field*>> pola;
   for (const char* p : kPolaSlownika)
@@ -243,6 +283,13 @@ void TWPFwykonanieDane::WczytajWiersze() {
     mKod.setValue(kod);
     WczytajWartosciWiersza(sId.value().toString().trimmed(), sAlias.value().toString().trimmed());
     MemTabela.post();
+    if (art243 && sTyp.value().toInt() == 2) {
+      Art243uofp.append();
+      for (const char* p : {"ID", "KOLEJ", "NAZWA", "SKROT", "KOD"})
+        Art243uofp.fieldByName(QLatin1String(p)).setValue(MemTabela.fieldByName(QLatin1String(p)).value());
+      for (const TZakres& z : Zakres) Art243uofp.fieldByName(z.NAZWA).setValue(QVariant::fromValue(Currency()));
+      Art243uofp.post();
+    }
   }
   UzupelnijA120();
 }
@@ -313,7 +360,49 @@ bool TWPFwykonanieDane::ObliczWzory(int rok, const QString& okres, bool /*cicho*
   const bool ok = silnik_->Oblicz(k);
   MemTabela.setFiltered(filtrowany);
   Q_UNUSED(filtr);
+  KopiujWielkosciKontrolne();
   return ok;
+}
+
+void TWPFwykonanieDane::KopiujWielkosciKontrolne() {
+  if (!Art243uofp.isActive() || Art243uofp.isEmpty() || !MemTabela.isActive()) return;
+  db::DetachedEvents zdarzenia(Art243uofp);
+  const db::Bookmark miejsce = Art243uofp.bookmark();
+  const bool filtrowany = MemTabela.isFiltered();
+  MemTabela.setFiltered(false);
+  const db::Field& typ = MemTabela.fieldByName(QStringLiteral("TYPSLOWNIKA"));
+  const db::Field& id = MemTabela.fieldByName(QStringLiteral("ID"));
+  for (int i = 0; i < MemTabela.rowCount(); ++i) {
+    if (MemTabela.valueAt(i, typ).toInt() != 2) continue;
+    if (!Art243uofp.locate(QStringLiteral("ID"), MemTabela.valueAt(i, id))) continue;
+    Art243uofp.edit();
+    for (const TZakres& z : Zakres)
+      Art243uofp.fieldByName(z.NAZWA).setValue(
+          QVariant::fromValue(KwotyWPF::Kwota(MemTabela.valueAt(i, MemTabela.fieldByName(z.NAZWA)))));
+    Art243uofp.post();
+  }
+  MemTabela.setFiltered(filtrowany);
+  if (Art243uofp.bookmarkValid(miejsce)) Art243uofp.gotoBookmark(miejsce);
+}
+
+bool TWPFwykonanieDane::UstawWartoscArt243(Currency wartosc, const QString& kolumna) {
+  const QString k = kolumna.isEmpty() && !Zakres.isEmpty() ? Zakres.first().NAZWA : kolumna;
+  if (k.isEmpty() || !Art243uofp.isActive() || Art243uofp.isEmpty() || !Art243uofp.findField(k)) return false;
+  Art243uofp.edit();
+  Art243uofp.fieldByName(k).setValue(QVariant::fromValue(wartosc));
+  Art243uofp.post();
+  return true;
+}
+
+bool TWPFwykonanieDane::MaZeroweS100(int idWersji) {
+  // asked of the database alone: the version open here, and its unsaved values, stay as they are
+  return !DB.value(QStringLiteral("select first 1 1 from KX_WPF_PROG_WART_WYK B inner join KX_WPF_PROG_POZ P on (P.IDD = "
+                                  "B.ID_WPF_PROG_POZ) inner join KX_WPF_PROG W on (W.ID_WPF_PROG = P.ID_WPF_PROG) inner "
+                                  "join KX_UCHWALY_N U on (U.ID_UCHWALY = W.ID_UCHWALY) inner join KX_S_WPF S on (S.ID = "
+                                  "P.ID_S_POZ) where P.ID_WPF_PROG = :ID_WPF_PROG and S.ID_ALIAS = 'S100' and U.DATA_UOD "
+                                  "between S.DATA_OD and S.DATA_DO and B.WARTOSC = 0"),
+                   {{QStringLiteral("ID_WPF_PROG"), idWersji}})
+              .isNull();
 }
 
 void TWPFwykonanieDane::Przelicz() {
@@ -616,24 +705,14 @@ QString TWPFwykonanieDane::NazwaWydruku(const QString& kod, const QString& nazwa
 }
 
 void TWPFwykonanieDane::WypelnijWydrukWartosci(db::MemTable& wydruk, TWPFwykonanieDane* porownanie, bool bezRokuPrzed) {
-  if (wydruk.fieldCount() == 0) {
-    wydruk.addField(QStringLiteral("NAZWA"), db::FieldType::String, 250);
-    wydruk.addField(QStringLiteral("ROK"), db::FieldType::String, 32);
-    wydruk.addField(QStringLiteral("POZIOM"), db::FieldType::Integer);
-    wydruk.addField(QStringLiteral("WARTOSC"), db::FieldType::String, 30);
-    wydruk.addField(QStringLiteral("ID"), db::FieldType::String, 4);
-    wydruk.addField(QStringLiteral("KOLEJ"), db::FieldType::Integer);
-  }
-  if (!wydruk.isActive()) wydruk.open();
+  polaWydruku(wydruk);
   wydruk.emptyTable();
-  const auto tekst = [](Currency c) { return c.toString().replace(QLatin1Char('.'), QLatin1Char(',')); };
   const auto pole = [this](const char* n) -> db::Field& { return MemTabela.fieldByName(QLatin1String(n)); };
   for (MemTabela.first(); !MemTabela.eof(); MemTabela.next()) {
     if (pole("DRUKOWANIE").value().toInt() != 1) continue;
     const QString alias = pole("ID_ALIAS").value().toString().trimmed();
     for (const TZakres& z : Zakres) {
-      if (z.NIEDRUKOWALNA.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0) continue;
-      if (bezRokuPrzed && z.ROK == rokOd_ - 1 && z.OKRES.isEmpty()) continue;
+      if (!kolumnaDrukowana(z, bezRokuPrzed)) continue;
       const Currency w = KwotyWPF::Kwota(MemTabela.fieldByName(z.NAZWA).value());
       QString wartosc;
       if (alias == QLatin1String("P100"))
@@ -643,23 +722,42 @@ void TWPFwykonanieDane::WypelnijWydrukWartosci(db::MemTable& wydruk, TWPFwykonan
       else if (pole("AUTOSUMA_TYP_W").value().toInt() == 1)
         wartosc = w.isZero() ? QStringLiteral("NIE") : QStringLiteral("TAK");
       else {
-        wartosc = tekst(w);
+        wartosc = tekstKwoty(w);
         if (porownanie) {
           const QString id = porownanie->IdPozycjiAliasu(alias);
           if (!id.isEmpty() && porownanie->MemTabela.findField(z.NAZWA))
-            wartosc = tekst(w - porownanie->Wartosc(id, z.NAZWA));
+            wartosc = tekstKwoty(w - porownanie->Wartosc(id, z.NAZWA));
         }
       }
-      wydruk.append();
-      wydruk.fieldByName(QStringLiteral("NAZWA")).setValue(
-          NazwaWydruku(pole("KOD").value().toString(), pole("NAZWA").value().toString(), alias).left(250));
-      wydruk.fieldByName(QStringLiteral("ROK")).setValue(z.TYTUL.left(32));
-      wydruk.fieldByName(QStringLiteral("POZIOM")).setValue(pole("POZIOM").value());
-      wydruk.fieldByName(QStringLiteral("WARTOSC")).setValue(wartosc);
-      wydruk.fieldByName(QStringLiteral("ID")).setValue(pole("ID").value());
-      wydruk.fieldByName(QStringLiteral("KOLEJ")).setValue(pole("KOLEJ").value());
-      wydruk.post();
+      dodajWierszWydruku(wydruk, NazwaWydruku(pole("KOD").value().toString(), pole("NAZWA").value().toString(), alias),
+                         z.TYTUL, pole("POZIOM").value(), wartosc, pole("ID").value(), pole("KOLEJ").value());
     }
   }
   MemTabela.first();
+}
+
+bool TWPFwykonanieDane::kolumnaDrukowana(const TZakres& z, bool bezRokuPrzed) const {
+  if (z.NIEDRUKOWALNA.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0) return false;
+  return !(bezRokuPrzed && z.ROK == rokOd_ - 1 && z.OKRES.isEmpty());
+}
+
+void TWPFwykonanieDane::WypelnijWydrukArt243(db::MemTable& wydruk, TWPFwykonanieDane* porownanie, bool bezRokuPrzed) {
+  polaWydruku(wydruk);
+  wydruk.emptyTable();
+  if (!Art243uofp.isActive() || Art243uofp.isEmpty()) return;
+  const QVariant id = Art243uofp.fieldByName(QStringLiteral("ID")).value();
+  const QString nazwa = Art243uofp.fieldByName(QStringLiteral("NAZWA")).value().toString();
+  const QVariant kolej = Art243uofp.fieldByName(QStringLiteral("KOLEJ")).value();
+  // the control rows are out of the filtered page: their level is the dictionary's
+  const QVariant poziom = slownik_->isActive() ? slownik_->lookup(QStringLiteral("ID"), id, QStringLiteral("POZIOM")) : QVariant();
+  for (const TZakres& z : Zakres) {
+    if (!kolumnaDrukowana(z, bezRokuPrzed)) continue;
+    const Currency w = KwotyWPF::Kwota(Art243uofp.fieldByName(z.NAZWA).value());
+    QString wartosc = tekstKwoty(w);
+    if (porownanie && porownanie->Art243uofp.isActive() && porownanie->Art243uofp.findField(z.NAZWA)) {
+      const QVariant p = porownanie->Art243uofp.lookup(QStringLiteral("ID"), id, z.NAZWA);
+      if (!p.isNull()) wartosc = tekstKwoty(w - KwotyWPF::Kwota(p));
+    }
+    dodajWierszWydruku(wydruk, nazwa, z.TYTUL, poziom, wartosc, id, kolej);
+  }
 }

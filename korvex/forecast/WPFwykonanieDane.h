@@ -45,6 +45,10 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
 
   TTabelaWPF MemTabela;
   QVector<TZakres> Zakres;
+  // The control rows (TYPSLOWNIKA 2) with their computed values, one field per column, and the
+  // rows of their print.
+  TTabelaWPF Art243uofp;
+  db::MemTable Art243uofpWydruk;
 
   // ---- opening and loading
   // The owner's dictionary rows of the resolution's date, opened by the owner before each
@@ -79,6 +83,14 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   bool ObliczWzory(int rok, const QString& okres, bool cicho);
   void Przelicz();
   bool AutoSumuj() { return sumy_.AutoSumuj(); }
+  // The control values of MemTabela copied into Art243uofp; after every run of the formulas.
+  void KopiujWielkosciKontrolne();
+  // The value of a column (empty: the first) in the current row of Art243uofp; false when
+  // there is no such row or column.
+  bool UstawWartoscArt243(Currency wartosc, const QString& kolumna = {});
+  // Whether the version stores a 0 among the execution values of S100. The version open in the
+  // module stays open.
+  bool MaZeroweS100(int idWersji);
 
   // ---- writing, inside the caller's transaction: the debt switch, then every value of every
   // position (positions are created as needed; true when one was). Never for a version that is
@@ -97,6 +109,9 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   // bezRokuPrzed: the whole year before the forecast is left out (the forecast carries it).
   void WypelnijWydrukWartosci(db::MemTable& wydruk, TWPFwykonanieDane* porownanie = nullptr, bool bezRokuPrzed = false);
   static QString NazwaWydruku(const QString& kod, const QString& nazwa, const QString& alias);
+  // The current row of Art243uofp, one print row per printable column; with a comparison module
+  // the differences to its row of the same ID.
+  void WypelnijWydrukArt243(db::MemTable& wydruk, TWPFwykonanieDane* porownanie = nullptr, bool bezRokuPrzed = false);
 
   // ---- "Pobierz dane"
   bool PolaczZBazaWendaro(bool zglosBrak, bool zglosBlad);
@@ -112,6 +127,7 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   void WczytajWartosciWiersza(const QString& id, const QString& alias);
   bool WczytajWartoscStarejWersji(const QString& id, const QString& alias, const TZakres& z);
   void UzupelnijA120();
+  bool kolumnaDrukowana(const TZakres& z, bool bezRokuPrzed) const;
   bool kolumnaBierze(int r, const QString& opcjonalna, int miesiac, int dzien) const;
   int pozycja(const QString& id) const { return pozycje_.value(id, 0); }
 
