@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QAbstractButton>
 #include <QTemporaryDir>
 
@@ -252,3 +254,22 @@ TEST_F(BudzetJdrukOknoTest, NothingToPrint) {
 }
 
 }  // namespace
+
+// The SQL viewer stays hidden outside the administrator mode; it shows a statement read-only and
+// whether it is open, and an unknown name clears it.
+TEST_F(BudzetJdrukOknoTest, SqlViewerIsHiddenAndReadOnly) {
+  biezaca(2);
+  TfrmBudzetJdruk okno(korekta, jb);
+  ASSERT_TRUE(okno.Otwarte());
+  EXPECT_TRUE(okno.scrlMaxSQL->isHidden());
+  EXPECT_TRUE(okno.Memo1->isReadOnly());
+  EXPECT_EQ(okno.cbqq->count(), 12);
+  okno.PokazSQL(QStringLiteral("qryMain"));
+  EXPECT_TRUE(okno.Memo1->toPlainText().startsWith(dtmBudzetJdruk()->qryMain.sql()));
+  EXPECT_EQ(okno.Label51->text(), QStringLiteral("ACTIVE"));
+  okno.PokazSQL(QStringLiteral("qryBOr"));
+  EXPECT_EQ(okno.Label51->text(), QString());
+  okno.PokazSQL(QStringLiteral("nieznane"));
+  EXPECT_TRUE(okno.Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(okno.Label51->text(), QString());
+}
