@@ -273,3 +273,36 @@ TEST_F(BudzetJdrukOknoTest, SqlViewerIsHiddenAndReadOnly) {
   EXPECT_TRUE(okno.Memo1->toPlainText().isEmpty());
   EXPECT_EQ(okno.Label51->text(), QString());
 }
+
+// "Sumuj wg. grup paragrafów" decides whether the pages end with the paragraph-group sums.
+TEST_F(BudzetJdrukOknoTest, GroupSumsPrintOnlyWhenChosen) {
+  const QString naglowek = QStringLiteral("Sumy według grup paragrafów");
+  // one paragraph group holding the plan's and the correction's paragraphs
+  const int grupa = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, "
+                                              "DATA_DO, PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, "
+                                              "PAR4GSET, WPF) VALUES (0, 'W', 'G1', 'Zakupy', '2001-01-01', '2080-12-31', 0, "
+                                              "'G1', 0, 'B100', '2001', '2080', 0, 0, '0123456789', 'N') RETURNING ID_GRPAR"))
+                        .toInt();
+  for (const char* par : {"421", "430"})
+    sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :G, '2001-01-01', "
+                       "'2080-12-31', 0)"),
+        {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("G"), grupa}});
+  DB().commit();
+  for (const bool zKorekty : {false, true}) {
+    biezaca(zKorekty ? 2 : 1);
+    TfrmBudzetJdruk okno(zKorekty ? korekta : plan, jb);
+    ASSERT_TRUE(okno.Otwarte());
+    okno.rgDruk->button(1)->setChecked(true);
+    okno.rgDrukClick();
+    for (int k = 0; k < okno.ExDBGrid1->count(); ++k)
+      for (const bool sumy : {true, false}) {
+        SCOPED_TRACE(QStringLiteral("%1 format %2 sumy %3").arg(zKorekty).arg(k).arg(sumy).toStdString());
+        okno.ExDBGrid1->setCurrentRow(k);
+        okno.cbSumGrP->setChecked(sumy);
+        pokazane.clear();
+        ASSERT_NO_THROW(okno.btnDrukClick());
+        ASSERT_EQ(pokazane.size(), 1);
+        EXPECT_EQ(teksty.contains(naglowek), sumy) << teksty.join('|').toStdString();
+      }
+  }
+}
