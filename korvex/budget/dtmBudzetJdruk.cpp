@@ -1028,3 +1028,81 @@ bool ZwolnijDtmBudzetJdruk() {
 }
 
 }  // namespace dmBudzetJdruk
+
+// ------------------------------------------------------------------ administrator's SQL viewer
+
+namespace {
+// The statements of the module by their component names; the viewer reaches no others.
+struct TNazwaZapytania {
+  const char* nazwa;
+  db::ReadOnlySqlQuery TdtmBudzetJdruk::* pole;
+};
+constexpr TNazwaZapytania kZapytania[] = {
+    {"qryBO", &TdtmBudzetJdruk::qryBO},
+    {"qryBOx", &TdtmBudzetJdruk::qryBOx},
+    {"qryBOxU", &TdtmBudzetJdruk::qryBOxU},
+    {"qryBOxPWyk", &TdtmBudzetJdruk::qryBOxPWyk},
+    {"qryBOxz", &TdtmBudzetJdruk::qryBOxz},
+    {"qryBOx1", &TdtmBudzetJdruk::qryBOx1},
+    {"qryBOPoZ", &TdtmBudzetJdruk::qryBOPoZ},
+    {"qryBOPoZD", &TdtmBudzetJdruk::qryBOPoZD},
+    {"qryBOPoZR", &TdtmBudzetJdruk::qryBOPoZR},
+    {"qryBOPoZP", &TdtmBudzetJdruk::qryBOPoZP},
+    {"qryBOPoZJB", &TdtmBudzetJdruk::qryBOPoZJB},
+    {"qryBOPoZKodZ", &TdtmBudzetJdruk::qryBOPoZKodZ},
+    {"qryMain", &TdtmBudzetJdruk::qryMain},
+    {"qryUchwala", &TdtmBudzetJdruk::qryUchwala},
+    {"qryUwagiPrzep", &TdtmBudzetJdruk::qryUwagiPrzep},
+    {"qryPWykMain", &TdtmBudzetJdruk::qryPWykMain},
+    {"qryBOxz1", &TdtmBudzetJdruk::qryBOxz1},
+    {"qryBOr", &TdtmBudzetJdruk::qryBOr},
+    {"qryBOZad", &TdtmBudzetJdruk::qryBOZad},
+    {"qryBOPoZPsum", &TdtmBudzetJdruk::qryBOPoZPsum},
+    {"qryBOPoZZad", &TdtmBudzetJdruk::qryBOPoZZad},
+    {"qryBOxGrPSum", &TdtmBudzetJdruk::qryBOxGrPSum},
+    {"qryBOxGrPSumU", &TdtmBudzetJdruk::qryBOxGrPSumU},
+    {"qryBOxGrPSumPWyk", &TdtmBudzetJdruk::qryBOxGrPSumPWyk},
+    {"qryBOZrF", &TdtmBudzetJdruk::qryBOZrF},
+    {"qryBOPoZZrF", &TdtmBudzetJdruk::qryBOPoZZrF},
+    {"qryBOUbR", &TdtmBudzetJdruk::qryBOUbR},
+    {"qryBOUbRD", &TdtmBudzetJdruk::qryBOUbRD},
+    {"qryBOUbRR", &TdtmBudzetJdruk::qryBOUbRR},
+    {"qryBOUbRP", &TdtmBudzetJdruk::qryBOUbRP},
+    {"qryBOUbRKodZ", &TdtmBudzetJdruk::qryBOUbRKodZ},
+    {"qryBOUbRSum", &TdtmBudzetJdruk::qryBOUbRSum},
+    {"qryBOPWyk", &TdtmBudzetJdruk::qryBOPWyk},
+    {"qryBOPWykD", &TdtmBudzetJdruk::qryBOPWykD},
+    {"qryBOPWykR", &TdtmBudzetJdruk::qryBOPWykR},
+    {"qryBOPWykP", &TdtmBudzetJdruk::qryBOPWykP},
+    {"qryBOPWykKodZ", &TdtmBudzetJdruk::qryBOPWykKodZ},
+    {"qryBOPWykSum", &TdtmBudzetJdruk::qryBOPWykSum},
+    {"tblDzial", &TdtmBudzetJdruk::tblDzial},
+    {"tblRozdz", &TdtmBudzetJdruk::tblRozdz},
+    {"tblPar", &TdtmBudzetJdruk::tblPar},
+    {"tblZrFin", &TdtmBudzetJdruk::tblZrFin},
+};
+constexpr int kZapytaniaWLiscie = 12;  // the first ones are offered in the viewer's list
+}  // namespace
+
+const db::SqlQuery* TdtmBudzetJdruk::Zapytanie(const QString& nazwa) const {
+  const QString n = nazwa.trimmed();
+  for (const auto& z : kZapytania)
+    if (n.compare(QLatin1String(z.nazwa), Qt::CaseInsensitive) == 0) return &(this->*z.pole);
+  return nullptr;
+}
+
+QStringList TdtmBudzetJdruk::NazwyZapytanSQL() {
+  QStringList l;
+  for (int i = 0; i < kZapytaniaWLiscie; ++i) l << QLatin1String(kZapytania[i].nazwa);
+  return l;
+}
+
+QString TdtmBudzetJdruk::TekstSQL(const db::SqlQuery& q) {
+  QString t = q.sql() + QStringLiteral("\n/*\n--------------------\n\n");
+  for (const char* p : {"ROKu", "ROK", "ID_UCHWALY", "IDSPRAW", "DATA_U", "KOLEJ_U", "StatusU", "DataUod", "DataH",
+                        "DataUdo", "IdUchw", "PRZEPLYW", "ID_JB", "ID_PWYK"}) {
+    const QString n = QString::fromLatin1(p);
+    if (q.hasParam(n)) t += n + QStringLiteral(":=") + q.param(n).toString() + QLatin1Char('\n');
+  }
+  return t + QStringLiteral("*/");
+}

@@ -98,6 +98,13 @@ class TdtmBudzetJdruk {
   void Przygotuj(const TWyborDrukuJ& w, report::Report& raport);
   // Builds and opens the datasets of the variant without a report (the tests' page model).
   void Otworz(const TWyborDrukuJ& w);
+
+  // The administrator's SQL viewer: the module's statement of that component name, or null.
+  const db::SqlQuery* Zapytanie(const QString& nazwa) const;
+  // The statements the viewer's list offers.
+  static QStringList NazwyZapytanSQL();
+  // The statement's text, then its known parameters with their values, in a comment block.
+  static QString TekstSQL(const db::SqlQuery& q);
   // The report dataset names and the queries the variant gives them.
   QList<QPair<QString, db::Dataset*>> ZbioryRaportu(int wydruk);
   static QStringList NazwyZbiorowRaportu();

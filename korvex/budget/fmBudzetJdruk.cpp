@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -255,6 +256,7 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   Zakladki->addTab(tabParagrafy, QStringLiteral("Paragrafy"));
   srodek->addWidget(Zakladki, 1);
   glowny->addLayout(srodek);
+  glowny->addWidget(ramkaSQL());
 
   // header lines of every variant
   DBMemo4->setPlainText(QStringLiteral("Załącznik nr _ \ndo uchwały nr %1\nz dnia %2")
@@ -393,8 +395,44 @@ QWidget* TfrmBudzetJdruk::stronaFormatki() {
     const TFormatDruku* fm = formatBiezacy();
     cbGrosze->setVisible(fm && fm->Param.contains(QLatin1Char('g')));
     scrlParF->setVisible(fm && fm->Param.contains(QLatin1Char('1')));
+    if (edRob_) edRob_->setText(fm ? fm->Param : QString());
   });
   return s;
+}
+
+QWidget* TfrmBudzetJdruk::ramkaSQL() {
+  scrlMaxSQL = new QGroupBox(QStringLiteral("SQL"), this);
+  auto* l = new QGridLayout(scrlMaxSQL);
+  edRob_ = new QLineEdit(scrlMaxSQL);
+  edRob_->setReadOnly(true);
+  if (const TFormatDruku* fm = formatBiezacy()) edRob_->setText(fm->Param);
+  cbqq = new QComboBox(scrlMaxSQL);
+  cbqq->addItems(TdtmBudzetJdruk::NazwyZapytanSQL());
+  Button1 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
+  Edit1 = new QLineEdit(scrlMaxSQL);
+  Button2 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
+  Label51 = new QLabel(scrlMaxSQL);
+  // the statements are only shown: nothing typed here runs
+  Memo1 = new QPlainTextEdit(scrlMaxSQL);
+  Memo1->setReadOnly(true);
+  l->addWidget(edRob_, 0, 0);
+  l->addWidget(cbqq, 0, 1);
+  l->addWidget(Button1, 0, 2);
+  l->addWidget(Edit1, 0, 3);
+  l->addWidget(Button2, 0, 4);
+  l->addWidget(Label51, 0, 5);
+  l->addWidget(Memo1, 1, 0, 1, 6);
+  connect(Button1, &QPushButton::clicked, this, [this] { PokazSQL(cbqq->currentText()); });
+  connect(Button2, &QPushButton::clicked, this, [this] { PokazSQL(Edit1->text()); });
+  scrlMaxSQL->setVisible(Util::TrybAdministratora());
+  return scrlMaxSQL;
+}
+
+void TfrmBudzetJdruk::PokazSQL(const QString& nazwa) {
+  const TdtmBudzetJdruk* d = otwarte_ ? dtmBudzetJdruk() : nullptr;
+  const db::SqlQuery* q = d ? d->Zapytanie(nazwa) : nullptr;
+  Memo1->setPlainText(q ? TdtmBudzetJdruk::TekstSQL(*q) : QString());
+  Label51->setText(q && q->isActive() ? QStringLiteral("ACTIVE") : QString());
 }
 
 QWidget* TfrmBudzetJdruk::stronaParametrow() {

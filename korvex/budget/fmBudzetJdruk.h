@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -107,6 +108,17 @@ class TfrmBudzetJdruk : public QDialog {
   QCheckBox *cbGrParOld = nullptr, *cbGrParNew = nullptr;
   QWidget* tabParagrafy = nullptr;
 
+  // Administrator's SQL viewer (hidden administrator mode only): the module's statements, read-only.
+  QLineEdit* edRob_ = nullptr;  // Param of the current format
+  QWidget* scrlMaxSQL = nullptr;
+  QComboBox* cbqq = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton *Button1 = nullptr, *Button2 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label51 = nullptr;
+  // Shows the named statement of the print data module; an unknown name clears the viewer.
+  void PokazSQL(const QString& nazwa);
+
   void gridGrParSelDblClick();
   void rgGrParSelClick();
   void cbGrParClick(QCheckBox* cb);
@@ -122,6 +134,7 @@ class TfrmBudzetJdruk : public QDialog {
   QWidget* stronaParametrow();
   QWidget* stronaZadan();
   QWidget* stronaParagrafow();
+  QWidget* ramkaSQL();
   QString folder() const;
 
   bool otwarte_ = false;

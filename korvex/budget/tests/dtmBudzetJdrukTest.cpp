@@ -374,3 +374,47 @@ TEST_F(BudzetJdrukTest, SourcesShowThePlanBeforeAndAfterTheCorrection) {
 }
 
 }  // namespace
+
+// "M" adds the county part and "K" the plan per task-group kind beside the paragraph groups;
+// neither changes the groups' own sums.
+TEST_F(BudzetJdrukTest, CountyAndTaskKindLettersAddTheirColumns) {
+  struct Przypadek {
+    const char* param;
+    bool powiat, rodzaje;
+  };
+  const Przypadek przypadki[] = {{"", false, false}, {"M", true, false}, {"K", false, true}, {"MK", true, true}};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.param);
+    TdtmBudzetJdruk& m = wariant(false, 1, p.param);
+    ASSERT_TRUE(m.qryBOx.isActive());
+    EXPECT_EQ(m.qryBOx.findField(QStringLiteral("WARTOSC_P")) != nullptr, p.powiat);
+    for (const char* k : {"PlanPoZ_100", "PlanPoZ_200", "PlanPoZ_300", "PlanPoZ_400", "PlanPoZ_600"})
+      EXPECT_EQ(m.qryBOx.findField(QString::fromLatin1(k)) != nullptr, p.rodzaje) << k;
+    EXPECT_DOUBLE_EQ(suma(m.qryBOx, "WARTOSC"), 1000);
+    dmBudzetJdruk::ZwolnijDtmBudzetJdruk();
+  }
+}
+
+// The administrator's viewer reaches the module's own statements only, by name in any case, and
+// lists the parameters the statement has with their values.
+TEST_F(BudzetJdrukTest, SqlViewerShowsOnlyTheModulesStatements) {
+  TdtmBudzetJdruk& m = wariant(true, 1, "");
+  const QStringList lista = TdtmBudzetJdruk::NazwyZapytanSQL();
+  ASSERT_EQ(lista.size(), 12);
+  for (const QString& n : lista) EXPECT_NE(m.Zapytanie(n), nullptr) << n.toStdString();
+  struct Przypadek {
+    const char* nazwa;
+    const db::SqlQuery* zapytanie;
+  };
+  const Przypadek przypadki[] = {{"qryBO", &m.qryBO},   {" QRYBOX1 ", &m.qryBOx1}, {"tblZrFin", &m.tblZrFin},
+                                 {"qryRob", nullptr},  {"", nullptr},             {"DB", nullptr}};
+  for (const Przypadek& p : przypadki) EXPECT_EQ(m.Zapytanie(QString::fromLatin1(p.nazwa)), p.zapytanie) << p.nazwa;
+
+  const QString t = TdtmBudzetJdruk::TekstSQL(m.qryBO);
+  EXPECT_TRUE(t.startsWith(m.qryBO.sql() + QStringLiteral("\n/*\n--------------------\n\n")));
+  EXPECT_TRUE(t.endsWith(QStringLiteral("*/")));
+  ASSERT_TRUE(m.qryBO.hasParam(QStringLiteral("IDSPRAW")));
+  EXPECT_TRUE(t.contains(QStringLiteral("\nIDSPRAW:=%1\n").arg(korekta)));
+  // a parameter the statement lacks is not listed
+  EXPECT_EQ(t.contains(QStringLiteral("ID_PWYK:=")), m.qryBO.hasParam(QStringLiteral("ID_PWYK")));
+}

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QAbstractButton>
 #include <QTemporaryDir>
 
@@ -252,3 +254,97 @@ TEST_F(BudzetJdrukOknoTest, NothingToPrint) {
 }
 
 }  // namespace
+
+// The SQL viewer stays hidden outside the administrator mode; it shows a statement read-only and
+// whether it is open, and an unknown name clears it.
+TEST_F(BudzetJdrukOknoTest, SqlViewerIsHiddenAndReadOnly) {
+  biezaca(2);
+  TfrmBudzetJdruk okno(korekta, jb);
+  ASSERT_TRUE(okno.Otwarte());
+  EXPECT_TRUE(okno.scrlMaxSQL->isHidden());
+  EXPECT_TRUE(okno.Memo1->isReadOnly());
+  EXPECT_EQ(okno.cbqq->count(), 12);
+  okno.PokazSQL(QStringLiteral("qryMain"));
+  EXPECT_TRUE(okno.Memo1->toPlainText().startsWith(dtmBudzetJdruk()->qryMain.sql()));
+  EXPECT_EQ(okno.Label51->text(), QStringLiteral("ACTIVE"));
+  okno.PokazSQL(QStringLiteral("qryBOr"));
+  EXPECT_EQ(okno.Label51->text(), QString());
+  okno.PokazSQL(QStringLiteral("nieznane"));
+  EXPECT_TRUE(okno.Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(okno.Label51->text(), QString());
+}
+
+// "Sumuj wg. grup paragrafów" decides whether the pages end with the paragraph-group sums.
+TEST_F(BudzetJdrukOknoTest, GroupSumsPrintOnlyWhenChosen) {
+  const QString naglowek = QStringLiteral("Sumy według grup paragrafów");
+  // one paragraph group holding the plan's and the correction's paragraphs
+  const int grupa = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, "
+                                              "DATA_DO, PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, "
+                                              "PAR4GSET, WPF) VALUES (0, 'W', 'G1', 'Zakupy', '2001-01-01', '2080-12-31', 0, "
+                                              "'G1', 0, 'B100', '2001', '2080', 0, 0, '0123456789', 'N') RETURNING ID_GRPAR"))
+                        .toInt();
+  for (const char* par : {"421", "430"})
+    sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :G, '2001-01-01', "
+                       "'2080-12-31', 0)"),
+        {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("G"), grupa}});
+  DB().commit();
+  for (const bool zKorekty : {false, true}) {
+    biezaca(zKorekty ? 2 : 1);
+    TfrmBudzetJdruk okno(zKorekty ? korekta : plan, jb);
+    ASSERT_TRUE(okno.Otwarte());
+    okno.rgDruk->button(1)->setChecked(true);
+    okno.rgDrukClick();
+    for (int k = 0; k < okno.ExDBGrid1->count(); ++k)
+      for (const bool sumy : {true, false}) {
+        SCOPED_TRACE(QStringLiteral("%1 format %2 sumy %3").arg(zKorekty).arg(k).arg(sumy).toStdString());
+        okno.ExDBGrid1->setCurrentRow(k);
+        okno.cbSumGrP->setChecked(sumy);
+        pokazane.clear();
+        ASSERT_NO_THROW(okno.btnDrukClick());
+        ASSERT_EQ(pokazane.size(), 1);
+        EXPECT_EQ(teksty.contains(naglowek), sumy) << teksty.join('|').toStdString();
+      }
+  }
+}
+
+// A format with "M" adds the county part under each paragraph group and its division total.
+TEST_F(BudzetJdrukOknoTest, CountyFormatsPrintTheCountyPartOfTheGroups) {
+  // one paragraph group holding the plan's and the correction's paragraphs
+  const int grupa = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, "
+                                              "DATA_DO, PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, "
+                                              "PAR4GSET, WPF) VALUES (0, 'W', 'G1', 'Zakupy', '2001-01-01', '2080-12-31', 0, "
+                                              "'G1', 0, 'B100', '2001', '2080', 0, 0, '0123456789', 'N') RETURNING ID_GRPAR"))
+                        .toInt();
+  for (const char* par : {"421", "430"})
+    sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :G, '2001-01-01', "
+                       "'2080-12-31', 0)"),
+        {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("G"), grupa}});
+  DB().commit();
+  const QString typ = dmMain::TypJST;
+  dmMain::TypJST = QStringLiteral("M");
+  for (const bool zKorekty : {false, true}) {
+    biezaca(zKorekty ? 2 : 1);
+    TfrmBudzetJdruk okno(zKorekty ? korekta : plan, jb);
+    ASSERT_TRUE(okno.Otwarte());
+    okno.rgDruk->button(1)->setChecked(true);
+    okno.rgDrukClick();
+    QList<TFormatDruku> widoczne;
+    for (const TFormatDruku& f : okno.memFmt)
+      if (f.IdPos == 1) widoczne << f;
+    ASSERT_EQ(widoczne.size(), okno.ExDBGrid1->count());
+    bool bylPowiat = false;
+    for (int k = 0; k < widoczne.size(); ++k) {
+      SCOPED_TRACE(QStringLiteral("%1 format %2").arg(zKorekty).arg(k).toStdString());
+      okno.ExDBGrid1->setCurrentRow(k);
+      pokazane.clear();
+      ASSERT_NO_THROW(okno.btnDrukClick());
+      ASSERT_EQ(pokazane.size(), 1);
+      const bool powiat = widoczne[k].Param.contains(QLatin1Char('M')) &&
+                          !widoczne[k].Param.contains(QLatin1Char('F'));
+      EXPECT_EQ(teksty.count(QStringLiteral("w tym część powiatowa")) >= 2, powiat) << teksty.join('|').toStdString();
+      bylPowiat |= powiat;
+    }
+    EXPECT_TRUE(bylPowiat);
+  }
+  dmMain::TypJST = typ;
+}
