@@ -30,6 +30,11 @@ class TPozycjeBudzetuJ {
     bool ZadanieWymaganeD = false, ZadanieWymaganeW = false;
     bool PrzepDR = true;
     int IdWniosku = 0;        // request mode: the request stamped after a save
+    // summary view: the budget year, the unit and the dates of the current resolution (its
+    // effective date bounds the adopted versions whose splits are summed)
+    QString RokB;
+    int IdJB = 0;
+    QVariant DataUOd, DataU;
   };
 
   explicit TPozycjeBudzetuJ(db::Connection& db);
@@ -108,6 +113,12 @@ class TPozycjeBudzetuJ {
   std::function<void()> poZmianieZrodel;
   // The sources' plan before the change (change mode), by classification, task, flow and source.
   void UstawPlanZrodel(db::Dataset* qryZadaniaKStare);
+  // A source chosen in the picker for the edited split: its plan before the change comes in at
+  // once (unchanged when the source had none).
+  void WybranoZrodlo();
+  // Summary view: the current position's sums per source, read-only, into kbmZadaniaK; the
+  // position's sum of sources follows them.
+  void PokazZrodlaWidoku();
 
   // Told after a save committed, before the marks are taken over (the window stamps and
   // refreshes); and after each stored row was written inside the save (tests, progress).
@@ -140,6 +151,12 @@ class TPozycjeBudzetuJ {
   void oznaczZmianeZrodel();
   QString kluczZrodla(int idZf) const;
   QHash<QString, Currency> planZrodel_;
+  // summary view: sums per source of the adopted versions by classification and task
+  using SumyZrodel = QHash<QString, QList<QPair<int, Currency>>>;
+  SumyZrodel sumyZrodelWidoku(const QString& warunekDaty) const;
+  void wczytajSumyWidoku();
+  QString kluczWidoku() const;
+  SumyZrodel zrodlaWidoku_;
   static QString klucz(const QVariantList& wartosci);
   Currency kwota(const char* pole) const;
   Currency planPrzed() const;

@@ -214,6 +214,107 @@ void TPozycjeBudzetuJ::UstawPlanZrodel(db::Dataset* q) {
   }
 }
 
+void TPozycjeBudzetuJ::WybranoZrodlo() {
+  db::MemTable& z = kbmZadaniaK;
+  if (!z.isEditing()) return;
+  const auto it = planZrodel_.constFind(kluczZrodla(zrCalk(z.fieldByName(QStringLiteral("ID_ZF")).value())));
+  if (it != planZrodel_.constEnd()) z.fieldByName(QStringLiteral("PLAN")).setAsCurrency(*it);
+}
+
+QString TPozycjeBudzetuJ::kluczWidoku() const {
+  return kluczZ({zrTekst(f_.DZIAL->value()), zrTekst(f_.ROZDZIAL->value()), zrTekst(f_.PAR->value()),
+                 zrTekst(f_.PAR4->value()), QString::number(zrCalk(f_.ID_ZADANIA->value()))});
+}
+
+TPozycjeBudzetuJ::SumyZrodel TPozycjeBudzetuJ::sumyZrodelWidoku(const QString& warunekDaty) const {
+  SumyZrodel out;
+  db::Statement s(db_, QStringLiteral("select bjpoz.DZIAL, bjpoz.ROZDZIAL, bjpoz.PAR, bjpoz.PAR4, bjpoz.ID_ZADANIA, "
+                                      "zadk.ID_ZF, sum(zadk.KWOTA) from KX_UCHWALY u join KX_BUDZET_J bj on "
+                                      "bj.ID_UCHWALY = u.ID_UCHWALY join KX_BUDZET_J_POZ bjpoz on bjpoz.IDSPRAW = "
+                                      "bj.IDSPRAW join KX_ZADANIA_K zadk on zadk.IDD = bjpoz.IDD and zadk.ID_ZADANIA = "
+                                      "bjpoz.ID_ZADANIA where u.ROKB = :ROKB and u.STATUS = :STAT_U and ") +
+                           warunekDaty +
+                           QStringLiteral(" and bj.STATUS = :STAT_U and bj.ID_JB = :ID_JB and bjpoz.PRZEPLYW = "
+                                          ":PRZEPLYW group by bjpoz.DZIAL, bjpoz.ROZDZIAL, bjpoz.PAR, bjpoz.PAR4, "
+                                          "bjpoz.ID_ZADANIA, zadk.ID_ZF order by zadk.ID_ZF"));
+  s.setParams({{QStringLiteral("ROKB"), U.RokB},
+               {QStringLiteral("STAT_U"), 9},
+               {QStringLiteral("DATA_U"), U.DataUOd},
+               {QStringLiteral("ID_JB"), U.IdJB},
+               {QStringLiteral("PRZEPLYW"), FPrzeplyw}});
+  s.execute();
+  while (s.next())
+    out[kluczZ({zrTekst(s.value(0)), zrTekst(s.value(1)), zrTekst(s.value(2)), zrTekst(s.value(3)),
+                QString::number(zrCalk(s.value(4)))})]
+        .append({zrCalk(s.value(5)), Currency::fromDouble(s.value(6).toDouble()).rounded(2)});
+  return out;
+}
+
+// The summary of a resolution has no splits of its own: each row shows the sources of the
+// unit's adopted versions for its classification and task.
+void TPozycjeBudzetuJ::wczytajSumyWidoku() {
+  zrodlaWidoku_.clear();
+  if (FPrzeplyw != QLatin1String("W") && FPrzeplyw != QLatin1String("D")) return;
+  const SumyZrodel przyjete = sumyZrodelWidoku(QStringLiteral("u.DATA_U <= :DATA_U"));
+  zrodlaWidoku_ = sumyZrodelWidoku(QStringLiteral("u.DATA_UOD <= :DATA_U"));
+  db::MemTable& t = memBudzet_J_POZ;
+  db::DetachedEvents bez(t);
+  db::Field& suma = t.fieldByName(QStringLiteral("sZrFin"));
+  for (t.first(); !t.eof(); t.next()) {
+    Currency s;
+    for (const auto& [idZf, k] : przyjete.value(kluczWidoku())) s += k;
+    t.edit();
+    suma.setAsCurrency(s);
+    t.post();
+  }
+}
+
+void TPozycjeBudzetuJ::PokazZrodlaWidoku() {
+  db::MemTable& t = memBudzet_J_POZ;
+  db::MemTable& z = kbmZadaniaK;
+  if (!U.WidokSum || !t.isActive()) return;
+  if (!z.isActive()) z.open();
+  db::DetachedEvents bezZ(z);
+  z.emptyTable();
+  if (t.isEmpty()) return;
+  const int idd = zrCalk(t.fieldByName(QStringLiteral("idd")).value());
+  const int zadanie = zrCalk(f_.ID_ZADANIA->value());
+  const std::vector<db::Field*> f =
+      z.fieldList(QStringLiteral("IDD;ID_ZF;ID_ZADANIA;ROKB;ROK;KWOTA;PLAN;ZMIANA_P;ZMIANA_M;RODZAJ;DATA"));
+  for (const auto& [idZf, k] : zrodlaWidoku_.value(kluczWidoku())) {
+    try {
+      z.append();
+      f[0]->setValue(idd);
+      f[1]->setValue(idZf);
+      f[2]->setValue(zadanie);
+      f[3]->setValue(U.RokB);
+      f[4]->setValue(U.RokB);
+      f[5]->setAsCurrency(k);
+      f[6]->setAsCurrency(k);
+      f[7]->setAsCurrency(Currency());
+      f[8]->setAsCurrency(Currency());
+      f[9]->setValue(QStringLiteral("P"));
+      f[10]->setValue(U.DataU);
+      z.post();
+    } catch (const std::exception&) {
+      if (z.isEditing()) z.cancel();
+    }
+  }
+  // the row's sum of sources follows the rows shown; the read-only summary is changed in memory only
+  const bool tylkoOdczyt = t.isReadOnly();
+  const bool edytowana = t.isEditing();
+  db::DetachedEvents bezT(t);
+  t.setReadOnly(false);
+  struct Przywroc {
+    db::MemTable& t;
+    bool r;
+    ~Przywroc() { t.setReadOnly(r); }
+  } przywroc{t, tylkoOdczyt};
+  if (!edytowana) t.edit();
+  t.fieldByName(QStringLiteral("sZrFin")).setAsCurrency(SumaZrodel());
+  if (!edytowana) t.post();
+}
+
 // The current position was changed through its splits: the next save writes it.
 void TPozycjeBudzetuJ::oznaczZmianeZrodel() {
   FZmiany = true;
@@ -244,6 +345,10 @@ void TPozycjeBudzetuJ::oznaczZmianeZrodel() {
 
 void TPozycjeBudzetuJ::wczytajZrodlaIUwagi() {
   db::MemTable& t = memBudzet_J_POZ;
+  if (U.WidokSum) {
+    wczytajSumyWidoku();
+    return;
+  }
   const QString litera = LiteraUwag();
   // stored key -> link number, and the key of the plan before the change of its sources
   QHash<int, int> linki;

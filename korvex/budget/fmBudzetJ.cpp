@@ -168,7 +168,14 @@ void TfrmBudzetJ::zbudujOkno() {
   tabWersionInfo = new QWidget;
   lblInfoWersji = new QLabel(tabWersionInfo);
   lblInfoWersji->setObjectName(QStringLiteral("lblInfoWersji"));
-  (new QVBoxLayout(tabWersionInfo))->addWidget(lblInfoWersji);
+  auto* lInfo = new QVBoxLayout(tabWersionInfo);
+  lInfo->addWidget(lblInfoWersji);
+  // the notes of the version can be edited from here as well
+  SpeedButton1 = new QPushButton(QStringLiteral("Edytuj"), tabWersionInfo);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setToolTip(QStringLiteral("Uwagi do wersji projektu"));
+  lInfo->addWidget(SpeedButton1, 0, Qt::AlignLeft);
+  lInfo->addStretch(1);
   tabBJPoz = zbudujStronePozycji();
   TabPrzyRoz = zbudujStronePR();
   tabZadania = new QWidget;
@@ -947,6 +954,16 @@ void TfrmBudzetJ::FormShow() {
   u.TrybZmian = TrybZmian();
   u.PlanKX = TrybPlanow() && uchwala("TYPSPR").toString().trimmed() == QLatin1String("KX");
   u.WidokSum = !WidokWersji();
+  {
+    TdtmMain& m = GlownyModulDanych();
+    u.RokB = (m.qryLata.isActive() && !m.qryLata.isEmpty() ? m.qryLata.fieldByName(QStringLiteral("ROKB")).value()
+                                                           : uchwala("ROKB"))
+                 .toString()
+                 .trimmed();
+    u.IdJB = biezacaJednostka();
+    u.DataUOd = uchwala("DATA_UOD");
+    u.DataU = uchwala("DATA_U");
+  }
   const QString format = FKwotyZGroszami ? QStringLiteral("#.00") : QStringLiteral("0");
   for (const char* n : {"PLAN", "ZMIANA", "PlanPoZm", "PlanUb", "WykPrzew", "ZMIANA_P", "ZMIANA_M", "Zodoradovorav", "PlanNowy"})
     Pozycje->memBudzet_J_POZ.fieldByName(QString::fromLatin1(n)).setEditFormat(format);

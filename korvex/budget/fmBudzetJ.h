@@ -197,6 +197,7 @@ class TfrmBudzetJ : public QDialog {
   QMenu* PopupMenu1 = nullptr;
   QAction *mnuNowaWersja = nullptr, *mnuKopiujDane = nullptr, *mnuPoprzedniRok = nullptr;
   QPushButton* btnEdPodstP = nullptr;
+  QPushButton* SpeedButton1 = nullptr;  // "Edytuj" of the version's notes on the information page
   QWidget* pnlEdZadK = nullptr;
   gui::DbGrid* GridZrFin = nullptr;
   gui::DbLookupCombo* DBZrFin = nullptr;

@@ -153,6 +153,14 @@ QWidget* TfrmBudzetJ::zbudujPanelZrodel(QWidget* rodzic) {
         if (!ta.asCurrency().isZero()) druga.setAsCurrency(Currency());
       });
     });
+  // a chosen source brings its plan before the change; the amount is typed next
+  connect(DBZrFin, QOverload<int>::of(&QComboBox::activated), this, [this, z](int) {
+    gui::runGuarded([&] {
+      Pozycje->WybranoZrodlo();
+      DBZrFin->setToolTip(z->isEmpty() ? QString() : z->fieldByName(QStringLiteral("ZrFin")).asString());
+      (DBPlan->isEnabled() ? DBPlan : DBZmianaP)->setFocus();
+    });
+  });
   DBZrFin->setContextMenuPolicy(Qt::ActionsContextMenu);
   mniSWK = new QAction(QStringLiteral("Sortuj wg kodu"), DBZrFin);
   mniSWN = new QAction(QStringLiteral("Sortuj wg nazwy"), DBZrFin);
@@ -225,7 +233,8 @@ void TfrmBudzetJ::polaczWersje() {
   connect(BtnZatw, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { BtnZatwClick(); }); });
   connect(BtnArch, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { BtnArchClick(); }); });
   connect(btnWersjaOst, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnWersjaOstClick(); }); });
-  connect(btnEdPodstP, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnEdPodstPClick(); }); });
+  for (QPushButton* b : {btnEdPodstP, SpeedButton1})
+    connect(b, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnEdPodstPClick(); }); });
   for (QPushButton* b : {spbUwagiPrzep11, spbUwagiPrzep12, spbUwagiPrzep21, spbUwagiPrzep22})
     connect(b, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { spbUwagiPrzepClick(); }); });
   for (QPushButton* b : {SpeedButton2, SpeedButton3})
@@ -411,6 +420,7 @@ void TfrmBudzetJ::PokazSumyZrodel() {
     lblRoznicaPlanu->hide();
     return;
   }
+  if (Pozycje->U.WidokSum) gui::runGuarded([this] { Pozycje->PokazZrodlaWidoku(); });
   const Currency suma = Pozycje->SumaZrodel(), wartosc = Pozycje->WartoscPozycji();
   lblSumaZadaniaK->setText(pieniadze(suma));
   lblWartoscPlanu->setText(pieniadze(wartosc));

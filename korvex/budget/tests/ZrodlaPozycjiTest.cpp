@@ -3,6 +3,8 @@
 // splits that cannot be loaded.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "korvex/budget/tests/WersjeTestowe.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/sys/SilentAbort.h"
@@ -213,6 +215,129 @@ TEST_F(ZrodlaBJ, SplitsOfAVersionThatMayNotBeChangedStayAsTheyAre) {
   EXPECT_THROW(zr().remove(), SilentAbort);
   EXPECT_FALSE(poz->PrzepiszSumeZrodel());
   EXPECT_EQ(zr().recordCount(), 1);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ZrodlaBJ, ChoosingASourceBringsItsPlanBeforeTheChange) {
+  struct Przypadek {
+    int idZf;
+    double plan;  // the source's plan before the change; 0: none
+  };
+  for (const Przypadek p : {Przypadek{1, 250}, Przypadek{2, 0}}) {
+    SCOPED_TRACE(p.idZf);
+    biezaca(2);
+    const int v = nowaWersja(2);
+    dodaj(v, 100);
+    wczytaj(v, true);
+    db::MemTable stary;
+    for (const char* n : {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "PRZEPLYW"})
+      stary.addField(QString::fromLatin1(n), db::FieldType::String, 10);
+    stary.addField(QStringLiteral("ID_ZADANIA"), db::FieldType::Integer);
+    stary.addField(QStringLiteral("ID_ZF"), db::FieldType::Integer);
+    stary.addField(QStringLiteral("PlanZadK"), db::FieldType::Currency);
+    stary.open();
+    // the same classification in another flow and another source must not be taken
+    for (const auto& [przeplyw, idZf, plan] : {std::tuple{"W", 1, 250.0}, std::tuple{"D", 2, 70.0}, std::tuple{"W", 3, 90.0}}) {
+      stary.append();
+      for (const auto& [n, w] : {std::pair{"DZIAL", "750"}, std::pair{"ROZDZIAL", "75023"}, std::pair{"PAR", "421"},
+                                 std::pair{"PAR4", "0"}, std::pair{"PRZEPLYW", przeplyw}})
+        stary.fieldByName(QString::fromLatin1(n)).setValue(QString::fromLatin1(w));
+      stary.fieldByName(QStringLiteral("ID_ZADANIA")).setValue(0);
+      stary.fieldByName(QStringLiteral("ID_ZF")).setValue(idZf);
+      stary.fieldByName(QStringLiteral("PlanZadK")).setAsCurrency(Currency::fromDouble(plan));
+      stary.post();
+    }
+    poz->UstawPlanZrodel(&stary);
+    zr().open();
+    zr().append();
+    zr().fieldByName(QStringLiteral("ID_ZF")).setValue(p.idZf);
+    poz->WybranoZrodlo();
+    // shown while the row is still edited, before the amount is typed
+    EXPECT_EQ(zr().fieldByName(QStringLiteral("PLAN")).asCurrency(), Currency::fromDouble(p.plan));
+    zr().fieldByName(QStringLiteral("ZMIANA_P")).setText(QStringLiteral("100"));
+    zr().post();
+    EXPECT_EQ(zr().fieldByName(QStringLiteral("PlanNowy")).asCurrency(), Currency::fromDouble(p.plan + 100));
+    EXPECT_EQ(zr().fieldByName(QStringLiteral("KWOTA")).asCurrency(), Currency::fromDouble(100));
+  }
+}
+
+TEST_F(ZrodlaBJ, TheSummaryOfAResolutionShowsTheSourcesOfTheAdoptedVersions) {
+  // adopted: resolution 1 (adopted and effective before 1 March) and 3 (adopted in May,
+  // effective from February); resolution 2 is not adopted
+  sql(QStringLiteral("UPDATE KX_UCHWALY SET STATUS=9 WHERE ID_UCHWALY=1"));
+  uchwala(3, "KP", QDate(2024, 5, 1), 3);
+  sql(QStringLiteral("UPDATE KX_UCHWALY SET STATUS=9, DATA_UOD=:D WHERE ID_UCHWALY=3"),
+      {{QStringLiteral("D"), QDate(2024, 2, 1)}});
+  const int b = jednostka(QStringLiteral("B"));
+  struct Wersja {
+    int uchwala, status, jednostka;
+    const char* par;
+    std::vector<std::pair<int, double>> zrodla;
+  };
+  const Wersja wersje[] = {
+      {1, 9, a, "421", {{1, 600}, {2, 400}}},
+      {1, 9, a, "430", {{1, 5000}}},  // another paragraph
+      {1, 1, a, "421", {{1, 7}}},     // a version not adopted
+      {2, 9, a, "421", {{1, 50}}},    // its resolution is not adopted
+      {3, 9, a, "421", {{1, 100}}},   // counted only from the effective date
+      {1, 9, b, "421", {{2, 3000}}},  // another unit
+  };
+  int nr = 10;
+  for (const Wersja& w : wersje) {
+    const int v = nowaWersja(w.uchwala, ++nr, w.status, QStringLiteral("2024"), w.jednostka);
+    double suma = 0;
+    for (const auto& [zf, k] : w.zrodla) suma += k;
+    const int idd = dodaj(v, suma, w.par);
+    for (const auto& [zf, k] : w.zrodla) zrodlo(idd, zf, k);
+  }
+  DB().commit();
+  // the summary's rows: one per classification of the unit
+  const int widok = nowaWersja(1, 99, 1);
+  dodaj(widok, 0, "421");
+  dodaj(widok, 0, "430");
+  if (!dtmBudzetJ()) otworz(0);
+  TdtmBudzetJ& m = *dtmBudzetJ();
+  poz = std::make_unique<TPozycjeBudzetuJ>(DB());
+  poz->U.PlanKX = true;
+  poz->U.WidokSum = true;
+  poz->U.RokB = QStringLiteral("2024");
+  poz->U.IdJB = a;
+  poz->U.DataUOd = QDate(2024, 3, 1);
+  poz->U.DataU = QDate(2024, 3, 1);
+  poz->FPrzeplyw = QStringLiteral("W");
+  m.qryBudzetJ_Poz.close();
+  m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), widok);
+  m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), QStringLiteral("W"));
+  m.qryBudzetJ_Poz.open();
+  poz->Wczytaj(m.qryBudzetJ_Poz);
+  mem().setReadOnly(true);
+
+  struct Oczekiwane {
+    const char* par;
+    double poWczytaniu;                   // adopted by the resolution's effective date
+    std::vector<std::pair<int, double>> zrodla;  // effective by that date
+  };
+  for (const Oczekiwane& o : {Oczekiwane{"421", 1000, {{1, 700}, {2, 400}}}, Oczekiwane{"430", 5000, {{1, 5000}}}}) {
+    SCOPED_TRACE(o.par);
+    ASSERT_TRUE(mem().locate(QStringLiteral("PAR"), QString::fromLatin1(o.par)));
+    EXPECT_EQ(mem().fieldByName(QStringLiteral("sZrFin")).asCurrency(), Currency::fromDouble(o.poWczytaniu));
+    poz->PokazZrodlaWidoku();
+    ASSERT_EQ(zr().recordCount(), int(o.zrodla.size()));
+    double suma = 0;
+    for (const auto& [zf, k] : o.zrodla) {
+      ASSERT_TRUE(zr().locate(QStringLiteral("ID_ZF"), zf));
+      EXPECT_EQ(zr().fieldByName(QStringLiteral("KWOTA")).asCurrency(), Currency::fromDouble(k));
+      EXPECT_EQ(zr().fieldByName(QStringLiteral("PLAN")).asCurrency(), Currency::fromDouble(k));
+      EXPECT_EQ(zr().fieldByName(QStringLiteral("RODZAJ")).asString(), QStringLiteral("P"));
+      suma += k;
+    }
+    EXPECT_EQ(poz->SumaZrodel(), Currency::fromDouble(suma));
+    EXPECT_EQ(mem().fieldByName(QStringLiteral("sZrFin")).asCurrency(), Currency::fromDouble(suma));
+    // the summary stays read-only and changes nothing to save
+    EXPECT_TRUE(mem().isReadOnly());
+    EXPECT_FALSE(poz->FZmiany);
+  }
+  EXPECT_DOUBLE_EQ(kwota(QStringLiteral("SELECT COUNT(*) FROM KX_ZADANIA_K")), 7);
   EXPECT_TRUE(boxes.shown().empty());
 }
 

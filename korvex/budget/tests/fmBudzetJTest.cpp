@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 
 #include "common/dmUzytkownicy.h"
 #include "korvex/budget/BudzetJWersje.h"
@@ -21,6 +23,8 @@
 #include "korvex/budget/fmSzacowanie.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
 #include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/RichEdytor.h"
+#include "korvex/shell/fmDBRichEditor.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/MemTable.h"
@@ -356,6 +360,32 @@ TEST_F(OknoBJ, VersionButtonsCreateApproveMakeFinalAndArchive) {
   o.mnuNowaWersja->trigger();
   EXPECT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J")).toInt(), 2);
   EXPECT_GT(v1, 0);
+}
+
+TEST_F(OknoBJ, BothEditButtonsStoreTheNotesOfTheSelectedVersion) {
+  prawa(kPrawaPlanu);
+  const int v = przygotuj();
+  TfrmBudzetJ& o = otworzOkno(0);
+  ASSERT_TRUE(nastrone(o.tabPlany));
+  ASSERT_EQ(o.SpeedButton1->parentWidget(), o.tabWersionInfo);
+  EXPECT_EQ(o.SpeedButton1->text(), QStringLiteral("Edytuj"));
+  for (QPushButton* b : {o.btnEdPodstP, o.SpeedButton1}) {
+    const QString tekst = QStringLiteral("Uwagi z przycisku ") + b->objectName();
+    QString tytul;
+    QTimer::singleShot(0, [&] {
+      TfrmRichEditor* e = fmDBRichEditor::frmRichEditor();
+      ASSERT_NE(e, nullptr);
+      tytul = e->windowTitle();
+      e->rtfDBEdit->Tresc->setPlainText(tekst);
+      e->btnZapisz->click();
+    });
+    b->click();
+    EXPECT_EQ(tytul, QStringLiteral("Edycja uwag do wersji projektu"));
+    EXPECT_TRUE(DB().value(QStringLiteral("SELECT UWAGI FROM KX_BUDZET_J WHERE IDSPRAW=:S"), {{QStringLiteral("S"), v}})
+                    .toString()
+                    .contains(tekst))
+        << b->objectName().toStdString();
+  }
 }
 
 TEST_F(OknoBJ, ATaskProposedThroughTheDictionaryIsApprovedAndUnapprovedOnTheTasksPage) {
