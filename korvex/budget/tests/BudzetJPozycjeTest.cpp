@@ -59,20 +59,7 @@ class PozycjeBJ : public BudzetJDbTest {
   }
   // The positions of the version's flow loaded into a fresh memory table.
   TPozycjeBudzetuJ& wczytaj(int idSpraw, bool trybZmian, const QString& przeplyw = QStringLiteral("W")) {
-    if (!dtmBudzetJ()) otworz(0);
-    TdtmBudzetJ& m = *dtmBudzetJ();
-    poz = std::make_unique<TPozycjeBudzetuJ>(DB());
-    poz->U.TrybZmian = trybZmian;
-    poz->U.PlanKX = !trybZmian;
-    poz->FPrzeplyw = przeplyw;
-    poz->FIdSpraw = idSpraw;
-    poz->FWgZadania = wgZadania;
-    poz->FZadanieWidoku = zadanieWidoku;
-    m.qryBudzetJ_Poz.close();
-    m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), idSpraw);
-    m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), przeplyw);
-    m.qryBudzetJ_Poz.open();
-    poz->Wczytaj(m.qryBudzetJ_Poz);
+    poz = wczytajPozycje(idSpraw, trybZmian, przeplyw, wgZadania ? zadanieWidoku : 0);
     return *poz;
   }
   db::MemTable& mem() { return poz->memBudzet_J_POZ; }

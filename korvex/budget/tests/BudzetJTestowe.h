@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "korvex/budget/BudzetJPozycje.h"
 #include "korvex/budget/dmBudzetJ.h"
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/shell/dmMain.h"
@@ -117,6 +118,26 @@ class BudzetJDbTest : public KorvexDbTest {
   TdtmBudzetJ& otworz(int tryb) {
     if (!dmBudzetJ::OtworzDtmBudzetJ(tryb)) throw std::runtime_error("the unit-plan module did not open");
     return *dtmBudzetJ();
+  }
+  // The positions of one flow of the version, read through the module's query into a new table
+  // (by task when zadanieWidoku is not 0).
+  std::unique_ptr<TPozycjeBudzetuJ> wczytajPozycje(int idSpraw, bool trybZmian, const QString& przeplyw,
+                                                   int zadanieWidoku = 0) {
+    if (!dtmBudzetJ()) otworz(0);
+    TdtmBudzetJ& m = *dtmBudzetJ();
+    auto p = std::make_unique<TPozycjeBudzetuJ>(DB());
+    p->U.TrybZmian = trybZmian;
+    p->U.PlanKX = !trybZmian;
+    p->FPrzeplyw = przeplyw;
+    p->FIdSpraw = idSpraw;
+    p->FWgZadania = zadanieWidoku != 0;
+    p->FZadanieWidoku = zadanieWidoku;
+    m.qryBudzetJ_Poz.close();
+    m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), idSpraw);
+    m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), przeplyw);
+    m.qryBudzetJ_Poz.open();
+    p->Wczytaj(m.qryBudzetJ_Poz);
+    return p;
   }
   // The texts "KOD_JB" of the listed units.
   QStringList jednostki(TdtmBudzetJ& m) {

@@ -26,14 +26,7 @@ class UchwalyDbTest : public BudzetJDbTest {
     for (const QString& k : kody) numery.push_back(uzyt::BitFunkcji(k));
     if (numery.size() == 1) bity = uzyt::Bity({numery[0]});
     if (numery.size() == 2) bity = uzyt::Bity({numery[0], numery[1]});
-    uzyt::Konto k;
-    k.login = QStringLiteral("R%1").arg(++kontaR_);
-    konto = uzyt::DodajKonto(DB(), k);
-    uzyt::UstawPrawa(DB(), konto, bity, bity);
-    sesja->s().UserID = konto;
-    dm().qryUserRights.close();
-    dm().qryUserRights.setParam(QStringLiteral("ID"), konto);
-    dm().qryUserRights.open();
+    zalogujZBitami(bity);
   }
   // An act of the mode's table; its key.
   int akt(int tryb, int podtyp, int status, const QDate& data, int kolej = 100, const char* typ = nullptr) {
@@ -81,9 +74,6 @@ class UchwalyDbTest : public BudzetJDbTest {
   }
 
   gui::ScriptedMessageBoxes boxes;
-
- private:
-  int kontaR_ = 0;
 };
 
 }  // namespace kxtest

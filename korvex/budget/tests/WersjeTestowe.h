@@ -82,18 +82,7 @@ class WersjeDbTest : public BudzetJDbTest {
   }
   // The positions of one flow of the version in a fresh memory table.
   TPozycjeBudzetuJ& wczytaj(int idSpraw, bool trybZmian, const QString& przeplyw = QStringLiteral("W")) {
-    if (!dtmBudzetJ()) otworz(0);
-    TdtmBudzetJ& m = *dtmBudzetJ();
-    poz = std::make_unique<TPozycjeBudzetuJ>(DB());
-    poz->U.TrybZmian = trybZmian;
-    poz->U.PlanKX = !trybZmian;
-    poz->FPrzeplyw = przeplyw;
-    poz->FIdSpraw = idSpraw;
-    m.qryBudzetJ_Poz.close();
-    m.qryBudzetJ_Poz.setParam(QStringLiteral("IDSPRAW"), idSpraw);
-    m.qryBudzetJ_Poz.setParam(QStringLiteral("PRZEPLYW"), przeplyw);
-    m.qryBudzetJ_Poz.open();
-    poz->Wczytaj(m.qryBudzetJ_Poz);
+    poz = wczytajPozycje(idSpraw, trybZmian, przeplyw);
     return *poz;
   }
   int liczba(const QString& sqlText, const QVariantMap& p = {}) { return DB().value(sqlText, p).toInt(); }
