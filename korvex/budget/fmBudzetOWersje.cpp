@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QVariantMap>
 
+#include "korvex/budget/BudzetJWersje.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "platform/db/Connection.h"
@@ -15,36 +16,10 @@ namespace fmBudzetO {
 
 namespace {
 
-const QString kBladZapisu = QStringLiteral("UWAGA! Wystąpił błąd zapisu. Zmiany nie zostały zapisane do bazy danych");
-
 // The work as one transaction: committed, or rolled back with the save error shown (a lock
-// clash has shown its own message). Auto-commit is off meanwhile and restored afterwards.
-template <typename F>
-bool jednaTransakcja(db::Connection& db, F&& praca) {
-  struct AutoCommit {
-    db::Connection& db;
-    bool bylo;
-    ~AutoCommit() { db.setAutoCommit(bylo); }
-  } ac{db, db.autoCommit()};
-  db.setAutoCommit(false);
-  try {
-    praca();
-    db.commit();
-    return true;
-  } catch (const SilentAbort&) {
-    try {
-      db.rollback();
-    } catch (...) {
-    }
-    return false;
-  } catch (const std::exception&) {
-    try {
-      db.rollback();
-    } catch (...) {
-    }
-    gui::messageBox().show(kBladZapisu, QString());
-    return false;
-  }
+// clash has shown its own message).
+bool jednaTransakcja(db::Connection& db, const std::function<void()>& praca) {
+  return BudzetJWersje::JednaTransakcja(db, praca);
 }
 
 struct TStanWersji {
