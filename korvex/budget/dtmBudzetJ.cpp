@@ -212,15 +212,15 @@ void TdtmBudzetJ::utworzZbiory() {
 
 // "I_JB" gives every unit; without it, "I_JB_RW" decides whether the user's unit rows are read
 // for their read or their write bits.
-void TdtmBudzetJ::ustawJednostkiWgPraw() {
+QString TdtmBudzetJ::KolumnaPrawJednostek() {
   const int r = dmMain::Uprawnienie(QStringLiteral("I_JB"));
   const int rw = dmMain::Uprawnienie(QStringLiteral("I_JB_RW"));
-  QString kolumna;
-  if (rw == dmMain::DostepBrak) {
-    if (r == dmMain::DostepBrak) kolumna = QStringLiteral("RIGHTS_R");
-  } else if (r != dmMain::DostepPelny) {
-    kolumna = QStringLiteral("RIGHTS_W");
-  }
+  if (rw == dmMain::DostepBrak) return r == dmMain::DostepBrak ? QStringLiteral("RIGHTS_R") : QString();
+  return r != dmMain::DostepPelny ? QStringLiteral("RIGHTS_W") : QString();
+}
+
+void TdtmBudzetJ::ustawJednostkiWgPraw() {
+  const QString kolumna = KolumnaPrawJednostek();
   if (kolumna.isEmpty()) return;
   qryJB.setSql(linie({QStringLiteral("select * from KX_S_JB where 1=1 "),
                       QStringLiteral("and ID_JB in (select ID_POZ from S_SEC_R where  ID_SYS=:ID_SYS and USERID=:USERID "

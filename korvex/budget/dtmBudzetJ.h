@@ -19,6 +19,9 @@ class TZQueryMakra;
 // after a version or a position is deleted, and when it is destroyed.
 class TdtmBudzetJ {
  public:
+  // The column of the user's unit rights rows that limits the listed units ("RIGHTS_R" or
+  // "RIGHTS_W"), or empty when "I_JB" gives every unit.
+  static QString KolumnaPrawJednostek();
   // The creation steps for the mode (0 plans, 1 requests); raises when a dataset cannot open.
   explicit TdtmBudzetJ(int tryb);
   ~TdtmBudzetJ();  // commits; errors are swallowed (see Zwolnij)

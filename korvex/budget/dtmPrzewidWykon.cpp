@@ -7,6 +7,7 @@
 
 #include "common/Klepsydra.h"
 #include "common/dmUzytkownicy.h"
+#include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/budget/fmSzacowanieObliczenia.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
@@ -335,14 +336,7 @@ void TdtmPrzewidWykon::utworzZbiory() {
 // "I_JB" gives every unit; without it, "I_JB_RW" decides whether the unit rows are read for
 // their read or their write bits; a unit whose own level is "none" stays hidden either way.
 void TdtmPrzewidWykon::ustawJednostkiWgPraw() {
-  const int r = dmMain::Uprawnienie(QStringLiteral("I_JB"));
-  const int rw = dmMain::Uprawnienie(QStringLiteral("I_JB_RW"));
-  QString kolumna;
-  if (rw == dmMain::DostepBrak) {
-    if (r == dmMain::DostepBrak) kolumna = QStringLiteral("RIGHTS_R");
-  } else if (r != dmMain::DostepPelny) {
-    kolumna = QStringLiteral("RIGHTS_W");
-  }
+  const QString kolumna = TdtmBudzetJ::KolumnaPrawJednostek();
   if (!kolumna.isEmpty()) {
     qryJBRight.setSql(QStringLiteral("select * from KX_S_JB where ID_JB in ( select ID_POZ from S_SEC_R where "
                                      "ID_SYS=:ID_SYS and USERID=:USERID and HIST=0 and TYP=1 and "
