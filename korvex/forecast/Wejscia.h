@@ -27,3 +27,8 @@ void ImportWPF();  // fmWPFWymiana.cpp
 namespace fmWPFWnioskiEksport {
 void EksportWnioskowWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFWnioskiEksport
+
+namespace fmWPFBestia {
+void PokazEksportDoBestiiWPF();            // fmWPFBestiaWejscie.cpp
+void PokazEksportDoBestiiPrzedsiewziec();  // fmWPFBestiaWejscie.cpp
+}  // namespace fmWPFBestia
