@@ -245,6 +245,11 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   lewy->addLayout(przyciski);
   auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), this);
   lewy->addWidget(zamknij);
+  // the administrator sees the letters of the chosen format
+  edRob_ = new QLineEdit(this);
+  edRob_->setReadOnly(true);
+  edRob_->setVisible(Util::TrybAdministratora());
+  lewy->addWidget(edRob_);
   lewy->addStretch();
   srodek->addLayout(lewy);
   Zakladki = new QTabWidget(this);
@@ -256,7 +261,9 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   Zakladki->addTab(tabParagrafy, QStringLiteral("Paragrafy"));
   srodek->addWidget(Zakladki, 1);
   glowny->addLayout(srodek);
-  glowny->addWidget(ramkaSQL());
+  // the SQL band lies over the window: its collapsed strip needs room at the bottom
+  ramkaSQL();
+  if (Util::TrybAdministratora()) glowny->addSpacing(60);
 
   // header lines of every variant
   DBMemo4->setPlainText(QStringLiteral("Załącznik nr _ \ndo uchwały nr %1\nz dnia %2")
@@ -401,31 +408,44 @@ QWidget* TfrmBudzetJdruk::stronaFormatki() {
 }
 
 QWidget* TfrmBudzetJdruk::ramkaSQL() {
-  scrlMaxSQL = new QGroupBox(QStringLiteral("SQL"), this);
-  auto* l = new QGridLayout(scrlMaxSQL);
-  edRob_ = new QLineEdit(scrlMaxSQL);
-  edRob_->setReadOnly(true);
-  if (const TFormatDruku* fm = formatBiezacy()) edRob_->setText(fm->Param);
-  cbqq = new QComboBox(scrlMaxSQL);
+  auto* pasek = new QGroupBox(QStringLiteral("SQL"), this);
+  scrlMaxSQL = pasek;
+  // the band's check box expands and collapses it
+  pasek->setCheckable(true);
+  pasek->setChecked(false);
+  auto* l = new QGridLayout(pasek);
+  cbqq = new QComboBox(pasek);
   cbqq->addItems(TdtmBudzetJdruk::NazwyZapytanSQL());
-  Button1 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
-  Edit1 = new QLineEdit(scrlMaxSQL);
-  Button2 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
-  Label51 = new QLabel(scrlMaxSQL);
+  Button1 = new QPushButton(QStringLiteral("pokaż"), pasek);
+  Edit1 = new QLineEdit(pasek);
+  Button2 = new QPushButton(QStringLiteral("pokaż"), pasek);
+  Label51 = new QLabel(pasek);
   // the statements are only shown: nothing typed here runs
-  Memo1 = new QPlainTextEdit(scrlMaxSQL);
+  Memo1 = new QPlainTextEdit(pasek);
   Memo1->setReadOnly(true);
-  l->addWidget(edRob_, 0, 0);
-  l->addWidget(cbqq, 0, 1);
-  l->addWidget(Button1, 0, 2);
-  l->addWidget(Edit1, 0, 3);
-  l->addWidget(Button2, 0, 4);
-  l->addWidget(Label51, 0, 5);
-  l->addWidget(Memo1, 1, 0, 1, 6);
+  l->addWidget(cbqq, 0, 0);
+  l->addWidget(Button1, 0, 1);
+  l->addWidget(Edit1, 0, 2);
+  l->addWidget(Button2, 0, 3);
+  l->addWidget(Label51, 0, 4);
+  l->addWidget(Memo1, 1, 0, 1, 5);
   connect(Button1, &QPushButton::clicked, this, [this] { PokazSQL(cbqq->currentText()); });
   connect(Button2, &QPushButton::clicked, this, [this] { PokazSQL(Edit1->text()); });
-  scrlMaxSQL->setVisible(Util::TrybAdministratora());
-  return scrlMaxSQL;
+  connect(pasek, &QGroupBox::toggled, this, [this](bool on) { scrlMaxSQLZmiana(on); });
+  scrlMaxSQLZmiana(false);
+  pasek->setVisible(Util::TrybAdministratora());
+  return pasek;
+}
+
+void TfrmBudzetJdruk::scrlMaxSQLZmiana(bool rozwiniety) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cbqq, Button1, Edit1, Button2, Label51, Memo1}) w->setVisible(rozwiniety);
+  if (rozwiniety) {
+    // over the whole window, wide enough for the statements
+    scrlMaxSQL->setGeometry(8, 12, 720, std::max(120, height() - 24));
+    scrlMaxSQL->raise();
+  } else {
+    scrlMaxSQL->setGeometry(8, 458, 90, scrlMaxSQL->minimumSizeHint().height());
+  }
 }
 
 void TfrmBudzetJdruk::PokazSQL(const QString& nazwa) {

@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -110,12 +111,15 @@ class TfrmBudzetJdruk : public QDialog {
 
   // Administrator's SQL viewer (hidden administrator mode only): the module's statements, read-only.
   QLineEdit* edRob_ = nullptr;  // Param of the current format
-  QWidget* scrlMaxSQL = nullptr;
+  QGroupBox* scrlMaxSQL = nullptr;
   QComboBox* cbqq = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QPushButton *Button1 = nullptr, *Button2 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLabel* Label51 = nullptr;
+  // Expanded, the band moves to the top and widens over the window; collapsed, it returns to a
+  // small strip at the bottom.
+  void scrlMaxSQLZmiana(bool rozwiniety);
   // Shows the named statement of the print data module; an unknown name clears the viewer.
   void PokazSQL(const QString& nazwa);
 
