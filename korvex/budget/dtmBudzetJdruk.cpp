@@ -16,6 +16,15 @@ int gDrukLicznik = 0;
 
 const QString kMembership = QStringLiteral("(sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')");
 
+// The execution columns of the three documents of a format with "1".
+const QStringList kWykonaniaOsobno = {QStringLiteral("Wyk_UbR"), QStringLiteral("Wyk_NaDz"), QStringLiteral("Wyk_PWyk")};
+
+// A column of a lookup source that the statement may lack (the "1" columns): 0 then.
+double wartoscZrodla(db::Dataset& zrodlo, const QString& pola, const QVariantList& klucz, const QString& pole) {
+  if (!zrodlo.isActive() || !zrodlo.findField(pole)) return 0;
+  return zrodlo.lookup(pola, klucz, pole).toDouble();
+}
+
 QString tekstDruku(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 // The proposals of the unit, as a sub-select: the task joins keep their meaning without a list
@@ -123,6 +132,8 @@ TdtmBudzetJdruk::TdtmBudzetJdruk(int idSpraw, int idJB) : db_(GlownyModulDanych(
   }
   qryBO.addCalcField(QStringLiteral("PlanUbR"), db::FieldType::Currency);
   qryBO.addCalcField(QStringLiteral("PlanWyk"), db::FieldType::Currency);
+  // with "1" the three execution documents print apart: PlanWyk is their sum
+  for (const QString& n : kWykonaniaOsobno) qryBO.addCalcField(n, db::FieldType::Currency);
   qryBO.addCalcField(QStringLiteral("NAZWA_DZ"), db::FieldType::String, 250);
   qryBO.addCalcField(QStringLiteral("NAZWA_ROZ"), db::FieldType::String, 250);
   qryBO.addCalcField(QStringLiteral("NAZWA_PAR"), db::FieldType::String, 250);
@@ -130,6 +141,7 @@ TdtmBudzetJdruk::TdtmBudzetJdruk(int idSpraw, int idJB) : db_(GlownyModulDanych(
   // execution per paragraph group beside the plan of each group
   for (db::Dataset* ds : {static_cast<db::Dataset*>(&qryBOx), static_cast<db::Dataset*>(&qryBOxGrPSum)}) {
     ds->addCalcField(QStringLiteral("PlanWyk"), db::FieldType::Currency);
+    for (const QString& n : kWykonaniaOsobno) ds->addCalcField(n, db::FieldType::Currency);
     ds->onCalcFields = [this](db::Dataset& d) { obliczGrupy(d); };
   }
   // the plan per source before the printed correction and after it
@@ -197,6 +209,8 @@ void TdtmBudzetJdruk::obliczPozycje(db::Dataset& ds) {
       .setValue(qryBOUbR.isActive() ? qryBOUbR.lookup(pola, klucz, QStringLiteral("PLANPOZ")).toDouble() : 0.0);
   ds.fieldByName(QStringLiteral("PlanWyk"))
       .setValue(qryBOPWyk.isActive() ? qryBOPWyk.lookup(pola, klucz, QStringLiteral("PLANWYK")).toDouble() : 0.0);
+  for (const QString& n : kWykonaniaOsobno)
+    ds.fieldByName(n).setValue(wartoscZrodla(qryBOPWyk, pola, klucz, n.toUpper()));
   const QVariant dz = ds.fieldByName(QStringLiteral("DZIAL")).value();
   ds.fieldByName(QStringLiteral("NAZWA_DZ")).setValue(tblDzial.lookup(QStringLiteral("DZIAL"), dz, QStringLiteral("NAZWA")));
   ds.fieldByName(QStringLiteral("NAZWA_ROZ"))
@@ -213,19 +227,23 @@ void TdtmBudzetJdruk::obliczPozycje(db::Dataset& ds) {
 void TdtmBudzetJdruk::obliczGrupy(db::Dataset& ds) {
   const bool suma = &ds == &qryBOxGrPSum;
   db::ReadOnlySqlQuery& wyk = suma ? qryBOxGrPSumPWyk : qryBOxPWyk;
-  QVariant v;
-  if (wyk.isActive()) {
-    QStringList pola{QStringLiteral("PRZEPLYW")};
-    if (!suma) {
-      pola << QStringLiteral("DZIAL");
-      if (wyk.findField(QStringLiteral("ROZDZIAL"))) pola << QStringLiteral("ROZDZIAL");
-    }
-    pola << QStringLiteral("KOD_GRPAR");
-    QVariantList klucz;
-    for (const QString& p : pola) klucz << ds.fieldByName(p).value();
-    v = wyk.lookup(pola.join(QLatin1Char(';')), klucz, QStringLiteral("WARTOSC"));
+  if (!wyk.isActive()) {
+    // the investment variants reuse the query with rows of another shape
+    ds.fieldByName(QStringLiteral("PlanWyk")).setValue(0.0);
+    for (const QString& n : kWykonaniaOsobno) ds.fieldByName(n).setValue(0.0);
+    return;
   }
-  ds.fieldByName(QStringLiteral("PlanWyk")).setValue(v.toDouble());
+  QStringList pola{QStringLiteral("PRZEPLYW")};
+  if (!suma) {
+    pola << QStringLiteral("DZIAL");
+    if (wyk.findField(QStringLiteral("ROZDZIAL"))) pola << QStringLiteral("ROZDZIAL");
+  }
+  pola << QStringLiteral("KOD_GRPAR");
+  QVariantList klucz;
+  for (const QString& p : pola) klucz << ds.fieldByName(p).value();
+  const QString p = pola.join(QLatin1Char(';'));
+  ds.fieldByName(QStringLiteral("PlanWyk")).setValue(wartoscZrodla(wyk, p, klucz, QStringLiteral("WARTOSC")));
+  for (const QString& n : kWykonaniaOsobno) ds.fieldByName(n).setValue(wartoscZrodla(wyk, p, klucz, n.toUpper()));
 }
 
 void TdtmBudzetJdruk::obliczZrodla(db::Dataset& ds) {

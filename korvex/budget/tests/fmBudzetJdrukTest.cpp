@@ -333,18 +333,21 @@ TEST_F(BudzetJdrukOknoTest, CountyFormatsPrintTheCountyPartOfTheGroups) {
       if (f.IdPos == 1) widoczne << f;
     ASSERT_EQ(widoczne.size(), okno.ExDBGrid1->count());
     bool bylPowiat = false;
+    QString litery;
     for (int k = 0; k < widoczne.size(); ++k) {
       SCOPED_TRACE(QStringLiteral("%1 format %2").arg(zKorekty).arg(k).toStdString());
       okno.ExDBGrid1->setCurrentRow(k);
       pokazane.clear();
       ASSERT_NO_THROW(okno.btnDrukClick());
       ASSERT_EQ(pokazane.size(), 1);
-      const bool powiat = widoczne[k].Param.contains(QLatin1Char('M')) &&
-                          !widoczne[k].Param.contains(QLatin1Char('F'));
+      // the x and F layouts with "M" print the county part too
+      const bool powiat = widoczne[k].Param.contains(QLatin1Char('M'));
       EXPECT_EQ(teksty.count(QStringLiteral("w tym część powiatowa")) >= 2, powiat) << teksty.join('|').toStdString();
       bylPowiat |= powiat;
+      if (powiat) litery += widoczne[k].Param;
     }
     EXPECT_TRUE(bylPowiat);
+    EXPECT_TRUE(litery.contains(QLatin1Char('x')) && litery.contains(QLatin1Char('F'))) << litery.toStdString();
   }
   dmMain::TypJST = typ;
 }
