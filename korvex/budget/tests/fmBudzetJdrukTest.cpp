@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include "korvex/budget/fmBudzetJdruk.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
 #include "korvex/shell/PodgladWydruku.h"
+#include "platform/db/Field.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -350,4 +354,212 @@ TEST_F(BudzetJdrukOknoTest, CountyFormatsPrintTheCountyPartOfTheGroups) {
     EXPECT_TRUE(litery.contains(QLatin1Char('x')) && litery.contains(QLatin1Char('F'))) << litery.toStdString();
   }
   dmMain::TypJST = typ;
+}
+
+// Expanded, the administrator's SQL band lies over the window from the top; collapsed, it is a
+// strip at the bottom with nothing but its title.
+TEST_F(BudzetJdrukOknoTest, SqlBandExpandsOverTheWindowAndCollapsesToAStrip) {
+  biezaca(2);
+  TfrmBudzetJdruk okno(korekta, jb);
+  ASSERT_TRUE(okno.Otwarte());
+  EXPECT_EQ(okno.scrlMaxSQL->geometry().top(), 458);
+  EXPECT_EQ(okno.scrlMaxSQL->width(), 90);
+  EXPECT_TRUE(okno.Memo1->isHidden());
+  okno.scrlMaxSQL->setChecked(true);
+  EXPECT_EQ(okno.scrlMaxSQL->geometry().top(), 12);
+  EXPECT_EQ(okno.scrlMaxSQL->width(), 720);
+  EXPECT_FALSE(okno.Memo1->isHidden());
+  EXPECT_FALSE(okno.cbqq->isHidden());
+  okno.scrlMaxSQL->setChecked(false);
+  EXPECT_EQ(okno.scrlMaxSQL->geometry().top(), 458);
+  EXPECT_EQ(okno.scrlMaxSQL->width(), 90);
+  EXPECT_TRUE(okno.Memo1->isHidden());
+}
+
+// The plan holds, beside 4210 without a task, a task of kind 100 and a standard task (the code
+// starts with the prefix "SB_" of the CONF row pzB); one paragraph group holds all three.
+class BudzetJdrukZadaniaTest : public BudzetJdrukOknoTest {
+ protected:
+  void SetUp() override {
+    BudzetJdrukOknoTest::SetUp();
+    const int grz = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, NAZWA, DATA_OD, DATA_DO, KOD_0, PRZEPLYW, "
+                                              "TYP_GR) VALUES (0, '100', 'Oświata', '2001-01-01', '2080-12-31', '100', 'W', 1) "
+                                              "RETURNING ID_GRZ"))
+                        .toInt();
+    const struct {
+      int id;
+      const char* kod;
+      const char* nazwa;
+      int grupa;
+      const char* par;
+      double kwota;
+    } zadania[] = {{501, "Z1", "Remont szkoły", grz, "430", 200}, {502, "SB_1", "Obsługa urzędu", 0, "441", 50}};
+    for (const auto& z : zadania) {
+      sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, DATA_OD, DATA_DO, "
+                         "DATAH_OD, DATAH_DO, ID_UCHWALY, GRUPA_WZP) VALUES (:ID, 1, :JB, :K, :N, 'W', '2001-01-01', "
+                         "'2080-12-31', '2001-01-01', '2080-12-31', 0, :G)"),
+          {{QStringLiteral("ID"), z.id},
+           {QStringLiteral("JB"), jb},
+           {QStringLiteral("K"), QString::fromLatin1(z.kod)},
+           {QStringLiteral("N"), QString::fromUtf8(z.nazwa)},
+           {QStringLiteral("G"), z.grupa}});
+      sql(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, "
+                         "PRZEPLYW) VALUES (0, :S, :Z, '750', '75023', :P, '0', :K, 'W')"),
+          {{QStringLiteral("S"), plan},
+           {QStringLiteral("Z"), z.id},
+           {QStringLiteral("P"), QString::fromLatin1(z.par)},
+           {QStringLiteral("K"), z.kwota}});
+    }
+    const int grupa = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, "
+                                                "DATA_DO, PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, "
+                                                "PAR4GSET, WPF) VALUES (0, 'W', 'G1', 'Zakupy', '2001-01-01', '2080-12-31', 0, "
+                                                "'G1', 0, 'B100', '2001', '2080', 0, 0, '0123456789', 'N') RETURNING ID_GRPAR"))
+                          .toInt();
+    for (const char* par : {"421", "430", "441"})
+      sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :G, '2001-01-01', "
+                         "'2080-12-31', 0)"),
+          {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("G"), grupa}});
+  }
+  // The expenditure format with these letters, printed; false when the variant has no such format.
+  bool drukuj(TfrmBudzetJdruk& okno, const QString& param) {
+    okno.rgDruk->button(1)->setChecked(true);
+    okno.rgDrukClick();
+    int k = 0;
+    for (const TFormatDruku& f : okno.memFmt)
+      if (f.IdPos == 1 && FormatWidoczny(f, dmMain::TypJST)) {
+        if (f.Param == param) {
+          okno.ExDBGrid1->setCurrentRow(k);
+          pokazane.clear();
+          okno.btnDrukClick();
+          return pokazane.size() == 1;
+        }
+        ++k;
+      }
+    return false;
+  }
+};
+
+// At a level with tasks each position is followed by its task; a position without a task only
+// with "Drukuj zadania nieokreślone (jako inne)", a standard task only with "Drukuj zadania
+// standardowe".
+TEST_F(BudzetJdrukZadaniaTest, TaskLinesFollowTheLevelAndTheirSwitches) {
+  const QString zwykle = QStringLiteral("zadanie Z1 Remont szkoły");
+  const QString standardowe = QStringLiteral("zadanie SB_1 Obsługa urzędu");
+  const QString inne = QStringLiteral("zadania inne");
+  const struct {
+    int poziom;
+    bool nieokreslone, standardowe;
+    bool zZwyklym, zInnymi, zeStandardowym;
+  } przypadki[] = {
+      {1, true, true, false, false, false},  {5, false, false, true, false, false}, {5, true, false, true, true, false},
+      {5, false, true, true, false, true},   {8, true, true, true, true, true},     {4, false, false, true, false, false},
+  };
+  biezaca(1);
+  TfrmBudzetJdruk okno(plan, jb);
+  ASSERT_TRUE(okno.Otwarte());
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(QStringLiteral("poziom %1 inne %2 std %3").arg(c.poziom).arg(c.nieokreslone).arg(c.standardowe).toStdString());
+    okno.rgPoziomK->button(c.poziom)->setChecked(true);
+    okno.cbDrZad0->setChecked(c.nieokreslone);
+    okno.cbDrukZadStd->setChecked(c.standardowe);
+    ASSERT_TRUE(drukuj(okno, QStringLiteral("g")));
+    EXPECT_EQ(teksty.contains(zwykle), c.zZwyklym) << teksty.join('|').toStdString();
+    EXPECT_EQ(teksty.contains(inne), c.zInnymi);
+    EXPECT_EQ(teksty.contains(standardowe), c.zeStandardowym);
+    // the amounts stay on the positions: the plan total is the same
+    EXPECT_TRUE(teksty.contains(QStringLiteral("1 250")));
+  }
+}
+
+// "Sumuj wg. rodzajów zadań" ends the pages with the plan per task kind: the kind's rows and the
+// positions without a kind as "inne"; a correction shows its decreases and increases there.
+TEST_F(BudzetJdrukZadaniaTest, TaskKindSumsPrintOnlyWhenChosen) {
+  const QString naglowek = QStringLiteral("Sumy według rodzajów zadań");
+  const struct {
+    bool korekta, sumuj;
+    QStringList teksty;
+  } przypadki[] = {
+      {false, true, {QStringLiteral("Oświata"), QStringLiteral("200"), QStringLiteral("inne"), QStringLiteral("1 050")}},
+      {false, false, {}},
+      {true, true, {QStringLiteral("inne"), QStringLiteral("zmniejszenia"), QStringLiteral("zwiększenia")}},
+      {true, false, {}},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(QStringLiteral("korekta %1 sumuj %2").arg(c.korekta).arg(c.sumuj).toStdString());
+    biezaca(c.korekta ? 2 : 1);
+    TfrmBudzetJdruk okno(c.korekta ? korekta : plan, jb);
+    ASSERT_TRUE(okno.Otwarte());
+    okno.cbSumRZ->setChecked(c.sumuj);
+    okno.cbSumGrP->setChecked(false);
+    ASSERT_TRUE(drukuj(okno, QStringLiteral("g")));
+    const int i = teksty.indexOf(naglowek);
+    EXPECT_EQ(i >= 0, c.sumuj) << teksty.join('|').toStdString();
+    const QStringList sekcja = i >= 0 ? teksty.mid(i) : QStringList();
+    for (const QString& t : c.teksty) EXPECT_TRUE(sekcja.contains(t)) << t.toStdString() << " | " << sekcja.join('|').toStdString();
+  }
+}
+
+// The format with "K" splits each paragraph group by the task kinds 100 to 600.
+TEST_F(BudzetJdrukZadaniaTest, TaskKindColumnsOfTheGroups) {
+  for (const bool zKorekty : {false, true}) {
+    SCOPED_TRACE(zKorekty);
+    biezaca(zKorekty ? 2 : 1);
+    TfrmBudzetJdruk okno(zKorekty ? korekta : plan, jb);
+    ASSERT_TRUE(okno.Otwarte());
+    ASSERT_TRUE(drukuj(okno, QStringLiteral("Kg")));
+    const int i = teksty.indexOf(QStringLiteral("Sumy według grup paragrafów"));
+    ASSERT_GE(i, 0);
+    const QStringList sekcja = teksty.mid(i);
+    for (const char* k : {"100", "200", "300", "400", "600"})
+      EXPECT_TRUE(sekcja.contains(QStringLiteral("w tym zadania %1").arg(QLatin1String(k))));
+    const int g = sekcja.indexOf(QStringLiteral("Zakupy"));
+    ASSERT_GE(g, 0);
+    if (!zKorekty) {
+      // the group: 200 of kind 100, nothing of the other kinds, 1 250 in all
+      EXPECT_EQ(sekcja.mid(g + 1, 6), (QStringList{QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("0"),
+                                                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1 250")}));
+    } else {
+      // the state before the correction carries the task of kind 100
+      EXPECT_TRUE(sekcja.contains(QStringLiteral("plan przed")));
+      EXPECT_TRUE(sekcja.contains(QStringLiteral("200")));
+    }
+  }
+}
+
+// A format with "1" prints the execution of the three documents (the previous year's, the one on
+// the chosen day, the expected one) in their own columns, never their sum.
+TEST_F(BudzetJdrukZadaniaTest, ExecutionDocumentsOfAFormatWithOnePrintApart) {
+  auto dokument = [&](const QDate& d, double kwota) {
+    const int id = DB().value(QStringLiteral("INSERT INTO KX_PWYK (ID_PWYK, ROKB, DATA_PWYK, STATUS, TYP_WYK) VALUES "
+                                             "(0, :R, :D, 9, 2) RETURNING ID_PWYK"),
+                              {{QStringLiteral("R"), QString::number(d.year())}, {QStringLiteral("D"), d}})
+                       .toInt();
+    const int j = DB().value(QStringLiteral("INSERT INTO KX_PWYK_J (ID_PWYK_J, ID_JB, ROK, ID_PWYK, STATUS) VALUES "
+                                            "(0, :JB, :R, :P, 9) RETURNING ID_PWYK_J"),
+                             {{QStringLiteral("JB"), jb}, {QStringLiteral("R"), QString::number(d.year())}, {QStringLiteral("P"), id}})
+                      .toInt();
+    DB().execute(QStringLiteral("INSERT INTO KX_PWYK_J_POZ (ID_PWYK_J_POZ, ID_PWYK_J, PRZEPLYW, DZIAL, ROZDZIAL, PAR, PAR4, "
+                                "ID_ZADANIA, WARTOSC) VALUES (0, :J, 'W', '750', '75023', '421', '0', 0, :K)"),
+                 {{QStringLiteral("J"), j}, {QStringLiteral("K"), kwota}});
+    DB().commit();
+  };
+  dokument(QDate(2023, 12, 31), 650);
+  dokument(QDate(2024, 2, 1), 110);
+  biezaca(1);
+  TfrmBudzetJdruk okno(plan, jb);
+  ASSERT_TRUE(okno.Otwarte());
+  okno.edParDataWyk->setDate(QDate(2024, 2, 1));
+  ASSERT_TRUE(drukuj(okno, QStringLiteral("xs1g")));
+  for (const char* t : {"Wykonanie za ub. rok", "Wykonanie na dzień", "Przewidywane wykonanie", "650", "110"})
+    EXPECT_TRUE(teksty.contains(QString::fromUtf8(t))) << t;
+  EXPECT_FALSE(teksty.contains(QStringLiteral("760"))) << teksty.join('|').toStdString();
+  // the execution statement still sums the documents, as its amount column always did
+  EXPECT_DOUBLE_EQ(dtmBudzetJdruk()->qryBOPWykSum.fieldByName(QStringLiteral("PLANWYK")).asFloat(), 760);
+  double ubr = 0, naDzien = 0;
+  for (dtmBudzetJdruk()->qryBOx.first(); !dtmBudzetJdruk()->qryBOx.eof(); dtmBudzetJdruk()->qryBOx.next()) {
+    ubr += dtmBudzetJdruk()->qryBOx.fieldByName(QStringLiteral("Wyk_UbR")).asFloat();
+    naDzien += dtmBudzetJdruk()->qryBOx.fieldByName(QStringLiteral("Wyk_NaDz")).asFloat();
+  }
+  EXPECT_DOUBLE_EQ(ubr, 650);
+  EXPECT_DOUBLE_EQ(naDzien, 110);
 }
