@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -446,6 +447,12 @@ void TfrmBudzetJdruk::scrlMaxSQLZmiana(bool rozwiniety) {
   } else {
     scrlMaxSQL->setGeometry(8, 458, 90, scrlMaxSQL->minimumSizeHint().height());
   }
+}
+
+void TfrmBudzetJdruk::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // the expanded band keeps covering the window
+  if (scrlMaxSQL && scrlMaxSQL->isChecked()) scrlMaxSQLZmiana(true);
 }
 
 void TfrmBudzetJdruk::PokazSQL(const QString& nazwa) {

@@ -129,6 +129,7 @@ class TfrmBudzetJdruk : public QDialog {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   const TFormatDruku* formatBiezacy() const;
