@@ -89,6 +89,11 @@ void TfrmWPFBestia::FormShow() {
   if (TrybWPF) {
     if (TdtmWPF* m = dtmWPF(); m && m->qryProg.isActive() && !m->qryProg.isEmpty())
       NumerDokumentu = m->qryProg.fieldByName(QStringLiteral("NR")).asString();
+    else if (m && m->IdWersji() != 0)  // a module made for one version has no list of versions
+      NumerDokumentu = GlownyModulDanych()
+                           .DB.value(QStringLiteral("select NR from KX_WPF_PROG where ID_WPF_PROG = :ID"),
+                                     {{QStringLiteral("ID"), m->IdWersji()}})
+                           .toString();
   } else if (TrybPrzedsiewziec) {
     NumerDokumentu = QStringLiteral("przedsiewziecia");
   }
