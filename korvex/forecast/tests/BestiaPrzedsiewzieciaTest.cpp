@@ -31,17 +31,17 @@ using bestiatest::przeczytaj;
 using bestiatest::zawartosc;
 using db::FieldType;
 
-QVariant kw(const char* tekst) { return QVariant::fromValue(wpftest::kwota(tekst)); }
+QVariant kwotaP(const char* tekst) { return QVariant::fromValue(wpftest::kwota(tekst)); }
 
-void wypelnij(db::MemTable& t, std::initializer_list<std::pair<const char*, FieldType>> pola,
+void wypelnijTabele(db::MemTable& t, std::initializer_list<std::pair<const char*, FieldType>> pola,
               std::initializer_list<QVariantList> wiersze) {
   for (const auto& [nazwa, typ] : pola) t.addField(QLatin1String(nazwa), typ, typ == FieldType::String ? 200 : 0);
   t.open();
   for (const QVariantList& w : wiersze) t.appendRecord(w);
 }
 
-const QString kPoz = QStringLiteral("DokumentPlanistyczny[Wersja=1.0]/Dokument/Zalaczniki/PrzedsiewzieciaWPF/Pozycja[Symbol=%1]/");
-QString poz(const char* symbol, const char* reszta) { return kPoz.arg(QLatin1String(symbol)) + QString::fromUtf8(reszta); }
+const QString kPozycjaBestii = QStringLiteral("DokumentPlanistyczny[Wersja=1.0]/Dokument/Zalaczniki/PrzedsiewzieciaWPF/Pozycja[Symbol=%1]/");
+QString pozycjaBestii(const char* symbol, const char* reszta) { return kPozycjaBestii.arg(QLatin1String(symbol)) + QString::fromUtf8(reszta); }
 
 // Three undertakings of the budget year 2025:
 // - 101 "Kanalizacja UE", kind "ue", property, of a school whose superior is the office (code 0601);
@@ -67,31 +67,31 @@ class PrzedsiewzieciaBestii : public wpftest::WersjaWPFTest {
     const auto typ = [&](const char* kod) {
       return DB().value(QStringLiteral("SELECT ID FROM KX_S_TYPY_WPF WHERE KOD = :K"), {{QStringLiteral("K"), QLatin1String(kod)}});
     };
-    wypelnij(lista,
+    wypelnijTabele(lista,
              {{"ID_ZADANIA", FieldType::Integer}, {"ID_JB", FieldType::Integer}, {"ID_PARENT", FieldType::Integer},
               {"NAZWA", FieldType::String}, {"DATA_OD", FieldType::Date}, {"DATA_DO", FieldType::Date},
               {"WARTOSC_K", FieldType::Currency}, {"TYP_WPF", FieldType::Integer}, {"RODZAJ", FieldType::String}},
-             {{101, szkola, urzad, QStringLiteral("Kanalizacja UE"), QDate(2024, 3, 1), QDate(2027, 12, 31), kw("1000000"),
+             {{101, szkola, urzad, QStringLiteral("Kanalizacja UE"), QDate(2024, 3, 1), QDate(2027, 12, 31), kwotaP("1000000"),
                typ("ue"), QStringLiteral("M")},
-              {102, ops, 0, QStringLiteral("Dodatki"), QDate(2025, 1, 1), QDate(2025, 12, 31), kw("5000.50"), 99999,
+              {102, ops, 0, QStringLiteral("Dodatki"), QDate(2025, 1, 1), QDate(2025, 12, 31), kwotaP("5000.50"), 99999,
                QStringLiteral("B")},
-              {103, ops, 0, QStringLiteral("Szkoła PPP"), QDate(2025, 1, 1), QDate(2030, 6, 30), kw("200000"), typ("ppp"),
+              {103, ops, 0, QStringLiteral("Szkoła PPP"), QDate(2025, 1, 1), QDate(2030, 6, 30), kwotaP("200000"), typ("ppp"),
                QStringLiteral("B")}});
-    wypelnij(budzet, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}, {"KORVEXI", FieldType::Currency}},
-             {{101, kw("300000"), kw("20000")}, {102, kw("1234.5"), kw("1234.5")}});
-    wypelnij(limity, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}},
-             {{101, kw("500000")}, {103, kw("150000.25")}});
+    wypelnijTabele(budzet, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}, {"KORVEXI", FieldType::Currency}},
+             {{101, kwotaP("300000"), kwotaP("20000")}, {102, kwotaP("1234.5"), kwotaP("1234.5")}});
+    wypelnijTabele(limity, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}},
+             {{101, kwotaP("500000")}, {103, kwotaP("150000.25")}});
     // 2025 is the budget year; 2060 lies beyond the printed years
-    wypelnij(plany,
+    wypelnijTabele(plany,
              {{"ID_ZADANIA", FieldType::Integer}, {"ROK", FieldType::Integer}, {"B_PO", FieldType::Currency},
               {"M_PO", FieldType::Currency}},
-             {{101, 2025, kw("5"), kw("7")},
-              {101, 2026, kw("1000"), kw("200000")},
-              {101, 2027, kw("0"), kw("100000")},
-              {101, 2060, kw("0"), kw("999")},
-              {102, 2026, kw("100"), kw("-50")},
-              {103, 2029, kw("10000"), kw("0")}});
-    wypelnij(jednostki, {{"ID_JB", FieldType::Integer}, {"NAZWA", FieldType::String}, {"KOD_BESTIA", FieldType::String}},
+             {{101, 2025, kwotaP("5"), kwotaP("7")},
+              {101, 2026, kwotaP("1000"), kwotaP("200000")},
+              {101, 2027, kwotaP("0"), kwotaP("100000")},
+              {101, 2060, kwotaP("0"), kwotaP("999")},
+              {102, 2026, kwotaP("100"), kwotaP("-50")},
+              {103, 2029, kwotaP("10000"), kwotaP("0")}});
+    wypelnijTabele(jednostki, {{"ID_JB", FieldType::Integer}, {"NAZWA", FieldType::String}, {"KOD_BESTIA", FieldType::String}},
              {{szkola, QStringLiteral("Szkoła Podstawowa"), QStringLiteral("SZK")},
               {ops, QStringLiteral("Ośrodek Pomocy"), QString()}});
     eksportBudzet = std::make_unique<db::SqlQuery>(DB());
@@ -195,27 +195,27 @@ TEST_F(PrzedsiewzieciaBestii, PositionsTakeTheirUndertakingsByKindAndExpenditure
                              {"1.4.2", "0.00", "0.00"}, {"1.5", "0.00", "0.00"}, {"1.5.1", "0.00", "0.00"},
                              {"1.5.2", "0.00", "0.00"}}) {
     SCOPED_TRACE(p.symbol);
-    EXPECT_TRUE(l.contains(poz(p.symbol, "Naklady=") + QLatin1String(p.naklady)));
-    EXPECT_TRUE(l.contains(poz(p.symbol, "LimitZobowiazan=") + QLatin1String(p.limit)));
+    EXPECT_TRUE(l.contains(pozycjaBestii(p.symbol, "Naklady=") + QLatin1String(p.naklady)));
+    EXPECT_TRUE(l.contains(pozycjaBestii(p.symbol, "LimitZobowiazan=") + QLatin1String(p.limit)));
   }
   EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("/Pozycja\\[Symbol=[^]]+\\]/Naklady="))).size(), 18);
   // current parts of the property undertaking still count in 1.a and 1.1.1; 2060 and 0 print nothing
   for (const QString& s :
-       {poz("1.a", "Limit[Rok=2025]=21234.50"), poz("1.a", "Limit[Rok=2026]=1100.00"), poz("1.1.1", "Limit[Rok=2025]=20000.00"),
-        poz("1.1.1", "Limit[Rok=2026]=1000.00"), poz("1", "Limit[Rok=2026]=201050.00"), poz("1", "Limit[Rok=2025]=301234.50"),
-        poz("1.b", "Limit[Rok=2026]=200000.00")})
+       {pozycjaBestii("1.a", "Limit[Rok=2025]=21234.50"), pozycjaBestii("1.a", "Limit[Rok=2026]=1100.00"), pozycjaBestii("1.1.1", "Limit[Rok=2025]=20000.00"),
+        pozycjaBestii("1.1.1", "Limit[Rok=2026]=1000.00"), pozycjaBestii("1", "Limit[Rok=2026]=201050.00"), pozycjaBestii("1", "Limit[Rok=2025]=301234.50"),
+        pozycjaBestii("1.b", "Limit[Rok=2026]=200000.00")})
     EXPECT_TRUE(l.contains(s)) << s.toStdString();
   EXPECT_TRUE(l.filter(QStringLiteral("Rok=2060")).isEmpty());
   EXPECT_TRUE(l.filter(QStringLiteral("Pozycja[Symbol=1.2]/Limit[Rok=2025]")).isEmpty());
   // listed: the "ue" property one under 1.1.2 only, with the superior unit's name and code; the
   // "ppp" current one under 1.2.1 with its own unit, which has no code
   const QStringList wymienione = l.filter(QStringLiteral("/Przedsiewziecie[Nazwa=")).filter(QStringLiteral("/NazwaCel="));
-  EXPECT_EQ(wymienione, (QStringList{poz("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/NazwaCel=Kanalizacja UE"),
-                                     poz("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/NazwaCel=Szkoła PPP")}));
-  EXPECT_TRUE(l.contains(poz("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/JednostkaOdpowiedzialna[ID=0601]="
+  EXPECT_EQ(wymienione, (QStringList{pozycjaBestii("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/NazwaCel=Kanalizacja UE"),
+                                     pozycjaBestii("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/NazwaCel=Szkoła PPP")}));
+  EXPECT_TRUE(l.contains(pozycjaBestii("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/JednostkaOdpowiedzialna[ID=0601]="
                                       "Urząd Gminy")));
   EXPECT_TRUE(l.contains(
-      poz("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/JednostkaOdpowiedzialna=Ośrodek Pomocy")));
+      pozycjaBestii("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/JednostkaOdpowiedzialna=Ośrodek Pomocy")));
 }
 
 // The budget year's limit by the extra-budgetary switch, and the undertakings' commitment limits
@@ -232,19 +232,19 @@ TEST_F(PrzedsiewzieciaBestii, BudgetYearAndCommitmentLimitsFollowTheSettings) {
       {"plans of the budget year replaced",
        false,
        false,
-       {poz("1", "Limit[Rok=2025]=301234.50"), poz("1.b", "Limit[Rok=2025]=280000.00"),
-        poz("1.1.2", "") + z1 + QStringLiteral("Limit[Rok=2025]=280000.00"),
-        poz("1.1.2", "") + z1 + QStringLiteral("LimitZobowiazan=500000.00")}},
+       {pozycjaBestii("1", "Limit[Rok=2025]=301234.50"), pozycjaBestii("1.b", "Limit[Rok=2025]=280000.00"),
+        pozycjaBestii("1.1.2", "") + z1 + QStringLiteral("Limit[Rok=2025]=280000.00"),
+        pozycjaBestii("1.1.2", "") + z1 + QStringLiteral("LimitZobowiazan=500000.00")}},
       {"plans of the budget year added",
        true,
        false,
-       {poz("1", "Limit[Rok=2025]=301246.50"), poz("1.a", "Limit[Rok=2025]=21239.50"), poz("1.b", "Limit[Rok=2025]=280007.00"),
-        poz("1.1.2", "") + z1 + QStringLiteral("Limit[Rok=2025]=280007.00")}},
+       {pozycjaBestii("1", "Limit[Rok=2025]=301246.50"), pozycjaBestii("1.a", "Limit[Rok=2025]=21239.50"), pozycjaBestii("1.b", "Limit[Rok=2025]=280007.00"),
+        pozycjaBestii("1.1.2", "") + z1 + QStringLiteral("Limit[Rok=2025]=280007.00")}},
       {"limits from the budget",
        false,
        true,
-       {poz("1", "LimitZobowiazan=35.00"), poz("1.1.2", "LimitZobowiazan=15.00"), poz("1.2.1", "LimitZobowiazan=20.00"),
-        poz("1.1.2", "") + z1 + QStringLiteral("LimitZobowiazan=15.00")}},
+       {pozycjaBestii("1", "LimitZobowiazan=35.00"), pozycjaBestii("1.1.2", "LimitZobowiazan=15.00"), pozycjaBestii("1.2.1", "LimitZobowiazan=20.00"),
+        pozycjaBestii("1.1.2", "") + z1 + QStringLiteral("LimitZobowiazan=15.00")}},
   };
   for (const Przypadek& p : przypadki) {
     SCOPED_TRACE(p.nazwa);
@@ -327,7 +327,7 @@ TEST_F(PrzedsiewzieciaBestii, DialogWritesTheUndertakingsWithTheResolutionsForec
                              glowny + QStringLiteral("Naglowek/OstRokLimituWydatkowWPF=2030"),
                              glowny + QStringLiteral("Naglowek/OstRokPrognozyDluguWPF=") +
                                  (zWersja ? QStringLiteral("2030") : QString()),
-                             poz("1.1.2", "Naklady=1000000.00")})
+                             pozycjaBestii("1.1.2", "Naklady=1000000.00")})
       EXPECT_TRUE(l.contains(s)) << s.toStdString();
     EXPECT_EQ(l.filter(QStringLiteral("/Zalaczniki/WPF/Pozycja[Symbol=1]/Prognoza[Rok=2025]=1234.50")).size(), zWersja ? 1 : 0);
   }
