@@ -5,6 +5,7 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <tuple>
 
 #include "common/Util.h"
 #include "korvex/exchange/uImport.h"

@@ -57,7 +57,7 @@ TfrmWPFBestia::TfrmWPFBestia(QWidget* parent) : QDialog(parent) {
   uklad->addLayout(przyciski);
   resize(457, 219);
 
-  connect(EditNumer, &QLineEdit::textEdited, this, [this] { EditNumerChange(); });
+  connect(EditNumer, &QLineEdit::textChanged, this, [this] { EditNumerChange(); });
   connect(btnWykonaj, &QPushButton::clicked, this, [this] { btnWykonajClick(); });
   connect(btnAnuluj, &QPushButton::clicked, this, [this] { btnAnulujClick(); });
 }
@@ -98,7 +98,7 @@ void TfrmWPFBestia::FormShow() {
     NumerDokumentu = QStringLiteral("przedsiewziecia");
   }
   EditNumer->setText(NumerDokumentu);
-  EditNumerChange();
+  EditNumerChange();  // also when the text was already there
 }
 
 void TfrmWPFBestia::EditNumerChange() {

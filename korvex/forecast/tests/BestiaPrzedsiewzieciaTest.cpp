@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "korvex/forecast/BestiaWPF.h"
 #include "korvex/forecast/DanePrzedsiewziecWPI.h"
@@ -348,7 +349,6 @@ TEST_F(PrzedsiewzieciaBestii, DialogInForecastModeWritesTheOpenVersion) {
   EXPECT_EQ(okno.EditNumer->text(), QStringLiteral("W1"));
   // a number typed by the user names the file
   okno.EditNumer->setText(QStringLiteral("12/2024 projekt"));
-  okno.EditNumerChange();
   const QString plik = folderBestii() + QStringLiteral("/WPF_nr_12_2024_projekt.xml");
   EXPECT_EQ(okno.LabelPlik->text(), QDir::toNativeSeparators(plik));
   okno.ComboBoxKategorie->setCurrentText(QStringLiteral("ZmianaWPF"));
