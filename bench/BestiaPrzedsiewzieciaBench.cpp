@@ -38,13 +38,15 @@ double czas(F&& f) {
 
 // The four datasets of the investment-plan editor, as tables of their own.
 const char* const kZbiory[] = {
-    "select ID_ZADANIA, ID_JB, ID_PARENT, NAZWA, DATA_OD, DATA_DO, WARTOSC_K, TYP_WPF, RODZAJ from B_ZADANIA order by ID_ZADANIA",
+    "select ID_ZADANIA, ID_JB, ID_PARENT, NAZWA, DATA_OD, DATA_DO, WARTOSC_K, TYP_WPF, RODZAJ from B_ZADANIA order by "
+    "ID_ZADANIA",
     "select ID_ZADANIA, SUMA, KORVEXI from B_BUDZET", "select ID_ZADANIA, SUMA from B_LIMITY",
     "select ID_ZADANIA, ROK, B_PO, M_PO from B_PLANY order by ID_ZADANIA, ROK"};
 
 void zasiej(db::Connection& c) {
   for (const char* ddl :
-       {"CREATE TABLE B_ZADANIA (ID_ZADANIA INTEGER, ID_JB INTEGER, ID_PARENT INTEGER, NAZWA VARCHAR(200), DATA_OD DATE, "
+       {"CREATE TABLE B_ZADANIA (ID_ZADANIA INTEGER, ID_JB INTEGER, ID_PARENT INTEGER, NAZWA VARCHAR(200), DATA_OD "
+        "DATE, "
         "DATA_DO DATE, WARTOSC_K NUMERIC(18,2), TYP_WPF INTEGER, RODZAJ CHAR(1))",
         "CREATE TABLE B_BUDZET (ID_ZADANIA INTEGER, SUMA NUMERIC(18,2), KORVEXI NUMERIC(18,2))",
         "CREATE TABLE B_LIMITY (ID_ZADANIA INTEGER, SUMA NUMERIC(18,2))",
@@ -53,8 +55,9 @@ void zasiej(db::Connection& c) {
   c.commit();
   QList<int> jednostki, typy;
   {
-    db::Statement s(c, QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, KOD_BESTIA, ID_PARENT) VALUES "
-                                      "(0, :K, 'U', :K, :K, 0) RETURNING ID_JB"));
+    db::Statement s(c,
+                    QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, KOD_BESTIA, ID_PARENT) VALUES "
+                                   "(0, :K, 'U', :K, :K, 0) RETURNING ID_JB"));
     for (int j = 0; j < kJednostki; ++j) {
       s.setParam(QStringLiteral("K"), QStringLiteral("J%1").arg(j));
       s.execute();
@@ -84,7 +87,9 @@ void zasiej(db::Connection& c) {
     l.setParams({{QStringLiteral("ID"), i}, {QStringLiteral("S"), 20000 + i}});
     l.execute();
     for (int r = 0; r < kLata; ++r) {
-      p.setParams({{QStringLiteral("ID"), i}, {QStringLiteral("ROK"), kRokOd + r}, {QStringLiteral("B"), 10.5 + r},
+      p.setParams({{QStringLiteral("ID"), i},
+                   {QStringLiteral("ROK"), kRokOd + r},
+                   {QStringLiteral("B"), 10.5 + r},
                    {QStringLiteral("M"), 100.25 * r}});
       p.execute();
     }
@@ -142,7 +147,8 @@ void przedsiewziecia(benchmark::State& state) {
         dm.DB.onTrace = nullptr;
       });
       state.SetIterationTime(dokument);
-      std::printf("%d undertakings, plans over %d years (%d rows)\n", kPrzedsiewziecia, kLata, kPrzedsiewziecia * kLata);
+      std::printf("%d undertakings, plans over %d years (%d rows)\n", kPrzedsiewziecia, kLata,
+                  kPrzedsiewziecia * kLata);
       std::printf("document: %7.1f ms, raw read of the four datasets %7.1f ms, ratio %.2f\n", dokument * 1000,
                   surowo * 1000, dokument / surowo);
       std::printf("statements of the writer besides the datasets: %d (target: a fixed few, not one per undertaking)\n",

@@ -102,8 +102,9 @@ struct TBestiaWPF::Przedsiewziecie {
 
 TBestiaWPF::TBestiaWPF(db::Connection& polaczenie) : c_(polaczenie) {
   try {
-    LimitZBudzetu = c_.value(QStringLiteral("select PARNUM from CONF where KOD = :KOD"), {{QStringLiteral("KOD"), QStringLiteral("3717")}})
-                        .toInt() == 1;
+    const QVariant parnum = c_.value(QStringLiteral("select PARNUM from CONF where KOD = :KOD"),
+                                     {{QStringLiteral("KOD"), QStringLiteral("3717")}});
+    LimitZBudzetu = parnum.toInt() == 1;
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("BestiaWPF-Create-3717"));
   }
@@ -241,7 +242,9 @@ std::vector<TBestiaWPF::Przedsiewziecie> TBestiaWPF::CzytajPrzedsiewziecia() {
   const db::Field& fNazwa = d.fieldByName(QStringLiteral("NAZWA"));
   const db::Field& fOd = d.fieldByName(QStringLiteral("DATA_OD"));
   const db::Field& fDo = d.fieldByName(QStringLiteral("DATA_DO"));
-  const auto rok = [](const QVariant& v) { return v.isNull() || !v.toDate().isValid() ? QString() : QString::number(v.toDate().year()); };
+  const auto rok = [](const QVariant& v) {
+    return v.isNull() || !v.toDate().isValid() ? QString() : QString::number(v.toDate().year());
+  };
   std::vector<Przedsiewziecie> lista;
   lista.reserve(size_t(d.rowCount()));
   for (int r = 0; r < d.rowCount(); ++r) {

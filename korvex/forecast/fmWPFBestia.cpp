@@ -90,10 +90,8 @@ void TfrmWPFBestia::FormShow() {
     if (TdtmWPF* m = dtmWPF(); m && m->qryProg.isActive() && !m->qryProg.isEmpty())
       NumerDokumentu = m->qryProg.fieldByName(QStringLiteral("NR")).asString();
     else if (m && m->IdWersji() != 0)  // a module made for one version has no list of versions
-      NumerDokumentu = GlownyModulDanych()
-                           .DB.value(QStringLiteral("select NR from KX_WPF_PROG where ID_WPF_PROG = :ID"),
-                                     {{QStringLiteral("ID"), m->IdWersji()}})
-                           .toString();
+      NumerDokumentu = GlownyModulDanych().DB.value(QStringLiteral("select NR from KX_WPF_PROG where ID_WPF_PROG = :ID"),
+                                                    {{QStringLiteral("ID"), m->IdWersji()}}).toString();
   } else if (TrybPrzedsiewziec) {
     NumerDokumentu = QStringLiteral("przedsiewziecia");
   }
@@ -212,14 +210,15 @@ void TfrmWPFBestia::btnWykonajClick() {
     Eksportuj();
     zapisany = true;
   } catch (const std::exception& e) {
-    const QString tekst = dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).message()
-                                                             : QString::fromUtf8(e.what());
+    const QString tekst =
+        dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).message() : QString::fromUtf8(e.what());
     Util::KomunikatWgTytuluOkno(this, QStringLiteral("Błąd podczas eksportu do bestii\r\n\r\n") + tekst,
                                 QStringLiteral("BŁĄD"));
   }
   prognoza_.reset();
   // the end is told only when the file was written
-  if (zapisany) Util::KomunikatWgTytuluOkno(this, QStringLiteral("Zakończono eksport do bestii"), QStringLiteral("INFORMACJA"));
+  if (zapisany)
+    Util::KomunikatWgTytuluOkno(this, QStringLiteral("Zakończono eksport do bestii"), QStringLiteral("INFORMACJA"));
   accept();
 }
 

@@ -35,14 +35,17 @@ using db::FieldType;
 QVariant kwotaP(const char* tekst) { return QVariant::fromValue(wpftest::kwota(tekst)); }
 
 void wypelnijTabele(db::MemTable& t, std::initializer_list<std::pair<const char*, FieldType>> pola,
-              std::initializer_list<QVariantList> wiersze) {
+                    std::initializer_list<QVariantList> wiersze) {
   for (const auto& [nazwa, typ] : pola) t.addField(QLatin1String(nazwa), typ, typ == FieldType::String ? 200 : 0);
   t.open();
   for (const QVariantList& w : wiersze) t.appendRecord(w);
 }
 
-const QString kPozycjaBestii = QStringLiteral("DokumentPlanistyczny[Wersja=1.0]/Dokument/Zalaczniki/PrzedsiewzieciaWPF/Pozycja[Symbol=%1]/");
-QString pozycjaBestii(const char* symbol, const char* reszta) { return kPozycjaBestii.arg(QLatin1String(symbol)) + QString::fromUtf8(reszta); }
+const QString kPozycjaBestii =
+    QStringLiteral("DokumentPlanistyczny[Wersja=1.0]/Dokument/Zalaczniki/PrzedsiewzieciaWPF/Pozycja[Symbol=%1]/");
+QString pozycjaBestii(const char* symbol, const char* reszta) {
+  return kPozycjaBestii.arg(QLatin1String(symbol)) + QString::fromUtf8(reszta);
+}
 
 // Three undertakings of the budget year 2025:
 // - 101 "Kanalizacja UE", kind "ue", property, of a school whose superior is the office (code 0601);
@@ -53,12 +56,13 @@ class PrzedsiewzieciaBestii : public wpftest::WersjaWPFTest {
   void SetUp() override {
     WersjaWPFTest::SetUp();
     const auto jednostka = [&](const char* kod, const char* nazwa, const char* bestia, const QVariant& parent) {
-      return DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, KOD_BESTIA, ID_PARENT) VALUES "
-                                       "(0, :K, 'U', :N, :B, :P) RETURNING ID_JB"),
-                        {{QStringLiteral("K"), QLatin1String(kod)},
-                         {QStringLiteral("N"), QString::fromUtf8(nazwa)},
-                         {QStringLiteral("B"), QLatin1String(bestia)},
-                         {QStringLiteral("P"), parent}})
+      return DB()
+          .value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, KOD_BESTIA, ID_PARENT) VALUES "
+                                "(0, :K, 'U', :N, :B, :P) RETURNING ID_JB"),
+                 {{QStringLiteral("K"), QLatin1String(kod)},
+                  {QStringLiteral("N"), QString::fromUtf8(nazwa)},
+                  {QStringLiteral("B"), QLatin1String(bestia)},
+                  {QStringLiteral("P"), parent}})
           .toInt();
     };
     urzad = jednostka("UG", "Urząd Gminy", "0601", 0);
@@ -66,40 +70,53 @@ class PrzedsiewzieciaBestii : public wpftest::WersjaWPFTest {
     ops = jednostka("OPS", "Ośrodek Pomocy", "", 0);
     DB().commit();
     const auto typ = [&](const char* kod) {
-      return DB().value(QStringLiteral("SELECT ID FROM KX_S_TYPY_WPF WHERE KOD = :K"), {{QStringLiteral("K"), QLatin1String(kod)}});
+      return DB().value(QStringLiteral("SELECT ID FROM KX_S_TYPY_WPF WHERE KOD = :K"),
+                        {{QStringLiteral("K"), QLatin1String(kod)}});
     };
     wypelnijTabele(lista,
-             {{"ID_ZADANIA", FieldType::Integer}, {"ID_JB", FieldType::Integer}, {"ID_PARENT", FieldType::Integer},
-              {"NAZWA", FieldType::String}, {"DATA_OD", FieldType::Date}, {"DATA_DO", FieldType::Date},
-              {"WARTOSC_K", FieldType::Currency}, {"TYP_WPF", FieldType::Integer}, {"RODZAJ", FieldType::String}},
-             {{101, szkola, urzad, QStringLiteral("Kanalizacja UE"), QDate(2024, 3, 1), QDate(2027, 12, 31), kwotaP("1000000"),
-               typ("ue"), QStringLiteral("M")},
-              {102, ops, 0, QStringLiteral("Dodatki"), QDate(2025, 1, 1), QDate(2025, 12, 31), kwotaP("5000.50"), 99999,
-               QStringLiteral("B")},
-              {103, ops, 0, QStringLiteral("Szkoła PPP"), QDate(2025, 1, 1), QDate(2030, 6, 30), kwotaP("200000"), typ("ppp"),
-               QStringLiteral("B")}});
-    wypelnijTabele(budzet, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}, {"KORVEXI", FieldType::Currency}},
-             {{101, kwotaP("300000"), kwotaP("20000")}, {102, kwotaP("1234.5"), kwotaP("1234.5")}});
+                   {{"ID_ZADANIA", FieldType::Integer},
+                    {"ID_JB", FieldType::Integer},
+                    {"ID_PARENT", FieldType::Integer},
+                    {"NAZWA", FieldType::String},
+                    {"DATA_OD", FieldType::Date},
+                    {"DATA_DO", FieldType::Date},
+                    {"WARTOSC_K", FieldType::Currency},
+                    {"TYP_WPF", FieldType::Integer},
+                    {"RODZAJ", FieldType::String}},
+                   {{101, szkola, urzad, QStringLiteral("Kanalizacja UE"), QDate(2024, 3, 1), QDate(2027, 12, 31),
+                     kwotaP("1000000"), typ("ue"), QStringLiteral("M")},
+                    {102, ops, 0, QStringLiteral("Dodatki"), QDate(2025, 1, 1), QDate(2025, 12, 31), kwotaP("5000.50"),
+                     99999, QStringLiteral("B")},
+                    {103, ops, 0, QStringLiteral("Szkoła PPP"), QDate(2025, 1, 1), QDate(2030, 6, 30), kwotaP("200000"),
+                     typ("ppp"), QStringLiteral("B")}});
+    wypelnijTabele(
+        budzet, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}, {"KORVEXI", FieldType::Currency}},
+        {{101, kwotaP("300000"), kwotaP("20000")}, {102, kwotaP("1234.5"), kwotaP("1234.5")}});
     wypelnijTabele(limity, {{"ID_ZADANIA", FieldType::Integer}, {"SUMA", FieldType::Currency}},
-             {{101, kwotaP("500000")}, {103, kwotaP("150000.25")}});
+                   {{101, kwotaP("500000")}, {103, kwotaP("150000.25")}});
     // 2025 is the budget year; 2060 lies beyond the printed years
     wypelnijTabele(plany,
-             {{"ID_ZADANIA", FieldType::Integer}, {"ROK", FieldType::Integer}, {"B_PO", FieldType::Currency},
-              {"M_PO", FieldType::Currency}},
-             {{101, 2025, kwotaP("5"), kwotaP("7")},
-              {101, 2026, kwotaP("1000"), kwotaP("200000")},
-              {101, 2027, kwotaP("0"), kwotaP("100000")},
-              {101, 2060, kwotaP("0"), kwotaP("999")},
-              {102, 2026, kwotaP("100"), kwotaP("-50")},
-              {103, 2029, kwotaP("10000"), kwotaP("0")}});
-    wypelnijTabele(jednostki, {{"ID_JB", FieldType::Integer}, {"NAZWA", FieldType::String}, {"KOD_BESTIA", FieldType::String}},
-             {{szkola, QStringLiteral("Szkoła Podstawowa"), QStringLiteral("SZK")},
-              {ops, QStringLiteral("Ośrodek Pomocy"), QString()}});
+                   {{"ID_ZADANIA", FieldType::Integer},
+                    {"ROK", FieldType::Integer},
+                    {"B_PO", FieldType::Currency},
+                    {"M_PO", FieldType::Currency}},
+                   {{101, 2025, kwotaP("5"), kwotaP("7")},
+                    {101, 2026, kwotaP("1000"), kwotaP("200000")},
+                    {101, 2027, kwotaP("0"), kwotaP("100000")},
+                    {101, 2060, kwotaP("0"), kwotaP("999")},
+                    {102, 2026, kwotaP("100"), kwotaP("-50")},
+                    {103, 2029, kwotaP("10000"), kwotaP("0")}});
+    wypelnijTabele(jednostki,
+                   {{"ID_JB", FieldType::Integer}, {"NAZWA", FieldType::String}, {"KOD_BESTIA", FieldType::String}},
+                   {{szkola, QStringLiteral("Szkoła Podstawowa"), QStringLiteral("SZK")},
+                    {ops, QStringLiteral("Ośrodek Pomocy"), QString()}});
     eksportBudzet = std::make_unique<db::SqlQuery>(DB());
     eksportLimity = std::make_unique<db::SqlQuery>(DB());
-    eksportBudzet->setSql(QStringLiteral("select 101 as ID_ZADANIA, cast(10 as numeric(18,2)) as SUMA from RDB$DATABASE "
-                                        "union all select 103, cast(20 as numeric(18,2)) from RDB$DATABASE"));
-    eksportLimity->setSql(QStringLiteral("select 101 as ID_ZADANIA, cast(5 as numeric(18,2)) as SUMA from RDB$DATABASE"));
+    eksportBudzet->setSql(
+        QStringLiteral("select 101 as ID_ZADANIA, cast(10 as numeric(18,2)) as SUMA from RDB$DATABASE "
+                       "union all select 103, cast(20 as numeric(18,2)) from RDB$DATABASE"));
+    eksportLimity->setSql(
+        QStringLiteral("select 101 as ID_ZADANIA, cast(5 as numeric(18,2)) as SUMA from RDB$DATABASE"));
     dane = {&lista, &budzet, &limity, &plany, &jednostki, eksportBudzet.get(), eksportLimity.get()};
     ustawienia(false);
   }
@@ -145,8 +162,9 @@ class PrzedsiewzieciaBestii : public wpftest::WersjaWPFTest {
   int uchwalaBiezaca() {
     DB().execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2025')"));
     DB().execute(QStringLiteral("DELETE FROM PARAMS"));
-    DB().execute(QStringLiteral("INSERT INTO PARAMS (IDJST, TYPJST, NAZWA, REGON, WK, PK, GK, GT, PT) VALUES "
-                                "(1, 'G', 'Gmina Żółkiewka', '123456789', '06', '19', '11', '2', '')"));
+    DB().execute(
+        QStringLiteral("INSERT INTO PARAMS (IDJST, TYPJST, NAZWA, REGON, WK, PK, GK, GT, PT) VALUES "
+                       "(1, 'G', 'Gmina Żółkiewka', '123456789', '06', '19', '11', '2', '')"));
     const int u = uchwala(QStringLiteral("PW"), QDate(2025, 2, 1));
     DB().commit();
     dm().qryLata.open();
@@ -167,7 +185,8 @@ TEST_F(PrzedsiewzieciaBestii, UndertakingsDocumentMatchesItsGoldenFile) {
   naglowek(b);
   const QString plik = katalog.filePath(TBestiaWPF::NazwaPliku(b.Numer));
   b.ZapiszDoPliku(plik);
-  const QString golden = kxtest::sourceDir() + QStringLiteral("/korvex/forecast/tests/golden/BestiaWPF_przedsiewziecia.xml");
+  const QString golden =
+      kxtest::sourceDir() + QStringLiteral("/korvex/forecast/tests/golden/BestiaWPF_przedsiewziecia.xml");
   EXPECT_EQ(zawartosc(plik), zawartosc(golden));
   EXPECT_TRUE(zawartosc(plik).startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
   EXPECT_EQ(przeczytaj(plik), przeczytaj(golden));
@@ -187,13 +206,23 @@ TEST_F(PrzedsiewzieciaBestii, PositionsTakeTheirUndertakingsByKindAndExpenditure
     const char* naklady;
     const char* limit;
   };
-  for (const Przypadek& p : {Przypadek{"1", "1205000.50", "650000.25"}, {"1.a", "205000.50", "150000.25"},
-                             {"1.b", "1000000.00", "500000.00"}, {"1.1", "1000000.00", "500000.00"},
-                             {"1.1.1", "0.00", "0.00"}, {"1.1.2", "1000000.00", "500000.00"},
-                             {"1.2", "200000.00", "150000.25"}, {"1.2.1", "200000.00", "150000.25"},
-                             {"1.2.2", "0.00", "0.00"}, {"1.3", "0.00", "0.00"}, {"1.3.1", "0.00", "0.00"},
-                             {"1.3.2", "0.00", "0.00"}, {"1.4", "0.00", "0.00"}, {"1.4.1", "0.00", "0.00"},
-                             {"1.4.2", "0.00", "0.00"}, {"1.5", "0.00", "0.00"}, {"1.5.1", "0.00", "0.00"},
+  for (const Przypadek& p : {Przypadek{"1", "1205000.50", "650000.25"},
+                             {"1.a", "205000.50", "150000.25"},
+                             {"1.b", "1000000.00", "500000.00"},
+                             {"1.1", "1000000.00", "500000.00"},
+                             {"1.1.1", "0.00", "0.00"},
+                             {"1.1.2", "1000000.00", "500000.00"},
+                             {"1.2", "200000.00", "150000.25"},
+                             {"1.2.1", "200000.00", "150000.25"},
+                             {"1.2.2", "0.00", "0.00"},
+                             {"1.3", "0.00", "0.00"},
+                             {"1.3.1", "0.00", "0.00"},
+                             {"1.3.2", "0.00", "0.00"},
+                             {"1.4", "0.00", "0.00"},
+                             {"1.4.1", "0.00", "0.00"},
+                             {"1.4.2", "0.00", "0.00"},
+                             {"1.5", "0.00", "0.00"},
+                             {"1.5.1", "0.00", "0.00"},
                              {"1.5.2", "0.00", "0.00"}}) {
     SCOPED_TRACE(p.symbol);
     EXPECT_TRUE(l.contains(pozycjaBestii(p.symbol, "Naklady=") + QLatin1String(p.naklady)));
@@ -202,21 +231,27 @@ TEST_F(PrzedsiewzieciaBestii, PositionsTakeTheirUndertakingsByKindAndExpenditure
   EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("/Pozycja\\[Symbol=[^]]+\\]/Naklady="))).size(), 18);
   // current parts of the property undertaking still count in 1.a and 1.1.1; 2060 and 0 print nothing
   for (const QString& s :
-       {pozycjaBestii("1.a", "Limit[Rok=2025]=21234.50"), pozycjaBestii("1.a", "Limit[Rok=2026]=1100.00"), pozycjaBestii("1.1.1", "Limit[Rok=2025]=20000.00"),
-        pozycjaBestii("1.1.1", "Limit[Rok=2026]=1000.00"), pozycjaBestii("1", "Limit[Rok=2026]=201050.00"), pozycjaBestii("1", "Limit[Rok=2025]=301234.50"),
+       {pozycjaBestii("1.a", "Limit[Rok=2025]=21234.50"), pozycjaBestii("1.a", "Limit[Rok=2026]=1100.00"),
+        pozycjaBestii("1.1.1", "Limit[Rok=2025]=20000.00"), pozycjaBestii("1.1.1", "Limit[Rok=2026]=1000.00"),
+        pozycjaBestii("1", "Limit[Rok=2026]=201050.00"), pozycjaBestii("1", "Limit[Rok=2025]=301234.50"),
         pozycjaBestii("1.b", "Limit[Rok=2026]=200000.00")})
     EXPECT_TRUE(l.contains(s)) << s.toStdString();
   EXPECT_TRUE(l.filter(QStringLiteral("Rok=2060")).isEmpty());
   EXPECT_TRUE(l.filter(QStringLiteral("Pozycja[Symbol=1.2]/Limit[Rok=2025]")).isEmpty());
   // listed: the "ue" property one under 1.1.2 only, with the superior unit's name and code; the
   // "ppp" current one under 1.2.1 with its own unit, which has no code
-  const QStringList wymienione = l.filter(QStringLiteral("/Przedsiewziecie[Nazwa=")).filter(QStringLiteral("/NazwaCel="));
-  EXPECT_EQ(wymienione, (QStringList{pozycjaBestii("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/NazwaCel=Kanalizacja UE"),
-                                     pozycjaBestii("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/NazwaCel=Szkoła PPP")}));
-  EXPECT_TRUE(l.contains(pozycjaBestii("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/JednostkaOdpowiedzialna[ID=0601]="
-                                      "Urząd Gminy")));
-  EXPECT_TRUE(l.contains(
-      pozycjaBestii("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/JednostkaOdpowiedzialna=Ośrodek Pomocy")));
+  const QStringList wymienione =
+      l.filter(QStringLiteral("/Przedsiewziecie[Nazwa=")).filter(QStringLiteral("/NazwaCel="));
+  EXPECT_EQ(wymienione,
+            (QStringList{
+                pozycjaBestii("1.1.2", "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/NazwaCel=Kanalizacja UE"),
+                pozycjaBestii("1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/NazwaCel=Szkoła PPP")}));
+  EXPECT_TRUE(
+      l.contains(pozycjaBestii("1.1.2",
+                               "Przedsiewziecia/Przedsiewziecie[Nazwa=Kanalizacja UE]/JednostkaOdpowiedzialna[ID=0601]="
+                               "Urząd Gminy")));
+  EXPECT_TRUE(l.contains(pozycjaBestii(
+      "1.2.1", "Przedsiewziecia/Przedsiewziecie[Nazwa=Szkoła PPP]/JednostkaOdpowiedzialna=Ośrodek Pomocy")));
 }
 
 // The budget year's limit by the extra-budgetary switch, and the undertakings' commitment limits
@@ -239,20 +274,23 @@ TEST_F(PrzedsiewzieciaBestii, BudgetYearAndCommitmentLimitsFollowTheSettings) {
       {"plans of the budget year added",
        true,
        false,
-       {pozycjaBestii("1", "Limit[Rok=2025]=301246.50"), pozycjaBestii("1.a", "Limit[Rok=2025]=21239.50"), pozycjaBestii("1.b", "Limit[Rok=2025]=280007.00"),
+       {pozycjaBestii("1", "Limit[Rok=2025]=301246.50"), pozycjaBestii("1.a", "Limit[Rok=2025]=21239.50"),
+        pozycjaBestii("1.b", "Limit[Rok=2025]=280007.00"),
         pozycjaBestii("1.1.2", "") + z1 + QStringLiteral("Limit[Rok=2025]=280007.00")}},
       {"limits from the budget",
        false,
        true,
-       {pozycjaBestii("1", "LimitZobowiazan=35.00"), pozycjaBestii("1.1.2", "LimitZobowiazan=15.00"), pozycjaBestii("1.2.1", "LimitZobowiazan=20.00"),
+       {pozycjaBestii("1", "LimitZobowiazan=35.00"), pozycjaBestii("1.1.2", "LimitZobowiazan=15.00"),
+        pozycjaBestii("1.2.1", "LimitZobowiazan=20.00"),
         pozycjaBestii("1.1.2", "") + z1 + QStringLiteral("LimitZobowiazan=15.00")}},
   };
   for (const Przypadek& p : przypadki) {
     SCOPED_TRACE(p.nazwa);
     ustawienia(p.zrPozBudz);
-    DB().execute(QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('3717', 0, 'Limity', :P) "
-                                "MATCHING (KOD, IDPAR)"),
-                 {{QStringLiteral("P"), p.limitZBudzetu ? 1 : 0}});
+    DB().execute(
+        QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('3717', 0, 'Limity', :P) "
+                       "MATCHING (KOD, IDPAR)"),
+        {{QStringLiteral("P"), p.limitZBudzetu ? 1 : 0}});
     TBestiaWPF b(DB());
     EXPECT_EQ(b.LimitZBudzetu, p.limitZBudzetu);
     naglowek(b);
@@ -288,7 +326,8 @@ TEST_F(PrzedsiewzieciaBestii, AMissingLimitSourceFailsTheDocumentAndKeepsTheOldF
     EXPECT_FALSE(eksportBudzet->isActive());
     EXPECT_FALSE(eksportLimity->isActive());
   }
-  EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files), (QStringList{QStringLiteral("Korvex.ini"), QStringLiteral("WPF_nr_przedsiewziecia.xml")}));
+  EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("Korvex.ini"), QStringLiteral("WPF_nr_przedsiewziecia.xml")}));
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -305,9 +344,10 @@ TEST_F(PrzedsiewzieciaBestii, DialogWritesTheUndertakingsWithTheResolutionsForec
       const int w = wersja(idUchwaly);
       kwotaRoku(pozycja(w, QStringLiteral("A120")), 2025, "1234.5");
       DB().execute(QStringLiteral("UPDATE KX_S_WPF SET KOD_BESTIA = '1' WHERE ID = 'A120'"));
-      DB().execute(QStringLiteral("INSERT INTO KX_WPF_PROG (ID_WPF_PROG, NR, ROK, ROK_OD, ROK_DO, STATUS, WERSJA, ID_UCHWALY, "
-                                  "DLUGRECZNIE, DLUGWYKRECZNIE) VALUES (0, 'W2', '2025', '2025', '2040', 11, 2, :U, 0, 0)"),
-                   {{QStringLiteral("U"), idUchwaly}});
+      DB().execute(
+          QStringLiteral("INSERT INTO KX_WPF_PROG (ID_WPF_PROG, NR, ROK, ROK_OD, ROK_DO, STATUS, WERSJA, ID_UCHWALY, "
+                         "DLUGRECZNIE, DLUGWYKRECZNIE) VALUES (0, 'W2', '2025', '2025', '2040', 11, 2, :U, 0, 0)"),
+          {{QStringLiteral("U"), idUchwaly}});
       DB().commit();
     }
     TfrmWPFBestia okno;
@@ -321,16 +361,17 @@ TEST_F(PrzedsiewzieciaBestii, DialogWritesTheUndertakingsWithTheResolutionsForec
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("Zakończono eksport do bestii"));
     boxes.clear();
     const QStringList l = przeczytaj(plik);
-    for (const QString& s : {glowny + QStringLiteral("Naglowek/Jednostka/Regon=123456789"),
-                             glowny + QStringLiteral("Naglowek/Kategoria=ProjektWPF"),
-                             glowny + QStringLiteral("Naglowek/RokBudzetowy=2025"),
-                             glowny + QStringLiteral("Naglowek/DataWejscia=2025-02-01"),
-                             glowny + QStringLiteral("Naglowek/OstRokLimituWydatkowWPF=2030"),
-                             glowny + QStringLiteral("Naglowek/OstRokPrognozyDluguWPF=") +
-                                 (zWersja ? QStringLiteral("2030") : QString()),
-                             pozycjaBestii("1.1.2", "Naklady=1000000.00")})
+    for (const QString& s :
+         {glowny + QStringLiteral("Naglowek/Jednostka/Regon=123456789"),
+          glowny + QStringLiteral("Naglowek/Kategoria=ProjektWPF"),
+          glowny + QStringLiteral("Naglowek/RokBudzetowy=2025"),
+          glowny + QStringLiteral("Naglowek/DataWejscia=2025-02-01"),
+          glowny + QStringLiteral("Naglowek/OstRokLimituWydatkowWPF=2030"),
+          glowny + QStringLiteral("Naglowek/OstRokPrognozyDluguWPF=") + (zWersja ? QStringLiteral("2030") : QString()),
+          pozycjaBestii("1.1.2", "Naklady=1000000.00")})
       EXPECT_TRUE(l.contains(s)) << s.toStdString();
-    EXPECT_EQ(l.filter(QStringLiteral("/Zalaczniki/WPF/Pozycja[Symbol=1]/Prognoza[Rok=2025]=1234.50")).size(), zWersja ? 1 : 0);
+    EXPECT_EQ(l.filter(QStringLiteral("/Zalaczniki/WPF/Pozycja[Symbol=1]/Prognoza[Rok=2025]=1234.50")).size(),
+              zWersja ? 1 : 0);
   }
 }
 
@@ -358,7 +399,8 @@ TEST_F(PrzedsiewzieciaBestii, DialogInForecastModeWritesTheOpenVersion) {
   EXPECT_EQ(boxes.shown().back().title, QStringLiteral("INFORMACJA"));
   const QStringList l = przeczytaj(plik);
   const QString glowny = QStringLiteral("DokumentPlanistyczny[Wersja=1.0]/Dokument/");
-  for (const QString& s : {glowny + QStringLiteral("Naglowek/Kategoria=ZmianaWPF"), glowny + QStringLiteral("Naglowek/Numer=12/2024 projekt"),
+  for (const QString& s : {glowny + QStringLiteral("Naglowek/Kategoria=ZmianaWPF"),
+                           glowny + QStringLiteral("Naglowek/Numer=12/2024 projekt"),
                            glowny + QStringLiteral("Naglowek/OstRokPrognozyDluguWPF=2030"),
                            glowny + QStringLiteral("Zalaczniki/WPF/Pozycja[Symbol=1]/Prognoza[Rok=2026]=-12.00")})
     EXPECT_TRUE(l.contains(s)) << s.toStdString();
@@ -368,8 +410,9 @@ TEST_F(PrzedsiewzieciaBestii, DialogInForecastModeWritesTheOpenVersion) {
 // A failed export shows its error alone and leaves the earlier document as it was.
 TEST_F(PrzedsiewzieciaBestii, DialogShowsOnlyTheErrorOfAFailedExport) {
   uchwalaBiezaca();
-  DB().execute(QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('3717', 0, 'Limity', 1) "
-                              "MATCHING (KOD, IDPAR)"));
+  DB().execute(
+      QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, OPIS, PARNUM) VALUES ('3717', 0, 'Limity', 1) "
+                     "MATCHING (KOD, IDPAR)"));
   dane.EksportBudzet = nullptr;
   UstawDanePrzedsiewziecWPI(&dane);
   const QString plik = folderBestii() + QStringLiteral("/WPF_nr_przedsiewziecia.xml");
