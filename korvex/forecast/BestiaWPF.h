@@ -1,7 +1,15 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QVariant>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
+
+class QXmlStreamWriter;
+struct TDanePrzedsiewziecWPI;
 
 namespace db {
 class Connection;
@@ -9,11 +17,15 @@ class Dataset;
 }  // namespace db
 
 // The forecast as the planning document "DokumentPlanistyczny" of the Ministry's reporting
-// system: the header and the forecast attachment "WPF". Its inputs are set field by field; the
-// file is written whole or not at all.
+// system: the header, the forecast attachment "WPF" and the undertakings attachment
+// "PrzedsiewzieciaWPF". Its inputs are set field by field; the file is written whole or not at all.
 class TBestiaWPF {
  public:
+  // Reads whether commitment limits come from the budget (CONF "3717" with PARNUM 1).
   explicit TBestiaWPF(db::Connection& polaczenie);
+  virtual ~TBestiaWPF();
+  TBestiaWPF(const TBestiaWPF&) = delete;
+  TBestiaWPF& operator=(const TBestiaWPF&) = delete;
 
   QString NazwaJednostki, TypJednostki, Regon;
   QString WK, PK, GK, GT, PT;
@@ -28,6 +40,22 @@ class TBestiaWPF {
   db::Dataset* Zakres = nullptr;
   bool ZalacznikWPF = false;
 
+  // The undertakings of the investment-plan editor (see TDanePrzedsiewziecWPI for the columns).
+  db::Dataset* Przedsiewziecia = nullptr;
+  db::Dataset* BudzetZadan = nullptr;
+  db::Dataset* LimityZadan = nullptr;
+  db::Dataset* Jednostki = nullptr;
+  db::Dataset* PlanyZadan = nullptr;
+  db::Dataset* EksportBudzet = nullptr;
+  db::Dataset* EksportLimityPlanowane = nullptr;
+  bool ZalacznikPrzedsiewziec = false;
+  bool LimitZBudzetu = false;
+  void UstawDanePrzedsiewziec(const TDanePrzedsiewziecWPI& dane);
+
+  // The commitment limit of an undertaking in ten-thousandths: from the budget and the planned
+  // limits with LimitZBudzetu, else from LimityZadan. Valid while the document is being built.
+  virtual std::int64_t LimitZobowiazanZadania(const QVariant& idZadania);
+
   // Writes beside the file and takes its name only when the document is complete; an error
   // (AppError, DbError) leaves an existing file as it was.
   void ZapiszDoPliku(const QString& plik);
@@ -40,6 +68,14 @@ class TBestiaWPF {
   std::function<void(const QString& symbol)> PoPozycji;
 
  private:
+  struct Przedsiewziecie;
+  using Tabela = std::map<int, std::int64_t>;  // ten-thousandths by year
   QString WartoscWykonania(const QVariant& id, int rok, const QString& okres);
+  void ZalacznikPrzedsiewziecia(QXmlStreamWriter& x);
+  std::vector<Przedsiewziecie> CzytajPrzedsiewziecia();
+  static void Limity(QXmlStreamWriter& x, const Tabela& t);
   db::Connection& c_;
+  // ID_ZADANIA -> SUMA of the three limit sources, filled while the document is built
+  QHash<QString, std::int64_t> limityZadan_, eksportBudzet_, eksportLimity_;
+  bool indeksyGotowe_ = false;
 };

@@ -29,6 +29,6 @@ void EksportWnioskowWPF();  // fmWPFWymiana.cpp
 }  // namespace fmWPFWnioskiEksport
 
 namespace fmWPFBestia {
-void PokazEksportDoBestiiWPF();            // fmWPFBestiaWejscie.cpp
-void PokazEksportDoBestiiPrzedsiewziec();  // fmWPFBestiaWejscie.cpp
+void PokazEksportDoBestiiWPF();            // fmWPFBestia.cpp
+void PokazEksportDoBestiiPrzedsiewziec();  // fmWPFBestia.cpp
 }  // namespace fmWPFBestia

@@ -609,3 +609,11 @@ bool TdtmWPF::Zapisz(bool pokazBledy) {
   FZmieniony = false;
   return true;
 }
+
+namespace {
+TdtmWPF* gDtmWPF = nullptr;
+}  // namespace
+
+TdtmWPF* dtmWPF() { return gDtmWPF; }
+
+void UstawDtmWPF(TdtmWPF* modul) { gDtmWPF = modul; }

@@ -141,3 +141,8 @@ class TdtmWPF {
 
   QHash<QString, int> pozycje_;  // dictionary ID -> position IDD in the version
 };
+
+// The forecast module of the open forecast window (the window sets it while it is shown), or
+// nullptr; the Ministry export dialog and the indicator windows work on it.
+TdtmWPF* dtmWPF();
+void UstawDtmWPF(TdtmWPF* modul);

@@ -4,10 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include "korvex/forecast/BestiaWPF.h"
+#include "korvex/forecast/tests/DokumentBestiiPomoc.h"
 #include "korvex/forecast/tests/WersjaWPFPomoc.h"
 #include "platform/db/MemTable.h"
 #include "platform/sys/AppError.h"
@@ -15,44 +14,8 @@
 
 namespace {
 
-QByteArray zawartosc(const QString& plik) {
-  QFile f(plik);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The element names and texts of the document as libxml2 reads it: one line per element with a
-// text ("Dokument/Naglowek/Numer=12/2024") or attribute ("...Pozycja[Symbol=1]").
-void linie(xmlNode* w, const QString& sciezka, QStringList& out) {
-  for (xmlNode* n = w; n; n = n->next) {
-    if (n->type != XML_ELEMENT_NODE) continue;
-    QString nazwa = sciezka + QString::fromUtf8(reinterpret_cast<const char*>(n->name));
-    for (xmlAttr* a = n->properties; a; a = a->next) {
-      xmlChar* v = xmlNodeGetContent(a->children);
-      nazwa += QStringLiteral("[%1=%2]").arg(QString::fromUtf8(reinterpret_cast<const char*>(a->name)),
-                                             QString::fromUtf8(reinterpret_cast<const char*>(v)));
-      xmlFree(v);
-    }
-    bool liscie = true;
-    for (xmlNode* d = n->children; d; d = d->next) liscie = liscie && d->type != XML_ELEMENT_NODE;
-    if (liscie) {
-      xmlChar* t = xmlNodeGetContent(n);
-      out << nazwa + QLatin1Char('=') + QString::fromUtf8(reinterpret_cast<const char*>(t));
-      xmlFree(t);
-    } else {
-      linie(n->children, nazwa + QLatin1Char('/'), out);
-    }
-  }
-}
-
-QStringList przeczytaj(const QString& plik) {
-  xmlDoc* d = xmlReadFile(plik.toLocal8Bit().constData(), nullptr, XML_PARSE_NONET);
-  if (!d) return {QStringLiteral("<not XML>")};
-  QStringList out;
-  out << QString::fromUtf8(reinterpret_cast<const char*>(d->encoding ? d->encoding : BAD_CAST "?"));
-  linie(xmlDocGetRootElement(d), {}, out);
-  xmlFreeDoc(d);
-  return out;
-}
+using bestiatest::przeczytaj;
+using bestiatest::zawartosc;
 
 // Rows A100 ("1", with execution values), A110 ("1.1", no execution row) and A120 (no code).
 class BestiaWPF : public wpftest::WersjaWPFTest {

@@ -1,0 +1,9 @@
+#include "korvex/forecast/DanePrzedsiewziecWPI.h"
+
+namespace {
+TDanePrzedsiewziecWPI* gDanePrzedsiewziecWPI = nullptr;
+}  // namespace
+
+TDanePrzedsiewziecWPI* DanePrzedsiewziecWPI() { return gDanePrzedsiewziecWPI; }
+
+void UstawDanePrzedsiewziecWPI(TDanePrzedsiewziecWPI* dane) { gDanePrzedsiewziecWPI = dane; }
