@@ -165,6 +165,7 @@ void TfrmBudzetJ::zbudujOkno() {
   TabWnioskiInfo = new QWidget;
   lblInfoWniosku = new QLabel(TabWnioskiInfo);
   (new QVBoxLayout(TabWnioskiInfo))->addWidget(lblInfoWniosku);
+  zbudujInformacjeWniosku();
   tabWersionInfo = new QWidget;
   lblInfoWersji = new QLabel(tabWersionInfo);
   lblInfoWersji->setObjectName(QStringLiteral("lblInfoWersji"));
@@ -415,6 +416,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   FlowPanelEditWn = new QWidget(pw);
   FlowPanelEditWn->setObjectName(QStringLiteral("FlowPanelEditWn"));
   lw->addWidget(FlowPanelEditWn);
+  zbudujPanelEdycjiWniosku();
   auto* przyciski = new QGridLayout;
   ScrollNewW = przycisk("ScrollNewW", "Nowy wniosek", pw);
   BtZatwWniosek = przycisk("BtZatwWniosek", "Zatwierdź", pw);
@@ -1201,6 +1203,7 @@ void TfrmBudzetJ::poZmianieWniosku() {
     dtm_->qryBudzetJ.setParam(QStringLiteral("ID_UCHWALY"), calkowita(okno_.IdWniosku));
     dtm_->qryBudzetJ.open();
   });
+  pokazDaneWniosku();
   odswiezNaglowek();
   UstawPrzyciskiWgUprawnien();
 }
