@@ -11,13 +11,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/dmUzytkownicy.h"
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
 #include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/fmDBRichEditor.h"
-#include "korvex/shell/uConstSlw.h"
 
 namespace {
 
@@ -36,16 +34,6 @@ class OknoWnioskow : public BudzetJDbTest {
     okno.reset();
     UstawParamsKX(nullptr);
     BudzetJDbTest::TearDown();
-  }
-  // A logged account with the listed codes granted for reading and writing.
-  void prawa(const QStringList& kody) {
-    QByteArray bity = uConstSlw::PustePrawa();
-    for (const QString& k : kody) {
-      const int b = uzyt::BitFunkcji(k);
-      ASSERT_GE(b, 0) << k.toStdString();
-      dmUzytkownicy::UstawBit(bity, b, true);
-    }
-    zalogujZBitami(bity);
   }
   int wniosek(const QString& nr, int status = 1) {
     const int id = DB().value(QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, PODTYP, NR_W, "
@@ -85,7 +73,7 @@ class OknoWnioskow : public BudzetJDbTest {
 };
 
 TEST_F(OknoWnioskow, TheEditPanelWritesEachChangeOfTheSelectedRequest) {
-  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("I_JB")});
+  zalogujZKodami({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("I_JB")});
   const int id = wniosek(QStringLiteral("1/2024"));
   wniosek(QStringLiteral("2/2024"));
   const int rada =
@@ -146,7 +134,7 @@ TEST_F(OknoWnioskow, TheEditPanelWritesEachChangeOfTheSelectedRequest) {
 }
 
 TEST_F(OknoWnioskow, TheInformationPageShowsThePeopleAndEditsTheTexts) {
-  prawa({QStringLiteral("P_W"), QStringLiteral("P_Wu"), QStringLiteral("I_JB")});
+  zalogujZKodami({QStringLiteral("P_W"), QStringLiteral("P_Wu"), QStringLiteral("I_JB")});
   const int id = wniosek(QStringLiteral("1/2024"));
   sql(QStringLiteral("UPDATE KX_WNIOSKI SET TRESC_W='stara treść' WHERE ID_WNIOSKU=:ID"), {{QStringLiteral("ID"), id}});
   TfrmBudzetJ& o = otworzOkno();
