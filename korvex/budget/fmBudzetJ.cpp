@@ -111,6 +111,7 @@ TfrmBudzetJ::TfrmBudzetJ(int tryb, QWidget* parent)
 }
 
 TfrmBudzetJ::~TfrmBudzetJ() {
+  niszczenie_ = true;
   qApp->removeEventFilter(this);
   if (gOknoBudzetuJ == this) gOknoBudzetuJ = nullptr;
   dsWnioski_.reset();
@@ -1603,6 +1604,8 @@ bool TfrmBudzetJ::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     chkPokazNiezgodnosci->setChecked(!chkPokazNiezgodnosci->isChecked());
     return true;
   }
+  if (strona == tabWnioski && (key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::NoModifier)
+    return PotwierdzPoleWniosku();
   if (strona != tabBJPoz && strona != TabPrzyRoz) return false;
   db::MemTable& t = Pozycje->memBudzet_J_POZ;
   QWidget* fokus = QApplication::focusWidget();

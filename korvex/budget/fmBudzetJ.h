@@ -275,6 +275,9 @@ class TfrmBudzetJ : public QDialog {
   void pokazDaneWniosku();
   void zapiszPoleWniosku(const QString& pole, const QVariant& wartosc);
   void edytujTekstWniosku(const QString& pole, const QString& tytul);
+  // Enter in a field of the request page confirms that field (the new number: "OK") instead of
+  // pressing the window's default button; false when the focus is elsewhere.
+  bool PotwierdzPoleWniosku();
   void odswiezNaglowek();
   void wstawPozycje(bool naKoncu);
   bool moznaWstawiac() const;
@@ -297,6 +300,8 @@ class TfrmBudzetJ : public QDialog {
   bool zamykanie_ = false;
   bool zmianaStrony_ = false;
   bool zapisujeWniosek_ = false;
+  // set first in the destructor: the children that lose the focus then find no datasets
+  bool niszczenie_ = false;
   QWidget* stronaBiezaca_ = nullptr;
   dmBudzetJ::TOknoBudzetuJ okno_;
   std::unique_ptr<db::DataChangeLink> dsWnioski_, dsPozycje_;

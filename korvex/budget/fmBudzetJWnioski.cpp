@@ -1,5 +1,6 @@
 // The request page of the unit-plan window: the new-request band, the state boxes and the
 // actions on the selected request. The rules themselves live in BudzetJWnioski.
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,10 +134,12 @@ void TfrmBudzetJ::zbudujPanelEdycjiWniosku() {
   h->addWidget(Ed_Decydent, 1);
 
   connect(Ed_Numer, &QLineEdit::editingFinished, this, [this] {
+    if (niszczenie_) return;
     if (Ed_Numer->text().trimmed() != wniosek("NR_W").toString().trimmed())
       zapiszPoleWniosku(QStringLiteral("NR_W"), Ed_Numer->text());
   });
   auto data = [this](const QDate& d) {
+    if (niszczenie_) return;
     const QDate stara = wniosek("DATA_W").toDate();
     const QDate nowa = d > kBezDaty ? d : QDate();
     if (nowa != stara) zapiszPoleWniosku(QStringLiteral("DATA_W"), nowa.isValid() ? QVariant(nowa) : QVariant());
@@ -144,10 +147,12 @@ void TfrmBudzetJ::zbudujPanelEdycjiWniosku() {
   connect(Ed_Data, &QDateEdit::editingFinished, this, [this, data] { data(Ed_Data->date()); });
   connect(Ed_Data->calendarWidget(), &QCalendarWidget::clicked, this, data);
   connect(Ed_Podtyp, &QComboBox::activated, this, [this] {
+    if (niszczenie_) return;
     if (Ed_Podtyp->currentData().toInt() != wnLiczba(wniosek("PODTYP")))
       zapiszPoleWniosku(QStringLiteral("PODTYP"), Ed_Podtyp->currentData());
   });
   connect(Ed_Decydent, &QComboBox::activated, this, [this] {
+    if (niszczenie_) return;
     if (wnLiczba(Ed_Decydent->currentData()) != wnLiczba(wniosek("ID_DECYD")))
       zapiszPoleWniosku(QStringLiteral("ID_DECYD"), Ed_Decydent->currentData());
   });
@@ -254,6 +259,24 @@ void TfrmBudzetJ::zapiszPoleWniosku(const QString& pole, const QVariant& wartosc
     pokazWniosek(id);
   });
   zapisujeWniosek_ = false;
+}
+
+bool TfrmBudzetJ::PotwierdzPoleWniosku() {
+  QWidget* f = QApplication::focusWidget();
+  if (!f) return false;
+  if (f == Ed_Numer_NEW) {
+    BtNewWniosek->click();
+    return true;
+  }
+  if (f == Ed_Numer) {
+    emit Ed_Numer->editingFinished();
+    return true;
+  }
+  if (f == Ed_Data || f->parentWidget() == Ed_Data) {
+    emit Ed_Data->editingFinished();
+    return true;
+  }
+  return false;
 }
 
 void TfrmBudzetJ::edytujTekstWniosku(const QString& pole, const QString& tytul) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,6 +171,31 @@ TEST_F(OknoWnioskow, TheInformationPageShowsThePeopleAndEditsTheTexts) {
     EXPECT_EQ((o.*p.pasmo)->toPlainText().trimmed(), tekst);
   }
   EXPECT_TRUE(o.lblZmienial->text().startsWith(QStringLiteral("Jan Kowalski, ")));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(OknoWnioskow, EnterConfirmsTheNumberFieldsNotTheUnitSearch) {
+  zalogujZKodami({QStringLiteral("P_W"), QStringLiteral("P_Wn"), QStringLiteral("I_JB")});
+  TfrmBudzetJ& o = otworzOkno();
+  o.activateWindow();
+  QApplication::processEvents();
+  auto enter = [](QWidget* w) {
+    w->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w);
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &k);
+    QApplication::processEvents();
+  };
+  o.ScrollNewW->click();
+  o.Ed_Numer_NEW->setText(QStringLiteral("5/2024"));
+  enter(o.Ed_Numer_NEW);
+  ASSERT_EQ(DB().value(QStringLiteral("SELECT COUNT(*) FROM KX_WNIOSKI WHERE NR_W='5/2024'")).toInt(), 1);
+  EXPECT_FALSE(o.BandNewW->isVisible());
+  const int id = o.qryWnioski.fieldByName(QStringLiteral("ID_WNIOSKU")).asInteger();
+  o.Ed_Numer->setText(QStringLiteral("6/2024"));
+  enter(o.Ed_Numer);
+  EXPECT_EQ(zapisane(id, "NR_W").toString().trimmed(), QStringLiteral("6/2024"));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
