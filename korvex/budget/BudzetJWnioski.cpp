@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 #include "korvex/budget/BudzetJPozycje.h"
@@ -10,6 +11,7 @@
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
+#include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlQuery.h"
@@ -160,6 +162,76 @@ bool NumerWolny(db::Connection& db, int idJB, const QString& rokB, const QString
                         {QStringLiteral("R"), rokB},
                         {QStringLiteral("NR"), nr},
                         {QStringLiteral("ID"), idWniosku}})) == 0;
+}
+
+bool ZapiszPole(db::Connection& db, int idWniosku, const QString& pole, const QVariant& wartosc) {
+  static const QStringList panel{QStringLiteral("NR_W"), QStringLiteral("DATA_W"), QStringLiteral("PODTYP"),
+                                 QStringLiteral("ID_DECYD")};
+  static const QStringList teksty{QStringLiteral("TRESC_W"), QStringLiteral("UWAGI"), QStringLiteral("UWAGIJST")};
+  const QString p = pole.toUpper();
+  if (!panel.contains(p) && !teksty.contains(p))
+    throw std::invalid_argument("ZapiszPole: not a field of the request's panel: " + pole.toStdString());
+  QVariant v;
+  if (p == QLatin1String("NR_W")) {
+    v = wartosc.toString().trimmed();
+  } else if (p == QLatin1String("DATA_W")) {
+    if (!wartosc.isNull() && wartosc.toDate().isValid()) v = wartosc.toDate();
+  } else if (p == QLatin1String("PODTYP")) {
+    if (calk(wartosc) != 2 && calk(wartosc) != 3)
+      throw std::invalid_argument("ZapiszPole: subtype " + wartosc.toString().toStdString());
+    v = calk(wartosc);
+  } else if (p == QLatin1String("ID_DECYD")) {
+    if (calk(wartosc) > 0) v = calk(wartosc);
+  } else {
+    QString t = wartosc.toString();
+    const qsizetype nul = t.indexOf(QChar(0));
+    if (nul >= 0) t.truncate(nul);
+    v = t;
+  }
+  const QVariantMap w = wniosek(db, idWniosku);
+  if (w.isEmpty()) return ostrzez(kBrakWnioskow), false;
+  // another workstation may have decided the request since the panel was filled
+  if (panel.contains(p) && !Otwarty(status(w)))
+    return ostrzez(QStringLiteral("Wniosek jest już rozpatrzony lub przeniesiony do archiwum. Nie można go zmienić.")),
+           false;
+  if (p == QLatin1String("NR_W") && v.toString().isEmpty())
+    return ostrzez(QStringLiteral("Numer wniosku nie może być pusty.")), false;
+  return BudzetJWersje::JednaTransakcja(db, [&] {
+    if (p == QLatin1String("NR_W")) {
+      const int idJB = calk(w.value(QStringLiteral("ID_JB")));
+      if (!dmMain::WykonajSQL(QStringLiteral("UPDATE KX_S_JB SET ID_JB = ID_JB WHERE ID_JB = :ID"), true, false,
+                              {{QStringLiteral("ID"), idJB}}))
+        throw SilentAbort();
+      if (!NumerWolny(db, idJB, tekst(w.value(QStringLiteral("ROKB"))), v.toString(), idWniosku)) {
+        ostrzez(QStringLiteral("Wniosek o numerze \"%1\" już istnieje w jednostce.").arg(v.toString()));
+        throw SilentAbort();
+      }
+    }
+    QVariantMap q = znacznik(idWniosku);
+    q.insert(QStringLiteral("V"), v);
+    db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET ") + p +
+                   QStringLiteral("=:V, LASTMODIFY=:T, LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"),
+               q);
+  });
+}
+
+Osoby OsobyWniosku(db::Connection& db, int idWniosku) {
+  const QVariantMap w = wniosek(db, idWniosku);
+  auto osoba = [&](const char* kto, const char* kiedy, bool czas) {
+    const QVariant id = w.value(QLatin1String(kto)), d = w.value(QLatin1String(kiedy));
+    QStringList t;
+    if (!id.isNull())
+      t << tekst(db.value(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(COALESCE(IMIE, '') || ' ' || COALESCE(NAZWISKO, "
+                                         "'')), ''), TRIM(USERID)) FROM USER_ WHERE ID=:ID"),
+                          {{QStringLiteral("ID"), id}}));
+    if (!d.isNull())
+      t << (czas ? d.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                 : d.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    t.removeAll(QString());
+    return t.join(QStringLiteral(", "));
+  };
+  return {osoba("STARTOPER", "DATAROZP", false), osoba("ZATWOPER", "DATAZATW", false),
+          osoba("WERYFOPER", "DATAWERYF", true), osoba("LASTOPERMOD", "LASTMODIFY", true)};
 }
 
 int NowyWniosek(db::Connection& db, int idJB, const QString& rokB, const QString& nr, bool kopiuj, int idZrodla) {
@@ -402,9 +474,13 @@ bool WlaczDoUchwaly(db::Connection& db, int idWniosku, int idUchwaly) {
   return BudzetJWersje::JednaTransakcja(
       db,
       [&] {
+        // gone before an error is shown, however the work ends
+        fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Włącznie wniosku do uchwały ..."), true);
+        fmCzekajObliczenia::UstawKrokiCzekaj(3);
         std::vector<int> wersje = wersjePlanu(db, idJB, idUchwaly);
         if (wersje.empty()) wersje.push_back(BudzetJWersje::NowaWersja(db, 0, idJB, idUchwaly));
         if (wersja) scal(db, wersja, wersje, 1);
+        fmCzekajObliczenia::KrokCzekaj();
         QVariantMap p = znacznik(idWniosku);
         p.insert(QStringLiteral("U"), idUchwaly);
         db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET STATUS=9, DECYZJAJST=:T, DECYZJAJST_OPER=:O, ID_UCHWALY=:U, "
@@ -414,9 +490,12 @@ bool WlaczDoUchwaly(db::Connection& db, int idWniosku, int idUchwaly) {
         p.remove(QStringLiteral("U"));
         p.insert(QStringLiteral("ID"), wersja);
         db.execute(QStringLiteral("UPDATE KX_WNIOSEK_J SET STATUS=9, LASTMODIFY=:T, LASTOPERMOD=:O WHERE IDSPRAW=:ID"), p);
+        fmCzekajObliczenia::KrokCzekaj();
+        fmCzekajObliczenia::ZmienTekstCzekaj(QStringLiteral("Zatwierdzanie zadań ..."));
         if (calk(db.value(QStringLiteral("select count(*)as ILOSC from KX_ZADANIA z where  z.ID_UCHWALY=:ID_UCHWALY "),
                           {{QStringLiteral("ID_UCHWALY"), wersja}})) == 0)
           ZatwierdzZadaniaWersji(db, 1, wersja, 0);
+        fmCzekajObliczenia::KrokCzekaj();
       },
       kBladWlaczania);
 }
@@ -441,7 +520,10 @@ bool UsunZUchwaly(db::Connection& db, int idWniosku) {
   return BudzetJWersje::JednaTransakcja(
       db,
       [&] {
+        fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Usuwanie wniosku z uchwały ..."), true);
+        fmCzekajObliczenia::UstawKrokiCzekaj(2);
         if (wersja) scal(db, wersja, wersjePlanu(db, calk(w.value(QStringLiteral("ID_JB"))), idUchwaly), -1);
+        fmCzekajObliczenia::KrokCzekaj();
         QVariantMap p = znacznik(idWniosku);
         db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET STATUS=1, DECYZJAJST=NULL, DECYZJAJST_OPER=NULL, "
                                   "ID_UCHWALY=NULL, LASTMODIFY=:T, LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"),
@@ -458,6 +540,7 @@ bool UsunZUchwaly(db::Connection& db, int idWniosku) {
         while (s.next()) wersjeWniosku.push_back(calk(s.value(0)));
         s.close();
         for (const int v : wersjeWniosku) UsunZatwierdzoneZadaniaWersji(db, v, 0);
+        fmCzekajObliczenia::KrokCzekaj();
       },
       kBladWlaczania);
 }

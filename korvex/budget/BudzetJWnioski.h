@@ -55,6 +55,22 @@ int NowyWniosek(db::Connection& db, int idJB, const QString& rokB, const QString
 // Whether no other request of the unit and year holds the number (exact comparison).
 bool NumerWolny(db::Connection& db, int idJB, const QString& rokB, const QString& nr, int idWniosku);
 
+// One field of the request as the edit panel and the text bands change it: "NR_W", "DATA_W"
+// (null: no date), "PODTYP" (2 or 3), "ID_DECYD" (null: none), "TRESC_W", "UWAGI", "UWAGIJST"
+// (cut at the first NUL). Written with the last change and its author as one transaction. The
+// panel's fields belong to open requests only; a number is checked under the unit's lock, and
+// one that another request of the unit and year holds is refused with its message. True when
+// written; false when refused (message shown) or failed (rolled back, error shown).
+bool ZapiszPole(db::Connection& db, int idWniosku, const QString& pole, const QVariant& wartosc);
+
+// "Informacje dodatkowe": who made, approved, verified and last changed the request, each as
+// "name, date"; empty when not done. Names are the users' first names and surnames (the login
+// when they have none).
+struct Osoby {
+  QString sporzadzil, zatwierdzil, zweryfikowal, zmienial;
+};
+Osoby OsobyWniosku(db::Connection& db, int idWniosku);
+
 // ---- free funds
 // Commitment by budget line (KluczLinii); lines not in it count as 0.
 using Zaangazowanie = QHash<QString, Currency>;

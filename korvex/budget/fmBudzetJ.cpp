@@ -111,6 +111,7 @@ TfrmBudzetJ::TfrmBudzetJ(int tryb, QWidget* parent)
 }
 
 TfrmBudzetJ::~TfrmBudzetJ() {
+  niszczenie_ = true;
   qApp->removeEventFilter(this);
   if (gOknoBudzetuJ == this) gOknoBudzetuJ = nullptr;
   dsWnioski_.reset();
@@ -165,6 +166,7 @@ void TfrmBudzetJ::zbudujOkno() {
   TabWnioskiInfo = new QWidget;
   lblInfoWniosku = new QLabel(TabWnioskiInfo);
   (new QVBoxLayout(TabWnioskiInfo))->addWidget(lblInfoWniosku);
+  zbudujInformacjeWniosku();
   tabWersionInfo = new QWidget;
   lblInfoWersji = new QLabel(tabWersionInfo);
   lblInfoWersji->setObjectName(QStringLiteral("lblInfoWersji"));
@@ -415,6 +417,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   FlowPanelEditWn = new QWidget(pw);
   FlowPanelEditWn->setObjectName(QStringLiteral("FlowPanelEditWn"));
   lw->addWidget(FlowPanelEditWn);
+  zbudujPanelEdycjiWniosku();
   auto* przyciski = new QGridLayout;
   ScrollNewW = przycisk("ScrollNewW", "Nowy wniosek", pw);
   BtZatwWniosek = przycisk("BtZatwWniosek", "Zatwierdź", pw);
@@ -1201,6 +1204,7 @@ void TfrmBudzetJ::poZmianieWniosku() {
     dtm_->qryBudzetJ.setParam(QStringLiteral("ID_UCHWALY"), calkowita(okno_.IdWniosku));
     dtm_->qryBudzetJ.open();
   });
+  pokazDaneWniosku();
   odswiezNaglowek();
   UstawPrzyciskiWgUprawnien();
 }
@@ -1600,6 +1604,8 @@ bool TfrmBudzetJ::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     chkPokazNiezgodnosci->setChecked(!chkPokazNiezgodnosci->isChecked());
     return true;
   }
+  if (strona == tabWnioski && (key == Qt::Key_Return || key == Qt::Key_Enter) && m == Qt::NoModifier)
+    return PotwierdzPoleWniosku();
   if (strona != tabBJPoz && strona != TabPrzyRoz) return false;
   db::MemTable& t = Pozycje->memBudzet_J_POZ;
   QWidget* fokus = QApplication::focusWidget();

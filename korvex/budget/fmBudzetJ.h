@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDoubleSpinBox;
 class QGroupBox;
 class QAction;
@@ -26,6 +27,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QWidget;
 class TdtmBudzetJ;
+class TDBRichEdit;
 namespace db {
 class DataChangeLink;
 }
@@ -143,6 +145,10 @@ class TfrmBudzetJ : public QDialog {
   QPushButton *ScrollNewW, *BtZatwWniosek, *BtIncludeW, *BtExcludeW, *BtDiscardW, *BtWeryfW, *BtArchiveW,
       *SpeedButton5, *ButtonRefresh;
   QWidget* FlowPanelEditWn;
+  // the edit panel of the selected request; each change is written at once
+  QLineEdit* Ed_Numer = nullptr;
+  QDateEdit* Ed_Data = nullptr;  // its lowest date shows blank: no date
+  QComboBox *Ed_Podtyp = nullptr, *Ed_Decydent = nullptr;
   // "Nowy wniosek"
   QWidget* BandNewW = nullptr;
   QLineEdit* Ed_Numer_NEW = nullptr;
@@ -177,6 +183,13 @@ class TfrmBudzetJ : public QDialog {
   void BtArchiveWClick();
   // information pages
   QLabel *lblInfoWersji, *lblInfoWniosku;
+  // the request's people and its three texts
+  QLabel *lblSporzadzil = nullptr, *lblZatwierdzil = nullptr, *lblZweryfikowal = nullptr, *lblZmienial = nullptr;
+  TDBRichEdit *Ed_Tresc = nullptr, *Ed_Uwagi = nullptr, *Ed_UwagiJST = nullptr;
+  QPushButton *SpeedButtonTrescEdit = nullptr, *SpeedButtonUwagiEdit = nullptr, *SpeedButtonUwagiJSTEdit = nullptr;
+  void SpeedButtonTrescEditClick();
+  void SpeedButtonUwagiEditClick();
+  void SpeedButtonUwagiJSTEditClick();
   // "Dochody/Wydatki"
   QRadioButton *rbDochody, *rbWydatki, *rbStan, *rbPrzychody, *rbRozchody;
   QCheckBox *chkWgZadan, *cbZaang, *chkEdZadK, *chkPokazNiezgodnosci, *chkEdZadKPR;
@@ -256,6 +269,15 @@ class TfrmBudzetJ : public QDialog {
   void pokazWniosek(int idWniosku);
   // The state rule of the request page over the rights already applied.
   void UstawPrzyciskiWgStanuWniosku();
+  void zbudujPanelEdycjiWniosku();
+  void zbudujInformacjeWniosku();
+  // The edit panel and "Informacje dodatkowe" at the selected request.
+  void pokazDaneWniosku();
+  void zapiszPoleWniosku(const QString& pole, const QVariant& wartosc);
+  void edytujTekstWniosku(const QString& pole, const QString& tytul);
+  // Enter in a field of the request page confirms that field (the new number: "OK") instead of
+  // pressing the window's default button; false when the focus is elsewhere.
+  bool PotwierdzPoleWniosku();
   void odswiezNaglowek();
   void wstawPozycje(bool naKoncu);
   bool moznaWstawiac() const;
@@ -277,6 +299,9 @@ class TfrmBudzetJ : public QDialog {
   bool pokazane_ = false;
   bool zamykanie_ = false;
   bool zmianaStrony_ = false;
+  bool zapisujeWniosek_ = false;
+  // set first in the destructor: the children that lose the focus then find no datasets
+  bool niszczenie_ = false;
   QWidget* stronaBiezaca_ = nullptr;
   dmBudzetJ::TOknoBudzetuJ okno_;
   std::unique_ptr<db::DataChangeLink> dsWnioski_, dsPozycje_;

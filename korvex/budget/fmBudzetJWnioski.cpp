@@ -1,6 +1,11 @@
 // The request page of the unit-plan window: the new-request band, the state boxes and the
 // actions on the selected request. The rules themselves live in BudzetJWnioski.
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +19,12 @@
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/shell/MainProcedury.h"
+#include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/shell/fmDBRichEditor.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
 #include "platform/gui/DataError.h"
 #include "platform/gui/DbGrid.h"
 
@@ -84,6 +92,151 @@ void TfrmBudzetJ::UstawPrzyciskiWgStanuWniosku() {
   i(BtDiscardW, decyzje && otwarty);
   i(BtArchiveW, decyzje && otwarty);
   i(BtExcludeW, decyzje && status == BudzetJWnioski::StPrzyjety);
+  if (SpeedButtonTrescEdit) {
+    const bool jednostka = FPoziomJednostki == 5;
+    SpeedButtonTrescEdit->setEnabled(jest && FPrawoBJ == dmMain::DostepPelny);
+    SpeedButtonUwagiEdit->setEnabled(jest && jednostka && FPrawoUwagi == dmMain::DostepTak);
+    SpeedButtonUwagiJSTEdit->setEnabled(jest && jednostka && FPrawoUwagiJST == dmMain::DostepTak);
+  }
+}
+
+namespace {
+// The date edit's lowest date stands for a request without a date.
+const QDate kBezDaty(1900, 1, 1);
+}  // namespace
+
+void TfrmBudzetJ::zbudujPanelEdycjiWniosku() {
+  auto* h = new QHBoxLayout(FlowPanelEditWn);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(new QLabel(QStringLiteral("Numer"), FlowPanelEditWn));
+  Ed_Numer = new QLineEdit(FlowPanelEditWn);
+  Ed_Numer->setObjectName(QStringLiteral("Ed_Numer"));
+  Ed_Numer->setMaxLength(25);
+  h->addWidget(Ed_Numer, 1);
+  h->addWidget(new QLabel(QStringLiteral("Data"), FlowPanelEditWn));
+  Ed_Data = new QDateEdit(FlowPanelEditWn);
+  Ed_Data->setObjectName(QStringLiteral("Ed_Data"));
+  Ed_Data->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  Ed_Data->setMinimumDate(kBezDaty);
+  Ed_Data->setSpecialValueText(QStringLiteral(" "));
+  Ed_Data->setCalendarPopup(true);
+  h->addWidget(Ed_Data);
+  h->addWidget(new QLabel(QStringLiteral("Podtyp"), FlowPanelEditWn));
+  Ed_Podtyp = new QComboBox(FlowPanelEditWn);
+  Ed_Podtyp->setObjectName(QStringLiteral("Ed_Podtyp"));
+  Ed_Podtyp->addItem(QStringLiteral("uchwała"), 2);
+  Ed_Podtyp->addItem(QStringLiteral("zarządzenie"), 3);
+  h->addWidget(Ed_Podtyp);
+  h->addWidget(new QLabel(QStringLiteral("Decydent"), FlowPanelEditWn));
+  Ed_Decydent = new QComboBox(FlowPanelEditWn);
+  Ed_Decydent->setObjectName(QStringLiteral("Ed_Decydent"));
+  Ed_Decydent->setMinimumContentsLength(16);
+  h->addWidget(Ed_Decydent, 1);
+
+  connect(Ed_Numer, &QLineEdit::editingFinished, this, [this] {
+    if (niszczenie_) return;
+    if (Ed_Numer->text().trimmed() != wniosek("NR_W").toString().trimmed())
+      zapiszPoleWniosku(QStringLiteral("NR_W"), Ed_Numer->text());
+  });
+  auto data = [this](const QDate& d) {
+    if (niszczenie_) return;
+    const QDate stara = wniosek("DATA_W").toDate();
+    const QDate nowa = d > kBezDaty ? d : QDate();
+    if (nowa != stara) zapiszPoleWniosku(QStringLiteral("DATA_W"), nowa.isValid() ? QVariant(nowa) : QVariant());
+  };
+  connect(Ed_Data, &QDateEdit::editingFinished, this, [this, data] { data(Ed_Data->date()); });
+  connect(Ed_Data->calendarWidget(), &QCalendarWidget::clicked, this, data);
+  connect(Ed_Podtyp, &QComboBox::activated, this, [this] {
+    if (niszczenie_) return;
+    if (Ed_Podtyp->currentData().toInt() != wnLiczba(wniosek("PODTYP")))
+      zapiszPoleWniosku(QStringLiteral("PODTYP"), Ed_Podtyp->currentData());
+  });
+  connect(Ed_Decydent, &QComboBox::activated, this, [this] {
+    if (niszczenie_) return;
+    if (wnLiczba(Ed_Decydent->currentData()) != wnLiczba(wniosek("ID_DECYD")))
+      zapiszPoleWniosku(QStringLiteral("ID_DECYD"), Ed_Decydent->currentData());
+  });
+}
+
+void TfrmBudzetJ::zbudujInformacjeWniosku() {
+  auto* l = static_cast<QVBoxLayout*>(TabWnioskiInfo->layout());
+  lblInfoWniosku->setObjectName(QStringLiteral("lblInfoWniosku"));
+  auto* osoby = new QFormLayout;
+  const std::pair<QLabel*&, const char*> wiersze[] = {{lblSporzadzil, "Sporządził:"},
+                                                      {lblZatwierdzil, "Zatwierdził:"},
+                                                      {lblZweryfikowal, "Zweryfikował:"},
+                                                      {lblZmienial, "Ostatnio zmieniał:"}};
+  const char* nazwy[] = {"lblSporzadzil", "lblZatwierdzil", "lblZweryfikowal", "lblZmienial"};
+  int i = 0;
+  for (const auto& [lbl, tekst] : wiersze) {
+    lbl = new QLabel(TabWnioskiInfo);
+    lbl->setObjectName(QString::fromLatin1(nazwy[i++]));
+    osoby->addRow(QString::fromUtf8(tekst), lbl);
+  }
+  l->addLayout(osoby);
+  const struct {
+    TDBRichEdit*& ed;
+    QPushButton*& btn;
+    const char *tytul, *nazwaEd, *nazwaBtn;
+    void (TfrmBudzetJ::*klik)();
+  } pasma[] = {{Ed_Tresc, SpeedButtonTrescEdit, "Treść wniosku (uzasadnienie)", "Ed_Tresc", "SpeedButtonTrescEdit",
+                &TfrmBudzetJ::SpeedButtonTrescEditClick},
+               {Ed_Uwagi, SpeedButtonUwagiEdit, "Uwagi", "Ed_Uwagi", "SpeedButtonUwagiEdit",
+                &TfrmBudzetJ::SpeedButtonUwagiEditClick},
+               {Ed_UwagiJST, SpeedButtonUwagiJSTEdit, "Uwagi JST", "Ed_UwagiJST", "SpeedButtonUwagiJSTEdit",
+                &TfrmBudzetJ::SpeedButtonUwagiJSTEditClick}};
+  for (const auto& p : pasma) {
+    auto* band = new QGroupBox(QString::fromUtf8(p.tytul), TabWnioskiInfo);
+    auto* lb = new QHBoxLayout(band);
+    p.ed = new TDBRichEdit(band);
+    p.ed->setObjectName(QString::fromLatin1(p.nazwaEd));
+    // shown here, changed only through "Edytuj"
+    p.ed->UstawTylkoDoOdczytu(true);
+    lb->addWidget(p.ed, 1);
+    p.btn = new QPushButton(QStringLiteral("Edytuj"), band);
+    p.btn->setObjectName(QString::fromLatin1(p.nazwaBtn));
+    lb->addWidget(p.btn, 0, Qt::AlignTop);
+    l->addWidget(band, 1);
+    connect(p.btn, &QPushButton::clicked, this, [this, f = p.klik] { gui::runGuarded([this, f] { (this->*f)(); }); });
+  }
+}
+
+void TfrmBudzetJ::pokazDaneWniosku() {
+  if (!TrybWnioskow() || !Ed_Numer) return;
+  const bool jest = qryWnioski.isActive() && !qryWnioski.isEmpty();
+  {
+    const QSignalBlocker c1(Ed_Numer), c2(Ed_Data), c3(Ed_Podtyp), c4(Ed_Decydent);
+    Ed_Numer->setText(wniosek("NR_W").toString().trimmed());
+    const QDate d = wniosek("DATA_W").toDate();
+    Ed_Data->setDate(d.isValid() ? d : kBezDaty);
+    Ed_Podtyp->setCurrentIndex(Ed_Podtyp->findData(wnLiczba(wniosek("PODTYP"))));
+    Ed_Decydent->clear();
+    Ed_Decydent->addItem(QString(), QVariant());
+    db::Dataset& decydenci = GlownyModulDanych().tblDecyd;
+    if (decydenci.isActive())
+      for (decydenci.first(); !decydenci.eof(); decydenci.next())
+        Ed_Decydent->addItem(decydenci.fieldByName(QStringLiteral("SKROT")).asString(),
+                             decydenci.fieldByName(QStringLiteral("ID_DECYD")).asInteger());
+    Ed_Decydent->setCurrentIndex(std::max(0, Ed_Decydent->findData(wnLiczba(wniosek("ID_DECYD")))));
+  }
+  for (const auto& [ed, pole] : {std::pair{Ed_Tresc, "TRESC_W"}, {Ed_Uwagi, "UWAGI"}, {Ed_UwagiJST, "UWAGIJST"}})
+    if (ed->dataSource() != &qryWnioski) {
+      ed->setField(&qryWnioski, QString::fromLatin1(pole));
+      ed->UstawTylkoDoOdczytu(true);
+    }
+  lblInfoWniosku->setText(jest ? QStringLiteral("Jednostka: %1\nStatus: %2")
+                                     .arg(dtm_ && dtm_->qryJB.isActive() && !dtm_->qryJB.isEmpty()
+                                              ? dtm_->qryJB.fieldByName(QStringLiteral("NAZWA")).asString()
+                                              : QString(),
+                                          wniosek("C_STATUS").toString())
+                               : QString());
+  BudzetJWnioski::Osoby o;
+  if (jest)
+    gui::runGuarded([&] { o = BudzetJWnioski::OsobyWniosku(GlownyModulDanych().DB, wnLiczba(wniosek("ID_WNIOSKU"))); });
+  lblSporzadzil->setText(o.sporzadzil);
+  lblZatwierdzil->setText(o.zatwierdzil);
+  lblZweryfikowal->setText(o.zweryfikowal);
+  lblZmienial->setText(o.zmienial);
 }
 
 namespace {
@@ -93,6 +246,63 @@ int wnBiezacy(const TfrmBudzetJ& o) {
              : 0;
 }
 }  // namespace
+
+void TfrmBudzetJ::zapiszPoleWniosku(const QString& pole, const QVariant& wartosc) {
+  // a message box taking the focus ends the editing once more
+  if (zapisujeWniosek_) return;
+  const int id = wnBiezacy(*this);
+  if (!id) return;
+  zapisujeWniosek_ = true;
+  gui::runGuarded([&] {
+    BudzetJWnioski::ZapiszPole(GlownyModulDanych().DB, id, pole, wartosc);
+    // the stored values, also after a refusal
+    pokazWniosek(id);
+  });
+  zapisujeWniosek_ = false;
+}
+
+bool TfrmBudzetJ::PotwierdzPoleWniosku() {
+  QWidget* f = QApplication::focusWidget();
+  if (!f) return false;
+  if (f == Ed_Numer_NEW) {
+    BtNewWniosek->click();
+    return true;
+  }
+  if (f == Ed_Numer) {
+    emit Ed_Numer->editingFinished();
+    return true;
+  }
+  if (f == Ed_Data || f->parentWidget() == Ed_Data) {
+    emit Ed_Data->editingFinished();
+    return true;
+  }
+  return false;
+}
+
+void TfrmBudzetJ::edytujTekstWniosku(const QString& pole, const QString& tytul) {
+  const int id = wnBiezacy(*this);
+  if (!id) return;
+  const QString dotad = qryWnioski.fieldByName(pole).asString();
+  db::MemTable t;
+  t.addField(QStringLiteral("TEKST"), db::FieldType::Memo);
+  t.open();
+  t.appendRecord({dotad});
+  if (!fmDBRichEditor::EdytujTekst(t, QStringLiteral("TEKST"), tytul)) return;
+  const QString nowy = t.fieldByName(QStringLiteral("TEKST")).asString();
+  if (nowy != dotad && BudzetJWnioski::ZapiszPole(GlownyModulDanych().DB, id, pole, nowy)) pokazWniosek(id);
+}
+
+void TfrmBudzetJ::SpeedButtonTrescEditClick() {
+  edytujTekstWniosku(QStringLiteral("TRESC_W"), QStringLiteral("Edycja treści (uzasadnienia) wniosku"));
+}
+
+void TfrmBudzetJ::SpeedButtonUwagiEditClick() {
+  edytujTekstWniosku(QStringLiteral("UWAGI"), QStringLiteral("Edycja uwag do wniosku"));
+}
+
+void TfrmBudzetJ::SpeedButtonUwagiJSTEditClick() {
+  edytujTekstWniosku(QStringLiteral("UWAGIJST"), QStringLiteral("Edycja uwag JST do wniosku"));
+}
 
 void TfrmBudzetJ::BtNewWniosekClick() {
   db::Connection& db = GlownyModulDanych().DB;

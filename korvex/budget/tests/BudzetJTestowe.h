@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QStringList>
 #include <memory>
+#include <stdexcept>
 
+#include "common/dmUzytkownicy.h"
 #include "korvex/budget/BudzetJPozycje.h"
 #include "korvex/budget/dmBudzetJ.h"
 #include "korvex/budget/dtmBudzetJ.h"
@@ -68,6 +70,16 @@ class BudzetJDbTest : public KorvexDbTest {
     dm().qryUserRights.open();
     dmMain::WczytajUprawnieniaJednostek(konto);
     return konto;
+  }
+  // A new account with the listed function codes granted for reading and writing, logged in.
+  int zalogujZKodami(const QStringList& kody) {
+    QByteArray bity = uConstSlw::PustePrawa();
+    for (const QString& k : kody) {
+      const int b = uzyt::BitFunkcji(k);
+      if (b < 0) throw std::invalid_argument("no such function code: " + k.toStdString());
+      dmUzytkownicy::UstawBit(bity, b, true);
+    }
+    return zalogujZBitami(bity);
   }
   int jednostka(const QString& kod, const QDate& od = QDate(2001, 1, 1), const QDate& doDnia = QDate(2080, 12, 31)) {
     const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "

@@ -3,10 +3,15 @@
 // approval of tasks proposed in versions; each action one transaction.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QProgressBar>
+#include <functional>
 #include <stdexcept>
+#include <tuple>
 
 #include "korvex/budget/BudzetJWnioski.h"
 #include "korvex/budget/tests/WersjeTestowe.h"
+#include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -633,6 +638,156 @@ TEST_F(Wnioski, TheProposalsListShowsTheirStatusAndKind) {
   EXPECT_TRUE(Wn::JestNowszaPropozycja(DB(), 1, 7, 1, a));
   EXPECT_FALSE(Wn::JestNowszaPropozycja(DB(), 1, 7, 2, a));
   EXPECT_FALSE(Wn::JestNowszaPropozycja(DB(), 0, 7, 1, a));
+}
+
+TEST_F(Wnioski, TheEditPanelWritesOneFieldCheckingTheNumber) {
+  const Wniosek r = wniosek(1, {}, 0, {}, QDate(2024, 6, 1), QStringLiteral("1/2024"));
+  wniosek(1, {}, 0, {}, QDate(2024, 6, 1), QStringLiteral("A1"));
+  const int b = jednostka(QStringLiteral("B"));
+  for (const auto& [jb, rok, nr] : {std::tuple{b, "2024", "7"}, std::tuple{a, "2023", "8"}})
+    sql(QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, NR_W) VALUES (0, :JB, :R, 1, :NR)"),
+        {{QStringLiteral("JB"), jb}, {QStringLiteral("R"), QString::fromLatin1(rok)}, {QStringLiteral("NR"), QString::fromLatin1(nr)}});
+  const int decydent = DB().value(QStringLiteral("INSERT INTO KX_DECYDENCI (ID_DECYD, KOD, SKROT) VALUES (0, 'RG', "
+                                                 "'Rada') RETURNING ID_DECYD"))
+                           .toInt();
+  DB().commit();
+  const Wniosek przyjety = wniosek(9, {QStringLiteral("DATAZATW")}, 9, 2, QDate(2024, 6, 1), QStringLiteral("9/2024"));
+  const QString kNaglowek = QStringLiteral("Wniosek jest już rozpatrzony lub przeniesiony do archiwum. Nie można go zmienić.");
+  const struct {
+    const char* opis;
+    int id;
+    const char* pole;
+    QVariant wartosc, zapisane;  // zapisane: what the column holds afterwards
+    QString komunikat;           // empty: written
+  } przypadki[] = {
+      {"a free number", r.id, "NR_W", QStringLiteral(" 2/2024 "), QStringLiteral("2/2024"), {}},
+      {"its own number", r.id, "NR_W", QStringLiteral("2/2024"), QStringLiteral("2/2024"), {}},
+      {"another request's number", r.id, "NR_W", QStringLiteral("A1"), QStringLiteral("2/2024"),
+       QStringLiteral("Wniosek o numerze \"A1\" już istnieje w jednostce.")},
+      {"the number in lower case", r.id, "NR_W", QStringLiteral("a1"), QStringLiteral("a1"), {}},
+      {"another unit's number", r.id, "NR_W", QStringLiteral("7"), QStringLiteral("7"), {}},
+      {"another year's number", r.id, "NR_W", QStringLiteral("8"), QStringLiteral("8"), {}},
+      {"no number", r.id, "NR_W", QStringLiteral("  "), QStringLiteral("8"), QStringLiteral("Numer wniosku nie może być pusty.")},
+      {"no date", r.id, "DATA_W", QVariant(), QVariant(), {}},
+      {"a date", r.id, "DATA_W", QDate(2024, 7, 3), QDate(2024, 7, 3), {}},
+      {"order", r.id, "PODTYP", 3, 3, {}},
+      {"decision maker", r.id, "ID_DECYD", decydent, decydent, {}},
+      {"no decision maker", r.id, "ID_DECYD", QVariant(), QVariant(), {}},
+      {"justification cut at NUL", r.id, "TRESC_W", QStringLiteral("uzasadnienie") + QChar(0) + QStringLiteral("śmieci"),
+       QStringLiteral("uzasadnienie"), {}},
+      {"number of an accepted request", przyjety.id, "NR_W", QStringLiteral("10/2024"), QStringLiteral("9/2024"),
+       kNaglowek},
+      {"date of an accepted request", przyjety.id, "DATA_W", QDate(2024, 8, 1), QDate(2024, 6, 1), kNaglowek},
+      {"organ's notes of an accepted request", przyjety.id, "UWAGIJST", QStringLiteral("uwagi JST"),
+       QStringLiteral("uwagi JST"), {}},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    const QString kolumna = QString::fromLatin1(p.pole);
+    boxes.clear();
+    sql(QStringLiteral("UPDATE KX_WNIOSKI SET LASTMODIFY=NULL, LASTOPERMOD=NULL"));
+    if (!p.komunikat.isEmpty()) odpowiedz(MsgButton::Ok);
+    EXPECT_EQ(Wn::ZapiszPole(DB(), p.id, kolumna, p.wartosc), p.komunikat.isEmpty());
+    EXPECT_EQ(pokazane(), p.komunikat.isEmpty() ? QStringList{} : QStringList{p.komunikat});
+    DB().rollback();  // what was written is committed
+    const QVariant v = pole(p.id, kolumna);
+    EXPECT_EQ(v.isNull(), p.zapisane.isNull());
+    if (!p.zapisane.isNull()) {
+      EXPECT_EQ(v.toString().trimmed(), p.zapisane.toString());
+    }
+    EXPECT_EQ(pole(p.id, QStringLiteral("LASTOPERMOD")).isNull(), !p.komunikat.isEmpty());
+  }
+}
+
+TEST_F(Wnioski, ANumberEditIsWholeOrNothing) {
+  const Wniosek r = wniosek(1);
+  // too long for the column: the database refuses, the edit is rolled back
+  odpowiedz(MsgButton::Ok);
+  EXPECT_FALSE(Wn::ZapiszPole(DB(), r.id, QStringLiteral("NR_W"), QString(26, QLatin1Char('9'))));
+  EXPECT_EQ(pokazane().size(), 1);
+  EXPECT_EQ(pole(r.id, QStringLiteral("NR_W")).toString().trimmed(), QStringLiteral("1/2024"));
+  EXPECT_TRUE(pole(r.id, QStringLiteral("LASTMODIFY")).isNull());
+  // another workstation numbering in the unit: refused at once, nothing written
+  db::Transaction inna(DB());
+  db::Statement s(DB(), QStringLiteral("UPDATE KX_S_JB SET ID_JB = ID_JB WHERE ID_JB = :ID"), &inna);
+  s.setParam(QStringLiteral("ID"), a);
+  s.execute();
+  odpowiedz(MsgButton::Ok);
+  EXPECT_FALSE(Wn::ZapiszPole(DB(), r.id, QStringLiteral("NR_W"), QStringLiteral("2/2024")));
+  inna.rollback();
+  EXPECT_EQ(pole(r.id, QStringLiteral("NR_W")).toString().trimmed(), QStringLiteral("1/2024"));
+  EXPECT_THROW(Wn::ZapiszPole(DB(), r.id, QStringLiteral("STATUS"), 9), std::invalid_argument);
+  EXPECT_THROW(Wn::ZapiszPole(DB(), r.id, QStringLiteral("PODTYP"), 5), std::invalid_argument);
+}
+
+TEST_F(Wnioski, ThePeopleOfARequest) {
+  const Wniosek r = wniosek(1);
+  const int jan = konto;
+  const int bezNazwiska = zaloguj(true, false);
+  sql(QStringLiteral("UPDATE USER_ SET IMIE=NULL, NAZWISKO=NULL WHERE ID=:I"), {{QStringLiteral("I"), bezNazwiska}});
+  EXPECT_EQ(Wn::OsobyWniosku(DB(), r.id).sporzadzil, QString());
+  sql(QStringLiteral("UPDATE KX_WNIOSKI SET STARTOPER=:J, DATAROZP='2024-06-01', ZATWOPER=:B, DATAZATW='2024-06-02', "
+                     "WERYFOPER=NULL, DATAWERYF='2024-06-03 10:15:00', LASTOPERMOD=:J, LASTMODIFY='2024-06-04 08:00:00' "
+                     "WHERE ID_WNIOSKU=:ID"),
+      {{QStringLiteral("J"), jan}, {QStringLiteral("B"), bezNazwiska}, {QStringLiteral("ID"), r.id}});
+  const Wn::Osoby o = Wn::OsobyWniosku(DB(), r.id);
+  EXPECT_EQ(o.sporzadzil, QStringLiteral("Jan Kowalski, 2024-06-01"));
+  const QString login = DB().value(QStringLiteral("SELECT TRIM(USERID) FROM USER_ WHERE ID=:I"),
+                                   {{QStringLiteral("I"), bezNazwiska}})
+                            .toString();
+  EXPECT_EQ(o.zatwierdzil, login + QStringLiteral(", 2024-06-02"));
+  EXPECT_EQ(o.zweryfikowal, QStringLiteral("2024-06-03 10:15"));
+  EXPECT_EQ(o.zmienial, QStringLiteral("Jan Kowalski, 2024-06-04 08:00"));
+}
+
+TEST_F(Wnioski, AcceptanceAndWithdrawalShowTheWaitWindowUntilTheyEnd) {
+  const int v = nowaWersja(2, 1, 1);
+  dodaj(v, 5000);
+  const Wniosek r = wniosek(1, {QStringLiteral("DATAZATW")});
+  dodaj(r.wersja, 1000, "421", "W", 0, kPozW);
+  QStringList wTrakcie;
+  Wn::PoScaleniuPozycji() = [&] {
+    TfrmCzekajObliczenia* c = fmCzekajObliczenia::frmCzekajObliczenia();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->isVisible());
+    wTrakcie << c->lblKomunikat->text() + QStringLiteral(" /%1").arg(c->pbPostep->maximum());
+  };
+  auto zamkniete = [] {
+    TfrmCzekajObliczenia* c = fmCzekajObliczenia::frmCzekajObliczenia();
+    return !c || (!c->isVisible() && c->Stos.isEmpty());
+  };
+  odpowiedz(MsgButton::Yes);
+  ASSERT_TRUE(Wn::WlaczDoUchwaly(DB(), r.id, 2));
+  EXPECT_TRUE(zamkniete());
+  EXPECT_EQ(fmCzekajObliczenia::frmCzekajObliczenia()->lblKomunikat->text(), QStringLiteral("Zatwierdzanie zadań ..."));
+  EXPECT_EQ(fmCzekajObliczenia::frmCzekajObliczenia()->pbPostep->value(), 3);
+  odpowiedz(MsgButton::Yes);
+  ASSERT_TRUE(Wn::UsunZUchwaly(DB(), r.id));
+  EXPECT_TRUE(zamkniete());
+  EXPECT_EQ(fmCzekajObliczenia::frmCzekajObliczenia()->pbPostep->value(), 2);
+  EXPECT_EQ(wTrakcie, (QStringList{QStringLiteral("Włącznie wniosku do uchwały ... /3"),
+                                   QStringLiteral("Usuwanie wniosku z uchwały ... /2")}));
+  // a failure: the window is gone before the error is shown
+  class Skrzynki : public gui::ScriptedMessageBox {
+   public:
+    std::function<bool()> zamkniete;
+    QList<bool> czekanie;
+
+   protected:
+    MsgButton present(const gui::MessageRequest& r) override {
+      czekanie << !zamkniete();
+      return ScriptedMessageBox::present(r);
+    }
+  } skrzynki;
+  skrzynki.zamkniete = zamkniete;
+  const gui::MessageBoxScope zakres(skrzynki);
+  Wn::PoScaleniuPozycji() = [] { throw std::runtime_error("blokada"); };
+  skrzynki.answer(MsgButton::Yes);
+  skrzynki.answer(MsgButton::Ok);
+  EXPECT_FALSE(Wn::WlaczDoUchwaly(DB(), r.id, 2));
+  EXPECT_EQ(skrzynki.czekanie, (QList<bool>{false, false}));
+  EXPECT_TRUE(zamkniete());
+  EXPECT_EQ(plan(v), 5000.0);
 }
 
 }  // namespace

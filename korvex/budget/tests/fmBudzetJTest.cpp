@@ -47,15 +47,7 @@ class OknoBJ : public BudzetJDbTest {
     BudzetJDbTest::TearDown();
   }
   // A logged account with the listed codes granted for reading and writing.
-  void prawa(const QStringList& kody) {
-    QByteArray bity = uConstSlw::PustePrawa();
-    for (const QString& k : kody) {
-      const int b = uzyt::BitFunkcji(k);
-      ASSERT_GE(b, 0) << k.toStdString();
-      dmUzytkownicy::UstawBit(bity, b, true);
-    }
-    zalogujZBitami(bity);
-  }
+  void prawa(const QStringList& kody) { zalogujZKodami(kody); }
   TfrmBudzetJ& otworzOkno(int tryb) {
     okno = fmBudzetJ::UtworzOkno(tryb, 0);
     okno->show();
