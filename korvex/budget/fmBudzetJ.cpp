@@ -1012,7 +1012,7 @@ void TfrmBudzetJ::FormShow() {
   fmCzekajObliczenia::KrokCzekaj();
 
   if (TrybWnioskow()) {
-    qryWnioski.setSql(QStringLiteral("select * from KX_WNIOSKI where ID_JB=:ID_JB and ROKB=:ROKB order by NR_W"));
+    qryWnioski.setSql(QStringLiteral("select * from KX_WNIOSKI where ID_JB=:ID_JB and ROKB=:ROKB order by DATA_W, ID_WNIOSKU"));
     qryWnioski.setUpdateTable(QStringLiteral("KX_WNIOSKI"), QStringLiteral("ID_WNIOSKU"));
     qryWnioski.setKeyFields(QStringLiteral("ID_WNIOSKU"));
     qryWnioski.setParam(QStringLiteral("ROKB"), GlownyModulDanych().RokBiezacy());
