@@ -41,6 +41,11 @@ QPushButton* przycisk(QWidget* rodzic, QLayout* uklad, const QString& tekst, con
   return b;
 }
 
+bool administrator() {
+  const std::optional<QStringList>& a = fmBudzetO::ArgumentyTestowe();
+  return a ? Util::TrybAdministratora(*a) : Util::TrybAdministratora();
+}
+
 // Marks of the unit plans changed and not stored: may they be given up?
 bool utrataZmian() {
   return gui::messageBox().show(
@@ -452,8 +457,8 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   auto* pokaz4 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
   pokaz4->setObjectName(QStringLiteral("btnMemo"));
   connect(pokaz4, &QPushButton::clicked, this, [this] {
-    Memo1->setVisible(!Memo1->isVisible());
-    Memo2->setVisible(!Memo2->isVisible());
+    Memo1->setVisible(Memo1->isHidden());
+    Memo2->setVisible(Memo2->isHidden());
   });
   lq->addWidget(pokaz4, 1, 3);
   Memo1 = new QPlainTextEdit(scrlMaxSQL);
@@ -465,7 +470,7 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   Memo2->hide();
   lq->addWidget(Memo1, 2, 0, 1, 4);
   lq->addWidget(Memo2, 3, 0, 1, 4);
-  scrlMaxSQL->setVisible(Util::TrybAdministratora());
+  scrlMaxSQL->setVisible(administrator());
   ld->addWidget(scrlMaxSQL);
   ld->addStretch();
   pgCtrl0->addTab(tabDruk, QStringLiteral("Raporty i wydruki"));
@@ -542,7 +547,7 @@ void TfrmBudzetO::FormShow() {
   const QVariant status = m.qryUchwaly.isEmpty() ? QVariant() : m.qryUchwaly.fieldByName(QStringLiteral("STATUS")).value();
   FKorekta = typ.toString().trimmed() != QLatin1String("KX");
   FBudzetowa = !podtyp.isNull() && podtyp.toInt() == 0;
-  const bool admin = Util::TrybAdministratora();
+  const bool admin = administrator();
   btnCofnij->setVisible(admin && !status.isNull() && (status.toInt() == 0 || status.toInt() == 9));
   gridWersje->setDataset(&M().qryBudzetO);
   gridPlanyJ->setDataset(&M().memPlanyJ);
@@ -1009,7 +1014,7 @@ void TfrmBudzetO::ZastosujPlanyJ() {
   if (dtmBudzetO() && M().memPlanyJ.isActive()) M().memPlanyJ.refilter();
 }
 
-void TfrmBudzetO::PokazWersje() { PanelVer->setVisible(!PanelVer->isVisible()); }
+void TfrmBudzetO::PokazWersje() { PanelVer->setVisible(PanelVer->isHidden()); }
 
 void TfrmBudzetO::ZmianaWersji() {
   if (!dtmBudzetO()) return;
@@ -1051,13 +1056,18 @@ void TfrmBudzetO::OtworzZapytanie(db::SqlQuery& q) {
     Slad(QStringLiteral("%1: %2 ms, %3 wierszy").arg(q.name()).arg(t.elapsed()).arg(q.recordCount()));
 }
 
-void TfrmBudzetO::KlikProjektanta() { FProjektant.Klik(Util::TrybAdministratora(), FDrukujRoboczy); }
+void TfrmBudzetO::KlikProjektanta() { FProjektant.Klik(administrator(), FDrukujRoboczy); }
 
 namespace fmBudzetO {
 
 std::function<void(TfrmBudzetO&)>& PokazTestowy() {
   static std::function<void(TfrmBudzetO&)> f;
   return f;
+}
+
+std::optional<QStringList>& ArgumentyTestowe() {
+  static std::optional<QStringList> a;
+  return a;
 }
 
 }  // namespace fmBudzetO

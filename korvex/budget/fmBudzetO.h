@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "korvex/budget/dmBudzetO.h"
 #include "korvex/budget/fmBudzetOFiltr.h"
@@ -162,4 +164,6 @@ class TfrmBudzetO : public QDialog {
 namespace fmBudzetO {
 // For tests: called with the window instead of showing it modally.
 std::function<void(TfrmBudzetO&)>& PokazTestowy();
+// For tests: the arguments the administrator mode is read from instead of the program's.
+std::optional<QStringList>& ArgumentyTestowe();
 }  // namespace fmBudzetO
