@@ -537,7 +537,7 @@ void TdtmBudzetO::OtworzPlanOrganu() {
     const Poziom& p = poziomy_[i];
     QStringList linie{QStringLiteral("SELECT ") + QString::fromLatin1(kPoziomy[i].kolumny) +
                           QStringLiteral(", SUM(poz.WARTOSC) AS WARTOSC"),
-                      kZPozycji, QStringLiteral("WHERE ") + WarunekListy(QStringLiteral("bj.IDSPRAW"),
+                      kZPozycji, QStringLiteral("WHERE ") + WarunekListy(QStringLiteral("poz.IDSPRAW"),
                                                                           QStringLiteral("W"), int(wybrane.size()))};
     AddQryFiltr(*p.poziom, linie);
     linie << QStringLiteral("GROUP BY ") + QString::fromLatin1(kPoziomy[i].grupa)
