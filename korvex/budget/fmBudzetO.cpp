@@ -781,14 +781,16 @@ void TfrmBudzetO::LiczPlanOrganu() {
   pgCtrl0->setCurrentWidget(tabPlanO);
   m.FPrzeplyw = FOkno.FPrzeplywEkranu;
   m.OtworzPlanOrganu();
+  // the grid applies its columns' own visibility whenever it lays them out
   for (const char* pole : {"PlanUb", "U_B", "PlanWyk", "Wyk_P"}) {
     const int k = GridPar->columnOf(QString::fromLatin1(pole));
-    if (k >= 0) GridPar->setColumnHidden(k, FKorekta);
+    if (k >= 0) GridPar->datasetModel()->column(k).visible = !FKorekta;
   }
   for (const char* pole : {"Zwiekszenie", "Zmniejszenie", "Z_P", "PlanZm"}) {
     const int k = GridPar->columnOf(QString::fromLatin1(pole));
-    if (k >= 0) GridPar->setColumnHidden(k, !FKorekta);
+    if (k >= 0) GridPar->datasetModel()->column(k).visible = FKorekta;
   }
+  GridPar->refreshColumns();
   UstawGrosze();
   UstawPoziom();
   WypelnijRazem();

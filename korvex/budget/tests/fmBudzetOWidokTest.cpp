@@ -237,7 +237,7 @@ TEST_F(WidokBudzetuO, GroszeFollowTheIniAndChangeOnlyTheDisplay) {
   }
 }
 
-TEST_F(WidokBudzetuO, LevelsGreyTheColumnsTheyDoNotCarry) {
+TEST_F(WidokBudzetuO, LevelsGreyTheColumnsTheyDoNotCarryAndKeepTheCorrectionsColumns) {
   zalogujZPrawami({QStringLiteral("P_BO")});
   wersjaO(2, 1, 1, {planK});
   okno(2, [&](TfrmBudzetO& f) {
@@ -262,6 +262,11 @@ TEST_F(WidokBudzetuO, LevelsGreyTheColumnsTheyDoNotCarry) {
         if (tlo.isValid() && tlo.value<QBrush>().color() == szary) szare << QString::fromLatin1(pole);
       }
       EXPECT_EQ(szare, p.szare) << p.poziom->text().toStdString();
+      // a correction shows the change and hides last year's plan and the expected execution
+      for (const char* pole : {"PlanUb", "U_B", "PlanWyk", "Wyk_P"})
+        EXPECT_TRUE(f.GridPar->isColumnHidden(f.GridPar->columnOf(QString::fromLatin1(pole)))) << pole;
+      for (const char* pole : {"Zwiekszenie", "Zmniejszenie", "Z_P", "PlanZm"})
+        EXPECT_FALSE(f.GridPar->isColumnHidden(f.GridPar->columnOf(QString::fromLatin1(pole)))) << pole;
     }
   });
 }
