@@ -336,6 +336,7 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
       static_cast<QVBoxLayout*>(pgPlanO->widget(0)->layout())->insertWidget(0, GridPar);
     }
     if (strona != 2) UstawPrzeplyw();
+    if (strona == 2) ZamknijFiltr();  // the panel filters the plan grid, not the totals
   });
   lo->addWidget(pgPlanO);
   // the screen filter, opened from the grid's pop-up menu
