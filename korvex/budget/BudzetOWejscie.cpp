@@ -28,6 +28,7 @@ void PokazBudzetOrganu() {
     PokazTestowy()(*okno);
   else
     okno->exec();
+  okno->FormClose();
   okno.reset();
 }
 

@@ -178,6 +178,12 @@ void TdtmBudzetO::utworzZbiory() {
   tblTypyJB.setSql(QStringLiteral("select * from KX_S_JB_TYPY order by TYP_JB"));
   qryS_GrpZ.setName(QStringLiteral("qryS_GrpZ"));
   qryS_GrpZ.setSql(QStringLiteral("SELECT * FROM KX_S_GRUPYZ WHERE TYP_GR IS DISTINCT FROM 1 ORDER BY KOD"));
+  // the groups of the screen's flow
+  qryS_GrpZ.onFilterRecord = [this](db::Dataset& ds, bool& accept) {
+    const QString p = ds.fieldByName(QStringLiteral("PRZEPLYW")).asString().trimmed();
+    accept = !p.isEmpty() && FPrzeplyw.contains(p);
+  };
+  qryS_GrpZ.setFiltered(true);
   qryStdT.setName(QStringLiteral("qryStdT"));
   qryStdT.setSql(QStringLiteral("SELECT * FROM KX_S_STD_T WHERE  KOD_GRP='BO'"));
   qryStdT.setUpdateTable(QStringLiteral("KX_S_STD_T"), QStringLiteral("ID_POZ"));
@@ -531,7 +537,7 @@ void TdtmBudzetO::OtworzPlanOrganu() {
     const Poziom& p = poziomy_[i];
     QStringList linie{QStringLiteral("SELECT ") + QString::fromLatin1(kPoziomy[i].kolumny) +
                           QStringLiteral(", SUM(poz.WARTOSC) AS WARTOSC"),
-                      kZPozycji, QStringLiteral("WHERE ") + WarunekListy(QStringLiteral("bj.IDSPRAW"),
+                      kZPozycji, QStringLiteral("WHERE ") + WarunekListy(QStringLiteral("poz.IDSPRAW"),
                                                                           QStringLiteral("W"), int(wybrane.size()))};
     AddQryFiltr(*p.poziom, linie);
     linie << QStringLiteral("GROUP BY ") + QString::fromLatin1(kPoziomy[i].grupa)

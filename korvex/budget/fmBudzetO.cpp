@@ -1,6 +1,11 @@
 #include "korvex/budget/fmBudzetO.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,6 +23,8 @@
 #include "common/Util.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetO.h"
+#include "korvex/dictionaries/dmSlwB.h"
+#include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -32,7 +41,80 @@ QPushButton* przycisk(QWidget* rodzic, QLayout* uklad, const QString& tekst, con
   return b;
 }
 
-QString kwotaEkranu(Currency c) { return c.format(0, QLatin1Char(' ')); }
+bool administrator() {
+  const std::optional<QStringList>& a = fmBudzetO::ArgumentyTestowe();
+  return a ? Util::TrybAdministratora(*a) : Util::TrybAdministratora();
+}
+
+// Marks of the unit plans changed and not stored: may they be given up?
+bool utrataZmian() {
+  return gui::messageBox().show(
+             QStringLiteral("UWAGA\rDokonano zmian w przypisaniu budżetów jednostkowych.\rAby te zmiany zostały "
+                            "zapamiętane, należy wcisnąć przycisk\r[Zapisz] lub [Zapisz jako nową wersję]\r\rOpuszczenie "
+                            "tej zakładki ozanacza utratę wprowadzonych zmian!\rCzy chcesz kontynuować?"),
+             QStringLiteral("PYTANIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes;
+}
+
+QString kwotaEkranu(Currency c, int miejsca = 0) { return c.format(miejsca, QLatin1Char(' '), QLatin1Char(',')); }
+
+// "Pokaż projekty": the three status boxes (all ticked but the archived one), the choice of
+// finished or unfinished ones and "Zastosuj".
+QGroupBox* ramkaProjektow(QWidget* rodzic, QCheckBox*& ost, QCheckBox*& rob, QCheckBox*& arch, QRadioButton** rg,
+                          QPushButton*& zastosuj, const char* nazwa) {
+  auto* g = new QGroupBox(QStringLiteral("Pokaż projekty"), rodzic);
+  g->setObjectName(QString::fromLatin1(nazwa));
+  auto* l = new QHBoxLayout(g);
+  ost = new QCheckBox(QStringLiteral("wersja ostateczna"), g);
+  rob = new QCheckBox(QStringLiteral("wersja robocza"), g);
+  arch = new QCheckBox(QStringLiteral("wersja robocza archiwalna"), g);
+  ost->setChecked(true);
+  rob->setChecked(true);
+  for (QCheckBox* c : {ost, rob, arch}) l->addWidget(c);
+  auto* zak = new QGroupBox(g);
+  auto* lz = new QHBoxLayout(zak);
+  const char* teksty[] = {"wszystkie", "zakończone", "niezakończone"};
+  for (int i = 0; i < 3; ++i) {
+    rg[i] = new QRadioButton(QString::fromUtf8(teksty[i]), zak);
+    lz->addWidget(rg[i]);
+  }
+  rg[0]->setChecked(true);
+  l->addWidget(zak);
+  zastosuj = new QPushButton(QStringLiteral("Zastosuj"), g);
+  l->addWidget(zastosuj);
+  return g;
+}
+
+QSet<int> statusyRamki(const QCheckBox* ost, const QCheckBox* rob, const QCheckBox* arch) {
+  QSet<int> s;
+  if (ost->isChecked()) s << 0 << 9;
+  if (rob->isChecked()) s << 1;
+  if (arch->isChecked()) s << 10;
+  return s;
+}
+
+int wybranaOpcja(QRadioButton* const* rg) {
+  for (int i = 0; i < 3; ++i)
+    if (rg[i]->isChecked()) return i;
+  return 0;
+}
+
+// Double clicks on a picture.
+class DwuklikObrazka : public QObject {
+ public:
+  DwuklikObrazka(QObject* rodzic, std::function<void()> f) : QObject(rodzic), f_(std::move(f)) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      f_();
+      return true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> f_;
+};
 
 }  // namespace
 
@@ -62,7 +144,15 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
     menu.exec(gridWersje->viewport()->mapToGlobal(p));
   });
   connect(gridWersje, &QAbstractItemView::doubleClicked, this, [this] { pgCtrl0->setCurrentWidget(tabPlanyJ); });
+  gridWersje->setCellStyle([this](db::Dataset& ds, const db::Field& f, int, gui::CellStyle& st) {
+    fmBudzetO::StylWersji(ds.fieldByName(QStringLiteral("STATUS")).asInteger(),
+                          !ds.fieldByName(QStringLiteral("DATAZATW")).isNull(),
+                          f.name() == QLatin1String("DATAZATW") && f.isNull(), palette(), st);
+  });
   lp->addWidget(gridWersje);
+  gbProjekty = ramkaProjektow(tabPlany, cbWerOst, cbWerRob, cbWerArch, rgProjZak, btnZastosuj, "gbProjekty");
+  connect(btnZastosuj, &QPushButton::clicked, this, [this] { ZastosujWersje(); });
+  lp->addWidget(gbProjekty);
   auto* pw = new QHBoxLayout;
   btnNowaZmiana = przycisk(tabPlany, pw, QStringLiteral("Nowa zmiana"), "btnNowaZmiana");
   btnOstateczna = przycisk(tabPlany, pw, QStringLiteral("Wersja ostateczna"), "btnOstateczna");
@@ -96,10 +186,34 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   gridPlanyJ->addColumn(QStringLiteral("wybrany"), QStringLiteral("Do planu"));
   connect(gridPlanyJ, &QAbstractItemView::doubleClicked, this, [this] { PrzelaczPlan(); });
   lj->addWidget(gridPlanyJ);
+  gbProjektyJ = ramkaProjektow(tabPlanyJ, cbJedOst, cbJedRob, cbJedArch, rgJedZak, btnZastosujJ, "gbProjektyJ");
+  connect(btnZastosujJ, &QPushButton::clicked, this, [this] { ZastosujPlanyJ(); });
+  lj->addWidget(gbProjektyJ);
+  PanelVer = new QWidget(tabPlanyJ);
+  PanelVer->setObjectName(QStringLiteral("PanelVer"));
+  auto* lv = new QVBoxLayout(PanelVer);
+  RxDBGrid3 = new gui::DbGrid(PanelVer);
+  RxDBGrid3->setObjectName(QStringLiteral("RxDBGrid3"));
+  RxDBGrid3->setReadOnly(true);
+  RxDBGrid3->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Jenostka"));
+  RxDBGrid3->addColumn(QStringLiteral("Ostat"), QStringLiteral("Wersja ostateczna"));
+  RxDBGrid3->addColumn(QStringLiteral("RobVer"), QStringLiteral("Wersja robocza (max)"));
+  RxDBGrid3->setCellStyle([](db::Dataset&, const db::Field& f, int, gui::CellStyle& st) {
+    if (f.name() == QLatin1String("Ostat")) fmBudzetO::StylOstatecznej(!f.asString().trimmed().isEmpty(), st);
+  });
+  lv->addWidget(RxDBGrid3);
+  BitBtn4 = new QPushButton(QStringLiteral("OK"), PanelVer);
+  BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+  connect(BitBtn4, &QPushButton::clicked, PanelVer, &QWidget::hide);
+  lv->addWidget(BitBtn4);
+  PanelVer->hide();
+  lj->addWidget(PanelVer);
   auto* pj = new QHBoxLayout;
   btnSetAll = przycisk(tabPlanyJ, pj, QStringLiteral("Zaznacz wszystkie"), "btnSetAll");
   btnUnSelAll = przycisk(tabPlanyJ, pj, QStringLiteral("Usuń zaznaczenie"), "btnUnSelAll");
   btnSetOst = przycisk(tabPlanyJ, pj, QStringLiteral("OSTAT"), "btnSetOst");
+  btnPokazWersje = przycisk(tabPlanyJ, pj, QStringLiteral("Pokaż wersje"), "btnPokazWersje");
+  connect(btnPokazWersje, &QPushButton::clicked, this, [this] { PokazWersje(); });
   lblWybJB = new QLabel(tabPlanyJ);
   lblWybJB->setObjectName(QStringLiteral("lblWybJB"));
   pj->addWidget(lblWybJB);
@@ -146,6 +260,10 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   }
   poziomy->addWidget(gbPoziom);
   poziomy->addWidget(gbPrzeplyw);
+  cbGroszeScr = new QCheckBox(QStringLiteral("w groszach"), tabPlanO);
+  cbGroszeScr->setObjectName(QStringLiteral("cbGroszeScr"));
+  connect(cbGroszeScr, &QCheckBox::toggled, this, [this] { UstawGrosze(); });
+  poziomy->addWidget(cbGroszeScr);
   lo->addLayout(poziomy);
   pgPlanO = new QTabWidget(tabPlanO);
   auto* strona0 = new QWidget;
@@ -157,35 +275,16 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
                            "PlanUb", "U_B", "PlanWyk", "Wyk_P", "PlanZm"})
     GridPar->addColumn(QString::fromLatin1(pole));
   l0->addWidget(GridPar);
-  // the screen filter
-  auto* gbFiltr = new QGroupBox(QStringLiteral("Parametry filtrowania"), strona0);
-  auto* lf = new QGridLayout(gbFiltr);
-  const struct {
-    QCheckBox** cb;
-    const char* tekst;
-  } pola[] = {{&cbFiltrD, "Filtruj ten dział"},
-              {&cbFiltrR, "Filtruj ten rozdział"},
-              {&cbFiltrP, "Filtruj ten paragraf"},
-              {&cbFiltrP4, "Filtruj tę 4. cyfrę paragrafu"},
-              {&cbFiltrZ, "Filtruj to zadanie (wg kodu)"},
-              {&cbFiltrZwzp, "Filtruj wskazany rodzaj zadań"},
-              {&cbFiltrGrpZ, "Filtruj wskazaną grupę zadań"},
-              {&cbFiltrTypyJ, "Filtruj wskazane typy jednostek"}};
-  int i = 0;
-  for (const auto& p : pola) {
-    *p.cb = new QCheckBox(QString::fromUtf8(p.tekst), gbFiltr);
-    lf->addWidget(*p.cb, i / 4, i % 4);
-    ++i;
-  }
-  auto* pf = new QHBoxLayout;
-  btnFiltrOn = przycisk(gbFiltr, pf, QStringLiteral("Filtruj"), "btnFiltrOn");
-  btnFiltrOff = przycisk(gbFiltr, pf, QStringLiteral("Nie filtruj"), "btnFiltrOff");
-  btnFiltrCzysc = przycisk(gbFiltr, pf, QStringLiteral("Czyść"), "btnFiltrCzysc");
-  lf->addLayout(pf, 2, 0, 1, 4);
-  connect(btnFiltrOn, &QPushButton::clicked, this, [this] { Filtruj(true); });
-  connect(btnFiltrOff, &QPushButton::clicked, this, [this] { Filtruj(false); });
-  connect(btnFiltrCzysc, &QPushButton::clicked, this, [this] { CzyscFiltr(); });
-  l0->addWidget(gbFiltr);
+  GridPar->setCellStyle([this](db::Dataset&, const db::Field& f, int, gui::CellStyle& st) {
+    if (FSzareKolumny.contains(f.name())) st.background = palette().color(QPalette::Button);
+  });
+  PopupMenuFiltr = new QMenu(this);
+  mnuParF = PopupMenuFiltr->addAction(QStringLiteral("Parametry filtrowania"), this, [this] { OtworzFiltr(); });
+  mnuF = PopupMenuFiltr->addAction(QStringLiteral("Filtruj"), this, [this] { PrzelaczFiltr(); });
+  mnuF->setCheckable(true);
+  GridPar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(GridPar, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenuFiltr->exec(GridPar->viewport()->mapToGlobal(p)); });
   pgPlanO->addTab(strona0, QStringLiteral("Dochody i wydatki"));
   pgPlanO->addTab(new QWidget, QStringLiteral("Przychody i rozchody"));
   auto* stronaR = new QWidget;
@@ -237,11 +336,144 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
       static_cast<QVBoxLayout*>(pgPlanO->widget(0)->layout())->insertWidget(0, GridPar);
     }
     if (strona != 2) UstawPrzeplyw();
+    if (strona == 2) ZamknijFiltr();  // the panel filters the plan grid, not the totals
   });
   lo->addWidget(pgPlanO);
+  // the screen filter, opened from the grid's pop-up menu
+  scrlFiltr = new QGroupBox(QStringLiteral("Parametry filtrowania"), tabPlanO);
+  scrlFiltr->setObjectName(QStringLiteral("scrlFiltr"));
+  auto* lf = new QVBoxLayout(scrlFiltr);
+  pgFiltr = new QTabWidget(scrlFiltr);
+  tabFPodz = new QWidget;
+  auto* lpd = new QGridLayout(tabFPodz);
+  const struct {
+    QCheckBox** cb;
+    const char* tekst;
+  } pola[] = {{&cbFiltrD, "Filtruj ten dział"},
+              {&cbFiltrR, "Filtruj ten rozdział"},
+              {&cbFiltrP, "Filtruj ten paragraf"},
+              {&cbFiltrP4, "Filtruj tę 4. cyfrę paragrafu"},
+              {&cbFiltrZ, "Filtruj to zadanie (wg kodu)"}};
+  for (int i = 0; i < 5; ++i) {
+    *pola[i].cb = new QCheckBox(QString::fromUtf8(pola[i].tekst), tabFPodz);
+    edFiltr[i] = new QLineEdit(tabFPodz);
+    edFiltr[i]->setReadOnly(true);
+    lpd->addWidget(edFiltr[i], i, 0);
+    lpd->addWidget(*pola[i].cb, i, 1);
+    connect(*pola[i].cb, &QCheckBox::clicked, this, [this] { PodswietlStrony(); });
+  }
+  pgFiltr->addTab(tabFPodz, QStringLiteral("Podziałka"));
+  // the kinds of tasks, and the task groups of the flow
+  auto stronaListy = [this](QWidget*& strona, QCheckBox*& cb, const char* tekst, gui::DbGrid*& siatka, const char* nazwa) {
+    strona = new QWidget;
+    auto* l = new QVBoxLayout(strona);
+    cb = new QCheckBox(QString::fromUtf8(tekst), strona);
+    connect(cb, &QCheckBox::clicked, this, [this] { PodswietlStrony(); });
+    l->addWidget(cb);
+    siatka = new gui::DbGrid(strona);
+    siatka->setObjectName(QString::fromLatin1(nazwa));
+    siatka->setReadOnly(true);
+    siatka->setRowSelect(true);
+    siatka->addColumn(QStringLiteral("KOD"), QStringLiteral("Kod"));
+    siatka->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"));
+    l->addWidget(siatka);
+  };
+  stronaListy(tabFZ_WZP, cbFiltrZwzp, "Filtruj wskazany rodzaj zadań", gridFTypZ, "gridFTypZ");
+  pgFiltr->addTab(tabFZ_WZP, QStringLiteral("Zadania"));
+  stronaListy(tabFGrpZ, cbFiltrGrpZ, "Filtruj wskazaną grupę zadań", gridFGrpZ, "gridFGrpZ");
+  pgFiltr->addTab(tabFGrpZ, QStringLiteral("Grupy zadań"));
+  tabFTypyJ = new QWidget;
+  auto* ltj = new QVBoxLayout(tabFTypyJ);
+  cbFiltrTypyJ = new QCheckBox(QStringLiteral("Filtruj wskazane typy jednostek"), tabFTypyJ);
+  connect(cbFiltrTypyJ, &QCheckBox::clicked, this, [this] { PodswietlStrony(); });
+  ltj->addWidget(cbFiltrTypyJ);
+  gridTypyJf = new QTableWidget(0, 2, tabFTypyJ);
+  gridTypyJf->setObjectName(QStringLiteral("gridTypyJf"));
+  gridTypyJf->setHorizontalHeaderLabels({QStringLiteral("Typ"), QStringLiteral("Nazwa")});
+  gridTypyJf->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ltj->addWidget(gridTypyJf);
+  auto* btn0gridTypyJf = new QPushButton(QStringLiteral("Usuń zaznaczenie"), tabFTypyJ);
+  btn0gridTypyJf->setObjectName(QStringLiteral("btn0gridTypyJf"));
+  connect(btn0gridTypyJf, &QPushButton::clicked, this, [this] {
+    for (int w = 0; w < gridTypyJf->rowCount(); ++w) gridTypyJf->item(w, 0)->setCheckState(Qt::Unchecked);
+  });
+  ltj->addWidget(btn0gridTypyJf);
+  pgFiltr->addTab(tabFTypyJ, QStringLiteral("Typ jednostki"));
+  lf->addWidget(pgFiltr);
+  auto* pf = new QHBoxLayout;
+  BitBtn5 = przycisk(scrlFiltr, pf, QStringLiteral("OK"), "BitBtn5");
+  BitBtn7 = przycisk(scrlFiltr, pf, QStringLiteral("Anuluj"), "BitBtn7");
+  btnFiltrOn = przycisk(scrlFiltr, pf, QStringLiteral("Filtruj"), "btnFiltrOn");
+  btnFiltrOff = przycisk(scrlFiltr, pf, QStringLiteral("Nie filtruj"), "btnFiltrOff");
+  btnFiltrCzysc = przycisk(scrlFiltr, pf, QStringLiteral("Czyść"), "btnFiltrCzysc");
+  lf->addLayout(pf);
+  connect(BitBtn5, &QPushButton::clicked, this, [this] {
+    ZamknijFiltr();
+    ZapiszFiltr();
+  });
+  connect(BitBtn7, &QPushButton::clicked, this, [this] { ZamknijFiltr(); });
+  connect(btnFiltrOn, &QPushButton::clicked, this, [this] { Filtruj(true); });
+  connect(btnFiltrOff, &QPushButton::clicked, this, [this] { Filtruj(false); });
+  connect(btnFiltrCzysc, &QPushButton::clicked, this, [this] { CzyscFiltr(); });
+  scrlFiltr->hide();
+  lo->addWidget(scrlFiltr);
   pgCtrl0->addTab(tabPlanO, QStringLiteral("Plan organu"));
 
   tabDruk = new QWidget;
+  auto* ld = new QVBoxLayout(tabDruk);
+  Image1 = new QLabel(tabDruk);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+  Image1->installEventFilter(new DwuklikObrazka(Image1, [this] { KlikProjektanta(); }));
+  ld->addWidget(Image1);
+  // the administrator's band: the module's statements with their parameter values, read only
+  scrlMaxSQL = new QGroupBox(QStringLiteral("SQL"), tabDruk);
+  scrlMaxSQL->setObjectName(QStringLiteral("scrlMaxSQL"));
+  auto* lq = new QGridLayout(scrlMaxSQL);
+  cbqq = new QComboBox(scrlMaxSQL);
+  cbqq->setObjectName(QStringLiteral("cbqq"));
+  cbqq->addItems(fmBudzetO::NazwyZapytan());
+  lq->addWidget(cbqq, 0, 0);
+  auto* pokaz1 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
+  pokaz1->setObjectName(QStringLiteral("btnPokazQq"));
+  connect(pokaz1, &QPushButton::clicked, this, [this] { PokazZapytanie(cbqq->currentText()); });
+  lq->addWidget(pokaz1, 0, 1);
+  Edit1 = new QLineEdit(scrlMaxSQL);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  lq->addWidget(Edit1, 1, 0);
+  auto* pokaz2 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
+  pokaz2->setObjectName(QStringLiteral("btnPokazEdit1"));
+  connect(pokaz2, &QPushButton::clicked, this, [this] { PokazZapytanie(Edit1->text()); });
+  lq->addWidget(pokaz2, 1, 1);
+  Label51 = new QLabel(scrlMaxSQL);
+  Label51->setObjectName(QStringLiteral("Label51"));
+  lq->addWidget(Label51, 0, 2);
+  cbTrace = new QCheckBox(QStringLiteral("trace"), scrlMaxSQL);
+  cbTrace->setObjectName(QStringLiteral("cbTrace"));
+  connect(cbTrace, &QCheckBox::clicked, this, [this] {
+    Slad(QString());
+    Slad(QString(70, QLatin1Char('-')));
+  });
+  lq->addWidget(cbTrace, 1, 2);
+  auto* pokaz4 = new QPushButton(QStringLiteral("pokaż"), scrlMaxSQL);
+  pokaz4->setObjectName(QStringLiteral("btnMemo"));
+  connect(pokaz4, &QPushButton::clicked, this, [this] {
+    Memo1->setVisible(Memo1->isHidden());
+    Memo2->setVisible(Memo2->isHidden());
+  });
+  lq->addWidget(pokaz4, 1, 3);
+  Memo1 = new QPlainTextEdit(scrlMaxSQL);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo2 = new QPlainTextEdit(scrlMaxSQL);
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  Memo2->setReadOnly(true);
+  Memo2->hide();
+  lq->addWidget(Memo1, 2, 0, 1, 4);
+  lq->addWidget(Memo2, 3, 0, 1, 4);
+  scrlMaxSQL->setVisible(administrator());
+  ld->addWidget(scrlMaxSQL);
+  ld->addStretch();
   pgCtrl0->addTab(tabDruk, QStringLiteral("Raporty i wydruki"));
 
   // ---- start-of-year states
@@ -266,8 +498,18 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   pgCtrl0->addTab(TabSheet2, QStringLiteral("Stany początkowe"));
 
   connect(pgCtrl0, &QTabWidget::currentChanged, this, [this](int) {
-    if (pgCtrl0->currentWidget() != tabPlanyJ || !dtmBudzetO()) return;
+    QWidget* teraz = pgCtrl0->currentWidget();
+    if (cofamStrone_) return;
+    if (poprzedniaStrona_ == tabPlanyJ && teraz != tabPlanyJ && !opuszczaPlanyJ()) {
+      cofamStrone_ = true;
+      pgCtrl0->setCurrentWidget(tabPlanyJ);
+      cofamStrone_ = false;
+      return;
+    }
+    poprzedniaStrona_ = teraz;
+    if (teraz != tabPlanyJ || !dtmBudzetO()) return;
     M().WczytajPlanyJ();
+    ZastosujPlanyJ();
     PokazLiczbeWybranych();
   });
 
@@ -275,7 +517,10 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {btnZapisz, btnZapiszNowa, btnNowaZmiana, btnOstateczna, btnArchiwum}) b->setEnabled(zapis);
   btnCofnij->setVisible(false);
   FOkno.FPrzeplywEkranu = QStringLiteral("D");
-  FOkno.UstawPrzyciskiWersji = [this] { UstawPrzyciskiWersji(); };
+  FOkno.UstawPrzyciskiWersji = [this] {
+    UstawPrzyciskiWersji();
+    ZmianaWersji();
+  };
   FOkno.PokazLiczbeWybranych = [this] { PokazLiczbeWybranych(); };
   dmBudzetO::UstawOkno(&FOkno);
 }
@@ -303,11 +548,32 @@ void TfrmBudzetO::FormShow() {
   const QVariant status = m.qryUchwaly.isEmpty() ? QVariant() : m.qryUchwaly.fieldByName(QStringLiteral("STATUS")).value();
   FKorekta = typ.toString().trimmed() != QLatin1String("KX");
   FBudzetowa = !podtyp.isNull() && podtyp.toInt() == 0;
-  const bool admin = Util::TrybAdministratora();
+  const bool admin = administrator();
   btnCofnij->setVisible(admin && !status.isNull() && (status.toInt() == 0 || status.toInt() == 9));
   gridWersje->setDataset(&M().qryBudzetO);
   gridPlanyJ->setDataset(&M().memPlanyJ);
+  // the tick of a unit with a final version
+  M().memOJ_Sum.fieldByName(QStringLiteral("Ostat")).onGetText = [](db::Field& f, QString& t, bool) {
+    t = f.asString().trimmed().isEmpty() ? QString() : QStringLiteral("✓");
+  };
+  RxDBGrid3->setDataset(&M().memOJ_Sum);
+  if (dtmSlwB()) gridFTypZ->setDataset(&dtmSlwB()->tblS_GrupyZ);
+  gridFGrpZ->setDataset(&M().qryS_GrpZ);
+  {
+    const QSignalBlocker blokada(gridTypyJf);
+    db::ReadOnlySqlQuery& t = M().tblTypyJB;
+    gridTypyJf->setRowCount(0);
+    for (t.first(); !t.eof(); t.next()) {
+      const int w = gridTypyJf->rowCount();
+      gridTypyJf->insertRow(w);
+      auto* typ = new QTableWidgetItem(t.fieldByName(QStringLiteral("TYP_JB")).asString().trimmed());
+      typ->setCheckState(Qt::Unchecked);
+      gridTypyJf->setItem(w, 0, typ);
+      gridTypyJf->setItem(w, 1, new QTableWidgetItem(t.fieldByName(QStringLiteral("NAZWA")).asString().trimmed()));
+    }
+  }
   M().FPrzeplyw = FOkno.FPrzeplywEkranu;
+  ZastosujWersje();
   M().qryBudzetO.first();
   pgCtrl0->setTabVisible(pgCtrl0->indexOf(tabPlanO), false);
   pgCtrl0->setTabVisible(pgCtrl0->indexOf(tabDruk), false);
@@ -316,13 +582,32 @@ void TfrmBudzetO::FormShow() {
     pgCtrl0->setCurrentWidget(tabPlanyJ);
     M().WczytajPlanyJ();
     if (!admin) pgCtrl0->setTabVisible(pgCtrl0->indexOf(tabPlany), false);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnZapisz, btnZapiszNowa, btnSetAll, btnUnSelAll, btnSetOst})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnZapisz, btnZapiszNowa, btnSetAll, btnUnSelAll, btnSetOst,
+                                                      gbProjektyJ, btnPokazWersje, gbProjekty, btnNowaZmiana,
+                                                      btnOstateczna, btnArchiwum, btnUsun, btnZatwierdz})
       w->setVisible(false);
   } else {
     pgCtrl0->setCurrentWidget(tabPlany);
   }
+  poprzedniaStrona_ = pgCtrl0->currentWidget();
   UstawPrzyciskiWersji();
+  ZmianaWersji();
   PokazLiczbeWybranych();
+  if (Sesja().JestKonfiguracja()) {
+    TProfile& ini = Sesja().Ini;
+    ini.setSection(QStringLiteral("Settings"));
+    ini.setEntry(QStringLiteral("BOrg_gr_scr"));
+    cbGroszeScr->setChecked(ini.Text().trimmed() == QLatin1String("YES"));
+  }
+  UstawGrosze();
+}
+
+void TfrmBudzetO::FormClose() {
+  if (!Sesja().JestKonfiguracja()) return;
+  TProfile& ini = Sesja().Ini;
+  ini.setSection(QStringLiteral("Settings"));
+  ini.setEntry(QStringLiteral("BOrg_gr_scr"));
+  ini.setText(cbGroszeScr->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
 
 void TfrmBudzetO::UstawPrzyciskiWersji() {
@@ -337,8 +622,13 @@ void TfrmBudzetO::UstawPrzyciskiWersji() {
     btnArchiwum->setEnabled(p.DoArchiwum);
   }
   // an adopted version's plans are read-only
-  if (!FBudzetowa)
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSetAll, btnUnSelAll, btnSetOst}) w->setVisible(!uchwalona());
+  if (!FBudzetowa) {
+    const bool wolno = !uchwalona();
+    for (QWidget* w : std::initializer_list<QWidget*>{gbProjektyJ, btnSetAll, btnUnSelAll, btnPokazWersje})
+      w->setVisible(wolno);
+    btnSetOst->setVisible(wolno && dmMain::Uprawnienie(QStringLiteral("P_BO")) == 5);
+    if (!wolno) PanelVer->hide();
+  }
 }
 
 void TfrmBudzetO::PokazLiczbeWybranych() {
@@ -479,12 +769,7 @@ void TfrmBudzetO::ZaznaczPlany(int tryb) {
 void TfrmBudzetO::LiczPlanOrganu() {
   TdtmBudzetO& m = M();
   if (m.StanWyboru == 1) {
-    if (gui::messageBox().show(
-            QStringLiteral("UWAGA\rDokonano zmian w przypisaniu budżetów jednostkowych.\rAby te zmiany zostały "
-                           "zapamiętane, należy wcisnąć przycisk\r[Zapisz] lub [Zapisz jako nową wersję]\r\rOpuszczenie "
-                           "tej zakładki ozanacza utratę wprowadzonych zmian!\rCzy chcesz kontynuować?"),
-            QStringLiteral("PYTANIE"), gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
-      return;
+    if (!utrataZmian()) return;
     m.StanWyboru = 3;
   }
   if (m.WybranePlany().isEmpty()) {
@@ -497,14 +782,17 @@ void TfrmBudzetO::LiczPlanOrganu() {
   pgCtrl0->setCurrentWidget(tabPlanO);
   m.FPrzeplyw = FOkno.FPrzeplywEkranu;
   m.OtworzPlanOrganu();
+  // the grid applies its columns' own visibility whenever it lays them out
   for (const char* pole : {"PlanUb", "U_B", "PlanWyk", "Wyk_P"}) {
     const int k = GridPar->columnOf(QString::fromLatin1(pole));
-    if (k >= 0) GridPar->setColumnHidden(k, FKorekta);
+    if (k >= 0) GridPar->datasetModel()->column(k).visible = !FKorekta;
   }
   for (const char* pole : {"Zwiekszenie", "Zmniejszenie", "Z_P", "PlanZm"}) {
     const int k = GridPar->columnOf(QString::fromLatin1(pole));
-    if (k >= 0) GridPar->setColumnHidden(k, !FKorekta);
+    if (k >= 0) GridPar->datasetModel()->column(k).visible = FKorekta;
   }
+  GridPar->refreshColumns();
+  UstawGrosze();
   UstawPoziom();
   WypelnijRazem();
 }
@@ -518,21 +806,72 @@ void TfrmBudzetO::UstawPoziom() {
                     : rbR->isChecked() ? static_cast<db::Dataset*>(&m.qryBOrgRozdz)
                                        : static_cast<db::Dataset*>(&m.qryBOrgPar);
   if (pgPlanO->currentIndex() == 1) ds = &m.qryBOrgPar;
+  const fmBudzetO::TPoziom poziom = ds == &m.qryBOrg0       ? fmBudzetO::TPoziom::Zadania
+                                    : ds == &m.qryBOrgDzial ? fmBudzetO::TPoziom::Dzialy
+                                    : ds == &m.qryBOrgRozdz ? fmBudzetO::TPoziom::Rozdzialy
+                                                            : fmBudzetO::TPoziom::Paragrafy;
+  FSzareKolumny = fmBudzetO::SzareKolumny(poziom);
   if (GridPar->dataset() != ds) GridPar->setDataset(ds);
   ds->first();
+  GridPar->viewport()->update();
+}
+
+void TfrmBudzetO::UstawGrosze() {
+  const QString format = fmBudzetO::FormatKwot(cbGroszeScr->isChecked());
+  if (dtmBudzetO()) {
+    TdtmBudzetO& m = M();
+    for (db::Dataset* q : std::initializer_list<db::Dataset*>{&m.qryBOrg0, &m.qryBOrgPar, &m.qryBOrgDzial, &m.qryBOrgRozdz})
+      for (const QString& pole : fmBudzetO::PolaKwotPoziomu())
+        if (db::Field* f = q->findField(pole)) f->setDisplayFormat(format);
+  }
+  GridPar->viewport()->update();
+  PokazRazem();
 }
 
 void TfrmBudzetO::UstawPrzeplyw() {
   const bool dw = pgPlanO->currentIndex() == 0;
   FOkno.FPrzeplywEkranu = rbDo->isChecked() ? (dw ? QStringLiteral("D") : QStringLiteral("P"))
                                             : (dw ? QStringLiteral("W") : QStringLiteral("R"));
+  if (dtmBudzetO()) {
+    M().FPrzeplyw = FOkno.FPrzeplywEkranu;
+    if (M().qryS_GrpZ.isActive()) M().qryS_GrpZ.refilter();
+  }
   if (!dtmBudzetO() || !M().qryBOrgPar.isActive()) return;
   fmCzekajObliczenia::Czekaj czekaj(QString{});
   fmBudzetO::ZastosujFiltr(FFiltr, FOkno, M(), FOkno.FPrzeplywEkranu, pgPlanO->currentIndex());
   UstawPoziom();
 }
 
-void TfrmBudzetO::Filtruj(bool wlacz) {
+void TfrmBudzetO::OtworzFiltr() {
+  const bool wydatki = pgPlanO->currentIndex() == 0 && rbWy->isChecked();
+  pgFiltr->setTabVisible(pgFiltr->indexOf(tabFZ_WZP), wydatki);
+  pgFiltr->setCurrentWidget(tabFPodz);
+  const int grupa = rbDo->isChecked() ? FFiltr.GrpZ_D : FFiltr.GrpZ_W;
+  cbFiltrGrpZ->setChecked(grupa > 0);
+  if (grupa > 0 && dtmBudzetO() && M().qryS_GrpZ.isActive()) M().qryS_GrpZ.locate(QStringLiteral("ID_GRZ"), grupa);
+  db::ReadOnlySqlQuery* q = dtmBudzetO() ? &M().qryBOrg0 : nullptr;
+  const char* pola[] = {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "KOD_Z"};
+  for (int i = 0; i < 5; ++i)
+    edFiltr[i]->setText(q && q->isActive() && !q->isEmpty()
+                            ? q->fieldByName(QString::fromLatin1(pola[i])).asString().trimmed()
+                            : QString());
+  scrlFiltr->show();
+  PodswietlStrony();
+}
+
+void TfrmBudzetO::ZamknijFiltr() { scrlFiltr->hide(); }
+
+void TfrmBudzetO::PodswietlStrony() {
+  const fmBudzetO::TPodswietlenie p = fmBudzetO::Podswietlenie(
+      cbFiltrD->isChecked(), cbFiltrR->isChecked(), cbFiltrP->isChecked(), cbFiltrP4->isChecked(), cbFiltrZ->isChecked(),
+      cbFiltrZwzp->isChecked(), cbFiltrGrpZ->isChecked(), cbFiltrTypyJ->isChecked());
+  const std::pair<QWidget*, bool> strony[] = {
+      {tabFPodz, p.Podzialka}, {tabFZ_WZP, p.Zadania}, {tabFGrpZ, p.Grupy}, {tabFTypyJ, p.Typy}};
+  for (const auto& [strona, on] : strony)
+    pgFiltr->tabBar()->setTabTextColor(pgFiltr->indexOf(strona), on ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+}
+
+void TfrmBudzetO::ZapiszFiltr() {
   FFiltr.cbDzial = cbFiltrD->isChecked();
   FFiltr.cbRozdz = cbFiltrR->isChecked();
   FFiltr.cbPar = cbFiltrP->isChecked();
@@ -541,17 +880,31 @@ void TfrmBudzetO::Filtruj(bool wlacz) {
   FFiltr.cbZwzp = cbFiltrZwzp->isChecked();
   FFiltr.cbGrpZ = cbFiltrGrpZ->isChecked();
   FFiltr.cbTypyJ = cbFiltrTypyJ->isChecked();
+  // the position values come from the current row of the task level
   QVariantMap wiersz;
-  db::Dataset* ds = GridPar->dataset();
-  if (ds && ds->isActive() && !ds->isEmpty())
+  db::ReadOnlySqlQuery* q = dtmBudzetO() ? &M().qryBOrg0 : nullptr;
+  if (q && q->isActive() && !q->isEmpty())
     for (const char* pole : {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "KOD_Z"})
-      if (ds->findField(QString::fromLatin1(pole)))
-        wiersz.insert(QString::fromLatin1(pole), ds->fieldByName(QString::fromLatin1(pole)).value());
+      wiersz.insert(QString::fromLatin1(pole), q->fieldByName(QString::fromLatin1(pole)).value());
+  auto biezacaGrupa = [](db::Dataset* ds) {
+    return ds && ds->isActive() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID_GRZ")).asInteger() : 0;
+  };
   QStringList typy;
-  for (const fmBudzetO::TSumyTypu& t : FRazem.Typy)
-    if (t.Zaznacz) typy << t.Typ;
-  fmBudzetO::ZapiszFiltr(FFiltr, wiersz, FFiltr.Zwzp, FOkno.filtrGrpZ, rbDo->isChecked(), typy, GlownyModulDanych().DB);
+  for (int w = 0; w < gridTypyJf->rowCount(); ++w)
+    if (gridTypyJf->item(w, 0)->checkState() == Qt::Checked) typy << gridTypyJf->item(w, 0)->text();
+  fmBudzetO::ZapiszFiltr(FFiltr, wiersz, biezacaGrupa(gridFTypZ->dataset()), biezacaGrupa(gridFGrpZ->dataset()),
+                         rbDo->isChecked(), typy, GlownyModulDanych().DB);
+}
+
+void TfrmBudzetO::Filtruj(bool wlacz) {
+  ZapiszFiltr();
   FFiltr.Wlaczony = wlacz;
+  mnuF->setChecked(wlacz);
+  UstawPrzeplyw();
+}
+
+void TfrmBudzetO::PrzelaczFiltr() {
+  FFiltr.Wlaczony = mnuF->isChecked();
   UstawPrzeplyw();
 }
 
@@ -559,7 +912,9 @@ void TfrmBudzetO::CzyscFiltr() {
   fmBudzetO::CzyscFiltr(FFiltr);
   for (QCheckBox* cb : {cbFiltrD, cbFiltrR, cbFiltrP, cbFiltrP4, cbFiltrZ, cbFiltrZwzp, cbFiltrGrpZ, cbFiltrTypyJ})
     cb->setChecked(false);
-  UstawPrzeplyw();
+  for (int w = 0; w < gridTypyJf->rowCount(); ++w) gridTypyJf->item(w, 0)->setCheckState(Qt::Unchecked);
+  Filtruj(false);
+  PodswietlStrony();
 }
 
 void TfrmBudzetO::WypelnijRazem() {
@@ -613,8 +968,9 @@ void TfrmBudzetO::PokazRazem() {
       if (QTableWidgetItem* it = gridRAZEMGrJB->item(w, k))
         it->setBackground(FRazem.Typy[w].Zaznacz ? QBrush(QColor(0, 255, 0)) : QBrush());
   const fmBudzetO::TBilans b = fmBudzetO::Bilans(FRazem.Suma);
-  auto pole = [](const QString& n, Currency c) {
-    const QString t = n + QStringLiteral(": ") + kwotaEkranu(c);
+  const int miejsca = cbGroszeScr->isChecked() ? 2 : 0;
+  auto pole = [miejsca](const QString& n, Currency c) {
+    const QString t = n + QStringLiteral(": ") + kwotaEkranu(c, miejsca);
     return fmBudzetO::Czerwony(c) ? QStringLiteral("<span style=\"color:red\">") + t + QStringLiteral("</span>") : t;
   };
   lblRazem->setText(QStringLiteral("Zaznaczono: %1; ").arg(FRazem.Licznik) + pole(QStringLiteral("D"), b.D) +
@@ -647,11 +1003,74 @@ void TfrmBudzetO::ZapiszStany() {
   btnZapiszStP->setEnabled(FStany.ZapiszWlaczony());
 }
 
+void TfrmBudzetO::ZastosujWersje() {
+  FOkno.FStatusyWersji = statusyRamki(cbWerOst, cbWerRob, cbWerArch);
+  FOkno.rgProjZak = wybranaOpcja(rgProjZak);
+  if (!dtmBudzetO() || !M().qryBudzetO.isActive()) return;
+  M().qryBudzetO.refilter();
+  UstawPrzyciskiWersji();
+}
+
+void TfrmBudzetO::ZastosujPlanyJ() {
+  FOkno.FStatusyPlanowJ = statusyRamki(cbJedOst, cbJedRob, cbJedArch);
+  FOkno.rgJedZak = wybranaOpcja(rgJedZak);
+  if (dtmBudzetO() && M().memPlanyJ.isActive()) M().memPlanyJ.refilter();
+}
+
+void TfrmBudzetO::PokazWersje() { PanelVer->setVisible(PanelVer->isHidden()); }
+
+void TfrmBudzetO::ZmianaWersji() {
+  if (!dtmBudzetO()) return;
+  db::SqlQuery& w = M().qryBudzetO;
+  const bool jest = w.isActive() && !w.isEmpty();
+  const bool stany = jest && fmBudzetO::PokazStanyPoczatkowe(GlownyModulDanych().DB,
+                                                             w.fieldByName(QStringLiteral("IDSPRAW")).asInteger(),
+                                                             w.fieldByName(QStringLiteral("WERSJA")).asInteger());
+  pgCtrl0->setTabVisible(pgCtrl0->indexOf(TabSheet2), stany);
+  pgCtrl0->setTabVisible(pgCtrl0->indexOf(tabPlanO), false);
+  pgCtrl0->setTabVisible(pgCtrl0->indexOf(tabDruk), false);
+}
+
+bool TfrmBudzetO::opuszczaPlanyJ() {
+  if (!dtmBudzetO() || M().StanWyboru != 1) return true;
+  if (!utrataZmian()) return false;
+  M().StanWyboru = 0;  // the marks are read again on coming back
+  return true;
+}
+
+void TfrmBudzetO::PokazZapytanie(const QString& nazwa) {
+  db::SqlQuery* q = dtmBudzetO() ? fmBudzetO::ZapytanieModulu(M(), nazwa) : nullptr;
+  if (!q) {
+    Label51->clear();
+    Memo1->setPlainText(QStringLiteral("Brak zapytania: ") + nazwa.trimmed());
+    return;
+  }
+  Label51->setText(q->isActive() ? QStringLiteral("ACTIVE") : QString());
+  Memo1->setPlainText(fmBudzetO::TekstZapytania(*q));
+}
+
+void TfrmBudzetO::Slad(const QString& linia) { Memo2->appendPlainText(linia); }
+
+void TfrmBudzetO::OtworzZapytanie(db::SqlQuery& q) {
+  QElapsedTimer t;
+  t.start();
+  q.open();
+  if (cbTrace->isChecked())
+    Slad(QStringLiteral("%1: %2 ms, %3 wierszy").arg(q.name()).arg(t.elapsed()).arg(q.recordCount()));
+}
+
+void TfrmBudzetO::KlikProjektanta() { FProjektant.Klik(administrator(), FDrukujRoboczy); }
+
 namespace fmBudzetO {
 
 std::function<void(TfrmBudzetO&)>& PokazTestowy() {
   static std::function<void(TfrmBudzetO&)> f;
   return f;
+}
+
+std::optional<QStringList>& ArgumentyTestowe() {
+  static std::optional<QStringList> a;
+  return a;
 }
 
 }  // namespace fmBudzetO

@@ -11,6 +11,14 @@ namespace {
 bool prawoZapisu() { return dmMain::Uprawnienie(QStringLiteral("P_BO")) == 5; }
 }  // namespace
 
+bool PokazStanyPoczatkowe(db::Connection& db, int idSprawO, int wersja) {
+  if (wersja <= 0 || idSprawO == 0) return false;
+  return db.value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_O_J oj JOIN KX_BUDZET_J bj ON bj.IDSPRAW = oj.ID_BUD_J "
+                                 "WHERE oj.IDSPRAW = :S AND bj.VAL_R1 <> 0"),
+                  {{QStringLiteral("S"), idSprawO}})
+             .toInt() > 0;
+}
+
 void TStanyPoczatkowe::Wczytaj(db::Connection& db, int idSprawO) {
   db::Statement s(db, QStringLiteral(
                           "SELECT jb.KOD_JB, jb.NAZWA, poz.IDSPRAW, poz.DZIAL, poz.ROZDZIAL, bj.VAL_R1\n"

@@ -19,6 +19,10 @@ struct TStanPoczatkowy {
   Currency Wartosc;  // VAL_R1
 };
 
+// The page is shown for a numbered version (WERSJA above 0) that includes a unit plan whose
+// state is not yet distributed (VAL_R1 other than 0).
+bool PokazStanyPoczatkowe(db::Connection& db, int idSprawO, int wersja);
+
 class TStanyPoczatkowe {
  public:
   QVector<TStanPoczatkowy> Wiersze;

@@ -1,10 +1,22 @@
 // The screen filter of the plan page: level, flow and ticked boxes against the rows kept.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "korvex/budget/Wejscia.h"
+
 #include "korvex/budget/dmBudzetO.h"
 #include "korvex/budget/dtmBudzetO.h"
+#include "korvex/budget/fmBudzetO.h"
 #include "korvex/budget/fmBudzetOFiltr.h"
 #include "korvex/budget/tests/UchwalyTestowe.h"
+#include "platform/gui/DbGrid.h"
 
 namespace {
 
@@ -137,6 +149,149 @@ TEST_F(FiltrO, OnlyUnitTypesOfTheDictionaryAreKept) {
   EXPECT_EQ(fmBudzetO::SprawdzoneTypy(DB(), {QStringLiteral("Q"), QStringLiteral("X'"), QStringLiteral("U"),
                                              QStringLiteral("') OR 1=1 --")}),
             (QStringList{QStringLiteral("U"), QStringLiteral("X'")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The same plan in the window: the lists of task kinds and groups of the panel and what
+// "Filtruj" keeps with their rows chosen. Kinds 5 and 6 (TYP_GR 1), group 70 of expenses and 71
+// of income; B gets a second income line outside every group.
+class FiltrOknaO : public FiltrO {
+ protected:
+  void SetUp() override {
+    FiltrO::SetUp();
+    dmBudzetO::UstawOkno(nullptr);
+    const struct {
+      int id;
+      const char *kod, *przeplyw;
+      int typ;
+    } grupy[] = {{5, "K5", "W", 1}, {6, "K6", "W", 1}, {70, "G70", "W", 0}, {71, "G71", "D", 0}};
+    for (const auto& g : grupy)
+      sql(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, NAZWA, PRZEPLYW, TYP_GR) VALUES (:ID, :K, :K, :P, :T)"),
+          {{QStringLiteral("ID"), g.id},
+           {QStringLiteral("K"), QString::fromLatin1(g.kod)},
+           {QStringLiteral("P"), QString::fromLatin1(g.przeplyw)},
+           {QStringLiteral("T"), g.typ}});
+    poz(pb, "D", "801", "80101", "002", 0, 9);
+    wersjaO(2, 1, 1, {pa, pb});
+  }
+  void TearDown() override {
+    fmBudzetO::PokazTestowy() = nullptr;
+    FiltrO::TearDown();
+  }
+  void pokaz(const std::function<void(TfrmBudzetO&)>& kroki) {
+    biezaca(2);
+    int pokazano = 0;
+    fmBudzetO::PokazTestowy() = [&](TfrmBudzetO& f) {
+      ++pokazano;
+      f.pgCtrl0->setCurrentWidget(f.tabPlanyJ);
+      f.btnLicz->click();
+      kroki(f);
+    };
+    fmBudzetO::PokazBudzetOrganu();
+    EXPECT_EQ(pokazano, 1);
+  }
+  static QStringList kody(db::Dataset* ds) {
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next()) out << ds->fieldByName(QStringLiteral("KOD")).asString().trimmed();
+    ds->first();
+    return out;
+  }
+};
+
+TEST_F(FiltrOknaO, PanelListsAndChosenRowsFilterThePlan) {
+  pokaz([&](TfrmBudzetO& f) {
+    ASSERT_EQ(f.pgCtrl0->currentWidget(), f.tabPlanO);
+    EXPECT_EQ(kody(f.gridFTypZ->dataset()), (QStringList{QStringLiteral("K5"), QStringLiteral("K6")}));
+    // the groups of the flow only: income at opening
+    EXPECT_TRUE(kody(f.gridFGrpZ->dataset()).contains(QStringLiteral("G71")));
+    EXPECT_FALSE(kody(f.gridFGrpZ->dataset()).contains(QStringLiteral("G70")));
+    f.rbWy->setChecked(true);
+    EXPECT_TRUE(kody(f.gridFGrpZ->dataset()).contains(QStringLiteral("G70")));
+    EXPECT_FALSE(kody(f.gridFGrpZ->dataset()).contains(QStringLiteral("G71")));
+    const struct {
+      const char* opis;
+      bool wydatki;
+      QCheckBox* cb;
+      gui::DbGrid* lista;  // the list whose row is chosen, or none
+      int grupa;
+      bool zadania;  // the page of task kinds is offered
+      int wierszy;   // paragraph level
+    } przypadki[] = {
+        {"nothing ticked, expenses", true, nullptr, nullptr, 0, true, 3},
+        {"task kind 5 on expenses", true, f.cbFiltrZwzp, f.gridFTypZ, 5, true, 1},
+        {"task kind 6 on expenses", true, f.cbFiltrZwzp, f.gridFTypZ, 6, true, 1},
+        {"task kind ticked on income", false, f.cbFiltrZwzp, f.gridFTypZ, 5, false, 2},
+        {"expense group", true, f.cbFiltrGrpZ, f.gridFGrpZ, 70, true, 1},
+        {"income group", false, f.cbFiltrGrpZ, f.gridFGrpZ, 71, false, 1},
+        {"unit type with an apostrophe", true, f.cbFiltrTypyJ, nullptr, 0, true, 1},
+    };
+    for (const auto& p : przypadki) {
+      f.btnFiltrCzysc->click();
+      (p.wydatki ? f.rbWy : f.rbDo)->setChecked(true);
+      f.mnuParF->trigger();
+      ASSERT_TRUE(f.scrlFiltr->isVisibleTo(&f));
+      EXPECT_EQ(f.pgFiltr->currentWidget(), f.tabFPodz) << p.opis;
+      EXPECT_EQ(f.pgFiltr->isTabVisible(f.pgFiltr->indexOf(f.tabFZ_WZP)), p.zadania) << p.opis;
+      if (p.cb) p.cb->click();
+      if (p.lista) {
+        ASSERT_TRUE(p.lista->dataset()->locate(QStringLiteral("ID_GRZ"), p.grupa)) << p.opis;
+      }
+      if (p.cb == f.cbFiltrTypyJ)
+        for (int w = 0; w < f.gridTypyJf->rowCount(); ++w)
+          if (f.gridTypyJf->item(w, 0)->text() == QLatin1String("X'")) f.gridTypyJf->item(w, 0)->setCheckState(Qt::Checked);
+      f.btnFiltrOn->click();
+      EXPECT_TRUE(f.mnuF->isChecked());
+      EXPECT_EQ(f.M().qryBOrgPar.recordCount(), p.wierszy) << p.opis;
+    }
+    // the pop-up "Filtruj" switches the stored filter off and on again
+    f.mnuF->trigger();
+    EXPECT_EQ(f.M().qryBOrgPar.recordCount(), 3);
+    f.mnuF->trigger();
+    EXPECT_EQ(f.M().qryBOrgPar.recordCount(), 1);
+  });
+}
+
+TEST_F(FiltrOknaO, PagesWithATickedBoxAreHighlighted) {
+  const struct {
+    const char* opis;
+    bool d, r, p, p4, z, zwzp, grp, typy;
+    fmBudzetO::TPodswietlenie strony;
+  } przypadki[] = {
+      {"nothing", false, false, false, false, false, false, false, false, {}},
+      {"fourth digit", false, false, false, true, false, false, false, false, {true, false, false, false}},
+      {"division and task kind", true, false, false, false, false, true, false, false, {true, true, false, false}},
+      {"group and unit types", false, false, false, false, false, false, true, true, {false, false, true, true}},
+  };
+  for (const auto& c : przypadki)
+    EXPECT_EQ(fmBudzetO::Podswietlenie(c.d, c.r, c.p, c.p4, c.z, c.zwzp, c.grp, c.typy), c.strony) << c.opis;
+  pokaz([&](TfrmBudzetO& f) {
+    auto kolor = [&](QWidget* strona) { return f.pgFiltr->tabBar()->tabTextColor(f.pgFiltr->indexOf(strona)); };
+    // a group stored for income: the panel opened on income ticks it and highlights its page
+    f.rbDo->setChecked(true);
+    f.mnuParF->trigger();
+    f.cbFiltrGrpZ->click();
+    ASSERT_TRUE(f.gridFGrpZ->dataset()->locate(QStringLiteral("ID_GRZ"), 71));
+    EXPECT_EQ(kolor(f.tabFGrpZ), QColor(Qt::red));
+    f.BitBtn5->click();  // "OK" stores and closes
+    EXPECT_FALSE(f.scrlFiltr->isVisibleTo(&f));
+    f.cbFiltrGrpZ->setChecked(false);
+    f.mnuParF->trigger();
+    EXPECT_TRUE(f.cbFiltrGrpZ->isChecked());
+    EXPECT_EQ(f.gridFGrpZ->dataset()->fieldByName(QStringLiteral("ID_GRZ")).asInteger(), 71);
+    EXPECT_EQ(kolor(f.tabFGrpZ), QColor(Qt::red));
+    EXPECT_NE(kolor(f.tabFPodz), QColor(Qt::red));
+    f.BitBtn7->click();
+    // on expenses nothing is stored for the flow
+    f.rbWy->setChecked(true);
+    f.mnuParF->trigger();
+    EXPECT_FALSE(f.cbFiltrGrpZ->isChecked());
+    f.cbFiltrD->click();
+    EXPECT_EQ(kolor(f.tabFPodz), QColor(Qt::red));
+    EXPECT_NE(kolor(f.tabFGrpZ), QColor(Qt::red));
+  });
 }
 
 }  // namespace
