@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "zaangazowanie/documents/UwolnienieSrodkow.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/Sesja.h"
 #include "zaangazowanie/shell/Uprawnienia.h"

@@ -16,6 +16,8 @@ class Connection;
 class Dataset;
 }  // namespace db
 
+class TSrodkowUwolnienie;
+
 // What the documents data module may do with the current document, as told to its listener.
 struct TStanDokumentu {
   bool MoznaUsunac = false;
@@ -110,6 +112,7 @@ class IDataDokumenty {
   virtual db::Dataset& ZapytanieDokumentow() = 0;
   virtual db::Dataset& ZapytanieTypow() = 0;
   // Bookings, release of funds, merged contracts and document sums.
+  virtual bool UwolnijSrodki(qint64 idPoddokumentu) = 0;
   virtual bool CzyScalony() = 0;
   virtual qint64 IdPierwotnyUmowyScalajacej() = 0;
   virtual qint64 IdUmowyScalajacej() = 0;
@@ -171,6 +174,10 @@ class TDataDokumenty : public IDataDokumenty {
   void ZmienStatus(int docelowy) override;
   db::Dataset& ZapytanieDokumentow() override { return QueryDok; }
   db::Dataset& ZapytanieTypow() override { return SDokumenty; }
+  // Release of the funds a sub-document no longer needs: the superior's releasing annex, made
+  // and closed in one transaction; true when it was made (the list then stands on it). A
+  // refused closing says why and leaves no annex.
+  bool UwolnijSrodki(qint64 idPoddokumentu) override;
   bool CzyScalony() override;
   qint64 IdPierwotnyUmowyScalajacej() override;
   qint64 IdUmowyScalajacej() override;
@@ -343,5 +350,6 @@ class TDataDokumenty : public IDataDokumenty {
   db::UpdateSql updateKontr_;
   QHash<QString, qint64> polaPozycji_;
   db::UpdateSql updateKsiegowan_;
+  std::unique_ptr<TSrodkowUwolnienie> uwolnienie_;
   std::unique_ptr<TDokumentyScaloneSynchro> synchro_;  // custom field name -> ID_S_POZYCJE
 };

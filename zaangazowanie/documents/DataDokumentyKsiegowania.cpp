@@ -8,6 +8,8 @@
 #include "platform/db/Field.h"
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/documents/DataDokumenty.h"
+#include "zaangazowanie/documents/UwolnienieSrodkow.h"
+#include "zaangazowanie/documents/ZmianaStatusuPlan.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -147,6 +149,56 @@ void TDataDokumenty::KsiegowanieBeforePost(db::Dataset& d, bool zaangazowanie) {
                                      "stronie Wn,\n - na drugim koncie po stronie Ma."),
                       QStringLiteral("Nieprawidłowe księgowanie"), DlgBox::OK, 0, 2);
     throw SilentAbort();
+  }
+}
+
+// ---- release of funds
+
+bool TDataDokumenty::UwolnijSrodki(qint64 idPoddokumentu) {
+  try {
+    if (!uwolnienie_)
+      uwolnienie_ = std::make_unique<TSrodkowUwolnienie>(db_, idPoddokumentu);
+    else
+      uwolnienie_->UstawPoddokument(idPoddokumentu);
+    if (!uwolnienie_->SrodkiIstnieja()) {
+      UtilRejestru::KomunikatDlg(QStringLiteral("Brak środków do uwolnienia"), UtilRejestru::TypDialogu::Informacja,
+                                 gui::MsgButtons::Ok);
+      return false;
+    }
+    if (!uwolnienie_->UwolnicMozna()) {
+      UtilRejestru::KomunikatDlg(
+          QStringLiteral("Dla utworzenia uwalniającego środki aneksu dokumentu nadrzędnego (poziomu „Doduduvarorez”) "
+                         "wymagane jest zatwierdzenie tego dokumentu nadrzędnego i wszystkich jego dokumentów "
+                         "podrzędnych (poziomu „Zobowiązanie”).\nZnaleziono dokument niezatwierdzony."),
+          UtilRejestru::TypDialogu::Informacja, gui::MsgButtons::Ok);
+      return false;
+    }
+    bool wykonano = false;
+    {
+      DlgBox::PokazCzekaj(QStringLiteral("Proszę czekać..."), QStringLiteral("Proszę czekać"), 400, 200);
+      struct Zamknij {
+        ~Zamknij() { DlgBox::ZamknijCzekaj(); }
+      } zamknij;
+      ZapiszZmiany(1);
+      wykonano = uwolnienie_->Uwolnij();
+      if (wykonano) {
+        const qint64 aneks = uwolnienie_->Aneks();
+        OdswiezDokumenty();
+        QueryDok.locate(QStringLiteral("ID"), aneks);
+        if (MemPola.fieldCount() > 0) WczytajPola();
+      }
+    }
+    // a refused closing tells why, in the words of the status change
+    if (!wykonano && uwolnienie_->KodOdmowy() == KodZmianyStatusu::PrzekroczonyPlan)
+      DlgBox::Komunikat(QStringLiteral("Nie można wykonać operacji. Przekroczono kwotę planu"),
+                        QStringLiteral(" OSTRZEŻENIE "), DlgBox::OK, 0, 2);
+    else if (!wykonano && uwolnienie_->KodOdmowy() == KodZmianyStatusu::PodwojoneWPF)
+      DlgBox::Komunikat(QStringLiteral("Do bieżącego dokumentu WPF przypisane są zadania WPF.\n\nNie można zatwierdzić "
+                                       "dokumentu."),
+                        QStringLiteral("Podwojone znaczniki WPF"), DlgBox::OK, 1, 2);
+    return wykonano;
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TDataDokumenty.UwolnijSrodki"));
   }
 }
 

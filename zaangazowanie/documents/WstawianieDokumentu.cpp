@@ -14,14 +14,12 @@
 #include "zaangazowanie/shell/UtilRejestru.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 
-namespace {
+// ---- TDokumentInsert
 
-QString S(const char* t) { return QString::fromUtf8(t); }
-
-// The rows of a select as column -> value maps.
-QList<QVariantMap> Wiersze(db::Connection& c, const QString& sql, const QVariantMap& parametry) {
-  db::Statement st(c, sql);
-  st.setParams(parametry);
+QList<QVariantMap> TDokumentInsert::Wiersze(const QString& sql, const QVariantMap& parametry) {
+  db::Statement st(db_, sql);
+  for (auto it = parametry.begin(); it != parametry.end(); ++it)
+    if (st.hasParam(it.key())) st.setParam(it.key(), it.value());
   st.execute();
   QList<QVariantMap> w;
   while (st.next()) {
@@ -31,10 +29,6 @@ QList<QVariantMap> Wiersze(db::Connection& c, const QString& sql, const QVariant
   }
   return w;
 }
-
-}  // namespace
-
-// ---- TDokumentInsert
 
 TDokumentInsert::TDokumentInsert(db::Connection& polaczenie)
     : db_(polaczenie), numer_(std::make_unique<TDokumentuNumer>(polaczenie)) {
@@ -65,7 +59,7 @@ const QStringList& TDokumentInsert::Kolumny() {
 qint64 TDokumentInsert::NoweId() {
   const qint64 id = UtilRejestru::NastepnaWartoscGeneratora(&db_, QStringLiteral("GEN_KX"));
   // a key of 0 would let the trigger give another one and the copies would miss their rows
-  if (id == 0) throw AppError(S("Nie udało się pobrać nowego identyfikatora dokumentu."));
+  if (id == 0) throw AppError(QStringLiteral("Nie udało się pobrać nowego identyfikatora dokumentu."));
   return id;
 }
 
@@ -74,7 +68,7 @@ void TDokumentInsert::SprawdzPrawa() {
   const bool jednostka =
       dmUprawnienia::UprawnienieZapisu(dmUprawnienia::PoziomUprawnieniaJednostki(parametry_.value(QStringLiteral("ID_JB")).toLongLong()));
   if (!dokumenty || !jednostka)
-    throw AppError(S("Brak uprawnień użytkownika do zapisu dokumentów w jednostce."));
+    throw AppError(QStringLiteral("Brak uprawnień użytkownika do zapisu dokumentów w jednostce."));
 }
 
 int TDokumentInsert::NastepnaWersja() {
@@ -189,7 +183,7 @@ TDokumentuAneks::~TDokumentuAneks() = default;
 
 QVariantMap TDokumentuAneks::OtworzZrodlo() {
   const QList<QVariantMap> w =
-      Wiersze(db_,
+      Wiersze(
               QStringLiteral("select d.*, p.NUMER as PIERWOTNY_NUMER from FK_DOKUMENTY d left join FK_DOKUMENTY p "
                              "on p.ID = d.ID_PIERWOTNY where d.ID = :DOKUMENTY_ID_zrodlo"),
               {{QStringLiteral("DOKUMENTY_ID_zrodlo"), zrodlo_}});
@@ -199,7 +193,7 @@ QVariantMap TDokumentuAneks::OtworzZrodlo() {
 void TDokumentuAneks::UstawParametry() {
   wierszZrodla_ = OtworzZrodlo();
   // an annex of nothing would be a row without a chain
-  if (wierszZrodla_.isEmpty()) throw AppError(S("Nie znaleziono dokumentu, do którego ma zostać dodany aneks."));
+  if (wierszZrodla_.isEmpty()) throw AppError(QStringLiteral("Nie znaleziono dokumentu, do którego ma zostać dodany aneks."));
   aneks_ = NoweId();
   parametry_.insert(QStringLiteral("ID"), aneks_);
   for (const char* k : {"ID_PIERWOTNY", "ID_S_DOKUMENTY", "ID_JB"})
@@ -235,7 +229,7 @@ void TDokumentuAneks::KopiujPola() {
 
 QList<TDokumentuAneks::TerminZrodla> TDokumentuAneks::OtworzTerminyZrodla() {
   QList<TerminZrodla> t;
-  for (const QVariantMap& w : Wiersze(db_, QStringLiteral("select ID, TERMIN, KWOTA from FK_TERMINY where ID_DOKUMENTY = :ID "
+  for (const QVariantMap& w : Wiersze(QStringLiteral("select ID, TERMIN, KWOTA from FK_TERMINY where ID_DOKUMENTY = :ID "
                                                           "order by TERMIN, ID"),
                                       {{QStringLiteral("ID"), zrodlo_}}))
     t << TerminZrodla{w.value(QStringLiteral("ID")), w.value(QStringLiteral("TERMIN")), w.value(QStringLiteral("KWOTA"))};
@@ -245,7 +239,7 @@ QList<TDokumentuAneks::TerminZrodla> TDokumentuAneks::OtworzTerminyZrodla() {
 QList<TDokumentuAneks::DekretacjaZrodla> TDokumentuAneks::OtworzDekretacjeZrodla(const TerminZrodla& termin) {
   QList<DekretacjaZrodla> d;
   for (const QVariantMap& w :
-       Wiersze(db_, QStringLiteral("select ID, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, KWOTA from FK_DEKRETACJA "
+       Wiersze(QStringLiteral("select ID, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, KWOTA from FK_DEKRETACJA "
                                    "where ID_TERMINY = :TERMINY_ID_zrodlo order by ID"),
                {{QStringLiteral("TERMINY_ID_zrodlo"), termin.klucz}}))
     d << DekretacjaZrodla{w.value(QStringLiteral("ID")),       w.value(QStringLiteral("ID_ZADANIA")),

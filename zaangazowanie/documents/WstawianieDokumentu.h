@@ -49,6 +49,8 @@ class TDokumentInsert {
   virtual int NastepnaWersja();
   // The logged user may write documents (ZaDok) and in the unit of the row; else an error.
   virtual void SprawdzPrawa();
+  // The rows of a select as column -> value maps; parameters the text lacks are left out.
+  QList<QVariantMap> Wiersze(const QString& sql, const QVariantMap& parametry);
   // A new key of the register; never 0.
   qint64 NoweId();
   // The steps, the row and its history row, without a transaction of their own (savepoints of
