@@ -164,5 +164,35 @@ TEST_F(GenerowanieZaangazowania, BookingsByTheTypesSchemeGetTheTermsYear) {
   EXPECT_TRUE(ksiegowania(5402).isEmpty());
 }
 
+// The approval through the facade: the accounts of the lines, then the commitment on them, with
+// the status; a commitment that cannot be written stops the approval whole.
+TEST_F(GenerowanieZaangazowania, ClosingInTheWindowGeneratesTheCommitment) {
+  ustawienia->StrukturaPlanuKont = 1;
+  prawa(true, true, {QStringLiteral("ZaDok"), QStringLiteral("ZaDokSzm")});
+  dokumentZLiniami(5501, 11, QStringLiteral("2024-03-15"), {{QStringLiteral("2024-06-30"), QStringLiteral("801/80101/4210"), 4001, 8}});
+  dokumentZLiniami(5502, 11, QStringLiteral("2024-03-15"), {{QStringLiteral("2024-06-30"), QStringLiteral("801/80101/4220"), 0, 2}});
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set STATUS = 1 where ID in (5501, 5502)"));
+  auto m = modul(QStringLiteral("00"));
+  OknoDokumentowTestowe okno;
+  TDokumenty f(okno, *m, DB());
+  m->UstawStatusy();
+  m->OtworzDokumenty();
+  ASSERT_TRUE(m->QueryDok.locate(QStringLiteral("ID"), 5501));
+  boxes.answer(gui::MsgButton::Yes);
+  m->ZmienStatus(2);
+  EXPECT_EQ(liczba(QStringLiteral("select STATUS from FK_DOKUMENTY where ID = 5501")), 2);
+  EXPECT_EQ(ksiegowania(5501), QStringList{QStringLiteral("|998/801/80101/4210/ZAD1|8.00|2024")});
+
+  // the unit's commitment accounts gone: the approval is refused with nothing written
+  DB().execute(QStringLiteral("delete from FK_S_PLAN_KONT where KOD_FULL starting with '99'"));
+  ASSERT_TRUE(m->QueryDok.locate(QStringLiteral("ID"), 5502));
+  boxes.answer(gui::MsgButton::Yes);
+  EXPECT_THROW(m->ZmienStatus(2), AppError);
+  EXPECT_EQ(liczba(QStringLiteral("select STATUS from FK_DOKUMENTY where ID = 5502")), 1);
+  EXPECT_EQ(liczba(QStringLiteral("select count(*) from FK_STATUSY where ID_DOKUMENTY = 5502")), 0);
+  EXPECT_TRUE(ksiegowania(5502).isEmpty());
+  EXPECT_TRUE(DB().autoCommit());
+}
+
 }  // namespace
 }  // namespace kxtest
