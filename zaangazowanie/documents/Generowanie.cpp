@@ -69,11 +69,6 @@ std::vector<LiniaGenerowania> linieGenerowania(db::Connection& c, qint64 id) {
   return w;
 }
 
-const QString kWstawKsiegowanie = QStringLiteral("insert into FK_KSIEGOWANIA (ID, ID_DOKUMENTY, ID_KONTA_WN, ID_KONTA_MA, DATA_KSIE, "
-                                      "KWOTA, ROK) values (0, :ID_DOKUMENTY, :WN, :MA, :DATA, :KWOTA, :ROK)");
-
-QVariant kluczLubNic(qint64 id) { return id != 0 ? QVariant(id) : QVariant(); }
-
 }  // namespace
 
 namespace Generowanie {
@@ -117,18 +112,12 @@ bool GenerujZaangazowanie(db::Connection& polaczenie, qint64 idDokumentu) {
     const QDate data = u && u->DataZaangazowaniaZDatyDokumentu ? d.data : QDate::currentDate();
     Rejestr::JednaTransakcja(polaczenie, [&] {
       UsunZaangazowanie(polaczenie, idDokumentu);
-      db::Statement wstaw(polaczenie, kWstawKsiegowanie);
+      KontaZaangazowania::TZapisKsiegowan zapis(polaczenie, idDokumentu);
       for (const LiniaGenerowania& l : linieGenerowania(polaczenie, idDokumentu)) {
         const QString kod = KontaZaangazowania::KodKonta(l.par4, cyfryUE, l.rok > d.data.year());
         const qint64 konto = KontaZaangazowania::KontoWymagane(polaczenie, d.jb, l.dzial, l.rozdzial, l.par, l.par4,
                                                                l.zadanie, d.kontrahent, kod);
-        wstaw.setParams({{QStringLiteral("ID_DOKUMENTY"), idDokumentu},
-                         {QStringLiteral("WN"), wn ? QVariant(konto) : QVariant()},
-                         {QStringLiteral("MA"), ma ? QVariant(konto) : QVariant()},
-                         {QStringLiteral("DATA"), data},
-                         {QStringLiteral("KWOTA"), l.kwota},
-                         {QStringLiteral("ROK"), l.rok}});
-        wstaw.execute();
+        zapis.Zapisz(wn ? konto : 0, ma ? konto : 0, data, l.kwota, l.rok);
       }
     });
     wynik = true;
@@ -166,7 +155,7 @@ bool GenerujKsiegowanie(db::Connection& polaczenie, qint64 idDokumentu) {
       polaczenie.execute(QStringLiteral("delete from FK_KSIEGOWANIA where ID_DOKUMENTY = :ID and ID_KONTA_WN is not null "
                                         "and ID_KONTA_MA is not null"),
                          {{QStringLiteral("ID"), idDokumentu}});
-      db::Statement wstaw(polaczenie, kWstawKsiegowanie);
+      KontaZaangazowania::TZapisKsiegowan zapis(polaczenie, idDokumentu);
       for (const LiniaGenerowania& l : linieGenerowania(polaczenie, idDokumentu)) {
         const auto konto = [&](const QString& kod) -> qint64 {
           if (kod.isEmpty()) return 0;
@@ -174,13 +163,7 @@ bool GenerujKsiegowanie(db::Connection& polaczenie, qint64 idDokumentu) {
                                                    d.kontrahent, kod);
         };
         // the year of the term, as the commitment rows have it: the bookings list shows them
-        wstaw.setParams({{QStringLiteral("ID_DOKUMENTY"), idDokumentu},
-                         {QStringLiteral("WN"), kluczLubNic(konto(kodWn))},
-                         {QStringLiteral("MA"), kluczLubNic(konto(kodMa))},
-                         {QStringLiteral("DATA"), QDate::currentDate()},
-                         {QStringLiteral("KWOTA"), l.kwota},
-                         {QStringLiteral("ROK"), l.rok}});
-        wstaw.execute();
+        zapis.Zapisz(konto(kodWn), konto(kodMa), QDate::currentDate(), l.kwota, l.rok);
       }
     });
     wynik = true;

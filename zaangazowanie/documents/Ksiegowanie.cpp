@@ -89,6 +89,24 @@ void SprawdzZapis(qint64 idJb, const QString& odmowa) {
     throw AppError(odmowa);
 }
 
+TZapisKsiegowan::TZapisKsiegowan(db::Connection& polaczenie, qint64 idDokumentu)
+    : wstaw_(std::make_unique<db::Statement>(
+          polaczenie, QStringLiteral("insert into FK_KSIEGOWANIA (ID, ID_DOKUMENTY, ID_KONTA_WN, ID_KONTA_MA, DATA_KSIE, "
+                                     "KWOTA, ROK) values (0, :ID_DOKUMENTY, :WN, :MA, :DATA, :KWOTA, :ROK)"))),
+      id_(idDokumentu) {}
+
+TZapisKsiegowan::~TZapisKsiegowan() = default;
+
+void TZapisKsiegowan::Zapisz(qint64 kontoWn, qint64 kontoMa, const QDate& data, const QVariant& kwota, int rok) {
+  wstaw_->setParams({{QStringLiteral("ID_DOKUMENTY"), id_},
+                     {QStringLiteral("WN"), kontoWn != 0 ? QVariant(kontoWn) : QVariant()},
+                     {QStringLiteral("MA"), kontoMa != 0 ? QVariant(kontoMa) : QVariant()},
+                     {QStringLiteral("DATA"), data},
+                     {QStringLiteral("KWOTA"), kwota},
+                     {QStringLiteral("ROK"), rok}});
+  wstaw_->execute();
+}
+
 }  // namespace KontaZaangazowania
 
 // ---------------------------------------------------------------- TPlanKont
@@ -276,20 +294,12 @@ bool TKsiegowanie::Zaksieguj() {
     }
     dekr.close();
 
-    db::Statement wstaw(db_, QStringLiteral("insert into FK_KSIEGOWANIA (ID, ID_DOKUMENTY, ID_KONTA_WN, ID_KONTA_MA, "
-                                            "DATA_KSIE, KWOTA, ROK) values (0, :ID_DOKUMENTY, :WN, :MA, :DATA, :KWOTA, "
-                                            ":ROK)"));
+    KontaZaangazowania::TZapisKsiegowan zapis(db_, id_);
     for (const Wiersz& w : wiersze) {
       const QString kod = KontaZaangazowania::KodKonta(w.par4, cyfryUE_, dataDok.year() < w.rok);
       const qint64 konto =
           KontaZaangazowania::KontoWymagane(db_, jb, w.dzial, w.rozdzial, w.par, w.par4, w.zadanie, kontrahent, kod);
-      wstaw.setParams({{QStringLiteral("ID_DOKUMENTY"), id_},
-                       {QStringLiteral("WN"), wn ? QVariant(konto) : QVariant()},
-                       {QStringLiteral("MA"), ma ? QVariant(konto) : QVariant()},
-                       {QStringLiteral("DATA"), dataKsiegowania},
-                       {QStringLiteral("KWOTA"), w.kwota},
-                       {QStringLiteral("ROK"), w.rok}});
-      wstaw.execute();
+      zapis.Zapisz(wn ? konto : 0, ma ? konto : 0, dataKsiegowania, w.kwota, w.rok);
     }
     return true;
   } catch (...) {
