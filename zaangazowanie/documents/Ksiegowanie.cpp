@@ -13,9 +13,9 @@
 
 namespace {
 
-QVariant tekstLubNic(const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); }
+QVariant tekstLubNicKs(const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); }
 
-QString tekst(const QVariant& v) { return v.toString().trimmed(); }
+QString tekstKs(const QVariant& v) { return v.toString().trimmed(); }
 
 // A task's code is of its history row valid on the document's date (the latest such row of a
 // resolution); HIST tells whether a line with a task has one.
@@ -55,10 +55,10 @@ qint64 KontoDlaKlasyfikacji(db::Connection& polaczenie, qint64 idJb, const QStri
                                   "(ID_KONTRAHENCI = :ID_KONTRAHENCI or ID_KONTRAHENCI is null) order by POZIOM desc, ID"));
   st.setParams({{QStringLiteral("ID_JB"), idJb},
                 {QStringLiteral("KOD_FULL"), kodKonta},
-                {QStringLiteral("DZIAL"), tekstLubNic(dzial)},
-                {QStringLiteral("ROZDZIAL"), tekstLubNic(rozdzial)},
-                {QStringLiteral("PAR"), tekstLubNic(par)},
-                {QStringLiteral("PAR4"), tekstLubNic(par4)},
+                {QStringLiteral("DZIAL"), tekstLubNicKs(dzial)},
+                {QStringLiteral("ROZDZIAL"), tekstLubNicKs(rozdzial)},
+                {QStringLiteral("PAR"), tekstLubNicKs(par)},
+                {QStringLiteral("PAR4"), tekstLubNicKs(par4)},
                 {QStringLiteral("ID_ZADANIA"), idZadania},
                 {QStringLiteral("ID_KONTRAHENCI"), idKontrahenci}});
   st.execute();
@@ -87,6 +87,24 @@ void SprawdzZapis(qint64 idJb, const QString& odmowa) {
   if (!dmUprawnienia::UprawnienieZapisu(dmUprawnienia::PoziomUprawnienia(QStringLiteral("ZaDok"))) ||
       !dmUprawnienia::UprawnienieZapisu(dmUprawnienia::PoziomUprawnieniaJednostki(idJb)))
     throw AppError(odmowa);
+}
+
+TZapisKsiegowan::TZapisKsiegowan(db::Connection& polaczenie, qint64 idDokumentu)
+    : wstaw_(std::make_unique<db::Statement>(
+          polaczenie, QStringLiteral("insert into FK_KSIEGOWANIA (ID, ID_DOKUMENTY, ID_KONTA_WN, ID_KONTA_MA, DATA_KSIE, "
+                                     "KWOTA, ROK) values (0, :ID_DOKUMENTY, :WN, :MA, :DATA, :KWOTA, :ROK)"))),
+      id_(idDokumentu) {}
+
+TZapisKsiegowan::~TZapisKsiegowan() = default;
+
+void TZapisKsiegowan::Zapisz(qint64 kontoWn, qint64 kontoMa, const QDate& data, const QVariant& kwota, int rok) {
+  wstaw_->setParams({{QStringLiteral("ID_DOKUMENTY"), id_},
+                     {QStringLiteral("WN"), kontoWn != 0 ? QVariant(kontoWn) : QVariant()},
+                     {QStringLiteral("MA"), kontoMa != 0 ? QVariant(kontoMa) : QVariant()},
+                     {QStringLiteral("DATA"), data},
+                     {QStringLiteral("KWOTA"), kwota},
+                     {QStringLiteral("ROK"), rok}});
+  wstaw_->execute();
 }
 
 }  // namespace KontaZaangazowania
@@ -120,7 +138,7 @@ void TPlanKont::UtworzKontaAnalityczne(const QString& kodSyntetyczny) {
     syn.execute();
     if (!syn.next()) return;
     const QVariant idSyn = syn.value(0), jbSyn = syn.value(1), nazwa = syn.value(2), rokb = syn.value(5);
-    const QString pelnySyn = tekst(syn.value(3));
+    const QString pelnySyn = tekstKs(syn.value(3));
     const int poziom = syn.value(4).toInt();
     syn.close();
 
@@ -137,7 +155,7 @@ void TPlanKont::UtworzKontaAnalityczne(const QString& kodSyntetyczny) {
     kl.setParam(QStringLiteral("ID"), id_);
     kl.execute();
     while (kl.next())
-      lista.push_back({tekst(kl.value(0)), tekst(kl.value(1)), tekst(kl.value(2)), tekst(kl.value(3)), tekst(kl.value(5)),
+      lista.push_back({tekstKs(kl.value(0)), tekstKs(kl.value(1)), tekstKs(kl.value(2)), tekstKs(kl.value(3)), tekstKs(kl.value(5)),
                        kl.value(4).toLongLong()});
     kl.close();
 
@@ -169,10 +187,10 @@ void TPlanKont::UtworzKontaAnalityczne(const QString& kodSyntetyczny) {
                     {QStringLiteral("ROKB"), rokb},
                     {QStringLiteral("ID_KONTRAHENCI"), kontrahent},
                     {QStringLiteral("ID_ZADANIA"), k.zadanie != 0 ? QVariant(k.zadanie) : QVariant()},
-                    {QStringLiteral("DZIAL"), tekstLubNic(k.dzial)},
-                    {QStringLiteral("ROZDZIAL"), tekstLubNic(k.rozdzial)},
-                    {QStringLiteral("PAR"), tekstLubNic(k.par)},
-                    {QStringLiteral("PAR4"), tekstLubNic(k.par4)}};
+                    {QStringLiteral("DZIAL"), tekstLubNicKs(k.dzial)},
+                    {QStringLiteral("ROZDZIAL"), tekstLubNicKs(k.rozdzial)},
+                    {QStringLiteral("PAR"), tekstLubNicKs(k.par)},
+                    {QStringLiteral("PAR4"), tekstLubNicKs(k.par4)}};
       if (istniejace != 0) p.insert(QStringLiteral("ID"), istniejace);
       zapis.setParams(p);
       zapis.execute();
@@ -219,7 +237,7 @@ bool TKsiegowanie::Zaksieguj() {
     if (!dok.next()) throw AppError(QStringLiteral("Nie znaleziono dokumentu o identyfikatorze %1.").arg(id_));
     const QDate dataDok = dok.value(0).toDate();
     const qint64 jb = dok.value(1).toLongLong(), kontrahent = dok.value(2).toLongLong();
-    const QString strona = tekst(dok.value(3));
+    const QString strona = tekstKs(dok.value(3));
     dok.close();
     // "--", empty or anything else: the type makes no commitment
     const bool wn = strona == QLatin1String("Wn"), ma = strona == QLatin1String("Ma");
@@ -235,8 +253,8 @@ bool TKsiegowanie::Zaksieguj() {
     QStringList odrzucone;
     while (bez.next())
       odrzucone << QStringLiteral("%1, zadanie %2, termin %3")
-                       .arg(liniaKlasyfikacji(tekst(bez.value(0)), tekst(bez.value(1)), tekst(bez.value(2)),
-                                              tekst(bez.value(3))),
+                       .arg(liniaKlasyfikacji(tekstKs(bez.value(0)), tekstKs(bez.value(1)), tekstKs(bez.value(2)),
+                                              tekstKs(bez.value(3))),
                             bez.value(4).toString(), bez.value(5).toDate().toString(QStringLiteral("yyyy-MM-dd")));
     bez.close();
     if (!odrzucone.isEmpty())
@@ -270,26 +288,18 @@ bool TKsiegowanie::Zaksieguj() {
     std::vector<Wiersz> wiersze;
     while (dekr.next()) {
       const QVariant k = dekr.value(7);
-      wiersze.push_back({dekr.value(0).toInt(), tekst(dekr.value(1)), tekst(dekr.value(2)), tekst(dekr.value(3)),
-                         tekst(dekr.value(4)), dekr.value(5).toLongLong(),
+      wiersze.push_back({dekr.value(0).toInt(), tekstKs(dekr.value(1)), tekstKs(dekr.value(2)), tekstKs(dekr.value(3)),
+                         tekstKs(dekr.value(4)), dekr.value(5).toLongLong(),
                          k.userType() == qMetaTypeId<Currency>() ? QVariant(k.value<Currency>().toDouble()) : k});
     }
     dekr.close();
 
-    db::Statement wstaw(db_, QStringLiteral("insert into FK_KSIEGOWANIA (ID, ID_DOKUMENTY, ID_KONTA_WN, ID_KONTA_MA, "
-                                            "DATA_KSIE, KWOTA, ROK) values (0, :ID_DOKUMENTY, :WN, :MA, :DATA, :KWOTA, "
-                                            ":ROK)"));
+    KontaZaangazowania::TZapisKsiegowan zapis(db_, id_);
     for (const Wiersz& w : wiersze) {
       const QString kod = KontaZaangazowania::KodKonta(w.par4, cyfryUE_, dataDok.year() < w.rok);
       const qint64 konto =
           KontaZaangazowania::KontoWymagane(db_, jb, w.dzial, w.rozdzial, w.par, w.par4, w.zadanie, kontrahent, kod);
-      wstaw.setParams({{QStringLiteral("ID_DOKUMENTY"), id_},
-                       {QStringLiteral("WN"), wn ? QVariant(konto) : QVariant()},
-                       {QStringLiteral("MA"), ma ? QVariant(konto) : QVariant()},
-                       {QStringLiteral("DATA"), dataKsiegowania},
-                       {QStringLiteral("KWOTA"), w.kwota},
-                       {QStringLiteral("ROK"), w.rok}});
-      wstaw.execute();
+      zapis.Zapisz(wn ? konto : 0, ma ? konto : 0, dataKsiegowania, w.kwota, w.rok);
     }
     return true;
   } catch (...) {

@@ -2,9 +2,12 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <memory>
 
 namespace db {
 class Connection;
+class Statement;
 }
 
 // Off-balance commitment accounts of a unit's chart: "998" this year, "999" later years, "983"
@@ -28,6 +31,18 @@ qint64 KontoWymagane(db::Connection& polaczenie, qint64 idJb, const QString& dzi
 
 // The user may write documents (ZaDok) and the unit's documents; otherwise refused with the text.
 void SprawdzZapis(qint64 idJb, const QString& odmowa);
+
+// Writes rows of FK_KSIEGOWANIA (the key given by the database); an account 0 leaves its side empty.
+class TZapisKsiegowan {
+ public:
+  TZapisKsiegowan(db::Connection& polaczenie, qint64 idDokumentu);
+  ~TZapisKsiegowan();
+  void Zapisz(qint64 kontoWn, qint64 kontoMa, const QDate& data, const QVariant& kwota, int rok);
+
+ private:
+  std::unique_ptr<db::Statement> wstaw_;
+  qint64 id_;
+};
 
 }  // namespace KontaZaangazowania
 

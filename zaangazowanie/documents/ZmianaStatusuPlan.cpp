@@ -16,29 +16,29 @@
 
 namespace {
 
-const QString kBrakUprawnien = QStringLiteral("Brak uprawnień użytkownika do zmiany statusu dokumentu.");
-const QString kBrakDokumentu = QStringLiteral("Nie znaleziono dokumentu o identyfikatorze %1.");
+const QString kBrakUprawnienStatusu = QStringLiteral("Brak uprawnień użytkownika do zmiany statusu dokumentu.");
+const QString kBrakDokumentuStatusu = QStringLiteral("Nie znaleziono dokumentu o identyfikatorze %1.");
 
-qint64 zalogowany() {
+qint64 uzytkownikZmiany() {
   IUser* u = Session::Sesja().Uzytkownik();
   return u ? u->ID() : 0;
 }
 
-Currency kwota(const QVariant& v) {
+Currency kwotaPlanu(const QVariant& v) {
   if (v.isNull()) return {};
   if (v.canConvert<Currency>() && v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
   return Currency::fromDouble(v.toDouble());
 }
 
 // The classification of the checked decree, shared by the three templates.
-QStringList klasyfikacja(const QString& alias) {
+QStringList klasyfikacjaSzablonu(const QString& alias) {
   return {QStringLiteral("      and %1.DZIAL = #Dekretacje#.DZIAL and %1.ROZDZIAL = #Dekretacje#.ROZDZIAL").arg(alias),
           QStringLiteral("      and %1.PAR = #Dekretacje#.PAR and %1.PAR4 = #Dekretacje#.PAR4").arg(alias),
           QStringLiteral("      and coalesce(%1.ID_ZADANIA, 0) = coalesce(#Dekretacje#.ID_ZADANIA, 0)").arg(alias)};
 }
 
 // A status that counts: not deleted and visible (an unset flag does not hide it).
-QString liczacy(const QString& alias) {
+QString statusLiczacy(const QString& alias) {
   return QStringLiteral("coalesce(%1.CZY_USUNIETY, 'N') <> 'T' and coalesce(%1.CZY_WIDOCZNY, 'T') <> 'N'").arg(alias);
 }
 
@@ -56,10 +56,10 @@ void TDokumentuStan::SprawdzUprawnienia() {
   const QVariant jb = db_.value(QStringLiteral("select ID_JB from FK_DOKUMENTY where ID = :ID"), {{QStringLiteral("ID"), id_}});
   if (jb.isNull() && db_.value(QStringLiteral("select count(*) from FK_DOKUMENTY where ID = :ID"), {{QStringLiteral("ID"), id_}})
                              .toInt() == 0)
-    throw AppError(kBrakDokumentu.arg(id_));
+    throw AppError(kBrakDokumentuStatusu.arg(id_));
   if (!dmUprawnienia::UprawnienieZapisu(dmUprawnienia::PoziomUprawnienia(QStringLiteral("ZaDok"))) ||
       !dmUprawnienia::UprawnienieZapisu(dmUprawnienia::PoziomUprawnieniaJednostki(jb.toLongLong())))
-    throw AppError(kBrakUprawnien);
+    throw AppError(kBrakUprawnienStatusu);
 }
 
 int TDokumentuStan::Wykonaj() {
@@ -74,7 +74,7 @@ int TDokumentuStan::Wykonaj() {
                                  "values (:S, :D, :U, :C)"),
                   {{QStringLiteral("S"), nowyStatus_},
                    {QStringLiteral("D"), id_},
-                   {QStringLiteral("U"), zalogowany()},
+                   {QStringLiteral("U"), uzytkownikZmiany()},
                    {QStringLiteral("C"), QDateTime::currentDateTime()}});
       db_.execute(QStringLiteral("update FK_DOKUMENTY set STATUS = :STATUS where ID = :DOKUMENTU_ID"),
                   {{QStringLiteral("STATUS"), nowyStatus_}, {QStringLiteral("DOKUMENTU_ID"), id_}});
@@ -111,7 +111,7 @@ QStringList TDekretacjiKolumny1::SzablonWyzej() const {
              QStringLiteral("    join KX_UCHWALY uu on uu.ID_UCHWALY = bj.ID_UCHWALY"),
              QStringLiteral("    where pp.PRZEPLYW = 'W' and bj.ID_JB = :ID_JB and bj.STATUS = 9"),
              QStringLiteral("      and uu.DATA_UOD <= :DATA_SRODKOW and uu.ROKB = :ROK_C")} +
-         klasyfikacja(QStringLiteral("pp")) + QStringList{QStringLiteral("  ) as #WYZEJ#")};
+         klasyfikacjaSzablonu(QStringLiteral("pp")) + QStringList{QStringLiteral("  ) as #WYZEJ#")};
 }
 
 QStringList TDekretacjiKolumny1::SzablonPoziom() const {
@@ -123,14 +123,14 @@ QStringList TDekretacjiKolumny1::SzablonPoziom() const {
              QStringLiteral("    join FK_S_STATUSY ssp on ssp.ID = op.STATUS"),
              QStringLiteral("    where extract(year from tp.TERMIN) = :ROK and op.ID_JB = :ID_JB"),
              QStringLiteral("      and coalesce(op.ID_PARENT, 0) = 0 and sp.ZAANGAZOWANIE = 'Ma' and ") +
-                 liczacy(QStringLiteral("ssp")),
+                 statusLiczacy(QStringLiteral("ssp")),
              QStringLiteral("      and op.WERSJA = (select max(ov.WERSJA) from FK_DOKUMENTY ov"),
              QStringLiteral("        join FK_S_DOKUMENTY sv on sv.ID = ov.ID_S_DOKUMENTY"),
              QStringLiteral("        join FK_S_STATUSY ssv on ssv.ID = ov.STATUS"),
              QStringLiteral("        where ov.ID_PIERWOTNY = op.ID_PIERWOTNY and ov.ID_JB = op.ID_JB"),
-             QStringLiteral("          and sv.ZAANGAZOWANIE = 'Ma' and ") + liczacy(QStringLiteral("ssv")),
+             QStringLiteral("          and sv.ZAANGAZOWANIE = 'Ma' and ") + statusLiczacy(QStringLiteral("ssv")),
              QStringLiteral("          and ov.DATA_DOK between :DATA_POCZ_ROKU and :DATA_SRODKOW)")} +
-         klasyfikacja(QStringLiteral("dp")) + QStringList{QStringLiteral("  ) as #POZIOM#")};
+         klasyfikacjaSzablonu(QStringLiteral("dp")) + QStringList{QStringLiteral("  ) as #POZIOM#")};
 }
 
 QStringList TDekretacjiKolumny1::SzablonNizej() const {
@@ -140,13 +140,13 @@ QStringList TDekretacjiKolumny1::SzablonNizej() const {
              QStringLiteral("    join FK_DOKUMENTY onn on onn.ID = tn.ID_DOKUMENTY"),
              QStringLiteral("    join FK_S_STATUSY ssn on ssn.ID = onn.STATUS"),
              QStringLiteral("    where extract(year from tn.TERMIN) = :ROK and onn.ID_JB = :ID_JB"),
-             QStringLiteral("      and onn.ID_PARENT = :DOKUMENTU_ID_PIERWOTNY and ") + liczacy(QStringLiteral("ssn")),
+             QStringLiteral("      and onn.ID_PARENT = :DOKUMENTU_ID_PIERWOTNY and ") + statusLiczacy(QStringLiteral("ssn")),
              QStringLiteral("      and onn.WERSJA = (select max(nv.WERSJA) from FK_DOKUMENTY nv"),
              QStringLiteral("        join FK_S_STATUSY ssnv on ssnv.ID = nv.STATUS"),
              QStringLiteral("        where nv.ID_PIERWOTNY = onn.ID_PIERWOTNY and nv.ID_JB = onn.ID_JB and ") +
-                 liczacy(QStringLiteral("ssnv")),
+                 statusLiczacy(QStringLiteral("ssnv")),
              QStringLiteral("          and nv.DATA_DOK between :DATA_POCZ_ROKU and :DATA_SRODKOW)")} +
-         klasyfikacja(QStringLiteral("dn")) + QStringList{QStringLiteral("  ) as #NIZEJ#")};
+         klasyfikacjaSzablonu(QStringLiteral("dn")) + QStringList{QStringLiteral("  ) as #NIZEJ#")};
 }
 
 // ---------------------------------------------------------------- TPlanuPrzekroczenie
@@ -193,7 +193,7 @@ bool TPlanuPrzekroczenie::Przekroczony() {
     const int nizej = st.columnIndex(QStringLiteral("NIZEJ"));
     bool przekroczony = false;
     while (!przekroczony && st.next()) {
-      const Currency w = kwota(st.value(wyzej)), p = kwota(st.value(poziom)), n = kwota(st.value(nizej));
+      const Currency w = kwotaPlanu(st.value(wyzej)), p = kwotaPlanu(st.value(poziom)), n = kwotaPlanu(st.value(nizej));
       przekroczony = w < p || p < n;
     }
     st.close();
@@ -210,7 +210,7 @@ QVariantMap TPlanuPrzekroczenie1::UstawParametrySQL() {
   db::Statement st(db_, QStringLiteral("select DATA_DOK, ID_JB, ID_PIERWOTNY from FK_DOKUMENTY where ID = :ID"));
   st.setParam(QStringLiteral("ID"), id_);
   st.execute();
-  if (!st.next()) throw AppError(kBrakDokumentu.arg(id_));
+  if (!st.next()) throw AppError(kBrakDokumentuStatusu.arg(id_));
   const QDate data = st.value(0).toDate();
   const int rokDokumentu = data.year();
   const int rok = rok_ != 0 ? rok_ : rokDokumentu;

@@ -31,36 +31,44 @@ struct PrzypadekPlanu {
   const char* klasyfikacja;
   double kwota;
   double ponizej;  // a sub-document's line of the same classification (0: none)
-  bool zerowany;
+  int zerowany;  // 1 the document, 2 its superior document
   int kod;
 };
 
 TEST_F(ZmianaStatusuPlanu, TheCodeOfTheClosing) {
   const PrzypadekPlanu przypadki[] = {
-      {"check off", false, false, 11, "801/80101/4210", 5000, 0, false, 0},
-      {"within the plan", true, false, 11, "801/80101/4210", 1000, 0, false, 0},
-      {"over the plan of the document's date", true, false, 11, "801/80101/4210", 1000.01, 0, false, 2},
-      {"the year's plan with the year-end control", true, true, 11, "801/80101/4210", 8000, 0, false, 0},
-      {"over the year's plan", true, true, 11, "801/80101/4210", 8000.01, 0, false, 2},
-      {"no adopted plan", true, false, 11, "852/85203/4300", 1, 0, false, 2},
-      {"a zeroed document passes", true, false, 11, "852/85203/4300", 1, 0, true, 0},
-      {"more below than at the level", true, false, 11, "801/80101/4210", 500, 600, false, 2},
-      {"level 2 is not checked", true, false, 12, "852/85203/4300", 1, 0, false, 0},
+      {"check off", false, false, 11, "801/80101/4210", 5000, 0, 0, 0},
+      {"within the plan", true, false, 11, "801/80101/4210", 1000, 0, 0, 0},
+      {"over the plan of the document's date", true, false, 11, "801/80101/4210", 1000.01, 0, 0, 2},
+      {"the year's plan with the year-end control", true, true, 11, "801/80101/4210", 8000, 0, 0, 0},
+      {"over the year's plan", true, true, 11, "801/80101/4210", 8000.01, 0, 0, 2},
+      {"no adopted plan", true, false, 11, "852/85203/4300", 1, 0, 0, 2},
+      {"a zeroed document passes", true, false, 11, "852/85203/4300", 1, 0, 1, 0},
+      {"a zeroed superior passes", true, false, 11, "852/85203/4300", 1, 0, 2, 0},
+      {"more below than at the level", true, false, 11, "801/80101/4210", 500, 600, 0, 2},
+      {"level 2 is not checked", true, false, 12, "852/85203/4300", 1, 0, 0, 0},
   };
   int id = 3000;
   for (const PrzypadekPlanu& p : przypadki) {
     SCOPED_TRACE(p.nazwa);
     ustawienia->ZaPPln = p.zaPPln;
     ustawienia->KontrolaDoKoncaRoku = p.zaPKnR;
+    int nadrzedny = 0;
+    if (p.zerowany == 2) {
+      nadrzedny = ++id;
+      dokument({.id = nadrzedny, .status = 7});
+      DB().execute(QStringLiteral("update FK_DOKUMENTY set CZY_WYNIKOWY_ZEROWANY = 'T' where ID = :ID"), {{QStringLiteral("ID"), nadrzedny}});
+    }
     const int dok = ++id;
     dokumentZLiniami(dok, p.typ, QStringLiteral("2024-03-15"),
                      {{QStringLiteral("2024-09-30"), QString::fromLatin1(p.klasyfikacja), 0, p.kwota},
                       // a term of the next year is not counted
-                      {QStringLiteral("2025-09-30"), QString::fromLatin1(p.klasyfikacja), 0, 99999}});
+                      {QStringLiteral("2025-09-30"), QString::fromLatin1(p.klasyfikacja), 0, 99999}},
+                     nadrzedny);
     if (p.ponizej > 0)
       dokumentZLiniami(++id, 12, QStringLiteral("2024-03-10"),
                        {{QStringLiteral("2024-09-30"), QString::fromLatin1(p.klasyfikacja), 0, p.ponizej}}, dok);
-    if (p.zerowany)
+    if (p.zerowany == 1)
       DB().execute(QStringLiteral("update FK_DOKUMENTY set CZY_WYNIKOWY_ZEROWANY = 'T' where ID = :ID"), {{QStringLiteral("ID"), dok}});
     TDokumentZamknij z(DB(), dok);
     z.UstawKsiegowanie(false);
