@@ -8,6 +8,23 @@ namespace {
 
 using kxtest::DokumentyDbTest;
 
+// A new sub-document of 1001 of type 12 in unit 501, through the base steps only.
+class NowyPoddokument : public TDokumentInsert {
+ public:
+  using TDokumentInsert::TDokumentInsert;
+  qint64 id = 0;
+
+ protected:
+  void UstawParametry() override {
+    id = NoweId();
+    parametry_.insert(QStringLiteral("ID"), id);
+    parametry_.insert(QStringLiteral("ID_PIERWOTNY"), id);
+    parametry_.insert(QStringLiteral("ID_S_DOKUMENTY"), 12);
+    parametry_.insert(QStringLiteral("ID_JB"), 501);
+    parametry_.insert(QStringLiteral("ID_PARENT"), 1001);
+  }
+};
+
 class WstawianieDokumentu : public DokumentyDbTest {
  protected:
   void SetUp() override {
@@ -122,6 +139,19 @@ TEST_F(WstawianieDokumentu, CopiesAndAmountsAreTheSumsOfTheCopiedLinesToTheGrosz
   // the source is untouched
   EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("select KWOTA from FK_TERMINY where ID = 4001")).toDouble(), 999.99);
   EXPECT_TRUE(w(QStringLiteral("select KSIAZKA_POD from FK_DOKUMENTY where ID = :ID"), id).isNull());
+}
+
+TEST_F(WstawianieDokumentu, ANewDocumentTakesTheSuperiorsContractorAndTheUnitAndTypeNumber) {
+  NowyPoddokument nowy(DB());
+  nowy.Dzisiaj = QDate(2024, 9, 2);
+  const qint64 id = nowy.Wykonaj();
+  ASSERT_EQ(id, nowy.id);
+  EXPECT_EQ(w(QStringLiteral("select NUMER || '|' || WERSJA || '|' || STATUS || '|' || DATA_DOK || '|' || ID_KONTRAHENCI || "
+                             "'|' || ID_PARENT from FK_DOKUMENTY where ID = :ID"),
+              id)
+                .toString(),
+            QStringLiteral("T-1/ZB/1|1|0|2024-09-02|601|1001"));
+  EXPECT_EQ(w(QStringLiteral("select count(*) from FK_STATUSY where ID_DOKUMENTY = :ID and ID_S_STATUSY = 0"), id).toInt(), 1);
 }
 
 TEST_F(WstawianieDokumentu, TheMailBookNumberFollowsTheSetting) {
