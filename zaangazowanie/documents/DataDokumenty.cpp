@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "zaangazowanie/documents/UwolnienieSrodkow.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/Sesja.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
@@ -94,6 +95,9 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QueryDekretacjaAll(polaczenie),
       QuerySPodDok(polaczenie),
       QueryZrFin(polaczenie),
+      QueryRok(polaczenie),
+      QueryZaangazowanie(polaczenie),
+      QueryKsiegowanie(polaczenie),
       db_(polaczenie) {
   QueryDok.setName(QStringLiteral("QueryDok"));
   QueryDok.setKeyFields(QStringLiteral("ID"));
@@ -171,6 +175,7 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
   InicjujNaglowek();
   InicjujPola();
   InicjujStrony();
+  InicjujKsiegowania();
 }
 
 TDataDokumenty::~TDataDokumenty() {
@@ -178,7 +183,7 @@ TDataDokumenty::~TDataDokumenty() {
     ZapiszZmiany(1);
   } catch (...) {
   }
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryZrFin, &QuerySPodDok, &QueryDekretacjaAll, &QuerySEtykiety, &QueryEtykiety, &QueryPliki, &QueryOpis, &QueryDokStatusy, &MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryPlanFejk, &QueryPlanFejkPoziom, &QueryPoziomFejk, &QueryNizej, &QueryPoziom,
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryKsiegowanie, &QueryZaangazowanie, &QueryRok, &QueryZrFin, &QuerySPodDok, &QueryDekretacjaAll, &QuerySEtykiety, &QueryEtykiety, &QueryPliki, &QueryOpis, &QueryDokStatusy, &MemPola, &QueryPola, &QueryKontrahenci, &QueryDekretacja, &QueryLataNastepne, &QueryTerminy, &QueryWyzejLataNast, &QueryPlanLataNast, &QueryPlanFejk, &QueryPlanFejkPoziom, &QueryPoziomFejk, &QueryNizej, &QueryPoziom,
                                                            &QueryWyzej, &QueryPlan, &QueryDok, &QueryDokLookup,
                                                            &QueryStatusTree, &SDokumenty, &QueryStatusy, &QueryJB}) {
     try {
@@ -404,6 +409,7 @@ void TDataDokumenty::QueryDokAfterScroll() {
   const QVariant id = QueryDok.isEmpty() ? QVariant() : QueryDok.fieldByName(QStringLiteral("ID")).value();
   OdswiezStan();
   if (QueryTerminy.isActive()) QueryTerminy.first();
+  if (QueryZaangazowanie.isActive() || QueryKsiegowanie.isActive()) OtworzKsiegowania();
   if (sluchacz_) {
     sluchacz_->ZmianaDokumentu();
     if (!QueryDok.isEmpty()) sluchacz_->PrzepisanieZablokowane(PrzepisanieZablokowane(QueryDok));
@@ -503,7 +509,7 @@ bool TDataDokumenty::CzyZobowiazanieRealizacja() {
 }
 
 void TDataDokumenty::ZapiszZmiany(int zatwierdz) {
-  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryLataNastepne, &QueryDekretacja, &QueryKontrahenci, &QueryPola, &QueryOpis, &QueryPliki, &QueryZrFin})
+  for (db::Dataset* d : std::initializer_list<db::Dataset*>{&QueryDok, &QueryTerminy, &QueryLataNastepne, &QueryDekretacja, &QueryKontrahenci, &QueryPola, &QueryOpis, &QueryPliki, &QueryZrFin, &QueryZaangazowanie, &QueryKsiegowanie})
     if (d->isActive() && d->isEditing()) d->post();
   if (zatwierdz == 1 && db_.inTransaction()) {
     const bool auto_ = db_.autoCommit();

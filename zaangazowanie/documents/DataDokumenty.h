@@ -16,6 +16,8 @@ class Connection;
 class Dataset;
 }  // namespace db
 
+class TSrodkowUwolnienie;
+
 // What the documents data module may do with the current document, as told to its listener.
 struct TStanDokumentu {
   bool MoznaUsunac = false;
@@ -109,6 +111,18 @@ class IDataDokumenty {
   virtual void ZmienStatus(int docelowy) = 0;
   virtual db::Dataset& ZapytanieDokumentow() = 0;
   virtual db::Dataset& ZapytanieTypow() = 0;
+  // Bookings, release of funds, merged contracts and document sums.
+  virtual bool UwolnijSrodki(qint64 idPoddokumentu) = 0;
+  virtual bool CzyScalony() = 0;
+  virtual qint64 IdPierwotnyUmowyScalajacej() = 0;
+  virtual qint64 IdUmowyScalajacej() = 0;
+  virtual Currency SumaCPV(qint64 idDokumentu) = 0;
+  virtual Currency SumaPoddokumentow(qint64 idParent) = 0;
+  virtual void WlaczSynchronizacjeScalonych() = 0;
+  virtual void WylaczSynchronizacjeScalonych() = 0;
+  virtual void OznaczUmoweScalajaca(qint64 id) = 0;
+  virtual void OdznaczUmoweScalajaca(qint64 id) = 0;
+  virtual bool CzyUmowaScalajacaZatwierdzona() = 0;
 };
 
 // The non-visual part of the documents window: the document list of a unit and period with its
@@ -160,6 +174,26 @@ class TDataDokumenty : public IDataDokumenty {
   void ZmienStatus(int docelowy) override;
   db::Dataset& ZapytanieDokumentow() override { return QueryDok; }
   db::Dataset& ZapytanieTypow() override { return SDokumenty; }
+  // Release of the funds a sub-document no longer needs: the superior's releasing annex, made
+  // and closed in one transaction; true when it was made (the list then stands on it). A
+  // refused closing says why and leaves no annex.
+  bool UwolnijSrodki(qint64 idPoddokumentu) override;
+  bool CzyScalony() override;
+  qint64 IdPierwotnyUmowyScalajacej() override;
+  qint64 IdUmowyScalajacej() override;
+  Currency SumaCPV(qint64 idDokumentu) override;
+  // The lines of the counted version of each sub-document, in terms of its own year.
+  Currency SumaPoddokumentow(qint64 idParent) override;
+  void WlaczSynchronizacjeScalonych() override;
+  void WylaczSynchronizacjeScalonych() override;
+  void OznaczUmoweScalajaca(qint64 id) override;
+  void OdznaczUmoweScalajaca(qint64 id) override;
+  bool CzyUmowaScalajacaZatwierdzona() override;
+  virtual bool MaUmowyScalone(qint64 id);
+  virtual bool PierwotnyScalony(qint64 idPierwotny);
+  // The two booking lists of the current document (pages 4 and 5) and the years of its terms.
+  void OtworzKsiegowania();
+  void ZamknijKsiegowania();
 
   virtual bool TermZerowany(db::Dataset& pozycje);
   virtual bool DokumentZerowany(qint64 id);
@@ -237,6 +271,9 @@ class TDataDokumenty : public IDataDokumenty {
   db::ReadOnlySqlQuery QueryDekretacjaAll;
   db::ReadOnlySqlQuery QuerySPodDok;
   db::SqlQuery QueryZrFin;
+  db::ReadOnlySqlQuery QueryRok;
+  db::SqlQuery QueryZaangazowanie;
+  db::SqlQuery QueryKsiegowanie;
   // The one-row record of the custom fields.
   class TPola : public db::MemTable {
    public:
@@ -250,6 +287,11 @@ class TDataDokumenty : public IDataDokumenty {
   void InicjujNaglowek();
   void InicjujPola();
   void InicjujStrony();
+  void InicjujKsiegowania();
+  void OdswiezKsiegowania();
+  void KsiegowanieAfterInsert(db::Dataset& d);
+  void KsiegowanieBeforeChange(db::Dataset& d);
+  void KsiegowanieBeforePost(db::Dataset& d, bool zaangazowanie);
   void OtworzZParametrem(db::SqlQuery& q, const char* pole);
   void OtworzStronyDodatkowe(int strona);
   void MemPoleChange(db::Field& pole);
@@ -307,5 +349,7 @@ class TDataDokumenty : public IDataDokumenty {
   db::UpdateSql updateDok_;
   db::UpdateSql updateKontr_;
   QHash<QString, qint64> polaPozycji_;
+  db::UpdateSql updateKsiegowan_;
+  std::unique_ptr<TSrodkowUwolnienie> uwolnienie_;
   std::unique_ptr<TDokumentyScaloneSynchro> synchro_;  // custom field name -> ID_S_POZYCJE
 };

@@ -59,6 +59,10 @@ void TDataDokumenty::OtworzStronyDodatkowe(int strona) {
     OtworzZParametrem(QueryPliki, "ID_PIERWOTNY");
   else
     QueryPliki.close();
+  if (strona == 4 || strona == 5)
+    OtworzKsiegowania();
+  else
+    ZamknijKsiegowania();
   if (strona == 6) {
     OtworzZParametrem(QueryEtykiety, "ID_PIERWOTNY");
     QuerySEtykiety.close();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "zaangazowanie/documents/DataDokumenty.h"
 #include "zaangazowanie/documents/DlgNowyDokument.h"
@@ -140,9 +141,13 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   void ZmienionoPozycje() override { okno_.ZmienionoPozycje(); }
   void LimitPozycji(bool p, bool b) override { okno_.LimitPozycji(p, b); }
   void OdswiezPlan() override { okno_.OdswiezPlan(); }
-  void FiltrujKlasyfikacje(bool) override {}
-  void GenerujZaangazowanie(qint64) override {}
-  void UsunZaangazowanieDokumentu(qint64) override {}
+  // The analytic accounts of the document whose commitment is generated next (the status change
+  // asks for them just before), as a tree or one per classification.
+  void FiltrujKlasyfikacje(bool drzewo) override { drzewoKont_ = drzewo; }
+  void GenerujZaangazowanie(qint64 idDokumentu) override;
+  void UsunZaangazowanieDokumentu(qint64 idDokumentu) override;
+  // The bookings of the current document by its type's scheme; false when none were made.
+  bool GenerujKsiegowanie();
 
   // Runs a nested module (sub-documents or versions) on the same connection; set by the entry.
   std::function<int(const QString& dopisek, qint64 filtrRodzica, qint64 filtrPierwotnego, int tryb)> ModulZagniezdzony;
@@ -164,6 +169,7 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   QString rok_, miesiac_;
   qint64 typStaly_ = 0;
   bool bezPoddokumentow_ = false;
+  std::optional<bool> drzewoKont_;
 };
 
 // Entry of the documents module: the documents window of a period and unit, run modally.
