@@ -500,6 +500,14 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   connect(pgCtrl0, &QTabWidget::currentChanged, this, [this](int) {
     QWidget* teraz = pgCtrl0->currentWidget();
     if (cofamStrone_) return;
+    // the other pages work on a version: the act must have one first (the budget resolution's
+    // page has no version buttons, so nobody is held there)
+    if (poprzedniaStrona_ == tabPlany && teraz != tabPlany && !FBudzetowa && BiezacaWersja() == 0) {
+      cofamStrone_ = true;
+      pgCtrl0->setCurrentWidget(tabPlany);
+      cofamStrone_ = false;
+      return;
+    }
     if (poprzedniaStrona_ == tabPlanyJ && teraz != tabPlanyJ && !opuszczaPlanyJ()) {
       cofamStrone_ = true;
       pgCtrl0->setCurrentWidget(tabPlanyJ);

@@ -134,6 +134,19 @@ TEST_F(WidokBudzetuO, LeavingTheUnitPlansWithUnsavedMarksAsks) {
   });
 }
 
+TEST_F(WidokBudzetuO, ThePlansPageIsLeftOnlyWhenTheActHasAVersion) {
+  zalogujZPrawami({QStringLiteral("P_BO")});
+  for (const bool wersja : {false, true}) {
+    if (wersja) wersjaO(2, 1, 1, {});
+    okno(2, [&](TfrmBudzetO& f) {
+      ASSERT_EQ(f.pgCtrl0->currentWidget(), f.tabPlany);
+      f.pgCtrl0->setCurrentWidget(f.tabPlanyJ);
+      EXPECT_EQ(f.pgCtrl0->currentWidget(), wersja ? f.tabPlanyJ : f.tabPlany) << wersja;
+    });
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(WidokBudzetuO, VersionListColours) {
   QPalette paleta;
   const struct {
