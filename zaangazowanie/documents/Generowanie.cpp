@@ -21,6 +21,8 @@
 #include "zaangazowanie/shell/JednaTransakcja.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 
+// "+ 0" on the keys joined: a document's terms and lines are reached from the document, never by
+// walking every line of the register.
 namespace {
 
 const QString kBrakTypuGenerowania = QStringLiteral("Typ bieżącego dokumentu nie istnieje w bazie.");
@@ -58,7 +60,7 @@ struct LiniaGenerowania {
 std::vector<LiniaGenerowania> linieGenerowania(db::Connection& c, qint64 id) {
   db::Statement st(c, QStringLiteral("select extract(year from t.TERMIN), dk.DZIAL, dk.ROZDZIAL, dk.PAR, dk.PAR4, "
                                      "coalesce(dk.ID_ZADANIA, 0), dk.KWOTA from FK_TERMINY t join FK_DEKRETACJA dk on "
-                                     "dk.ID_TERMINY = t.ID where t.ID_DOKUMENTY = :ID order by t.TERMIN, t.ID, dk.ID"));
+                                     "dk.ID_TERMINY = t.ID + 0 where t.ID_DOKUMENTY = :ID order by t.TERMIN, t.ID, dk.ID"));
   st.setParam(QStringLiteral("ID"), id);
   st.execute();
   std::vector<LiniaGenerowania> w;
@@ -183,7 +185,7 @@ void UtworzKontaKlasyfikacji(db::Connection& polaczenie, qint64 idDokumentu, boo
         "select distinct dk.DZIAL, dk.ROZDZIAL, dk.PAR, dk.PAR4, coalesce(dk.ID_ZADANIA, 0) as ID_ZADANIA, "
         "(select first 1 z.KOD_Z from KX_ZADANIA z where z.ID_ZADANIA = dk.ID_ZADANIA and z.ID_UCHWALY >= 0 and "
         "d.DATA_DOK between z.DATAH_OD and z.DATAH_DO order by z.ID_ZHIST desc) as KOD_Z from FK_DOKUMENTY d join "
-        "FK_TERMINY t on t.ID_DOKUMENTY = d.ID join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID where d.ID = :ID"));
+        "FK_TERMINY t on t.ID_DOKUMENTY = d.ID + 0 join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID + 0 where d.ID = :ID"));
     wiersze.setParam(QStringLiteral("ID"), idDokumentu);
     wiersze.open();
     if (wiersze.isEmpty()) return;
