@@ -234,6 +234,8 @@ class TDataDokumenty : public IDataDokumenty {
   std::unique_ptr<db::SqlQuery> ZapytanieDekretacji(qint64 idTerminu);
   // The terms the window shows: of the document's year, or of the next years in that mode.
   db::SqlQuery& Terminy();
+  // The superior level's lines the window shows: the unit's plan or the superior document's lines.
+  db::SqlQuery& Wyzej() { return ZbiorWyzej(); }
   // Only the terms of the document's year (true) or all of them.
   void TylkoTerminyRoku(bool tylkoRoku);
   // The statement of the list as last built.

@@ -148,6 +148,14 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   void UsunZaangazowanieDokumentu(qint64 idDokumentu) override;
   // The bookings of the current document by its type's scheme; false when none were made.
   bool GenerujKsiegowanie();
+  // The current superior line into the current term's lines (a line of the same classification
+  // and task is not copied twice: with messages the box says so).
+  void PrzepiszPozycje(bool zKomunikatami);
+  // The same classification with the amount 0; with grouping paragraphs at the top level the new
+  // line is left open for its paragraph.
+  void PrzepiszPodzialke();
+  // Every superior line into the current term, silently past those it has; one transaction.
+  void PrzepiszWszystko();
 
   // Runs a nested module (sub-documents or versions) on the same connection; set by the entry.
   std::function<int(const QString& dopisek, qint64 filtrRodzica, qint64 filtrPierwotnego, int tryb)> ModulZagniezdzony;
@@ -170,6 +178,8 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   qint64 typStaly_ = 0;
   bool bezPoddokumentow_ = false;
   std::optional<bool> drzewoKont_;
+  // The current term's line of the superior line's classification; with messages the box says so.
+  bool PozycjaWDekretacji(bool zKomunikatami);
 };
 
 // Entry of the documents module: the documents window of a period and unit, run modally.

@@ -1,10 +1,12 @@
 #include "zaangazowanie/documents/Generowanie.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/Util.h"
@@ -21,6 +23,8 @@
 #include "zaangazowanie/shell/JednaTransakcja.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 
+// "+ 0" on the keys joined: a document's terms and lines are reached from the document, never by
+// walking every line of the register.
 namespace {
 
 const QString kBrakTypuGenerowania = QStringLiteral("Typ bieżącego dokumentu nie istnieje w bazie.");
@@ -58,7 +62,7 @@ struct LiniaGenerowania {
 std::vector<LiniaGenerowania> linieGenerowania(db::Connection& c, qint64 id) {
   db::Statement st(c, QStringLiteral("select extract(year from t.TERMIN), dk.DZIAL, dk.ROZDZIAL, dk.PAR, dk.PAR4, "
                                      "coalesce(dk.ID_ZADANIA, 0), dk.KWOTA from FK_TERMINY t join FK_DEKRETACJA dk on "
-                                     "dk.ID_TERMINY = t.ID where t.ID_DOKUMENTY = :ID order by t.TERMIN, t.ID, dk.ID"));
+                                     "dk.ID_TERMINY = t.ID + 0 where t.ID_DOKUMENTY = :ID order by t.TERMIN, t.ID, dk.ID"));
   st.setParam(QStringLiteral("ID"), id);
   st.execute();
   std::vector<LiniaGenerowania> w;
@@ -183,7 +187,7 @@ void UtworzKontaKlasyfikacji(db::Connection& polaczenie, qint64 idDokumentu, boo
         "select distinct dk.DZIAL, dk.ROZDZIAL, dk.PAR, dk.PAR4, coalesce(dk.ID_ZADANIA, 0) as ID_ZADANIA, "
         "(select first 1 z.KOD_Z from KX_ZADANIA z where z.ID_ZADANIA = dk.ID_ZADANIA and z.ID_UCHWALY >= 0 and "
         "d.DATA_DOK between z.DATAH_OD and z.DATAH_DO order by z.ID_ZHIST desc) as KOD_Z from FK_DOKUMENTY d join "
-        "FK_TERMINY t on t.ID_DOKUMENTY = d.ID join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID where d.ID = :ID"));
+        "FK_TERMINY t on t.ID_DOKUMENTY = d.ID + 0 join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID + 0 where d.ID = :ID"));
     wiersze.setParam(QStringLiteral("ID"), idDokumentu);
     wiersze.open();
     if (wiersze.isEmpty()) return;
@@ -252,4 +256,119 @@ bool TDokumenty::GenerujKsiegowanie() {
   if (!dane_.QueryDok.isActive() || dane_.QueryDok.isEmpty()) return false;
   dane_.ZapiszZmiany(0);
   return Generowanie::GenerujKsiegowanie(db_, dane_.QueryDok.fieldByName(QStringLiteral("ID")).value().toLongLong());
+}
+
+// ---------------------------------------------------------------- copying the superior lines
+
+namespace {
+
+const char* const kPolaKopiowane[] = {"ID_ZADANIA", "DZIAL", "ROZDZIAL", "PAR", "PAR4"};
+
+// Controls of a list held off while lines are written, given back whatever happens.
+struct BezKontrolek {
+  explicit BezKontrolek(std::initializer_list<db::Dataset*> zbiory) : zbiory_(zbiory) {
+    for (db::Dataset* z : zbiory_) z->disableControls();
+  }
+  ~BezKontrolek() {
+    for (db::Dataset* z : zbiory_) z->enableControls();
+  }
+  BezKontrolek(const BezKontrolek&) = delete;
+  BezKontrolek& operator=(const BezKontrolek&) = delete;
+  std::vector<db::Dataset*> zbiory_;
+};
+
+}  // namespace
+
+bool TDokumenty::PozycjaWDekretacji(bool zKomunikatami) {
+  db::SqlQuery& wyzej = dane_.Wyzej();
+  db::SqlQuery& dekr = dane_.QueryDekretacja;
+  QVariantList klucz{dane_.Terminy().fieldByName(QStringLiteral("ID")).value()};
+  for (const char* pole : kPolaKopiowane) klucz << wyzej.fieldByName(QString::fromLatin1(pole)).value();
+  if (!dekr.locate(QStringLiteral("ID_TERMINY;ID_ZADANIA;DZIAL;ROZDZIAL;PAR;PAR4"), klucz)) return false;
+  if (zKomunikatami) {
+    const auto w = [&](const char* pole) { return tekstGen(dekr.fieldByName(QString::fromLatin1(pole)).value()); };
+    DlgBox::Komunikat(QStringLiteral("Pozycja: \"%1\"+\"%2\"+\"%3%4\"+\"%5\" jest już w dekretacji dokumentu.")
+                          .arg(w("DZIAL"), w("ROZDZIAL"), w("PAR"), w("PAR4"), w("LU_ZADANIA")),
+                      QStringLiteral(" INFORMACJA "), DlgBox::OK, 2, 0);
+  }
+  return true;
+}
+
+void TDokumenty::PrzepiszPozycje(bool zKomunikatami) {
+  try {
+    db::SqlQuery& wyzej = dane_.Wyzej();
+    db::SqlQuery& dekr = dane_.QueryDekretacja;
+    if (!wyzej.isActive() || wyzej.isEmpty() || !dekr.isActive() || dane_.Terminy().isEmpty()) return;
+    if (PozycjaWDekretacji(zKomunikatami)) return;
+    std::optional<BezKontrolek> bez;
+    if (zKomunikatami) bez.emplace(std::initializer_list<db::Dataset*>{&dekr});
+    dekr.append();
+    dekr.fieldByName(QStringLiteral("ID_TERMINY")).setValue(dane_.Terminy().fieldByName(QStringLiteral("ID")).value());
+    for (const char* pole : kPolaKopiowane)
+      dekr.fieldByName(QString::fromLatin1(pole)).setValue(wyzej.fieldByName(QString::fromLatin1(pole)).value());
+    dekr.fieldByName(QStringLiteral("KWOTA")).setValue(wyzej.fieldByName(QStringLiteral("KWOTA")).value());
+    dekr.post();
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TDokumenty.PrzepiszPozycje"));
+  }
+}
+
+void TDokumenty::PrzepiszPodzialke() {
+  try {
+    db::SqlQuery& wyzej = dane_.Wyzej();
+    db::SqlQuery& dekr = dane_.QueryDekretacja;
+    if (!wyzej.isActive() || wyzej.isEmpty() || !dekr.isActive() || dane_.Terminy().isEmpty()) return;
+    const TUstawienia* u = Ustawienia();
+    const bool grupujace = u && u->ParagrafyGrupujace && !dane_.CzyPoddokument();
+    if (!grupujace && PozycjaWDekretacji(true)) return;
+    dekr.append();
+    dekr.fieldByName(QStringLiteral("ID_TERMINY")).setValue(dane_.Terminy().fieldByName(QStringLiteral("ID")).value());
+    for (const char* pole : kPolaKopiowane) {
+      // the grouping plan's paragraph is the user's choice
+      if (grupujace && QLatin1String(pole) == QLatin1String("PAR")) continue;
+      dekr.fieldByName(QString::fromLatin1(pole)).setValue(wyzej.fieldByName(QString::fromLatin1(pole)).value());
+    }
+    dekr.fieldByName(QStringLiteral("KWOTA")).setValue(0.0);
+    if (!grupujace) dekr.post();
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TDokumenty.PrzepiszPodzialke"));
+  }
+}
+
+void TDokumenty::PrzepiszWszystko() {
+  db::SqlQuery& wyzej = dane_.Wyzej();
+  db::SqlQuery& dekr = dane_.QueryDekretacja;
+  if (!wyzej.isActive() || !dekr.isActive()) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Kursor {
+    ~Kursor() { QGuiApplication::restoreOverrideCursor(); }
+  } kursor;
+  BezKontrolek bez{&wyzej, &dekr};
+  try {
+    // the lines of the plan are copied whole or not at all
+    Rejestr::JednaTransakcja(db_, [&] {
+      wyzej.first();
+      dane_.OdlaczDekretacje();
+      while (!wyzej.eof()) {
+        PrzepiszPozycje(false);
+        wyzej.next();
+      }
+    });
+  } catch (...) {
+    try {
+      dekr.cancel();
+      dekr.refresh();
+      dane_.PodlaczDekretacje();
+    } catch (...) {
+    }
+    Util::OznaczBlad(QStringLiteral("TDokumenty.PrzepiszWszystko"));
+  }
+  if (!dekr.isEditing()) {
+    try {
+      dane_.PodlaczDekretacje();
+    } catch (...) {
+    }
+  }
+  wyzej.first();
+  if (!dekr.isEditing()) dekr.first();
 }

@@ -11,6 +11,8 @@
 #include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 
+// "+ 0" on the keys joined: a document's terms and lines are reached from the document, never by
+// walking every line of the register.
 namespace {
 
 QVariant tekstLubNicKs(const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); }
@@ -149,8 +151,8 @@ void TPlanKont::UtworzKontaAnalityczne(const QString& kodSyntetyczny) {
     std::vector<Klasyfikacja> lista;
     db::Statement kl(db_, QStringLiteral("select distinct dk.DZIAL, dk.ROZDZIAL, dk.PAR, dk.PAR4, coalesce(dk.ID_ZADANIA, 0), ") +
                               QString::fromLatin1(kKodZadania) +
-                              QStringLiteral(" from FK_DOKUMENTY d join FK_TERMINY t on t.ID_DOKUMENTY = d.ID "
-                                             "join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID where d.ID = :ID and ") +
+                              QStringLiteral(" from FK_DOKUMENTY d join FK_TERMINY t on t.ID_DOKUMENTY = d.ID + 0 "
+                                             "join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID + 0 where d.ID = :ID and ") +
                               QString::fromLatin1(kHistoriaZadania) + QStringLiteral(" = 1 order by 1, 2, 3, 4, 5"));
     kl.setParam(QStringLiteral("ID"), id_);
     kl.execute();
@@ -245,8 +247,8 @@ bool TKsiegowanie::Zaksieguj() {
 
     // lines the booking cannot place are not dropped silently: the closing stops and names them
     db::Statement bez(db_, QStringLiteral("select dk.DZIAL, dk.ROZDZIAL, dk.PAR, dk.PAR4, dk.ID_ZADANIA, t.TERMIN "
-                                          "from FK_DOKUMENTY d join FK_TERMINY t on t.ID_DOKUMENTY = d.ID join "
-                                          "FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID where d.ID = :ID and ") +
+                                          "from FK_DOKUMENTY d join FK_TERMINY t on t.ID_DOKUMENTY = d.ID + 0 join "
+                                          "FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID + 0 where d.ID = :ID and ") +
                                QString::fromLatin1(kHistoriaZadania) + QStringLiteral(" = 0 order by t.TERMIN, dk.ID"));
     bez.setParam(QStringLiteral("ID"), id_);
     bez.execute();
@@ -273,7 +275,7 @@ bool TKsiegowanie::Zaksieguj() {
                                            "ID_ZADANIA, ") +
                                 QString::fromLatin1(kKodZadania) +
                                 QStringLiteral(" as KOD_Z, dk.KWOTA from FK_DOKUMENTY d join FK_TERMINY t on "
-                                               "t.ID_DOKUMENTY = d.ID join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID "
+                                               "t.ID_DOKUMENTY = d.ID + 0 join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID + 0 "
                                                "where d.ID = :ID) x group by x.ROK, x.DZIAL, x.ROZDZIAL, x.PAR, x.PAR4, "
                                                "x.ID_ZADANIA, x.KOD_Z order by x.ROK, x.DZIAL, x.ROZDZIAL, x.PAR, x.PAR4, "
                                                "x.ID_ZADANIA, x.KOD_Z"));

@@ -37,10 +37,14 @@ QStringList klasyfikacjaSzablonu(const QString& alias) {
           QStringLiteral("      and coalesce(%1.ID_ZADANIA, 0) = coalesce(#Dekretacje#.ID_ZADANIA, 0)").arg(alias)};
 }
 
-// A status that counts: not deleted and visible (an unset flag does not hide it).
-QString statusLiczacy(const QString& alias) {
-  return QStringLiteral("coalesce(%1.CZY_USUNIETY, 'N') <> 'T' and coalesce(%1.CZY_WIDOCZNY, 'T') <> 'N'").arg(alias);
+// The statuses that count: not deleted and visible (an unset flag does not hide it).
+QString statusyLiczace() {
+  return QStringLiteral("(select st.ID from FK_S_STATUSY st where coalesce(st.CZY_USUNIETY, 'N') <> 'T' and "
+                        "coalesce(st.CZY_WIDOCZNY, 'T') <> 'N')");
 }
+
+// The types whose commitment is credited.
+QString typyMa() { return QStringLiteral("(select ty.ID from FK_S_DOKUMENTY ty where ty.ZAANGAZOWANIE = 'Ma')"); }
 
 }  // namespace
 
@@ -114,37 +118,34 @@ QStringList TDekretacjiKolumny1::SzablonWyzej() const {
          klasyfikacjaSzablonu(QStringLiteral("pp")) + QStringList{QStringLiteral("  ) as #WYZEJ#")};
 }
 
+// The sums run from the unit's documents: the type and the status as lists of keys, and "+ 0" on
+// the keys joined keeps the optimizer from walking every decree of the register once a line.
 QStringList TDekretacjiKolumny1::SzablonPoziom() const {
   return QStringList{
-             QStringLiteral("  (select cast(sum(dp.KWOTA) as decimal(18,2)) from FK_DEKRETACJA dp"),
-             QStringLiteral("    join FK_TERMINY tp on tp.ID = dp.ID_TERMINY"),
-             QStringLiteral("    join FK_DOKUMENTY op on op.ID = tp.ID_DOKUMENTY"),
-             QStringLiteral("    join FK_S_DOKUMENTY sp on sp.ID = op.ID_S_DOKUMENTY"),
-             QStringLiteral("    join FK_S_STATUSY ssp on ssp.ID = op.STATUS"),
-             QStringLiteral("    where extract(year from tp.TERMIN) = :ROK and op.ID_JB = :ID_JB"),
-             QStringLiteral("      and coalesce(op.ID_PARENT, 0) = 0 and sp.ZAANGAZOWANIE = 'Ma' and ") +
-                 statusLiczacy(QStringLiteral("ssp")),
+             QStringLiteral("  (select cast(sum(dp.KWOTA) as decimal(18,2)) from FK_DOKUMENTY op"),
+             QStringLiteral("    join FK_TERMINY tp on tp.ID_DOKUMENTY = op.ID + 0"),
+             QStringLiteral("    join FK_DEKRETACJA dp on dp.ID_TERMINY = tp.ID + 0"),
+             QStringLiteral("    where op.ID_JB = :ID_JB and extract(year from tp.TERMIN) = :ROK"),
+             QStringLiteral("      and coalesce(op.ID_PARENT, 0) = 0 and op.ID_S_DOKUMENTY in ") + typyMa(),
+             QStringLiteral("      and op.STATUS in ") + statusyLiczace(),
              QStringLiteral("      and op.WERSJA = (select max(ov.WERSJA) from FK_DOKUMENTY ov"),
-             QStringLiteral("        join FK_S_DOKUMENTY sv on sv.ID = ov.ID_S_DOKUMENTY"),
-             QStringLiteral("        join FK_S_STATUSY ssv on ssv.ID = ov.STATUS"),
              QStringLiteral("        where ov.ID_PIERWOTNY = op.ID_PIERWOTNY and ov.ID_JB = op.ID_JB"),
-             QStringLiteral("          and sv.ZAANGAZOWANIE = 'Ma' and ") + statusLiczacy(QStringLiteral("ssv")),
+             QStringLiteral("          and ov.ID_S_DOKUMENTY in ") + typyMa() + QStringLiteral(" and ov.STATUS in ") +
+                 statusyLiczace(),
              QStringLiteral("          and ov.DATA_DOK between :DATA_POCZ_ROKU and :DATA_SRODKOW)")} +
          klasyfikacjaSzablonu(QStringLiteral("dp")) + QStringList{QStringLiteral("  ) as #POZIOM#")};
 }
 
 QStringList TDekretacjiKolumny1::SzablonNizej() const {
   return QStringList{
-             QStringLiteral("  (select cast(sum(dn.KWOTA) as decimal(18,2)) from FK_DEKRETACJA dn"),
-             QStringLiteral("    join FK_TERMINY tn on tn.ID = dn.ID_TERMINY"),
-             QStringLiteral("    join FK_DOKUMENTY onn on onn.ID = tn.ID_DOKUMENTY"),
-             QStringLiteral("    join FK_S_STATUSY ssn on ssn.ID = onn.STATUS"),
-             QStringLiteral("    where extract(year from tn.TERMIN) = :ROK and onn.ID_JB = :ID_JB"),
-             QStringLiteral("      and onn.ID_PARENT = :DOKUMENTU_ID_PIERWOTNY and ") + statusLiczacy(QStringLiteral("ssn")),
+             QStringLiteral("  (select cast(sum(dn.KWOTA) as decimal(18,2)) from FK_DOKUMENTY onn"),
+             QStringLiteral("    join FK_TERMINY tn on tn.ID_DOKUMENTY = onn.ID + 0"),
+             QStringLiteral("    join FK_DEKRETACJA dn on dn.ID_TERMINY = tn.ID + 0"),
+             QStringLiteral("    where onn.ID_JB = :ID_JB and extract(year from tn.TERMIN) = :ROK"),
+             QStringLiteral("      and onn.ID_PARENT = :DOKUMENTU_ID_PIERWOTNY and onn.STATUS in ") + statusyLiczace(),
              QStringLiteral("      and onn.WERSJA = (select max(nv.WERSJA) from FK_DOKUMENTY nv"),
-             QStringLiteral("        join FK_S_STATUSY ssnv on ssnv.ID = nv.STATUS"),
-             QStringLiteral("        where nv.ID_PIERWOTNY = onn.ID_PIERWOTNY and nv.ID_JB = onn.ID_JB and ") +
-                 statusLiczacy(QStringLiteral("ssnv")),
+             QStringLiteral("        where nv.ID_PIERWOTNY = onn.ID_PIERWOTNY and nv.ID_JB = onn.ID_JB and nv.STATUS in ") +
+                 statusyLiczace(),
              QStringLiteral("          and nv.DATA_DOK between :DATA_POCZ_ROKU and :DATA_SRODKOW)")} +
          klasyfikacjaSzablonu(QStringLiteral("dn")) + QStringList{QStringLiteral("  ) as #NIZEJ#")};
 }
@@ -174,9 +175,9 @@ QString TPlanuPrzekroczenie::ZbudujSQL() const {
   linie << kolumny_->SzablonWyzej() << QStringLiteral(",") << kolumny_->SzablonPoziom() << QStringLiteral(",")
         << kolumny_->SzablonNizej();
   linie << QStringLiteral("from FK_DOKUMENTY Dokumenty")
-        << QStringLiteral("  join FK_TERMINY Terminy on Terminy.ID_DOKUMENTY = Dokumenty.ID and "
+        << QStringLiteral("  join FK_TERMINY Terminy on Terminy.ID_DOKUMENTY = Dokumenty.ID + 0 and "
                           "extract(year from Terminy.TERMIN) = :ROK")
-        << QStringLiteral("  join FK_DEKRETACJA #Dekretacje# on #Dekretacje#.ID_TERMINY = Terminy.ID")
+        << QStringLiteral("  join FK_DEKRETACJA #Dekretacje# on #Dekretacje#.ID_TERMINY = Terminy.ID + 0")
         << QStringLiteral("where Dokumenty.ID = :DOKUMENTU_ID")
         << QStringLiteral("order by #Dekretacje#.DZIAL, #Dekretacje#.ROZDZIAL, #Dekretacje#.PAR, #Dekretacje#.PAR4");
   return TDekretacjiKolumny::PodstawKolumny(linie).join(QLatin1Char('\n'));
@@ -265,8 +266,8 @@ int TDokumentuStanJesliPlan::Sprawdz() {
 
 bool TDokumentuWpfPodwojony::SaPodwojone() {
   return db_.value(QStringLiteral(
-                       "select count(*) from FK_DOKUMENTY d join FK_TERMINY t on t.ID_DOKUMENTY = d.ID "
-                       "join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID "
+                       "select count(*) from FK_DOKUMENTY d join FK_TERMINY t on t.ID_DOKUMENTY = d.ID + 0 "
+                       "join FK_DEKRETACJA dk on dk.ID_TERMINY = t.ID + 0 "
                        "where d.ID = :ID and d.ID_S_TYPY_WPF is not null and "
                        "(select first 1 z.TYP_WPF from KX_ZADANIA z where z.ID_ZADANIA = dk.ID_ZADANIA and "
                        "z.ID_UCHWALY >= 0 and d.DATA_DOK between z.DATAH_OD and z.DATAH_DO order by z.ID_ZHIST desc) "

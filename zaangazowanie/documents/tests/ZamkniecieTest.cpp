@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/AppError.h"
 #include "zaangazowanie/documents/DokumentZamknij.h"
+#include "zaangazowanie/shell/JednaTransakcja.h"
 
 namespace kxtest {
 namespace {
@@ -162,6 +163,30 @@ TEST_F(Zamkniecie, TheRightsAreCheckedByTheClosing) {
     EXPECT_EQ(status(2401), 0);
     EXPECT_EQ(historia(2401), 0);
   }
+}
+
+// The release of funds closes inside its own unit of work: the closing's writes go with it, and a
+// closing that fails takes the caller's writes back with its own.
+TEST_F(Zamkniecie, InsideTheCallersUnitOfWork) {
+  dokumentZLiniami(2501, 11, QStringLiteral("2024-03-15"), {{QStringLiteral("2024-04-30"), QStringLiteral("801/80101/4210"), 0, 5}});
+  dokument({.id = 2502, .data = QStringLiteral("2024-03-15"), .jb = 502, .kwota = 100});
+  prawa(true, true, {QStringLiteral("ZaDok"), QStringLiteral("ZaDokSzm")}, true);
+  const auto pracaWywolujacego = [&](int id) {
+    Rejestr::JednaTransakcja(DB(), [&] {
+      DB().execute(QStringLiteral("update FK_DOKUMENTY set OPIS = 'aneks' where ID = 1002"));
+      EXPECT_EQ(zamknij(id), 0);
+    });
+  };
+  pracaWywolujacego(2501);
+  EXPECT_EQ(status(2501), 2);
+  EXPECT_EQ(ksiegowania(2501).size(), 1);
+  EXPECT_EQ(DB().value(QStringLiteral("select OPIS from FK_DOKUMENTY where ID = 1002")).toString(), QStringLiteral("aneks"));
+
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set OPIS = null where ID = 1002"));
+  EXPECT_THROW(pracaWywolujacego(2502), AppError);
+  EXPECT_EQ(status(2502), 0);
+  EXPECT_TRUE(DB().value(QStringLiteral("select OPIS from FK_DOKUMENTY where ID = 1002")).isNull());
+  EXPECT_TRUE(DB().autoCommit());
 }
 
 }  // namespace
