@@ -130,6 +130,7 @@ TdtmWnioskiDruk::TdtmWnioskiDruk(int idSpraw, int idJB) : db_(GlownyModulDanych(
   qryBOxSum.onCalcFields = [this](db::Dataset& ds) { obliczSumy(ds); };
   qryBOZrF.addCalcField(QStringLiteral("PlanPoZ"), db::FieldType::Currency);
   qryBOZrF.addCalcField(QStringLiteral("KOD_ZRFIN"), db::FieldType::String, 20);
+  qryBOZrF.addCalcField(QStringLiteral("NAZWA_ZRFIN"), db::FieldType::String, 250);
   qryBOZrF.onCalcFields = [this](db::Dataset& ds) { obliczZrodla(ds); };
 }
 
@@ -559,9 +560,9 @@ void TdtmWnioskiDruk::obliczZrodla(db::Dataset& ds) {
     v = qryBOPoZZrF.lookup(klucze, wnWartosci(ds, klucze.split(QLatin1Char(';'))), QStringLiteral("PLANPOZ"));
   }
   ds.fieldByName(QStringLiteral("PlanPoZ")).setValue(v.isNull() ? 0.0 : v.toDouble());
-  ds.fieldByName(QStringLiteral("KOD_ZRFIN"))
-      .setValue(tblZrFin.lookup(QStringLiteral("ID_ZRFIN"), ds.fieldByName(QStringLiteral("ID_ZRFIN")).value(),
-                                QStringLiteral("KOD_ZRFIN")));
+  const QVariant zf = ds.fieldByName(QStringLiteral("ID_ZRFIN")).value();
+  ds.fieldByName(QStringLiteral("KOD_ZRFIN")).setValue(tblZrFin.lookup(QStringLiteral("ID_ZRFIN"), zf, QStringLiteral("KOD_ZRFIN")));
+  ds.fieldByName(QStringLiteral("NAZWA_ZRFIN")).setValue(tblZrFin.lookup(QStringLiteral("ID_ZRFIN"), zf, QStringLiteral("NAZWA")));
 }
 
 // ---------------------------------------------------------------- one print
