@@ -1,6 +1,7 @@
 #include "korvex/budget/fmWnioskiDruk.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
