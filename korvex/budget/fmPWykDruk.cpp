@@ -309,6 +309,13 @@ bool TfrmPWykDruk::eventFilter(QObject* o, QEvent* e) {
 
 namespace fmPWykDruk {
 
+static std::function<void(TfrmPWykDruk&)>& pokazOknaPWykDruk() {
+  static std::function<void(TfrmPWykDruk&)> p;
+  return p;
+}
+
+void UstawPokaz(std::function<void(TfrmPWykDruk&)> pokaz) { pokazOknaPWykDruk() = std::move(pokaz); }
+
 void DrukujWykonanie(int /*zarezerwowane*/, int rodzaj) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct Koniec {
@@ -325,7 +332,10 @@ void DrukujWykonanie(int /*zarezerwowane*/, int rodzaj) {
   if (!dmPWykDruk::OtworzDtmPWykDruk()) return;
   TfrmPWykDruk okno(rodzaj, QApplication::activeWindow());
   koniec.zdejmij();
-  okno.exec();
+  if (pokazOknaPWykDruk())
+    pokazOknaPWykDruk()(okno);
+  else
+    okno.exec();
 }
 
 }  // namespace fmPWykDruk

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "korvex/budget/fmBudzetJdruk.h"
@@ -73,4 +74,6 @@ class TfrmPWykDruk : public QDialog {
 namespace fmPWykDruk {
 // Entry from the execution window: a reserved value (unused) and the window's mode.
 void DrukujWykonanie(int zarezerwowane, int rodzaj);
+// What shows the window instead of its modal loop (tests); empty restores the loop.
+void UstawPokaz(std::function<void(TfrmPWykDruk&)> pokaz);
 }  // namespace fmPWykDruk

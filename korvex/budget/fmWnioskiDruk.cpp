@@ -506,6 +506,13 @@ bool TfrmWnioskiDruk::eventFilter(QObject* o, QEvent* e) {
 
 namespace fmWnioskiDruk {
 
+static std::function<void(TfrmWnioskiDruk&)>& pokazOknaWnioskiDruk() {
+  static std::function<void(TfrmWnioskiDruk&)> p;
+  return p;
+}
+
+void UstawPokaz(std::function<void(TfrmWnioskiDruk&)> pokaz) { pokazOknaWnioskiDruk() = std::move(pokaz); }
+
 void DrukujWniosek(int idSpraw, int idJB) {
   if (idSpraw == 0 && idJB == 0) {
     gui::messageBox().show(kWnNicDoDruku, QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
@@ -522,7 +529,11 @@ void DrukujWniosek(int idSpraw, int idJB) {
   } kursor;
   TfrmWnioskiDruk okno(idSpraw, idJB, QApplication::activeWindow());
   kursor.zdejmij();
-  if (okno.Otwarte()) okno.exec();
+  if (!okno.Otwarte()) return;
+  if (pokazOknaWnioskiDruk())
+    pokazOknaWnioskiDruk()(okno);
+  else
+    okno.exec();
 }
 
 }  // namespace fmWnioskiDruk

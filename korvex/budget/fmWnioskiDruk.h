@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <memory>
 
@@ -104,4 +105,6 @@ class TfrmWnioskiDruk : public QDialog {
 namespace fmWnioskiDruk {
 // Entry from the unit-plan window in request mode: the request version and its unit.
 void DrukujWniosek(int idSpraw, int idJB);
+// What shows the window instead of its modal loop (tests); empty restores the loop.
+void UstawPokaz(std::function<void(TfrmWnioskiDruk&)> pokaz);
 }  // namespace fmWnioskiDruk

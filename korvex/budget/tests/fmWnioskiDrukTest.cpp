@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QButtonGroup>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "common/dmUzytkownicy.h"
 #include "korvex/budget/dtmWnioskiDruk.h"
+#include "korvex/budget/fmBudzetJ.h"
 #include "korvex/budget/fmWnioskiDruk.h"
 #include "korvex/budget/tests/WnioskiDrukTestowe.h"
+#include "korvex/shell/ParamsKX.h"
 #include "korvex/shell/PodgladWydruku.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/report/Report.h"
@@ -158,6 +164,32 @@ TEST_F(WnioskiDrukOknoTest, NothingToPrint) {
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, QStringLiteral(" Nie ma nic do drukowania !!! "));
   EXPECT_EQ(dtmWnioskiDruk(), nullptr);
+}
+
+// "Drukuj" of the unit-plan window in request mode opens the request print for the current
+// request version and its unit.
+TEST_F(WnioskiDrukOknoTest, UnitPlanWindowPrintsTheCurrentRequestVersion) {
+  QTemporaryDir katalog;
+  UstawParamsKX(std::make_unique<TParamsKX>(katalog.filePath(QStringLiteral("Korvex.ini"))));
+  QByteArray bity = uConstSlw::PustePrawa();
+  for (const char* k : {"P_W", "P_Wn", "I_JB"}) dmUzytkownicy::UstawBit(bity, uzyt::BitFunkcji(QString::fromLatin1(k)), true);
+  zalogujZBitami(bity);
+  int wersja = 0, jednostka = 0;
+  fmWnioskiDruk::UstawPokaz([&](TfrmWnioskiDruk& d) {
+    wersja = d.FIdSpraw;
+    jednostka = d.FIdJB;
+  });
+  {
+    std::unique_ptr<TfrmBudzetJ> o = fmBudzetJ::UtworzOkno(1, 0);
+    o->show();
+    QApplication::processEvents();
+    o->btnPrint->click();
+  }
+  fmWnioskiDruk::UstawPokaz({});
+  UstawParamsKX(nullptr);
+  EXPECT_EQ(wersja, wn);
+  EXPECT_EQ(jednostka, jb);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
