@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -28,27 +27,6 @@
 #include "platform/gui/DataError.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
-
-namespace {
-
-QButtonGroup* pwRadio(QWidget* rodzic, QLayout* l, const QStringList& pozycje, int wybrana) {
-  auto* g = new QButtonGroup(rodzic);
-  for (int i = 0; i < pozycje.size(); ++i) {
-    auto* b = new QRadioButton(pozycje[i], rodzic);
-    g->addButton(b, i);
-    l->addWidget(b);
-  }
-  if (auto* b = g->button(wybrana)) b->setChecked(true);
-  return g;
-}
-
-QGroupBox* pwRamka(const QString& tytul, QWidget* rodzic) {
-  auto* b = new QGroupBox(tytul, rodzic);
-  new QVBoxLayout(b);
-  return b;
-}
-
-}  // namespace
 
 namespace PWykDruk {
 
@@ -89,8 +67,8 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
 
   auto* srodek = new QHBoxLayout;
   auto* lewy = new QVBoxLayout;
-  auto* wydruk = pwRamka(QStringLiteral("Wydruk"), this);
-  rgWydruk = pwRadio(wydruk, wydruk->layout(),
+  auto* wydruk = StopkaDruku::Ramka(QStringLiteral("Wydruk"), this);
+  rgWydruk = StopkaDruku::GrupaRadiowa(wydruk, wydruk->layout(),
                      {QStringLiteral("Dochody"), QStringLiteral("Wydatki"), QStringLiteral("Dochody i Wydatki"),
                       QStringLiteral("Przychody i Rozchody")},
                      0);
@@ -110,11 +88,11 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   // "Nagłówek"
   auto* sn = new QWidget(this);
   auto* ln = new QVBoxLayout(sn);
-  auto* format = pwRamka(QStringLiteral("Format wydruku"), sn);
+  auto* format = StopkaDruku::Ramka(QStringLiteral("Format wydruku"), sn);
   lblFormat = new QLabel(format);
   format->layout()->addWidget(lblFormat);
   ln->addWidget(format);
-  auto* nag = pwRamka(QStringLiteral("Nagłówek"), sn);
+  auto* nag = StopkaDruku::Ramka(QStringLiteral("Nagłówek"), sn);
   memoNag0 = new QPlainTextEdit(QStringLiteral("Przewidywane wykonanie "), nag);
   memoNag1 = new QPlainTextEdit(nag);
   memoNag2 = new QPlainTextEdit(nag);
@@ -123,24 +101,8 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
     nag->layout()->addWidget(m);
   }
   ln->addWidget(nag);
-  auto* stopka = pwRamka(QStringLiteral("Numeracja stron (stopka strony)"), sn);
-  cbPgFtNumSeparator = new QCheckBox(QStringLiteral("Kreska oddzielająca"), stopka);
-  cbPgFtNumSeparator->setChecked(true);
-  stopka->layout()->addWidget(cbPgFtNumSeparator);
-  auto* r = new QHBoxLayout;
-  auto* postac = pwRamka(QStringLiteral("Postać"), stopka);
-  rgPgFtNumFormat = pwRadio(postac, postac->layout(),
-                            {QStringLiteral("brak numeracji"), QStringLiteral("<nr strony>"), QStringLiteral("<nr strony> / <stron>")}, 0);
-  auto* tekst = pwRamka(QStringLiteral("Tekst"), stopka);
-  rgPgFtNumText = pwRadio(tekst, tekst->layout(),
-                          {QStringLiteral("brak tekstu"), QStringLiteral("- ... -"), QStringLiteral("Strona: ...")}, 0);
-  auto* wyr = pwRamka(QStringLiteral("Wyrównanie"), stopka);
-  rgPgFtNumAlign = pwRadio(wyr, wyr->layout(),
-                           {QStringLiteral("do lewej"), QStringLiteral("       środek"), QStringLiteral("               do prawej")}, 2);
-  r->addWidget(postac);
-  r->addWidget(tekst);
-  r->addWidget(wyr);
-  stopka->layout()->addItem(r);
+  Numeracja = StopkaDruku::NumeracjaStron(QStringLiteral("Numeracja stron (stopka strony)"), sn);
+  QGroupBox* stopka = Numeracja.ramka;
   memoNag0f = new QPlainTextEdit(stopka);
   memoNag0f->setMaximumHeight(40);
   cbPgFtIsText = new QCheckBox(QStringLiteral("Tekst stopki"), stopka);
@@ -170,7 +132,7 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   // "Parametry"
   auto* sp = new QWidget(this);
   auto* lp = new QVBoxLayout(sp);
-  auto* cb = pwRamka(QStringLiteral("Części budżetu"), sp);
+  auto* cb = StopkaDruku::Ramka(QStringLiteral("Części budżetu"), sp);
   cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
   cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
   cbTypPG_G->setChecked(true);
@@ -243,11 +205,7 @@ void TfrmPWykDruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("DrukujKodZ"), false);
   r.setVariable(QStringLiteral("DrukujPar"), true);
   r.setVariable(QStringLiteral("PgFtIsText"), cbPgFtIsText->isChecked());
-  r.setVariable(QStringLiteral("PgFtNum_IsNum"), rgPgFtNumFormat->checkedId() != 0);
-  r.setVariable(QStringLiteral("PgFtNum_IsSep"), cbPgFtNumSeparator->isChecked());
-  r.setVariable(QStringLiteral("PgFtNum_Format"), rgPgFtNumFormat->checkedId());
-  r.setVariable(QStringLiteral("PgFtNum_Text"), rgPgFtNumText->checkedId());
-  r.setVariable(QStringLiteral("PgFtNum_Align"), rgPgFtNumAlign->checkedId());
+  StopkaDruku::UstawZmienne(r, Numeracja);
   r.setVariable(QStringLiteral("Nag0"), memoNag0->toPlainText());
   r.setVariable(QStringLiteral("Nag1"), memoNag1->toPlainText());
   r.setVariable(QStringLiteral("Nag2"), memoNag2->toPlainText());
@@ -279,19 +237,9 @@ bool TfrmPWykDruk::btnDrukujClick() {
   r.setDataset(QStringLiteral("frdsPlanPierw"), d->qryPlanPierw);
   r.clearVariables();
   UstawZmienne(r);
-  if (f->Param.contains(QLatin1Char('g'))) {
-    const report::DisplayFormat kwoty =
-        report::DisplayFormat::parse(cbGrosze->isChecked() ? QStringLiteral("%2.2n") : QStringLiteral("%2.0n"));
-    const report::DisplayFormat wskazniki = report::DisplayFormat::parse(PWykDruk::FormatWskaznikow(SpinEdZaokr->value()));
-    r.layout().forEachObject([&](report::ReportObject& o) {
-      if (o.tag == 1) o.format = kwoty;
-      if (o.tag == 2) o.format = wskazniki;
-    });
-  }
-  r.prepare();
-  const bool projektant = licznikProjektanta_ >= 4;
-  licznikProjektanta_ = 0;
-  PodgladWydruku::PokazWydruk(r, this, projektant);
+  if (f->Param.contains(QLatin1Char('g')))
+    StopkaDruku::FormatujKwoty(r, cbGrosze->isChecked(), PWykDruk::FormatWskaznikow(SpinEdZaokr->value()));
+  StopkaDruku::Pokaz(r, this, licznikProjektanta_);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/fmBudzetJdruk.h"
 
 class QButtonGroup;
@@ -54,8 +55,8 @@ class TfrmPWykDruk : public QDialog {
   QLabel* Image1 = nullptr;
   QLabel* lblFormat = nullptr;
   QPlainTextEdit *memoNag0 = nullptr, *memoNag1 = nullptr, *memoNag2 = nullptr, *memoNag0f = nullptr;
-  QCheckBox *cbPgFtIsText = nullptr, *cbPgFtNumSeparator = nullptr;
-  QButtonGroup *rgPgFtNumFormat = nullptr, *rgPgFtNumText = nullptr, *rgPgFtNumAlign = nullptr;
+  QCheckBox* cbPgFtIsText = nullptr;
+  TNumeracjaStron Numeracja;
   QListWidget* ExDBGrid1 = nullptr;
   QCheckBox *cbGrosze = nullptr, *cbHidePosZero = nullptr;
   QSpinBox* SpinEdZaokr = nullptr;

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,23 +37,6 @@
 namespace {
 
 const QString kWnNicDoDruku = QStringLiteral(" Nie ma nic do drukowania !!! ");
-
-QButtonGroup* wnRadio(QWidget* rodzic, QLayout* l, const QStringList& pozycje, int wybrana) {
-  auto* g = new QButtonGroup(rodzic);
-  for (int i = 0; i < pozycje.size(); ++i) {
-    auto* b = new QRadioButton(pozycje[i], rodzic);
-    g->addButton(b, i);
-    l->addWidget(b);
-  }
-  if (auto* b = g->button(wybrana)) b->setChecked(true);
-  return g;
-}
-
-QGroupBox* wnRamka(const QString& tytul, QWidget* rodzic) {
-  auto* b = new QGroupBox(tytul, rodzic);
-  new QVBoxLayout(b);
-  return b;
-}
 
 }  // namespace
 
@@ -139,8 +121,8 @@ TfrmWnioskiDruk::TfrmWnioskiDruk(int idSpraw, int idJB, QWidget* rodzic)
   zakladki->addTab(stronaParametrow(), QStringLiteral("Parametry"));
   srodek->addWidget(zakladki, 1);
   auto* prawy = new QVBoxLayout;
-  auto* wydruk = wnRamka(QStringLiteral("Wydruk:"), this);
-  rgDruk = wnRadio(wydruk, wydruk->layout(),
+  auto* wydruk = StopkaDruku::Ramka(QStringLiteral("Wydruk:"), this);
+  rgDruk = StopkaDruku::GrupaRadiowa(wydruk, wydruk->layout(),
                    {QStringLiteral("Dochody w układzie klasyfikacji budżetowej"),
                     QStringLiteral("Wydatki w układzie klasyfikacji budżetowej"),
                     QStringLiteral("Stan środków w układzie klasyfikacji budżetowej"), FNazwaTypuJB,
@@ -212,10 +194,10 @@ QWidget* TfrmWnioskiDruk::stronaNaglowka() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
   lblFormat = new QLabel(s);
-  auto* format = wnRamka(QStringLiteral("Format wydruku"), s);
+  auto* format = StopkaDruku::Ramka(QStringLiteral("Format wydruku"), s);
   format->layout()->addWidget(lblFormat);
   l->addWidget(format);
-  auto* nag = wnRamka(QStringLiteral("Nagłówek"), s);
+  auto* nag = StopkaDruku::Ramka(QStringLiteral("Nagłówek"), s);
   auto* przyciski = new QHBoxLayout;
   for (int v : {1, 2, 3, 0}) {
     auto* b = new QPushButton(v ? QStringLiteral("wersja %1").arg(v) : QStringLiteral("standard"), nag);
@@ -241,30 +223,13 @@ QWidget* TfrmWnioskiDruk::stronaNaglowka() {
   }
   l->addWidget(nag);
 
-  auto* stopka = wnRamka(QStringLiteral("Stopka strony / Numeracja stron"), s);
+  Numeracja = StopkaDruku::NumeracjaStron(QStringLiteral("Stopka strony / Numeracja stron"), s);
   auto* w = new QHBoxLayout;
-  w->addWidget(new QLabel(QStringLiteral("Wersja stopki:"), stopka));
-  cbFootVer = new QComboBox(stopka);
+  w->addWidget(new QLabel(QStringLiteral("Wersja stopki:"), Numeracja.ramka));
+  cbFootVer = new QComboBox(Numeracja.ramka);
   w->addWidget(cbFootVer);
-  stopka->layout()->addItem(w);
-  cbPgFtNumSeparator = new QCheckBox(QStringLiteral("Kreska oddzielająca"), stopka);
-  cbPgFtNumSeparator->setChecked(true);
-  stopka->layout()->addWidget(cbPgFtNumSeparator);
-  auto* r = new QHBoxLayout;
-  auto* postac = wnRamka(QStringLiteral("Postać"), stopka);
-  rgPgFtNumFormat = wnRadio(postac, postac->layout(),
-                            {QStringLiteral("brak numeracji"), QStringLiteral("<nr strony>"), QStringLiteral("<nr strony> / <stron>")}, 0);
-  auto* tekst = wnRamka(QStringLiteral("Tekst"), stopka);
-  rgPgFtNumText = wnRadio(tekst, tekst->layout(),
-                          {QStringLiteral("brak tekstu"), QStringLiteral("- ... -"), QStringLiteral("Strona: ...")}, 0);
-  auto* wyr = wnRamka(QStringLiteral("Wyrównanie"), stopka);
-  rgPgFtNumAlign = wnRadio(wyr, wyr->layout(),
-                           {QStringLiteral("do lewej"), QStringLiteral("       środek"), QStringLiteral("               do prawej")}, 2);
-  r->addWidget(postac);
-  r->addWidget(tekst);
-  r->addWidget(wyr);
-  stopka->layout()->addItem(r);
-  l->addWidget(stopka);
+  static_cast<QVBoxLayout*>(Numeracja.ramka->layout())->insertLayout(0, w);
+  l->addWidget(Numeracja.ramka);
   return s;
 }
 
@@ -317,7 +282,7 @@ QWidget* TfrmWnioskiDruk::stronaFormatki() {
 QWidget* TfrmWnioskiDruk::stronaParametrow() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  auto* cb = wnRamka(QStringLiteral("Części budżetu"), s);
+  auto* cb = StopkaDruku::Ramka(QStringLiteral("Części budżetu"), s);
   cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
   cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
   cbTypPG_G->setChecked(true);
@@ -420,11 +385,7 @@ void TfrmWnioskiDruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("Grosze"), cbGrosze->isChecked());
   r.setVariable(QStringLiteral("DrukujKodZ"), cbDrukKodZ->isChecked());
   r.setVariable(QStringLiteral("FootVer"), std::max(0, cbFootVer->currentIndex()));
-  r.setVariable(QStringLiteral("PgFtNum_IsNum"), rgPgFtNumFormat->checkedId() != 0);
-  r.setVariable(QStringLiteral("PgFtNum_IsSep"), cbPgFtNumSeparator->isChecked());
-  r.setVariable(QStringLiteral("PgFtNum_Format"), rgPgFtNumFormat->checkedId());
-  r.setVariable(QStringLiteral("PgFtNum_Text"), rgPgFtNumText->checkedId());
-  r.setVariable(QStringLiteral("PgFtNum_Align"), rgPgFtNumAlign->checkedId());
+  StopkaDruku::UstawZmienne(r, Numeracja);
   r.setVariable(QStringLiteral("PrefixStdM"), FPrefixStdM);
   r.setVariable(QStringLiteral("PrefixStdB"), FPrefixStdB);
   r.setVariable(QStringLiteral("TypPG"), FTypPG);
@@ -478,17 +439,8 @@ bool TfrmWnioskiDruk::btnDrukClick() {
     return dmMain::WartoscSQL(QStringLiteral("SELECT IMIE||' '||NAZWISKO AS wartosc FROM USER_ WHERE ID = :ID"),
                               {{QStringLiteral("ID"), a.value(0).toInt()}});
   });
-  if (f->Param.contains(QLatin1Char('g'))) {
-    const report::DisplayFormat fmt =
-        report::DisplayFormat::parse(cbGrosze->isChecked() ? QStringLiteral("%2.2n") : QStringLiteral("%2.0n"));
-    r.layout().forEachObject([&](report::ReportObject& o) {
-      if (o.tag == 1) o.format = fmt;
-    });
-  }
-  r.prepare();
-  const bool projektant = licznikProjektanta_ >= 4;
-  licznikProjektanta_ = 0;
-  PodgladWydruku::PokazWydruk(r, this, projektant);
+  if (f->Param.contains(QLatin1Char('g'))) StopkaDruku::FormatujKwoty(r, cbGrosze->isChecked());
+  StopkaDruku::Pokaz(r, this, licznikProjektanta_);
   return true;
 }
 

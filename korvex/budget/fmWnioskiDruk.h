@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/fmBudzetJdruk.h"
 
 class QButtonGroup;
@@ -76,8 +77,7 @@ class TfrmWnioskiDruk : public QDialog {
   QPlainTextEdit *DBMemoNag0 = nullptr, *DBMemoNag1 = nullptr, *DBMemoNag2 = nullptr;
   QLabel *lblFormat = nullptr;
   QComboBox* cbFootVer = nullptr;
-  QCheckBox* cbPgFtNumSeparator = nullptr;
-  QButtonGroup *rgPgFtNumFormat = nullptr, *rgPgFtNumText = nullptr, *rgPgFtNumAlign = nullptr;
+  TNumeracjaStron Numeracja;
   QListWidget* ExDBGrid1 = nullptr;
   QCheckBox *cbGrosze = nullptr, *cbDrukKodZ = nullptr;
   QWidget* grpCB = nullptr;

@@ -151,8 +151,8 @@ TEST_F(PWykDrukTest, DatasetsByVariantAndPart) {
 TEST_F(PWykDrukTest, EveryFormatPrints) {
   for (const int rodzaj : {0, 2}) {
     TfrmPWykDruk okno(rodzaj);
-    okno.rgPgFtNumFormat->button(2)->setChecked(true);
-    okno.rgPgFtNumText->button(2)->setChecked(true);
+    okno.Numeracja.rgPgFtNumFormat->button(2)->setChecked(true);
+    okno.Numeracja.rgPgFtNumText->button(2)->setChecked(true);
     okno.SpinEdZaokr->setValue(2);
     const QString typ = PWykDruk::TypWykonania(rodzaj);
     for (int n = 0; n < 4; ++n) {

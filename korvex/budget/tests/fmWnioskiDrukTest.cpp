@@ -77,8 +77,8 @@ TEST_F(WnioskiDrukOknoTest, EveryFormatPrintsWithTheFilledHeader) {
   TfrmWnioskiDruk okno(wn, jb);
   ASSERT_TRUE(okno.Otwarte());
   EXPECT_EQ(okno.rgDruk->button(3)->text(), QStringLiteral("Urząd"));
-  okno.rgPgFtNumFormat->button(2)->setChecked(true);
-  okno.rgPgFtNumText->button(2)->setChecked(true);
+  okno.Numeracja.rgPgFtNumFormat->button(2)->setChecked(true);
+  okno.Numeracja.rgPgFtNumText->button(2)->setChecked(true);
   okno.DBMemoNag1->setPlainText(QStringLiteral("Nr <NR_W>, nie <nr_w>"));
   const QString przeplywy[] = {QStringLiteral("D"), QStringLiteral("W"), QStringLiteral("S"), QStringLiteral("SDW"),
                                QStringLiteral("PR")};
