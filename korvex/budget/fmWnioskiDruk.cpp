@@ -202,9 +202,7 @@ QWidget* TfrmWnioskiDruk::stronaNaglowka() {
   for (int v : {1, 2, 3, 0}) {
     auto* b = new QPushButton(v ? QStringLiteral("wersja %1").arg(v) : QStringLiteral("standard"), nag);
     connect(b, &QPushButton::clicked, this, [this, v] {
-      gui::runGuarded([this, v] {
-        for (int c = 0; c < 3; ++c) ReadStdNag(c, v);
-      });
+      gui::runGuarded([this, v] { ReadStdNagWszystkie(v); });
     });
     przyciski->addWidget(b);
   }
@@ -248,7 +246,10 @@ void TfrmWnioskiDruk::menuNaglowka(QPlainTextEdit* memo, int czesc) {
       connect(m->addAction(v ? QStringLiteral("wersja %1").arg(v) : QStringLiteral("standard")), &QAction::triggered, this,
               [this, v, zapis, wszystkie, czesc] {
                 gui::runGuarded([&] {
-                  for (int c = wszystkie ? 0 : czesc; c <= (wszystkie ? 2 : czesc); ++c) zapis ? WriteStdNag(c, v) : ReadStdNag(c, v);
+                  if (!zapis)
+                    wszystkie ? ReadStdNagWszystkie(v) : ReadStdNag(czesc, v);
+                  else
+                    for (int c = wszystkie ? 0 : czesc; c <= (wszystkie ? 2 : czesc); ++c) WriteStdNag(c, v);
                 });
               });
   };
@@ -356,21 +357,34 @@ void TfrmWnioskiDruk::WriteStdNag(int czesc, int wersja) {
   dtmWnioskiDruk()->ZapiszTekstStd(czesc, wersja, Memo(czesc)->toPlainText());
 }
 
-void TfrmWnioskiDruk::ReadStdNag(int czesc, int wersja) {
-  if (czesc < 0 || czesc > 2) return;
+bool TfrmWnioskiDruk::wczytajTekst(int czesc, int wersja) {
   TdtmWnioskiDruk& d = *dtmWnioskiDruk();
   if (wersja == 0) {
     Memo(czesc)->setPlainText(TekstDomyslny(czesc, d.NrWniosku(), d.DataWniosku()));
-    return;
+    return true;
   }
   // a code never stored leaves the memo as it is
   const std::optional<QString> t = d.CzytajTekstStd(czesc, wersja);
-  if (!t) {
-    gui::messageBox().show(QStringLiteral("Brak zapisanego tekstu standardowego: ") + TdtmWnioskiDruk::KodTekstu(czesc, wersja),
-                           QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
-    return;
-  }
+  if (!t) return false;
   Memo(czesc)->setPlainText(*t);
+  return true;
+}
+
+void TfrmWnioskiDruk::brakTekstu(const QStringList& kody) {
+  gui::messageBox().show(QStringLiteral("Brak zapisanego tekstu standardowego: ") + kody.join(QStringLiteral(", ")),
+                         QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
+}
+
+void TfrmWnioskiDruk::ReadStdNag(int czesc, int wersja) {
+  if (czesc < 0 || czesc > 2) return;
+  if (!wczytajTekst(czesc, wersja)) brakTekstu({TdtmWnioskiDruk::KodTekstu(czesc, wersja)});
+}
+
+void TfrmWnioskiDruk::ReadStdNagWszystkie(int wersja) {
+  QStringList brak;
+  for (int c = 0; c < 3; ++c)
+    if (!wczytajTekst(c, wersja)) brak << TdtmWnioskiDruk::KodTekstu(c, wersja);
+  if (!brak.isEmpty()) brakTekstu(brak);
 }
 
 void TfrmWnioskiDruk::UstawZmienne(report::Report& r) const {

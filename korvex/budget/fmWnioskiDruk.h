@@ -59,6 +59,8 @@ class TfrmWnioskiDruk : public QDialog {
   // The standard texts of a header part (0..2): version 1..3 stored in the database, 0 the default.
   void WriteStdNag(int czesc, int wersja);
   void ReadStdNag(int czesc, int wersja);
+  // The three parts; one message names the codes that have no stored text.
+  void ReadStdNagWszystkie(int wersja);
   // The part's header memo.
   QPlainTextEdit* Memo(int czesc) const;
   void UstawZmienne(report::Report& r) const;
@@ -96,6 +98,9 @@ class TfrmWnioskiDruk : public QDialog {
   void menuNaglowka(QPlainTextEdit* memo, int czesc);
   QString folder() const;
   WnioskiDruk::TPolaNaglowka pola() const;
+  // False, with the memo unchanged, when the code has no stored text.
+  bool wczytajTekst(int czesc, int wersja);
+  void brakTekstu(const QStringList& kody);
 
   bool otwarte_ = false;
   int licznikProjektanta_ = 0;

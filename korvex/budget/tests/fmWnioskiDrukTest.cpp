@@ -127,6 +127,13 @@ TEST_F(WnioskiDrukOknoTest, StandardHeaderComesBackAfterReopening) {
   EXPECT_EQ(okno.DBMemoNag2->toPlainText(), QStringLiteral("własny"));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Nag2_3")));
+  // all three parts of a version with one part stored: one message names the two missing
+  okno.DBMemoNag2->setPlainText(QStringLiteral("własny"));
+  boxes.answer(gui::MsgButton::Ok);
+  okno.ReadStdNagWszystkie(1);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_TRUE(boxes.shown()[1].text.endsWith(QStringLiteral("Nag1_1, Nag2_1")));
+  EXPECT_EQ(okno.DBMemoNag2->toPlainText(), QStringLiteral("własny"));
   okno.ReadStdNag(2, 0);
   EXPECT_EQ(okno.DBMemoNag2->toPlainText(), QStringLiteral("...................................\n       znak sprawy"));
   okno.DBMemoNag1->setPlainText(QStringLiteral("x"));
