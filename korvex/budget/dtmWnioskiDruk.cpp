@@ -623,6 +623,52 @@ void TdtmWnioskiDruk::Przygotuj(const TWyborDrukuW& w, report::Report& raport) {
   for (const auto& [n, ds] : zbiory_) raport.setDataset(n, *ds);
 }
 
+// ---------------------------------------------------------------- administrator's SQL viewer
+
+namespace {
+struct TZapytanieWn {
+  const char* nazwa;
+  db::ReadOnlySqlQuery TdtmWnioskiDruk::* pole;
+};
+// The first seven are the viewer's list; the others are reached by name.
+constexpr TZapytanieWn kWnZapytania[] = {
+    {"qryBO", &TdtmWnioskiDruk::qryBO},           {"qryBOPoZ", &TdtmWnioskiDruk::qryBOPoZ},
+    {"qryBOPoZD", &TdtmWnioskiDruk::qryBOPoZD},   {"qryBOPoZR", &TdtmWnioskiDruk::qryBOPoZR},
+    {"qryBOPoZP", &TdtmWnioskiDruk::qryBOPoZP},   {"qryBOPoZJB", &TdtmWnioskiDruk::qryBOPoZJB},
+    {"qryBOPoZKodZ", &TdtmWnioskiDruk::qryBOPoZKodZ}, {"qryMain", &TdtmWnioskiDruk::qryMain},
+    {"qryUchwala", &TdtmWnioskiDruk::qryUchwala}, {"qryBOPoZPsum", &TdtmWnioskiDruk::qryBOPoZPsum},
+    {"qryBOPoZG", &TdtmWnioskiDruk::qryBOPoZG},   {"qryBOPoZGZ", &TdtmWnioskiDruk::qryBOPoZGZ},
+    {"qryBOgrpar", &TdtmWnioskiDruk::qryBOgrpar}, {"gryBOgrparPlan", &TdtmWnioskiDruk::gryBOgrparPlan},
+    {"qryBOx", &TdtmWnioskiDruk::qryBOx},         {"qryBOx1", &TdtmWnioskiDruk::qryBOx1},
+    {"qryBOxSum", &TdtmWnioskiDruk::qryBOxSum},   {"qryBOxSumPoZ", &TdtmWnioskiDruk::qryBOxSumPoZ},
+    {"qryBOZrF", &TdtmWnioskiDruk::qryBOZrF},     {"qryBOPoZZrF", &TdtmWnioskiDruk::qryBOPoZZrF},
+    {"qryUwagiPrzep", &TdtmWnioskiDruk::qryUwagiPrzep}};
+}  // namespace
+
+const db::SqlQuery* TdtmWnioskiDruk::Zapytanie(const QString& nazwa) const {
+  const QString n = nazwa.trimmed();
+  if (n.compare(QLatin1String("qryStdT"), Qt::CaseInsensitive) == 0) return &qryStdT;
+  for (const auto& z : kWnZapytania)
+    if (n.compare(QLatin1String(z.nazwa), Qt::CaseInsensitive) == 0) return &(this->*z.pole);
+  return nullptr;
+}
+
+QStringList TdtmWnioskiDruk::NazwyZapytanSQL() {
+  QStringList l;
+  for (int i = 0; i < 7; ++i) l << QLatin1String(kWnZapytania[i].nazwa);
+  return l;
+}
+
+QString TdtmWnioskiDruk::TekstSQL(const db::SqlQuery& q) {
+  QString t = q.sql() + QStringLiteral("\n/*\n\n");
+  for (const char* p : {"ROKu", "ROK", "ID_UCHWALY", "IDSPRAW", "DATA_U", "KOLEJ_U", "StatusU", "DataUod", "DataUdo", "IdUchw",
+                        "PRZEPLYW", "ID_JB", "ID_PWYK", "ID_W_UCHWALY"}) {
+    const QString n = QString::fromLatin1(p);
+    if (q.hasParam(n)) t += n + QStringLiteral(":=") + q.param(n).toString() + QLatin1Char('\n');
+  }
+  return t + QStringLiteral("*/");
+}
+
 // ---------------------------------------------------------------- standard header texts
 
 QString TdtmWnioskiDruk::KodTekstu(int czesc, int wersja) { return QStringLiteral("Nag%1_%2").arg(czesc).arg(wersja); }

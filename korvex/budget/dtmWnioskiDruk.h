@@ -96,6 +96,14 @@ class TdtmWnioskiDruk {
   // Fills every parameter the query names with the print's values.
   void UstawParametry(db::SqlQuery& q);
 
+  // ---- the administrator's SQL viewer
+  // The module's query of that component name, or null.
+  const db::SqlQuery* Zapytanie(const QString& nazwa) const;
+  // The queries the viewer's list offers.
+  static QStringList NazwyZapytanSQL();
+  // The query's text, then the print's parameters it names with their values, in a comment.
+  static QString TekstSQL(const db::SqlQuery& q);
+
   // ---- standard header texts ("Nag" + part + "_" + version)
   static QString KodTekstu(int czesc, int wersja);
   // Stores the text as version 1..3 of the part (0..2): updates the row of that code or inserts

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,10 +138,7 @@ TfrmWnioskiDruk::TfrmWnioskiDruk(int idSpraw, int idJB, QWidget* rodzic)
   prawy->addStretch();
   srodek->addLayout(prawy);
   glowny->addLayout(srodek);
-  edRob_ = new QLineEdit(this);
-  edRob_->setReadOnly(true);
-  edRob_->setVisible(Util::TrybAdministratora());
-  glowny->addWidget(edRob_);
+  glowny->addWidget(ramkaSQL());
 
   for (int c = 0; c < 3; ++c) Memo(c)->setPlainText(TekstDomyslny(c, d.NrWniosku(), d.DataWniosku()));
   const QString plik = folder() + QStringLiteral("FRM_W.ini");
@@ -278,6 +276,42 @@ QWidget* TfrmWnioskiDruk::stronaFormatki() {
     lblFormat->setText(f ? f->Opis + QStringLiteral("\n") + f->Fmt : QString());
   });
   return s;
+}
+
+QWidget* TfrmWnioskiDruk::ramkaSQL() {
+  auto* ramka = new QGroupBox(QStringLiteral("SQL"), this);
+  scrlMaxSQL = ramka;
+  auto* l = new QGridLayout(ramka);
+  edRob_ = new QLineEdit(ramka);
+  edRob_->setReadOnly(true);
+  cbqq = new QComboBox(ramka);
+  cbqq->addItems(TdtmWnioskiDruk::NazwyZapytanSQL());
+  auto* Button1 = new QPushButton(QStringLiteral("pokaż"), ramka);
+  Edit1 = new QLineEdit(ramka);
+  auto* Button2 = new QPushButton(QStringLiteral("pokaż"), ramka);
+  Label51 = new QLabel(ramka);
+  // the statements are only shown: nothing typed here runs
+  Memo1 = new QPlainTextEdit(ramka);
+  Memo1->setReadOnly(true);
+  Memo1->setMaximumHeight(160);
+  l->addWidget(edRob_, 0, 0);
+  l->addWidget(cbqq, 0, 1);
+  l->addWidget(Button1, 0, 2);
+  l->addWidget(Edit1, 0, 3);
+  l->addWidget(Button2, 0, 4);
+  l->addWidget(Label51, 0, 5);
+  l->addWidget(Memo1, 1, 0, 1, 6);
+  connect(Button1, &QPushButton::clicked, this, [this] { PokazSQL(cbqq->currentText()); });
+  connect(Button2, &QPushButton::clicked, this, [this] { PokazSQL(Edit1->text()); });
+  ramka->setVisible(Util::TrybAdministratora());
+  return ramka;
+}
+
+void TfrmWnioskiDruk::PokazSQL(const QString& nazwa) {
+  const TdtmWnioskiDruk* d = otwarte_ ? dtmWnioskiDruk() : nullptr;
+  const db::SqlQuery* q = d ? d->Zapytanie(nazwa) : nullptr;
+  Memo1->setPlainText(q ? TdtmWnioskiDruk::TekstSQL(*q) : QString());
+  Label51->setText(q && q->isActive() ? QStringLiteral("ACTIVE") : QString());
 }
 
 QWidget* TfrmWnioskiDruk::stronaParametrow() {

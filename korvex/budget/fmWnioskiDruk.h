@@ -84,7 +84,15 @@ class TfrmWnioskiDruk : public QDialog {
   QCheckBox *cbGrosze = nullptr, *cbDrukKodZ = nullptr;
   QWidget* grpCB = nullptr;
   QCheckBox *cbTypPG_G = nullptr, *cbTypPG_P = nullptr;
-  QLineEdit* edRob_ = nullptr;
+  // Administrator's SQL viewer (hidden administrator mode only): the module's statements, read-only.
+  QLineEdit* edRob_ = nullptr;  // Param of the current format
+  QWidget* scrlMaxSQL = nullptr;
+  QComboBox* cbqq = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label51 = nullptr;
+  // Shows the named statement of the print data module; an unknown name clears the viewer.
+  void PokazSQL(const QString& nazwa);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -95,6 +103,7 @@ class TfrmWnioskiDruk : public QDialog {
   QWidget* stronaNaglowka();
   QWidget* stronaFormatki();
   QWidget* stronaParametrow();
+  QWidget* ramkaSQL();
   void menuNaglowka(QPlainTextEdit* memo, int czesc);
   QString folder() const;
   WnioskiDruk::TPolaNaglowka pola() const;

@@ -199,4 +199,25 @@ TEST_F(WnioskiDrukOknoTest, UnitPlanWindowPrintsTheCurrentRequestVersion) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The SQL viewer stays hidden outside the administrator mode; it shows a statement read-only with
+// its parameters, whether it is open, and nothing for an unknown name.
+TEST_F(WnioskiDrukOknoTest, SqlViewerIsHiddenAndReadOnly) {
+  TfrmWnioskiDruk okno(wn, jb);
+  ASSERT_TRUE(okno.Otwarte());
+  EXPECT_TRUE(okno.scrlMaxSQL->isHidden());
+  EXPECT_TRUE(okno.Memo1->isReadOnly());
+  EXPECT_EQ(okno.cbqq->count(), 7);
+  okno.rgDruk->button(1)->setChecked(true);
+  okno.rgDrukClick();
+  ASSERT_TRUE(okno.btnDrukClick());
+  okno.PokazSQL(QStringLiteral("qryBOPoZ"));
+  EXPECT_TRUE(okno.Memo1->toPlainText().startsWith(dtmWnioskiDruk()->qryBOPoZ.sql()));
+  EXPECT_TRUE(okno.Memo1->toPlainText().contains(QStringLiteral("ID_W_UCHWALY:=0\n*/")));
+  EXPECT_EQ(okno.Label51->text(), QStringLiteral("ACTIVE"));
+  okno.PokazSQL(QStringLiteral("qryBOZrF"));
+  EXPECT_EQ(okno.Label51->text(), QString());
+  okno.PokazSQL(QStringLiteral("nieznane"));
+  EXPECT_TRUE(okno.Memo1->toPlainText().isEmpty());
+}
+
 }  // namespace
