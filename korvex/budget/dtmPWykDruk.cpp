@@ -92,7 +92,8 @@ void TdtmPWykDruk::UstawPlan(const TWyborDrukuPW& w) {
 
 void TdtmPWykDruk::UstawPozycje(const TWyborDrukuPW& w) {
   QStringList l{QStringLiteral("select wykp.WARTOSC,wykp.PRZEPLYW,wykp.DZIAL, wykp.ROZDZIAL,"),
-                QStringLiteral("wykp.PAR,wykp.PAR4,zad.KOD_Z,zad.ID_ZADANIA, zad.NAZWA,zad.GRUPA_WZP "),
+                QStringLiteral("wykp.PAR,wykp.PAR4,zad.KOD_Z,zad.ID_ZADANIA, zad.NAZWA,zad.GRUPA_WZP, "),
+                QStringLiteral("wykp.ID_ZADANIA AS ID_ZAD_POZ "),
                 QStringLiteral("from KX_PWYK_J_POZ wykp "),
                 QStringLiteral("join KX_PWYK_J wykj on (wykp.ID_PWYK_J=wykj.ID_PWYK_J) "), kPWykZadanie,
                 QStringLiteral("where (wykp.ID_PWYK_J=:ID_PWYK_J) "),
@@ -118,13 +119,14 @@ void TdtmPWykDruk::UstawPozycje(const TWyborDrukuPW& w) {
     // a task with no version valid on the execution date prints as no task
     const QVariant zad = WykPoz_O.fieldByName(QStringLiteral("ID_ZADANIA")).value();
     qryWykPoz_O.fieldByName(QStringLiteral("ID_ZADANIA")).setValue(zad.isNull() ? 0 : zad.toInt());
-    // the flow is part of the key: a revenue line and an expenditure line of the same paragraph
-    // keep their own plans
+    // the plan of the position's own line: the flow is part of the key (a revenue line and an
+    // expenditure line of one paragraph keep their own plans), and so is the position's task also
+    // when no version of it is valid on the execution date
     const QVariant plan = qryPlanPierw.lookup(
         QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA"),
         {WykPoz_O.fieldByName(QStringLiteral("PRZEPLYW")).value(), WykPoz_O.fieldByName(QStringLiteral("DZIAL")).value(),
          WykPoz_O.fieldByName(QStringLiteral("ROZDZIAL")).value(), WykPoz_O.fieldByName(QStringLiteral("PAR")).value(),
-         WykPoz_O.fieldByName(QStringLiteral("PAR4")).value(), zad.isNull() ? 0 : zad.toInt()},
+         WykPoz_O.fieldByName(QStringLiteral("PAR4")).value(), WykPoz_O.fieldByName(QStringLiteral("ID_ZAD_POZ")).value()},
         QStringLiteral("WARTOSC"));
     if (!plan.isNull()) qryWykPoz_O.fieldByName(QStringLiteral("PlanPierw")).setValue(plan.toDouble());
     qryWykPoz_O.post();

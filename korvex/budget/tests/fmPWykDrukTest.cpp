@@ -1,7 +1,7 @@
 // The execution prints on the seeded execution database (PrzewidWykonTestowe.h) with one
 // expected-execution document of unit a dated 30 June 2024:
 //   D 421 150, W 421 1200, W 431 100, W 999 30 (a line the plan lacks), W 421 task 700 40
-//   (county part, task group G7);
+//   (county part, task group G7), W 441 task 701 7 (its only version ended in 2023);
 // paragraph 421 belongs to the groups B000, B100 and B110 of expenditure.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,11 @@ class PWykDrukTest : public PrzewidWykonDbTest {
     poz("W", "431", 100);
     poz("W", "999", 30);
     poz("W", "421", 40, 700);
+    poz("W", "441", 7, 701);
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, DATA_OD, DATA_DO, DATAH_OD, "
+                       "DATAH_DO, ID_UCHWALY, TYP_PG) VALUES (701, 0, :JB, 'Z701', 'Dawne', 'W', '2001-01-01', '2023-12-31', "
+                       "'2001-01-01', '2023-12-31', 0, 'G')"),
+        {{QStringLiteral("JB"), a}});
     for (const char* kod : {"B000", "B100", "B110"}) {
       const int g = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, DATA_OD, "
                                               "DATA_DO, PARENT, KOD_R, LEVEL_GRP, KOD_0, ROK_OD, ROK_DO, RODZAJ, PAR4G, "
@@ -128,9 +133,10 @@ TEST_F(PWykDrukTest, DatasetsByVariantAndPart) {
   const Przypadek przypadki[] = {
       // the groups carry no flow of their own here: a revenue line of paragraph 421 counts in them
       {"D", "", "D 421 0 150 300", "B000 150|B100 150|B110 150", ""},
-      {"W", "", "W 421 0 1200 2000|W 421 700 40 -|W 431 0 100 500|W 999 0 30 -",
+      // a task with no version valid on the execution date prints as no task
+      {"W", "", "W 421 0 1200 2000|W 421 700 40 -|W 431 0 100 500|W 441 0 7 -|W 999 0 30 -",
        "B000 1240|B100 1240|B110 1240", "- 1200|G7 40"},
-      {"DW", "", "D 421 0 150 300|W 421 0 1200 2000|W 421 700 40 -|W 431 0 100 500|W 999 0 30 -",
+      {"DW", "", "D 421 0 150 300|W 421 0 1200 2000|W 421 700 40 -|W 431 0 100 500|W 441 0 7 -|W 999 0 30 -",
        "B000 150|B100 150|B110 150|B000 1240|B100 1240|B110 1240", "- 150|- 1200|G7 40"},
       {"PR", "", "", "", ""},
       // the county part: its task only; the plan is not limited
@@ -171,7 +177,7 @@ TEST_F(PWykDrukTest, EveryFormatPrints) {
         for (const QString& f : formaty) EXPECT_EQ(f, QStringLiteral("%2.2n"));
         if (n == 1 && k == 0) {
           EXPECT_TRUE(teksty.contains(QStringLiteral("Razem rozdział 75023")));
-          EXPECT_TRUE(teksty.contains(QStringLiteral("1 370")));  // execution of the chapter
+          EXPECT_TRUE(teksty.contains(QStringLiteral("1 377")));  // execution of the chapter
           EXPECT_TRUE(teksty.contains(QStringLiteral("2 500")));  // its plan after changes
         }
       }
