@@ -1,5 +1,6 @@
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/budget/fmBudzetJdruk.h"
+#include "korvex/budget/fmWnioskiDruk.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -231,6 +232,10 @@ void TfrmBudzetJ::zbudujOkno() {
   auto* dol = new QHBoxLayout;
   btnPrint = przycisk("btnPrint", "Drukuj", this);
   connect(btnPrint, &QPushButton::clicked, this, [this] {
+    if (TrybWnioskow() && dtm_ && dtm_->qryJB.isActive() && !dtm_->qryJB.isEmpty())
+      return wersja("IDSPRAW").isNull()
+                 ? (void)gui::messageBox().show(QStringLiteral("Brak zainicjowanych wniosków."), QString())
+                 : fmWnioskiDruk::DrukujWniosek(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
     if (!TrybPlanow() || !dtm_ || !dtm_->qryJB.isActive() || dtm_->qryJB.isEmpty()) return Util::FunkcjaNiedostepna();
     fmBudzetJdruk::DrukujBudzetJednostki(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
   });

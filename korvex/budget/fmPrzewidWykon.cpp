@@ -19,6 +19,7 @@
 
 #include "common/Util.h"
 #include "korvex/budget/dtmPrzewidWykon.h"
+#include "korvex/budget/fmPWykDruk.h"
 #include "korvex/budget/fmSzacowanie.h"
 #include "korvex/shell/RichEdytor.h"
 #include "korvex/shell/dmMain.h"
@@ -909,7 +910,7 @@ void TfrmPrzewidWykon::ButtonSumaZrFinClick() {
   dmPrzewidWykon::ZmianyPozycji() = true;
 }
 
-void TfrmPrzewidWykon::btnPrintClick() { Util::FunkcjaNiedostepna(); }
+void TfrmPrzewidWykon::btnPrintClick() { fmPWykDruk::DrukujWykonanie(0, FTryb); }
 
 void TfrmPrzewidWykon::btnUnZClick() {
   if (!UnZDostepne()) return;

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "korvex/budget/Wejscia.h"
+#include "korvex/budget/fmPWykDruk.h"
 #include "korvex/budget/fmPrzewidWykon.h"
 #include "korvex/budget/fmSzacowanie.h"
 #include "korvex/budget/tests/PrzewidWykonTestowe.h"
@@ -63,9 +64,12 @@ TEST_F(OknoPrzewidWykon, EveryModeOpensWithItsTitles) {
       EXPECT_EQ(f.btnZatwNagl->text(), QString::fromUtf8(p.zatw));
       EXPECT_EQ(dtmPrzewidWykon()->qryKX_PWYK.rowCount(), p.naglowkow);
       EXPECT_FALSE(f.btnUnZ->isVisible());
-      // "Drukuj" of a later version
-      boxes.answer(gui::MsgButton::Ok);
+      // "Drukuj" opens the execution prints with the window's mode
+      int rodzajDruku = -1;
+      fmPWykDruk::UstawPokaz([&](TfrmPWykDruk& d) { rodzajDruku = d.FRodzaj; });
       f.btnPrint->click();
+      fmPWykDruk::UstawPokaz({});
+      EXPECT_EQ(rodzajDruku, p.tryb);
       return 0;
     });
     fmPrzewidWykon::PokazWykonanie(p.tryb);
@@ -73,8 +77,7 @@ TEST_F(OknoPrzewidWykon, EveryModeOpensWithItsTitles) {
     EXPECT_EQ(dtmPrzewidWykon(), nullptr);
     EXPECT_EQ(frmPrzewidWykon(), nullptr);
   }
-  ASSERT_EQ(boxes.shown().size(), 3u);
-  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Funkcja niedostępna w tej wersji programu."));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(OknoPrzewidWykon, OpensAtTheUnitAndFlow) {

@@ -1,0 +1,289 @@
+#include "korvex/budget/fmPWykDruk.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "korvex/budget/dtmPWykDruk.h"
+#include "korvex/budget/dtmPrzewidWykon.h"
+#include "korvex/shell/PodgladWydruku.h"
+#include "korvex/shell/Sesja.h"
+#include "korvex/shell/dmMain.h"
+#include "korvex/shell/fmCzekajObliczenia.h"
+#include "platform/db/Field.h"
+#include "platform/gui/DataError.h"
+#include "platform/report/Report.h"
+#include "platform/report/Template.h"
+
+namespace PWykDruk {
+
+QList<TFormatDruku> CzytajFormaty(const QString& plikIni) {
+  // the plan sections F<n> of the unit-plan reader are the execution print's sections
+  QList<TFormatDruku> l = BudzetJdruk::CzytajFormaty(plikIni, QStringLiteral("KX"));
+  l.erase(std::remove_if(l.begin(), l.end(), [](const TFormatDruku& f) { return f.IdPos > 3; }), l.end());
+  return l;
+}
+
+QString TypWykonania(int rodzaj) {
+  switch (rodzaj) {
+    case 0: return QStringLiteral("Przewidywane Wykonanie");
+    case 1: return QStringLiteral("Wykonanie");
+    case 2: return QStringLiteral("Doduduvarorez");
+    default: return {};
+  }
+}
+
+QString FormatWskaznikow(double zaokraglenie) {
+  return QStringLiteral("%2.%1n").arg(std::max(0, static_cast<int>(std::lround(zaokraglenie))));
+}
+
+}  // namespace PWykDruk
+
+TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
+    : QDialog(rodzic), FRodzaj(rodzaj), frReport(std::make_unique<report::Report>()) {
+  setWindowTitle(QStringLiteral("Wydruki"));
+  resize(720, 520);
+  auto* glowny = new QVBoxLayout(this);
+  TdtmPrzewidWykon* pw = dtmPrzewidWykon();
+  lblJednostka = new QLabel(this);
+  if (pw && pw->IdJednostkiDok()) lblJednostka->setText(pw->qryKX_PWYK_J.fieldByName(QStringLiteral("sNAZWA")).asString().trimmed());
+  auto* gora = new QHBoxLayout;
+  gora->addWidget(new QLabel(QStringLiteral("Jednostka:"), this));
+  gora->addWidget(lblJednostka, 1);
+  glowny->addLayout(gora);
+
+  auto* srodek = new QHBoxLayout;
+  auto* lewy = new QVBoxLayout;
+  auto* wydruk = StopkaDruku::Ramka(QStringLiteral("Wydruk"), this);
+  rgWydruk = StopkaDruku::GrupaRadiowa(wydruk, wydruk->layout(),
+                     {QStringLiteral("Dochody"), QStringLiteral("Wydatki"), QStringLiteral("Dochody i Wydatki"),
+                      QStringLiteral("Przychody i Rozchody")},
+                     0);
+  lewy->addWidget(wydruk);
+  auto* przyciski = new QHBoxLayout;
+  btnDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
+  Image1 = new QLabel(this);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
+  Image1->installEventFilter(this);
+  przyciski->addWidget(btnDrukuj);
+  przyciski->addWidget(Image1);
+  lewy->addLayout(przyciski);
+  lewy->addStretch();
+  srodek->addLayout(lewy);
+
+  auto* zakladki = new QTabWidget(this);
+  // "Nagłówek"
+  auto* sn = new QWidget(this);
+  auto* ln = new QVBoxLayout(sn);
+  auto* format = StopkaDruku::Ramka(QStringLiteral("Format wydruku"), sn);
+  lblFormat = new QLabel(format);
+  format->layout()->addWidget(lblFormat);
+  ln->addWidget(format);
+  auto* nag = StopkaDruku::Ramka(QStringLiteral("Nagłówek"), sn);
+  memoNag0 = new QPlainTextEdit(QStringLiteral("Przewidywane wykonanie "), nag);
+  memoNag1 = new QPlainTextEdit(nag);
+  memoNag2 = new QPlainTextEdit(nag);
+  for (QPlainTextEdit* m : {memoNag0, memoNag1, memoNag2}) {
+    m->setMaximumHeight(50);
+    nag->layout()->addWidget(m);
+  }
+  ln->addWidget(nag);
+  Numeracja = StopkaDruku::NumeracjaStron(QStringLiteral("Numeracja stron (stopka strony)"), sn);
+  QGroupBox* stopka = Numeracja.ramka;
+  memoNag0f = new QPlainTextEdit(stopka);
+  memoNag0f->setMaximumHeight(40);
+  cbPgFtIsText = new QCheckBox(QStringLiteral("Tekst stopki"), stopka);
+  stopka->layout()->addWidget(memoNag0f);
+  stopka->layout()->addWidget(cbPgFtIsText);
+  ln->addWidget(stopka);
+  zakladki->addTab(sn, QStringLiteral("Nagłówek"));
+  // "Formatka"
+  auto* sf = new QWidget(this);
+  auto* lf = new QVBoxLayout(sf);
+  lf->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), sf));
+  ExDBGrid1 = new QListWidget(sf);
+  lf->addWidget(ExDBGrid1);
+  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), sf);
+  cbGrosze->hide();
+  cbHidePosZero = new QCheckBox(QStringLiteral("ukryj pozycje zerowe"), sf);
+  lf->addWidget(cbGrosze);
+  lf->addWidget(cbHidePosZero);
+  auto* z = new QHBoxLayout;
+  z->addWidget(new QLabel(QStringLiteral("Zaokrąglenie wskaźników %:"), sf));
+  SpinEdZaokr = new QSpinBox(sf);
+  SpinEdZaokr->setRange(-6, 4);
+  z->addWidget(SpinEdZaokr);
+  z->addStretch();
+  lf->addLayout(z);
+  zakladki->addTab(sf, QStringLiteral("Formatka"));
+  // "Parametry"
+  auto* sp = new QWidget(this);
+  auto* lp = new QVBoxLayout(sp);
+  auto* cb = StopkaDruku::Ramka(QStringLiteral("Części budżetu"), sp);
+  cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
+  cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
+  cbTypPG_G->setChecked(true);
+  cbTypPG_P->setChecked(true);
+  cb->layout()->addWidget(cbTypPG_G);
+  cb->layout()->addWidget(cbTypPG_P);
+  grpCB = cb;
+  lp->addWidget(cb);
+  lp->addStretch();
+  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
+  zakladki->addTab(sp, QStringLiteral("Parametry"));
+  srodek->addWidget(zakladki, 1);
+  glowny->addLayout(srodek);
+  auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+  glowny->addWidget(zamknij, 0, Qt::AlignRight);
+
+  memFmt = PWykDruk::CzytajFormaty(folder() + QStringLiteral("frmPWYK.ini"));
+  connect(ExDBGrid1, &QListWidget::currentRowChanged, this, [this] {
+    const TFormatDruku* f = formatBiezacy();
+    cbGrosze->setVisible(f && f->Param.contains(QLatin1Char('g')));
+    lblFormat->setText(f ? f->Opis + QStringLiteral("\n") + f->Fmt : QString());
+  });
+  connect(rgWydruk, &QButtonGroup::idClicked, this, [this] { rgWydrukClick(); });
+  connect(btnDrukuj, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukujClick(); }); });
+  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
+  rgWydrukClick();
+}
+
+TfrmPWykDruk::~TfrmPWykDruk() {
+  // the report reads the module's datasets: it goes first
+  frReport.reset();
+}
+
+QString TfrmPWykDruk::folder() const {
+  QString f = Sesja().FrmPath;
+  if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
+  if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+  return f;
+}
+
+const TFormatDruku* TfrmPWykDruk::formatBiezacy() const {
+  int i = ExDBGrid1->currentRow();
+  if (i < 0) return nullptr;
+  for (const TFormatDruku& f : memFmt)
+    if (f.IdPos == FWydruk && i-- == 0) return &f;
+  return nullptr;
+}
+
+void TfrmPWykDruk::rgWydrukClick() {
+  FWydruk = std::max(0, rgWydruk->checkedId());
+  ExDBGrid1->clear();
+  for (const TFormatDruku& f : memFmt)
+    if (f.IdPos == FWydruk) ExDBGrid1->addItem(QStringLiteral("%1  %2").arg(f.LP).arg(f.Opis));
+  ExDBGrid1->setCurrentRow(ExDBGrid1->count() ? 0 : -1);
+}
+
+QString TfrmPWykDruk::TypPG() const {
+  if (dmMain::TypJST != QLatin1String("M")) return {};
+  if (cbTypPG_G->isChecked() && !cbTypPG_P->isChecked()) return QStringLiteral("G");
+  if (cbTypPG_P->isChecked() && !cbTypPG_G->isChecked()) return QStringLiteral("P");
+  return {};
+}
+
+void TfrmPWykDruk::UstawZmienne(report::Report& r) const {
+  TdtmPrzewidWykon* pw = dtmPrzewidWykon();
+  const bool jest = pw && pw->IdJednostkiDok();
+  r.setVariable(QStringLiteral("Grosze"), cbGrosze->isChecked());
+  r.setVariable(QStringLiteral("TypWykonania"), PWykDruk::TypWykonania(FRodzaj));
+  r.setVariable(QStringLiteral("UkryjPozZerowe"), cbHidePosZero->isChecked());
+  r.setVariable(QStringLiteral("DrukujKodZ"), false);
+  r.setVariable(QStringLiteral("DrukujPar"), true);
+  r.setVariable(QStringLiteral("PgFtIsText"), cbPgFtIsText->isChecked());
+  StopkaDruku::UstawZmienne(r, Numeracja);
+  r.setVariable(QStringLiteral("Nag0"), memoNag0->toPlainText());
+  r.setVariable(QStringLiteral("Nag1"), memoNag1->toPlainText());
+  r.setVariable(QStringLiteral("Nag2"), memoNag2->toPlainText());
+  r.setVariable(QStringLiteral("Nag0f"), memoNag0f->toPlainText());
+  r.setVariable(QStringLiteral("Przeplyw"), FPrzeplywy);
+  r.setVariable(QStringLiteral("JednostkaKod"),
+                jest ? pw->qryKX_PWYK_J.fieldByName(QStringLiteral("sKOD")).asString().trimmed() : QString());
+  r.setVariable(QStringLiteral("JednostkaNazwa"), lblJednostka->text());
+  r.setVariable(QStringLiteral("DataWykonania"), jest ? QVariant(pw->DataNaglowka()) : QVariant());
+}
+
+bool TfrmPWykDruk::btnDrukujClick() {
+  TdtmPWykDruk* d = dtmPWykDruk();
+  if (!d) return false;
+  const TFormatDruku* f = formatBiezacy();
+  FPrzeplywy = PWykDruk::Przeplywy(FWydruk);
+  FTypPG = TypPG();
+  {
+    fmCzekajObliczenia::Czekaj czekaj(fmCzekajObliczenia::DomyslnyTekst);
+    d->Otworz(TWyborDrukuPW{FPrzeplywy, f ? f->Param : QString(), FTypPG});
+  }
+  if (!f || f->Fmt.isEmpty()) return false;
+  report::Report& r = *frReport;
+  const QString szablon = QStringLiteral("PWYK/") + f->Fmt + QStringLiteral(".fr3");
+  r.load(folder(), szablon);
+  r.setDataset(QStringLiteral("frdsWykPoz_O"), d->qryWykPoz_O);
+  r.setDataset(QStringLiteral("frdsWykPoz_P"), d->qryWykPoz_P);
+  r.setDataset(QStringLiteral("frdsWykPoz_Z"), d->qryWykPoz_Z);
+  r.setDataset(QStringLiteral("frdsPlanPierw"), d->qryPlanPierw);
+  r.clearVariables();
+  UstawZmienne(r);
+  if (f->Param.contains(QLatin1Char('g')))
+    StopkaDruku::FormatujKwoty(r, cbGrosze->isChecked(), PWykDruk::FormatWskaznikow(SpinEdZaokr->value()));
+  StopkaDruku::Pokaz(r, this, licznikProjektanta_);
+  return true;
+}
+
+bool TfrmPWykDruk::eventFilter(QObject* o, QEvent* e) {
+  if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
+    // only the administrator's double clicks arm the designer; the shared rule checks the right
+    if (PodgladWydruku::EdycjaSzablonu()) {
+      licznikProjektanta_ = 4;
+      gui::runGuarded([this] { btnDrukujClick(); });
+    }
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+namespace fmPWykDruk {
+
+static std::function<void(TfrmPWykDruk&)>& pokazOknaPWykDruk() {
+  static std::function<void(TfrmPWykDruk&)> p;
+  return p;
+}
+
+void UstawPokaz(std::function<void(TfrmPWykDruk&)> pokaz) { pokazOknaPWykDruk() = std::move(pokaz); }
+
+void DrukujWykonanie(int /*zarezerwowane*/, int rodzaj) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Koniec {
+    bool kursor = true;
+    void zdejmij() {
+      if (kursor) QApplication::restoreOverrideCursor();
+      kursor = false;
+    }
+    ~Koniec() {
+      zdejmij();
+      dmPWykDruk::ZwolnijDtmPWykDruk();
+    }
+  } koniec;
+  if (!dmPWykDruk::OtworzDtmPWykDruk()) return;
+  TfrmPWykDruk okno(rodzaj, QApplication::activeWindow());
+  koniec.zdejmij();
+  if (pokazOknaPWykDruk())
+    pokazOknaPWykDruk()(okno);
+  else
+    okno.exec();
+}
+
+}  // namespace fmPWykDruk
