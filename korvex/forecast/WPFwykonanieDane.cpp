@@ -7,6 +7,7 @@
 #include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFzapytanie.h"
 #include "korvex/shell/ParamsKX.h"
+#include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
@@ -760,4 +761,28 @@ void TWPFwykonanieDane::WypelnijWydrukArt243(db::MemTable& wydruk, TWPFwykonanie
     }
     dodajWierszWydruku(wydruk, nazwa, z.TYTUL, poziom, wartosc, id, kolej);
   }
+}
+
+void TWPFwykonanieDane::ObliczKolejneKwotyDlugu(const QString& kolumna) {
+  int i = 0;
+  while (i < Zakres.size() && Zakres[i].NAZWA != kolumna) ++i;
+  if (i + 1 >= Zakres.size()) return;
+  if (MemTabela.isEditing()) MemTabela.post();
+  const QString m100 = IdPozycjiAliasu(QStringLiteral("M100"));
+  if (m100.isEmpty()) return;
+  fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Obliczanie kwot automatycznych długu w „Wykonaniu”..."));
+  const bool reczny = dlugRecznie_;
+  dlugRecznie_ = false;
+  try {
+    db::DetachedEvents zdarzenia(MemTabela);
+    silnik_->WczytajWzorWiersza(m100);
+    ObliczWzory(Zakres[i + 1].ROK, Zakres[i + 1].OKRES, false);
+  } catch (...) {
+    dlugRecznie_ = reczny;
+    silnik_->WczytajWzorWiersza(m100);
+    throw;
+  }
+  dlugRecznie_ = reczny;
+  silnik_->WczytajWzorWiersza(m100);
+  zmieniony_ = true;
 }
