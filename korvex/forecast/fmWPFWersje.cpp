@@ -112,11 +112,11 @@ bool WykonajAkcje(db::Connection& db, int idWersji, TAkcjaWPF akcja, int uzytkow
     if (!v.jest) return;
     if (akcja == TAkcjaWPF::Wlacz || akcja == TAkcjaWPF::Usun) zablokujUchwale(v.idUchwaly);
     v = wersja(db, idWersji, true);  // the state as it is now, held until the commit
-    const QVariantMap p{{QStringLiteral("ID"), idWersji},
-                        {QStringLiteral("D"), QDate::currentDate()},
-                        {QStringLiteral("T"), QDateTime::currentDateTime()},
-                        {QStringLiteral("O"), uzytkownik}};
     const auto wykonaj = [&](const QString& ustaw) {
+      QVariantMap p{{QStringLiteral("ID"), idWersji},
+                    {QStringLiteral("T"), QDateTime::currentDateTime()},
+                    {QStringLiteral("O"), uzytkownik}};
+      if (ustaw.contains(QLatin1String(":D"))) p.insert(QStringLiteral("D"), QDate::currentDate());
       db.execute(QStringLiteral("update KX_WPF_PROG set ") + ustaw +
                      QStringLiteral(", LASTMODIFY = :T, LASTOPERMOD = :O where ID_WPF_PROG = :ID"),
                  p);
