@@ -441,7 +441,7 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   connect(edKwDlugu, &QLineEdit::editingFinished, this, &TfrmWPF::edKwDluguExit);
   connect(grdPrognoza->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& c, const QModelIndex& p) {
-            if (!c.isValid() || c.column() == p.column()) return;
+            if (!c.isValid() || c.column() == p.column() || wczytywanie_ > 0) return;
             const auto& kolumny = grdPrognoza->columns();
             if (c.column() >= int(kolumny.size())) return;
             dm_.memPrognoza.checkBrowseMode();
@@ -449,7 +449,7 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
           });
   connect(grdWskazniki->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& c, const QModelIndex& p) {
-            if (!c.isValid() || c.column() == p.column()) return;
+            if (!c.isValid() || c.column() == p.column() || wczytywanie_ > 0) return;
             const auto& kolumny = grdWskazniki->columns();
             if (c.column() >= int(kolumny.size())) return;
             dm_.memWskazniki.checkBrowseMode();
@@ -669,6 +669,7 @@ void TfrmWPF::btnNProgOkClick() {
     return;
   }
   CBRobP->setChecked(true);
+  TWczytywanie wczytywanie(wczytywanie_);
   const int zrodlo = dm_.WersjaZrodlaKopii();
   try {
     const int id = fmWPF::NowaWersja(DB, dm_.IdUchwaly(), Ed_Numer_NEW->text().trimmed(), dm_.Rok(), rokOd, rokDo,
@@ -768,6 +769,7 @@ void TfrmWPF::WczytajWybrana() {
   const int id = IdWybranejWersji();
   if (id <= 0 || id == idWczytanej_) return;
   fmCzekajObliczenia::Czekaj czekaj(fmCzekajObliczenia::DomyslnyTekst);
+  TWczytywanie w(wczytywanie_);
   dm_.OtworzWersje();
   idWczytanej_ = id;
   OdswiezSiatki();
@@ -1022,8 +1024,8 @@ WPFOknaDodatkowe::TOpcjeWydrukuWPF TfrmWPF::OpcjeWydruku() const {
 void TfrmWPF::sbtnDrukujClick() { WPFOknaDodatkowe::DrukujWPF(dm_, OpcjeWydruku(), this); }
 
 void TfrmWPF::sbtnUstawWydrukClick() {
-  pnlUstDruk->setVisible(!pnlUstDruk->isVisible());
-  if (pnlUstDruk->isVisible()) pnlUstDruk->raise();
+  pnlUstDruk->setVisible(pnlUstDruk->isHidden());
+  if (!pnlUstDruk->isHidden()) pnlUstDruk->raise();
 }
 
 void TfrmWPF::btnSQLEClick() {

@@ -156,6 +156,14 @@ class TfrmWPF : public QDialog {
   int poprzedniaStrona_ = 0;
   Currency dlugPrzyWejsciu_;
   db::SqlQuery qryUwagi;  // the selected version's notes, for the rich-text editor
+  // While the window itself loads or copies a version: posts of the execution table are the
+  // module's own, not the user's.
+  int wczytywanie_ = 0;
+  struct TWczytywanie {
+    int& licznik;
+    explicit TWczytywanie(int& l) : licznik(l) { ++licznik; }
+    ~TWczytywanie() { --licznik; }
+  };
   QHBoxLayout* dolnyPanel_ = nullptr;        // the bottom panel's buttons
   QHBoxLayout* przyciskiPrognozy_ = nullptr;  // the buttons of the page "WPF"
 };

@@ -158,7 +158,7 @@ TWPFzWykForm::TWPFzWykForm(TdtmWPF& dm, QWidget* parent) : TfrmWPF(dm, parent) {
   });
   connect(WykonanieGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& c, const QModelIndex& p) {
-            if (!c.isValid()) return;
+            if (!c.isValid() || wczytywanie_ > 0) return;
             const auto& k = WykonanieGrid->columns();
             if (c.column() < int(k.size()) && c.column() != p.column()) {
               if (dm_.Wykonanie().MemTabela.isEditing()) dm_.Wykonanie().MemTabela.post();
@@ -181,12 +181,15 @@ TWPFzWykForm::TWPFzWykForm(TdtmWPF& dm, QWidget* parent) : TfrmWPF(dm, parent) {
     if (WykonanieGrid->horizontalHeader()->sectionSize(i) != n) WykonanieGrid->horizontalHeader()->resizeSection(i, n);
   });
   wyk.MemTabela.afterScroll = [this](db::Dataset& d) {
+    if (wczytywanie_ > 0) return;
     edNazwaWykonania->setText(tekstWiersza(d, "NAZWA"));
     UstawEdycjeWykonania();
     WczytajSQLKomorki();
   };
   // an edited execution value: the sums and formulas of both parts follow
   wyk.MemTabela.afterPost = [this](db::Dataset&) {
+    if (wczytywanie_ > 0 || PageControl1->currentWidget() != WykonanieTabSheet) return;
+    TWczytywanie wczytywanie(wczytywanie_);
     try {
       TWPFwykonanieDane& w = dm_.Wykonanie();
       w.UstawZmieniony(true);
@@ -296,7 +299,7 @@ void TWPFzWykForm::UstawEdycjeWykonania() {
 // ------------------------------------------------------------------ the statement editor of the cells
 
 void TWPFzWykForm::WczytajSQLKomorki() {
-  if (!WykonanieSQLpanel->isVisible()) return;
+  if (WykonanieSQLpanel->isHidden()) return;
   try {
     const auto s = dm_.WczytajSQLWykonania(kolumnaWykonania_);
     WykonanieSQLmemo->setPlainText(s.sql);
@@ -411,6 +414,7 @@ void TWPFzWykForm::ButtonKopiaWPFdlaNowegoRokuClick() {
                              QStringLiteral("Potwierdź"), gui::MsgIcon::Warning, gui::MsgButtons::YesNo, 2) !=
       gui::MsgButton::Yes)
     return;
+  TWczytywanie wczytywanie(wczytywanie_);
   dm_.KopiujZPoprzedniegoRoku(false);
   OdswiezSiatki();
   OdswiezWykonanie();
@@ -425,7 +429,7 @@ void TWPFzWykForm::PrzedZmianaStrony(int strona) {
 
 void TWPFzWykForm::PoZmianieStrony(int strona) {
   QWidget* w = PageControl1->widget(strona);
-  ButtonKopiaWPFdlaNowegoRoku->setVisible(btnZapisz->isVisible());
+  ButtonKopiaWPFdlaNowegoRoku->setVisible(!btnZapisz->isHidden());
   if (strona >= 2) OdswiezWykonanie();
   QWidget* siatka = w == WykonanieTabSheet ? static_cast<QWidget*>(WykonanieGrid)
                     : w == TabSheet1       ? grdPrognoza
@@ -476,7 +480,7 @@ bool TWPFzWykForm::UstawPanelWydruku() {
 }
 
 void TWPFzWykForm::sbtnUstawWydrukClick() {
-  const bool pokaz = !pnlUstDruk->isVisible();
+  const bool pokaz = pnlUstDruk->isHidden();
   if (pokaz) {
     const bool po2011 = dm_.Rok().toInt() > 2011;
     if (!po2011) WykonanieR_1NaWPFcheckbox->setChecked(false);
@@ -497,5 +501,5 @@ void TWPFzWykForm::sbtnUstawWydrukClick() {
 
 void TWPFzWykForm::resizeEvent(QResizeEvent* e) {
   TfrmWPF::resizeEvent(e);
-  if (pnlUstDruk && pnlUstDruk->isVisible()) UstawPanelWydruku();
+  if (pnlUstDruk && !pnlUstDruk->isHidden()) UstawPanelWydruku();
 }

@@ -1,0 +1,261 @@
+// The forecast window offscreen: new versions with the copy choices, the questions before
+// leaving unsaved changes, the execution page's debt question and its two grids kept together,
+// and the statement editor that stores at once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "WersjaWPFPomoc.h"
+#include "korvex/forecast/dmWPF.h"
+#include "korvex/forecast/fmWPFzWyk.h"
+#include "platform/gui/DbGrid.h"
+
+using gui::MsgButton;
+using wpftest::kwota;
+
+namespace {
+
+class OknoWPF : public TWPFzWykForm {
+ public:
+  using TWPFzWykForm::TWPFzWykForm;
+  void TrybAdministratora() { admin_ = true; }
+};
+
+class OknoWPFTest : public wpftest::WersjaWPFTest {
+ protected:
+  QStringList pokazane() {
+    QStringList t;
+    for (const auto& r : boxes.shown()) t << r.text;
+    return t;
+  }
+  // A key typed into a grid, as the grid receives it.
+  static void klawisz(QWidget* w, const QString& tekst) {
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, tekst);
+    QApplication::sendEvent(w, &k);
+  }
+  static void naKomorke(gui::DbGrid* g, db::Dataset& t, const QString& alias, const QString& pole) {
+    ASSERT_TRUE(t.locate(QStringLiteral("ID_ALIAS"), alias));
+    const int wiersz = t.recNo() - 1;
+    const int kolumna = g->columnOf(pole);
+    ASSERT_GE(kolumna, 0) << qPrintable(pole);
+    g->setCurrentIndex(g->model()->index(wiersz, kolumna));
+  }
+};
+
+TEST_F(OknoWPFTest, ANewVersionOverAnAdoptedSourceFollowsTheCopyChoice) {
+  // D100 takes the budget year's data by its statement
+  DB().execute(QStringLiteral("update KX_S_WPF set SQL = 'select 500 as WARTOSC from RDB$DATABASE' where ID = 'D100'"));
+  const int zrodloweU = uchwala(QStringLiteral("PW"), QDate(2025, 2, 1), QStringLiteral("2025"), 9);
+  const int zrodlo = wersja(zrodloweU, 9);
+  const int a110 = pozycja(zrodlo, QStringLiteral("A110"));
+  kwotaRoku(a110, 2026, "1234.567");
+  wskaznik(a110, 2026, "123.45", -1);
+  idUchwaly = uchwala(QStringLiteral("PW"), QDate(2025, 6, 30));
+  DB().commit();
+  struct Przypadek {
+    const char* opis;
+    MsgButton odpowiedz;
+    const char* d100;  // the fetched budget year
+    const char* a110;  // 2026: copied, or recomputed from the indicator over 2025's 0
+  } przypadki[] = {
+      {"Tak: fetched and recomputed by the indicators", MsgButton::Yes, "500", "0"},
+      {"Nie: only the budget year fetched", MsgButton::No, "500", "1235"},
+      {"Anuluj: the copied values stay", MsgButton::Cancel, "0", "1235"},
+  };
+  int numer = 0;
+  for (const Przypadek& p : przypadki) {
+    boxes.clear();
+    TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+    OknoWPF okno(dm);
+    okno.BandNewP->setChecked(true);
+    EXPECT_EQ(okno.edOd->text(), QStringLiteral("2025")) << p.opis;
+    EXPECT_EQ(okno.edDo->text(), QStringLiteral("2028")) << p.opis;
+    okno.Ed_Numer_NEW->setText(QStringLiteral("N"));
+    boxes.answer(p.odpowiedz);
+    if (p.odpowiedz == MsgButton::Yes) boxes.answer(MsgButton::Ok);
+    boxes.answer(MsgButton::Ok);
+    okno.btnNProgOkClick();
+    EXPECT_EQ(boxes.pendingAnswers(), 0u) << p.opis << "\n" << qPrintable(pokazane().join(QLatin1Char('\n')));
+    EXPECT_EQ(pokazane().last(), QStringLiteral("Utworzono nową prognozę")) << p.opis;
+    EXPECT_FALSE(okno.BandNewP->isChecked());
+    EXPECT_TRUE(okno.Ed_Numer_NEW->text().isEmpty());
+    ++numer;
+    const int v = DB().value(QStringLiteral("select ID_WPF_PROG from KX_WPF_PROG where ID_UCHWALY = :U and WERSJA = :W"),
+                             {{QStringLiteral("U"), idUchwaly}, {QStringLiteral("W"), numer}})
+                      .toInt();
+    ASSERT_GT(v, 0) << p.opis;
+    DB().rollback();  // everything is committed
+    const QStringList s = zapisane(v);
+    EXPECT_TRUE(s.contains(QStringLiteral("WART|D100|2025|") + QLatin1String(p.d100))) << p.opis << "\n" << qPrintable(s.join('\n'));
+    EXPECT_TRUE(s.contains(QStringLiteral("WART|A110|2026|") + QLatin1String(p.a110))) << p.opis << "\n" << qPrintable(s.join('\n'));
+  }
+}
+
+TEST_F(OknoWPFTest, ANewVersionWithoutASourceOffersThePreviousYearAndIsCommitted) {
+  idUchwaly = uchwala(QStringLiteral("PW"), QDate(2025, 6, 30));
+  DB().commit();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.CBRobP->setChecked(false);
+  okno.BandNewP->setChecked(true);
+  okno.Ed_Numer_NEW->setText(QStringLiteral("Pierwsza"));
+  okno.edDo->setText(QStringLiteral("2027"));
+  boxes.answer(MsgButton::No);
+  okno.btnNProgOkClick();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Utworzono nową prognozę.\r\n\r\nNie znaleziono przyjętej WPF")));
+  EXPECT_TRUE(okno.CBRobP->isChecked());  // the new working version is in the list
+  DB().rollback();
+  EXPECT_EQ(DB().value(QStringLiteral("select trim(NR) || ' ' || WERSJA || ' ' || ROK_OD || '-' || ROK_DO || ' ' || STATUS from "
+                                      "KX_WPF_PROG where ID_UCHWALY = :U"),
+                       {{QStringLiteral("U"), idUchwaly}})
+                .toString(),
+            QStringLiteral("Pierwsza 1 2025-2027 1"));
+  EXPECT_EQ(dm.qryProg.fieldByName(QStringLiteral("NR")).value().toString().trimmed(), QStringLiteral("Pierwsza"));
+  EXPECT_TRUE(okno.BtZatw->isEnabled());
+}
+
+TEST_F(OknoWPFTest, LeavingUnsavedChangesAsksAndYesSaves) {
+  const int v = wersjaWzorcowa();
+  struct Przypadek {
+    const char* opis;
+    bool zamkniecie;  // closing the window, else turning to the versions page
+    MsgButton odpowiedz;
+    const char* a110;
+  } przypadki[] = {
+      {"closing, Tak", true, MsgButton::Yes, "4242"},
+      {"closing, Nie", true, MsgButton::No, "1010"},
+      {"to the versions, Tak", false, MsgButton::Yes, "4242"},
+      {"to the versions, Nie", false, MsgButton::No, "1010"},
+  };
+  for (const Przypadek& p : przypadki) {
+    boxes.clear();
+    TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+    OknoWPF okno(dm);
+    okno.PageControl1->setCurrentWidget(okno.TabSheet1);
+    ASSERT_EQ(dm.IdWersji(), v);
+    ASSERT_TRUE(dm.UstawKwote(QStringLiteral("A110"), 2026, kwota("4242")));
+    boxes.answer(p.odpowiedz);
+    if (p.zamkniecie)
+      okno.done(QDialog::Rejected);
+    else
+      okno.PageControl1->setCurrentWidget(okno.TabSheet3);
+    ASSERT_EQ(boxes.shown().size(), 1u) << p.opis;
+    EXPECT_EQ(boxes.shown()[0].text, p.zamkniecie ? QStringLiteral("Czy chcesz zapisać dokonane zmiany w bazie danych?")
+                                                  : QStringLiteral("Przy przejściu na inną prognozę wprowadzone zmiany zostaną "
+                                                                   "utracone.\r\nCzy chcesz zapisać zmiany do bazy?"))
+        << p.opis;
+    DB().rollback();
+    EXPECT_TRUE(zapisane(v).contains(QStringLiteral("WART|A110|2026|") + QLatin1String(p.a110))) << p.opis;
+    // put the stored amount back for the next case
+    if (QLatin1String(p.a110) == QLatin1String("4242")) {
+      TdtmWPF m(DB(), v);
+      m.OtworzWersje();
+      m.UstawKwote(QStringLiteral("A110"), 2026, kwota("1010"));
+      m.Zapisz(false);
+    }
+  }
+}
+
+TEST_F(OknoWPFTest, TheExecutionDebtQuestionComesOnlyAfterTheFirstPeriod) {
+  wersjaWzorcowa();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.resize(600, 500);
+  okno.PageControl1->setCurrentWidget(okno.WykonanieTabSheet);
+  TWPFwykonanieDane& w = dm.Wykonanie();
+  ASSERT_GE(w.Zakres.size(), 2);
+  ASSERT_FALSE(w.DlugRecznie());
+  naKomorke(okno.WykonanieGrid, w.MemTabela, QStringLiteral("M100"), w.Zakres[0].NAZWA);
+  klawisz(okno.WykonanieGrid, QStringLiteral("5"));
+  EXPECT_TRUE(boxes.shown().empty());
+  naKomorke(okno.WykonanieGrid, w.MemTabela, QStringLiteral("M100"), w.Zakres[1].NAZWA);
+  boxes.answer(MsgButton::No);
+  klawisz(okno.WykonanieGrid, QStringLiteral("5"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Czy wyłączyć automatyczne sumowanie pozycji „13. Kwota długu”?"));
+  EXPECT_EQ(boxes.shown()[0].defaultButton, MsgButton::No);
+  EXPECT_FALSE(w.DlugRecznie());
+  boxes.answer(MsgButton::Yes);
+  klawisz(okno.WykonanieGrid, QStringLiteral(","));
+  EXPECT_TRUE(w.DlugRecznie());
+  EXPECT_TRUE(okno.ButtonKwotaDluguWykRecznie->isChecked());
+  EXPECT_TRUE(okno.ButtonKwotaDluguWykObliczPrawe->isEnabled());
+  klawisz(okno.WykonanieGrid, QStringLiteral("7"));  // switched: no more questions
+  EXPECT_EQ(boxes.shown().size(), 2u);
+  // another row never asks
+  naKomorke(okno.WykonanieGrid, w.MemTabela, QStringLiteral("H100"), w.Zakres[1].NAZWA);
+  klawisz(okno.WykonanieGrid, QStringLiteral("7"));
+  EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(OknoWPFTest, TheExecutionAndArt243GridsKeepTheSameColumnsAndWidths) {
+  wersjaWzorcowa();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.resize(500, 500);
+  okno.show();
+  okno.PageControl1->setCurrentWidget(okno.WykonanieTabSheet);
+  QApplication::processEvents();
+  auto* a = okno.Art243uofpGrid;
+  auto* g = okno.WykonanieGrid;
+  ASSERT_EQ(a->model()->columnCount(), g->model()->columnCount());
+  g->horizontalHeader()->resizeSection(3, 222);
+  EXPECT_EQ(a->horizontalHeader()->sectionSize(3), 222);
+  a->horizontalHeader()->resizeSection(2, 111);
+  EXPECT_EQ(g->horizontalHeader()->sectionSize(2), 111);
+  QApplication::processEvents();
+  ASSERT_GT(g->horizontalScrollBar()->maximum(), 0);
+  g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+  EXPECT_EQ(a->horizontalScrollBar()->value(), g->horizontalScrollBar()->value());
+  a->horizontalScrollBar()->setValue(0);
+  EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+  okno.hide();
+}
+
+TEST_F(OknoWPFTest, TheCellStatementEditorStoresAtZapiszAndRefusesAStatementWithoutSource) {
+  wersjaWzorcowa();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.TrybAdministratora();
+  okno.PageControl1->setCurrentWidget(okno.WykonanieTabSheet);
+  TWPFwykonanieDane& w = dm.Wykonanie();
+  naKomorke(okno.WykonanieGrid, w.MemTabela, QStringLiteral("H100"), w.Zakres[1].NAZWA);
+  okno.WykonanieSQLeditButtonClick();
+  EXPECT_TRUE(okno.WykonanieSQLmemo->toPlainText().isEmpty());
+  okno.WykonanieSQLmemo->setPlainText(QStringLiteral("select 1 as WARTOSC from RDB$DATABASE"));
+  boxes.answer(MsgButton::Ok);
+  okno.WykonanieSQLzapiszButtonClick();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Podaj źródło danych dla wpisanego polecenia SQL!")});
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from KX_WPF_SQL")).toInt(), 0);
+  okno.WykonanieSQLzrodlo->setCurrentIndex(1);
+  okno.WykonanieSQLzapiszButtonClick();
+  DB().rollback();  // stored and committed at "Zapisz"
+  const int kolumna = w.Zakres[1].ID_S_KOLUM;
+  EXPECT_EQ(DB().value(QStringLiteral("select ID_S_WPF || '/' || ID_S_KOLUM || '/' || ZRODLO from KX_WPF_SQL")).toString(),
+            QStringLiteral("H100/%1/2").arg(kolumna));
+  // the editor follows the cell, and an emptied statement is deleted
+  naKomorke(okno.WykonanieGrid, w.MemTabela, QStringLiteral("H100"), w.Zakres[0].NAZWA);
+  EXPECT_TRUE(okno.WykonanieSQLmemo->toPlainText().isEmpty());
+  naKomorke(okno.WykonanieGrid, w.MemTabela, QStringLiteral("H100"), w.Zakres[1].NAZWA);
+  EXPECT_EQ(okno.WykonanieSQLmemo->toPlainText(), QStringLiteral("select 1 as WARTOSC from RDB$DATABASE"));
+  EXPECT_EQ(okno.WykonanieSQLzrodlo->currentIndex(), 1);
+  okno.WykonanieSQLmemo->clear();
+  okno.WykonanieSQLzapiszButtonClick();
+  DB().rollback();
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from KX_WPF_SQL")).toInt(), 0);
+  okno.WykonanieWyjdzButtonClick();
+  EXPECT_TRUE(okno.WykonanieSQLpanel->isHidden());
+  EXPECT_FALSE(okno.WykonanieSQLeditButton->isHidden());
+}
+
+}  // namespace
