@@ -279,6 +279,8 @@ void TWPFwykonanieDane::WczytajWiersze() {
     if (sTyp.value().toInt() == 1) continue;
     MemTabela.append();
     for (const auto& [zrodlo, cel] : pola) cel->setValue(zrodlo->value());
+    // rows of older dictionaries have no kind: they are ordinary rows, shown by the filter
+    if (sTyp.isNull()) MemTabela.fieldByName(QStringLiteral("TYPSLOWNIKA")).setValue(0);
     QString kod = sKod.value().toString().trimmed();
     if (sPoziom.value().toInt() == 1) kod = QStringLiteral("     ") + kod;
     mKod.setValue(kod);

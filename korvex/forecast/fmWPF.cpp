@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "common/Util.h"
@@ -46,12 +47,49 @@ QString tekstPola(db::Dataset& ds, const char* pole) {
   return f ? f->value().toString().trimmed() : QString();
 }
 
+// The value cells of a forecast grid after the two fixed columns, as TekstKomorki says.
+class TDelegatKwot : public QStyledItemDelegate {
+ public:
+  TDelegatKwot(gui::DbGrid* siatka, QString poleAutosumy, bool p100, bool tylkoPuste)
+      : QStyledItemDelegate(siatka), siatka_(siatka), poleAutosumy_(std::move(poleAutosumy)), p100_(p100), tylkoPuste_(tylkoPuste) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    db::Dataset* ds = siatka_->dataset();
+    if (!ds || !ds->isActive() || i.column() < 2 || i.row() >= ds->rowCount()) return;
+    db::Field* f = siatka_->datasetModel()->fieldAt(i.column());
+    if (!f) return;
+    db::Dataset::RowContext ctx(*ds, i.row());
+    const QString alias = tekstPola(*ds, "ID_ALIAS");
+    const bool puste = tekstPola(*ds, "CZY_PUSTE_KWOTY") == QLatin1String("T");
+    const int autosuma = tekstPola(*ds, poleAutosumy_.toLatin1().constData()).toInt();
+    if (tylkoPuste_) {
+      if (puste || autosuma == 1) o->text.clear();
+      return;
+    }
+    if (const auto t = fmWPF::TekstKomorki(alias, puste, autosuma, KwotyWPF::Kwota(f->value()), p100_)) o->text = *t;
+  }
+
+ private:
+  gui::DbGrid* siatka_;
+  QString poleAutosumy_;
+  bool p100_, tylkoPuste_;
+};
+
 // Years of a version's list row.
 int rokPola(db::Dataset& ds, const char* pole) { return tekstPola(ds, pole).toInt(); }
 
 }  // namespace
 
 namespace fmWPF {
+std::optional<QString> TekstKomorki(const QString& alias, bool pusteKwoty, int autosumaTyp, Currency kwota, bool p100) {
+  if (p100 && alias == QLatin1String("P100")) return kwota >= Currency() ? QStringLiteral("TAK") : QStringLiteral("NIE");
+  if (pusteKwoty) return QString();
+  if (autosumaTyp == 1) return kwota.isZero() ? QStringLiteral("NIE") : QStringLiteral("TAK");
+  return std::nullopt;
+}
+
 bool JestUchwalaWPF(const QString& typSpr) {
   const QString t = typSpr.trimmed();
   return t == QLatin1String("PW") || t == QLatin1String("KW");
@@ -397,15 +435,15 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   connect(CofnijZatwierdzenieButton, &QPushButton::clicked, this, &TfrmWPF::CofnijZatwierdzenieButtonClick);
   connect(Button3, &QPushButton::clicked, this, &TfrmWPF::Button3Click);
   connect(BandNewP, &QGroupBox::toggled, this, [this](bool on) {
-    BandNewP->setFlat(!on);
-    for (QWidget* w : BandNewP->findChildren<QWidget*>()) w->setVisible(on);
+    UstawPasmo(BandNewP, on);
     if (on) BandNewPExpand();
   });
   connect(BandEditP, &QGroupBox::toggled, this, [this](bool on) {
-    BandEditP->setFlat(!on);
-    for (QWidget* w : BandEditP->findChildren<QWidget*>()) w->setVisible(on);
+    UstawPasmo(BandEditP, on);
     if (on) BandEditPExpand();
   });
+  UstawPasmo(BandNewP, false);
+  UstawPasmo(BandEditP, false);
   connect(BtCancelNew, &QPushButton::clicked, this, &TfrmWPF::BtCancelNewClick);
   connect(btnNProgOk, &QPushButton::clicked, this, &TfrmWPF::btnNProgOkClick);
   connect(Button1, &QPushButton::clicked, this, &TfrmWPF::Button1Click);
@@ -459,6 +497,42 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   dm_.memWskazniki.afterScroll = [this](db::Dataset& d) { edNazwaWskaznika->setText(tekstPola(d, "NAZWA")); };
   grdPrognoza->installEventFilter(this);
   grdWskazniki->installEventFilter(this);
+  grdPrognoza->setItemDelegate(new TDelegatKwot(grdPrognoza, QStringLiteral("AUTOSUMA_TYP"), true, false));
+  grdWskazniki->setItemDelegate(new TDelegatKwot(grdWskazniki, QStringLiteral("AUTOSUMA_TYP"), false, true));
+  grdPrognoza->setCellStyle([this](db::Dataset& ds, const db::Field& f, int, gui::CellStyle& st) {
+    if (tekstPola(ds, "POZIOM") == QLatin1String("0")) st.bold = true;
+    if (!f.name().startsWith(QLatin1String("20"))) return;
+    if (tekstPola(ds, "CZY_PUSTE_KWOTY") == QLatin1String("T")) {
+      st.background = palette().color(st.selected ? QPalette::Highlight : QPalette::Button);
+      return;
+    }
+    QColor tlo, czcionka;
+    if (dm_.Interpreter().KolorKomorki(f.name(), tekstPola(ds, "ID_ALIAS"), st.selected, tlo, czcionka)) {
+      st.background = tlo;
+      st.foreground = czcionka;
+    }
+  });
+  grdWskazniki->setCellStyle([this](db::Dataset& ds, const db::Field& f, int kolumna, gui::CellStyle& st) {
+    if (tekstPola(ds, "POZIOM") == QLatin1String("0")) st.bold = true;
+    if (kolumna < 2) return;
+    const int suma = tekstPola(ds, "SUMA").toInt();
+    if (tekstPola(ds, "CZY_PUSTE_KWOTY") == QLatin1String("T"))
+      st.background = palette().color(QPalette::Button);
+    else if (suma == 2)
+      st.background = st.selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Inactive, QPalette::Window);
+    else if (suma > 2)
+      st.background = palette().color(st.selected ? QPalette::Highlight : QPalette::Button);
+    QColor tlo, czcionka;
+    if (dm_.Interpreter().KolorKomorki(f.name(), tekstPola(ds, "ID_ALIAS"), st.selected, tlo, czcionka)) {
+      st.background = tlo;
+      st.foreground = czcionka;
+    }
+  });
+  grdWKontr->setCellStyle([this](db::Dataset& ds, const db::Field&, int kolumna, gui::CellStyle& st) {
+    const QString lp = tekstPola(ds, "LP");
+    if (kolumna >= 2 && (lp == QLatin1String("1.") || lp == QLatin1String("2.")))
+      st.background = st.selected ? palette().color(QPalette::Highlight) : QColor(0xA6, 0xCA, 0xF0);
+  });
 
   qryUwagi.setSql(QStringLiteral("select ID_WPF_PROG, UWAGI from KX_WPF_PROG where ID_WPF_PROG = :ID"));
   qryUwagi.setUpdateTable(QStringLiteral("KX_WPF_PROG"), QStringLiteral("ID_WPF_PROG"));
@@ -544,6 +618,11 @@ void TfrmWPF::UstawCofnijZatwierdzenie() {
 void TfrmWPF::ZmianaWersji() {
   UstawPrzyciski();
   ZwinPasma();
+}
+
+void TfrmWPF::UstawPasmo(QGroupBox* pasmo, bool rozwiniete) {
+  pasmo->setFlat(!rozwiniete);
+  for (QWidget* w : pasmo->findChildren<QWidget*>()) w->setVisible(rozwiniete);
 }
 
 void TfrmWPF::ZwinPasma() {

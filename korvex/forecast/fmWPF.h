@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "korvex/forecast/WPFOknaDodatkowe.h"
 #include "korvex/forecast/fmWPFWersje.h"
@@ -141,6 +142,8 @@ class TfrmWPF : public QDialog {
   // The version's row of the list changed: the buttons follow and the bands collapse.
   void ZmianaWersji();
   void ZwinPasma();
+  // A collapsed band shows only its title.
+  static void UstawPasmo(QGroupBox* pasmo, bool rozwiniete);
   // One workflow action after its question; true when it changed the version.
   bool Akcja(fmWPF::TAkcjaWPF akcja, const QString& pytanie);
   // Loads the selected version when it is not the loaded one.
@@ -169,6 +172,10 @@ class TfrmWPF : public QDialog {
 };
 
 namespace fmWPF {
+// What a value cell of the forecast grids shows instead of its amount: "TAK"/"NIE" in the row
+// P100 (at least 0) and in rows summed as yes/no (not 0), nothing in rows without amounts.
+// Empty optional: the amount itself.
+std::optional<QString> TekstKomorki(const QString& alias, bool pusteKwoty, int autosumaTyp, Currency kwota, bool p100);
 // How the resolution's kind lets the forecast open: "PW" and "KW" only.
 bool JestUchwalaWPF(const QString& typSpr);
 }  // namespace fmWPF

@@ -149,6 +149,18 @@ TWPFzWykForm::TWPFzWykForm(TdtmWPF& dm, QWidget* parent) : TfrmWPF(dm, parent) {
       st.background = palette().color(QPalette::Button);
     }
   });
+  // the debt row summed automatically is grey where it cannot be typed
+  for (gui::DbGrid* g : {grdPrognoza, grdWskazniki}) {
+    auto baza = g->datasetModel()->onCellStyle;
+    g->setCellStyle([this, baza, g](db::Dataset& ds, const db::Field& f, int kolumna, gui::CellStyle& st) {
+      if (baza) baza(ds, f, kolumna, st);
+      if (kolumna < 2 || st.selected || tekstWiersza(ds, "ID_ALIAS") != QLatin1String("M100")) return;
+      if (!dm_.DlugRecznie())
+        st.background = palette().color(QPalette::Button);
+      else if (g == grdWskazniki)
+        st.background = QColor();
+    });
+  }
   Art243uofpGrid->setCellStyle([](db::Dataset&, const db::Field&, int kolumna, gui::CellStyle& st) {
     st.bold = true;
     if (kolumna >= 2 && !st.selected) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WersjaWPFPomoc.h"
+#include "korvex/forecast/fmWPF.h"
 #include "korvex/forecast/fmWPFWersje.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -294,6 +295,33 @@ TEST_F(WersjeWPF, TheRepairOfVersionsWithoutAResolutionRunsOncePerDatabase) {
   DB().commit();
   EXPECT_FALSE(fmWPF::DolaczWersjeBezUchwaly(DB()));
   EXPECT_TRUE(uchwalaWersji(odlaczona).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KomorkiWPF, TheRowsOfYesNoAndEmptyAmountsShowTheirText) {
+  struct Przypadek {
+    const char* alias;
+    bool puste;
+    int autosuma;
+    const char* kwota;
+    bool p100;
+    const char* tekst;  // nullptr: the amount itself
+  } przypadki[] = {
+      {"P100", false, 0, "0", true, "TAK"},      {"P100", false, 0, "-0.01", true, "NIE"},
+      {"P100", false, 0, "-5", false, nullptr},  {"A100", true, 0, "12", true, ""},
+      {"A100", false, 1, "3", true, "TAK"},      {"A100", false, 1, "0", true, "NIE"},
+      {"A100", false, 0, "3", true, nullptr},
+  };
+  for (const Przypadek& p : przypadki) {
+    const auto t = fmWPF::TekstKomorki(QLatin1String(p.alias), p.puste, p.autosuma, wpftest::kwota(p.kwota), p.p100);
+    if (p.tekst)
+      EXPECT_EQ(t.value_or(QStringLiteral("<kwota>")), QLatin1String(p.tekst)) << p.alias << " " << p.kwota;
+    else
+      EXPECT_FALSE(t.has_value()) << p.alias << " " << p.kwota;
+  }
 }
 
 }  // namespace

@@ -259,3 +259,20 @@ TEST_F(OknoWPFTest, TheCellStatementEditorStoresAtZapiszAndRefusesAStatementWith
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, RowsOfADictionaryWithoutKindsAreOrdinaryExecutionRows) {
+  const int v = wersjaWzorcowa();
+  DB().execute(QStringLiteral("update KX_S_WPF set TYPSLOWNIKA = null where ID in ('H100', 'A110')"));
+  DB().commit();
+  TdtmWPF dm(DB(), v);
+  dm.OtworzWersje();
+  db::Dataset& t = dm.Wykonanie().MemTabela;
+  ASSERT_TRUE(t.isFiltered());
+  for (const char* alias : {"H100", "A110", "A100"}) EXPECT_TRUE(t.locate(QStringLiteral("ID_ALIAS"), QLatin1String(alias))) << alias;
+  EXPECT_FALSE(t.locate(QStringLiteral("ID_ALIAS"), QStringLiteral("W100")));  // a control value of the forecast page
+  EXPECT_EQ(dm.Wykonanie().Wartosc(QStringLiteral("H100"), QStringLiteral("2021")), kwota("11"));
+}
+
+}  // namespace
