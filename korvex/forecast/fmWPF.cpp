@@ -658,6 +658,8 @@ void TfrmWPF::BtZatwClick() {
   const bool zmiany = id == dm_.IdWersji() && dm_.JestZmieniony();
   QString pytanie = zmiany ? QStringLiteral("Czy chcesz zapisać dokonane zmiany w bazie danych i zatwierdzić wybraną prognozę?")
                            : QStringLiteral("Czy jesteś pewien, że chcesz zatwierdzić wybraną prognozę?");
+  // the question opens another version in the execution module: the data pages reload then
+  if (id != idWczytanej_) idWczytanej_ = -1;
   if (dm_.Wykonanie().MaZeroweS100(id))
     pytanie = QStringLiteral("UWAGA: W prognozie znaleziono pozycje \"wydatki bieżące razem\" z zerową kwotą!\r\n\r\n") + pytanie;
   if (gui::messageBox().show(pytanie, QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) != gui::MsgButton::Yes) return;
@@ -942,7 +944,7 @@ void TfrmWPF::PodlaczInformacje(bool zrodlo) {
     const QVariant id = dm_.qryProg.fieldByName(QLatin1String(oper)).value();
     QString tekst = QStringLiteral("-");
     if (!id.isNull() && id.toInt() != 0) {
-      db::Statement u(DB, QStringLiteral("select USERID, NAME from USER_ where ID = :ID"));
+      db::Statement u(DB, QStringLiteral("select USERID, trim(coalesce(IMIE, '') || ' ' || coalesce(NAZWISKO, '')) from USER_ where ID = :ID"));
       u.setParam(QStringLiteral("ID"), id.toInt());
       u.execute();
       if (u.next()) tekst = u.value(0).toString().trimmed() + QStringLiteral(" ") + u.value(1).toString().trimmed();

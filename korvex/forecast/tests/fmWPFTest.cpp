@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QGroupBox>
@@ -273,6 +275,28 @@ TEST_F(OknoWPFTest, RowsOfADictionaryWithoutKindsAreOrdinaryExecutionRows) {
   for (const char* alias : {"H100", "A110", "A100"}) EXPECT_TRUE(t.locate(QStringLiteral("ID_ALIAS"), QLatin1String(alias))) << alias;
   EXPECT_FALSE(t.locate(QStringLiteral("ID_ALIAS"), QStringLiteral("W100")));  // a control value of the forecast page
   EXPECT_EQ(dm.Wykonanie().Wartosc(QStringLiteral("H100"), QStringLiteral("2021")), kwota("11"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, TheInformationPageNamesTheUsersAndDatesOfTheVersion) {
+  const int v = wersjaWzorcowa();
+  const QVariant adm = DB().value(QStringLiteral("select first 1 ID from USER_ where USERID = 'ADM'"));
+  ASSERT_FALSE(adm.isNull());
+  DB().execute(QStringLiteral("update USER_ set IMIE = 'Anna', NAZWISKO = 'Nowak' where ID = :ID"), {{QStringLiteral("ID"), adm}});
+  DB().execute(QStringLiteral("update KX_WPF_PROG set STARTOPER = :O, DATAROZP = '2025-01-02', UWAGI = 'Uwagi do wersji' where "
+                              "ID_WPF_PROG = :W"),
+               {{QStringLiteral("O"), adm}, {QStringLiteral("W"), v}});
+  DB().commit();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet4);
+  EXPECT_EQ(okno.lblSporzadzil->text(), QStringLiteral("ADM Anna Nowak   2025-01-02"));
+  EXPECT_EQ(okno.lblZatwierdzil->text(), QStringLiteral("-"));
+  EXPECT_EQ(okno.Ed_Uwagi->toPlainText(), QStringLiteral("Uwagi do wersji"));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
