@@ -77,6 +77,19 @@ class TDelegatKwot : public QStyledItemDelegate {
   bool p100_, tylkoPuste_;
 };
 
+// The list's scroll handler detached for a block; its filter stays in force.
+class BezPrzewijania {
+ public:
+  explicit BezPrzewijania(db::Dataset& ds) : ds_(ds), obsluga_(std::move(ds.afterScroll)) { ds_.afterScroll = nullptr; }
+  ~BezPrzewijania() { ds_.afterScroll = std::move(obsluga_); }
+  BezPrzewijania(const BezPrzewijania&) = delete;
+  BezPrzewijania& operator=(const BezPrzewijania&) = delete;
+
+ private:
+  db::Dataset& ds_;
+  db::DatasetNotify obsluga_;
+};
+
 // Years of a version's list row.
 int rokPola(db::Dataset& ds, const char* pole) { return tekstPola(ds, pole).toInt(); }
 
@@ -632,7 +645,8 @@ void TfrmWPF::ZwinPasma() {
 
 void TfrmWPF::OdswiezListe(int idWersji) {
   {
-    db::DetachedEvents z(dm_.qryProg);
+    // the filter stays: only the scroll handler waits until the list is in place
+    BezPrzewijania z(dm_.qryProg);
     dm_.qryProg.refresh();
     if (idWersji <= 0 || !dm_.qryProg.locate(QStringLiteral("ID_WPF_PROG"), idWersji)) dm_.qryProg.first();
   }
@@ -756,7 +770,7 @@ void TfrmWPF::btnNProgOkClick() {
     const int id = fmWPF::NowaWersja(DB, dm_.IdUchwaly(), Ed_Numer_NEW->text().trimmed(), dm_.Rok(), rokOd, rokDo,
                                      Sesja().UserID);
     {
-      db::DetachedEvents z(dm_.qryProg);
+      BezPrzewijania z(dm_.qryProg);
       dm_.qryProg.refresh();
       dm_.qryProg.locate(QStringLiteral("ID_WPF_PROG"), id);
     }

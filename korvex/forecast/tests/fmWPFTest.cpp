@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -297,6 +298,73 @@ TEST_F(OknoWPFTest, TheInformationPageNamesTheUsersAndDatesOfTheVersion) {
   EXPECT_EQ(okno.lblZatwierdzil->text(), QStringLiteral("-"));
   EXPECT_EQ(okno.Ed_Uwagi->toPlainText(), QStringLiteral("Uwagi do wersji"));
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, TheExecutionPageAndDebtButtonsFollowTheSelectedVersion) {
+  idUchwaly = uchwala(QStringLiteral("PW"), QDate(2025, 6, 30));
+  const int otwarta = wersja(idUchwaly);
+  const int zatwierdzona = wersja(idUchwaly, 1, true);
+  DB().commit();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  struct Przypadek {
+    int wersja;
+    bool robocza;
+  } przypadki[] = {{otwarta, true}, {zatwierdzona, false}};
+  for (const Przypadek& p : przypadki) {
+    ASSERT_TRUE(dm.qryProg.locate(QStringLiteral("ID_WPF_PROG"), p.wersja));
+    const int wykonanie = okno.PageControl1->indexOf(okno.WykonanieTabSheet);
+    EXPECT_EQ(wykonanie, 2);
+    EXPECT_TRUE(okno.PageControl1->isTabVisible(wykonanie));
+    EXPECT_EQ(okno.BtZatw->isEnabled(), p.robocza);
+    for (QPushButton* b : {okno.WykonaniePobierzDaneButton, okno.ButtonKopiaWPFdlaNowegoRoku, okno.ButtonKwotaDluguWykRecznie,
+                           okno.ButtonKwotaDluguRecznie, okno.btnZapisz})
+      EXPECT_EQ(b->isEnabled(), p.robocza) << qPrintable(b->text()) << " " << p.wersja;
+    // the following amounts only while the debt row is typed by hand
+    EXPECT_FALSE(okno.ButtonKwotaDluguObliczPrawe->isEnabled());
+    EXPECT_FALSE(okno.ButtonKwotaDluguWykObliczPrawe->isEnabled());
+  }
+  // no version at all: no data pages
+  DB().execute(QStringLiteral("update KX_WPF_PROG set STATUS = 11, DATAZATW = null"));
+  DB().commit();
+  okno.OdswiezListe(0);
+  EXPECT_TRUE(dm.qryProg.isEmpty());
+  for (QWidget* s : {okno.TabSheet4, okno.WykonanieTabSheet, okno.TabSheet1, okno.TabSheet5, okno.TabSheet2})
+    EXPECT_FALSE(okno.PageControl1->isTabVisible(okno.PageControl1->indexOf(s)));
+  // the rejected ones come back with their box
+  okno.CBRejectedP->setChecked(true);
+  EXPECT_EQ(dm.qryProg.rowCount(), 2);
+  EXPECT_FALSE(okno.BtZatw->isEnabled());
+}
+
+TEST_F(OknoWPFTest, TheLastExecutionYearGoesIntoThePrintOnlyAfter2011) {
+  for (const char* rok : {"2011", "2012"}) {
+    idUchwaly = uchwala(QStringLiteral("PW"), QDate(QString::fromLatin1(rok).toInt(), 6, 30), QLatin1String(rok));
+    wersja(idUchwaly);
+    DB().commit();
+    TdtmWPF dm(DB(), idUchwaly, QLatin1String(rok));
+    OknoWPF okno(dm);
+    okno.WykonanieR_1NaWPFcheckbox->setChecked(true);
+    okno.sbtnUstawWydrukClick();
+    EXPECT_FALSE(okno.pnlUstDruk->isHidden());
+    const bool po2011 = QLatin1String(rok) == QLatin1String("2012");
+    EXPECT_EQ(okno.WykonanieR_1NaWPFcheckbox->isEnabled(), po2011) << rok;
+    EXPECT_EQ(okno.WykonanieR_1NaWPFcheckbox->isChecked(), po2011) << rok;
+    EXPECT_EQ(okno.OpcjeWydruku().OstatniRokZWykonania, po2011) << rok;
+    // without grosze there is nothing to round
+    okno.ZaokragloneBezGroszyCheckBox->setChecked(true);
+    EXPECT_TRUE(okno.KwotyBezGroszy());
+    okno.cbxKG->setChecked(false);
+    EXPECT_FALSE(okno.ZaokragloneBezGroszyCheckBox->isChecked());
+    EXPECT_FALSE(okno.ZaokragloneBezGroszyCheckBox->isEnabled());
+    EXPECT_FALSE(okno.OpcjeWydruku().KwotyBezGroszy());
+    okno.sbtnUstawWydrukClick();
+    EXPECT_TRUE(okno.pnlUstDruk->isHidden());
+  }
 }
 
 }  // namespace
