@@ -70,6 +70,7 @@ class TdtmWPF {
     if (nazwa != FKolumnaWskaznikow) FKolumnaWskaznikow = nazwa;
   }
   void UstawPrzeliczWskaznik(bool flaga) { FPrzeliczWskaznik = flaga; }
+  bool PrzeliczWskaznik() const { return FPrzeliczWskaznik; }
 
   // ---- the debt amount at the end of the year before the forecast, and the debt row by hand
   Currency KwotaDlugu() const { return FKwotaDlugu; }

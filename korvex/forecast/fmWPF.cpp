@@ -492,22 +492,45 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   connect(edKwDlugu, &QLineEdit::editingFinished, this, &TfrmWPF::edKwDluguExit);
   connect(grdPrognoza->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& c, const QModelIndex& p) {
-            if (!c.isValid() || c.column() == p.column() || wczytywanie_ > 0) return;
+            if (!c.isValid() || wczytywanie_ > 0) return;
             const auto& kolumny = grdPrognoza->columns();
             if (c.column() >= int(kolumny.size())) return;
-            dm_.memPrognoza.checkBrowseMode();
-            dm_.UstawKolumnePrognozy(kolumny[size_t(c.column())].fieldName);
+            if (c.column() != p.column()) {
+              dm_.memPrognoza.checkBrowseMode();
+              dm_.UstawKolumnePrognozy(kolumny[size_t(c.column())].fieldName);
+            }
+            UstawEdycjeSiatek();
           });
   connect(grdWskazniki->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& c, const QModelIndex& p) {
-            if (!c.isValid() || c.column() == p.column() || wczytywanie_ > 0) return;
+            if (!c.isValid() || wczytywanie_ > 0) return;
             const auto& kolumny = grdWskazniki->columns();
             if (c.column() >= int(kolumny.size())) return;
-            dm_.memWskazniki.checkBrowseMode();
-            dm_.UstawKolumneWskaznikow(kolumny[size_t(c.column())].fieldName);
+            if (c.column() != p.column()) {
+              dm_.memWskazniki.checkBrowseMode();
+              dm_.UstawKolumneWskaznikow(kolumny[size_t(c.column())].fieldName);
+            }
+            UstawEdycjeSiatek();
           });
-  dm_.memPrognoza.afterScroll = [this](db::Dataset& d) { edNazwaPrognozy->setText(tekstPola(d, "NAZWA")); };
-  dm_.memWskazniki.afterScroll = [this](db::Dataset& d) { edNazwaWskaznika->setText(tekstPola(d, "NAZWA")); };
+  // an indicator typed back to the default value is the default again
+  dm_.memWskazniki.beforePost = [this](db::Dataset& t) {
+    if (dm_.PrzeliczWskaznik()) return;
+    db::Field* w = t.findField(dm_.KolumnaWskaznikow());
+    db::Field* a = t.findField(KwotyWPF::PoleAtrybutu(dm_.KolumnaWskaznikow().toInt()));
+    if (!w || !a || w == a) return;
+    if (a->value().toInt() == -1 && KwotyWPF::Kwota(w->value()) == dm_.WskaznikDomyslny()) a->setValue(0);
+  };
+  dm_.memWskazniki.afterPost = [this](db::Dataset&) {
+    if (wczytywanie_ == 0 && dm_.JestRobocza()) dm_.UstawZmieniony(true);
+  };
+  dm_.memPrognoza.afterScroll = [this](db::Dataset& d) {
+    edNazwaPrognozy->setText(tekstPola(d, "NAZWA"));
+    if (wczytywanie_ == 0) UstawEdycjeSiatek();
+  };
+  dm_.memWskazniki.afterScroll = [this](db::Dataset& d) {
+    edNazwaWskaznika->setText(tekstPola(d, "NAZWA"));
+    if (wczytywanie_ == 0) UstawEdycjeSiatek();
+  };
   grdPrognoza->installEventFilter(this);
   grdWskazniki->installEventFilter(this);
   grdPrognoza->setItemDelegate(new TDelegatKwot(grdPrognoza, QStringLiteral("AUTOSUMA_TYP"), true, false));
@@ -560,6 +583,21 @@ TfrmWPF::~TfrmWPF() {
   dm_.qryProg.onFilterRecord = nullptr;
   dm_.memPrognoza.afterScroll = nullptr;
   dm_.memWskazniki.afterScroll = nullptr;
+  dm_.memWskazniki.beforePost = nullptr;
+  dm_.memWskazniki.afterPost = nullptr;
+}
+
+void TfrmWPF::UstawEdycjeSiatek() {
+  // the cell decides: a version that is not working, a row without amounts, a computed cell
+  const auto tylkoOdczyt = [this](db::Dataset& t, const QString& pole, bool wskaznik) {
+    if (!dm_.JestRobocza() || !t.isActive() || t.isEmpty()) return true;
+    if (t.isEditing()) return false;
+    if (tekstPola(t, "CZY_PUSTE_KWOTY") == QLatin1String("T")) return true;
+    if (wskaznik && tekstPola(t, "SUMA") != QLatin1String("1")) return true;
+    return !pole.startsWith(QLatin1String("20")) || dm_.Interpreter().KomorkaZablokowana(pole, tekstPola(t, "ID_ALIAS"));
+  };
+  grdPrognoza->setReadOnly(tylkoOdczyt(dm_.memPrognoza, dm_.KolumnaPrognozy(), false));
+  grdWskazniki->setReadOnly(tylkoOdczyt(dm_.memWskazniki, dm_.KolumnaWskaznikow(), true));
 }
 
 // ------------------------------------------------------------------ state
@@ -882,7 +920,7 @@ void TfrmWPF::OdswiezSiatki() {
     c.fieldName = nazwa;
     c.title = QStringLiteral("Nazwa");
     c.width = 300;
-    k.push_back(c);
+    k.push_back(c);  // read-only as the first
     for (int rok = dm_.RokOd() + (wskazniki ? 1 : 0); rok <= dm_.RokDo(); ++rok) {
       gui::GridColumn r;
       r.fieldName = KwotyWPF::PoleRoku(rok);
@@ -895,6 +933,9 @@ void TfrmWPF::OdswiezSiatki() {
   lata(grdPrognoza, QStringLiteral("KOD"), QStringLiteral("SKROT"), false);
   lata(grdWskazniki, QStringLiteral("KOD"), QStringLiteral("SKROT"), true);
   lata(grdWKontr, QStringLiteral("LP"), QStringLiteral("NAZWA"), false);
+  dm_.UstawKolumnePrognozy(KwotyWPF::PoleRoku(dm_.RokOd()));
+  dm_.UstawKolumneWskaznikow(KwotyWPF::PoleRoku(dm_.RokOd() + 1));
+  UstawEdycjeSiatek();
   for (QComboBox* c : {cbRokPob, cbRokAuto}) {
     c->clear();
     for (int rok = dm_.RokOd(); rok <= dm_.RokDo(); ++rok) c->addItem(QString::number(rok));

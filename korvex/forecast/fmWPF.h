@@ -135,6 +135,8 @@ class TfrmWPF : public QDialog {
   void PrzeliczWgWskaznikow(bool wszystkie);
   void PodlaczInformacje(bool zrodlo);
   void OdswiezSiatki();
+  // The forecast and indicator grids edit only the cells a user may type.
+  void UstawEdycjeSiatek();
 
   void done(int wynik) override;
 

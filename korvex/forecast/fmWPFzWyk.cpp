@@ -288,6 +288,7 @@ void TWPFzWykForm::OdswiezWykonanie() {
   if (kolumnaWykonania_.isEmpty() && !w.Zakres.isEmpty()) kolumnaWykonania_ = w.Zakres.first().NAZWA;
   WykonanieGrid->viewport()->update();
   Art243uofpGrid->viewport()->update();
+  UstawEdycjeWykonania();
   UstawPrzyciski();
 }
 

@@ -368,3 +368,67 @@ TEST_F(OknoWPFTest, TheLastExecutionYearGoesIntoThePrintOnlyAfter2011) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, OnlyTypableCellsAreEditableAndATypedDefaultIndicatorIsTheDefaultAgain) {
+  wersjaWzorcowa();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet1);
+  struct Komorka {
+    const char* alias;
+    const char* rok;
+    bool edytowalna;
+  } prognoza[] = {{"A110", "2026", true}, {"C100", "2026", false} /* formula */,
+                  {"F100", "2026", false} /* no amounts */, {"A110", "KOD", false}};
+  for (const Komorka& k : prognoza) {
+    naKomorke(okno.grdPrognoza, dm.memPrognoza, QLatin1String(k.alias), QLatin1String(k.rok));
+    EXPECT_EQ(okno.grdPrognoza->isReadOnly(), !k.edytowalna) << k.alias << " " << k.rok;
+  }
+  okno.PageControl1->setCurrentWidget(okno.TabSheet5);
+  naKomorke(okno.grdWskazniki, dm.memWskazniki, QStringLiteral("A100"), QStringLiteral("2027"));
+  EXPECT_TRUE(okno.grdWskazniki->isReadOnly());
+  naKomorke(okno.grdWskazniki, dm.memWskazniki, QStringLiteral("A110"), QStringLiteral("2027"));
+  EXPECT_FALSE(okno.grdWskazniki->isReadOnly());
+
+  // the first keystroke marks the cell typed, before any value
+  db::Dataset& t = dm.memWskazniki;
+  klawisz(okno.grdWskazniki, QStringLiteral("1"));
+  EXPECT_TRUE(t.isEditing());
+  EXPECT_EQ(t.fieldByName(QStringLiteral("ATTR_2027")).value().toInt(), -1);
+  struct Wpis {
+    const char* wartosc;
+    int atrybut;
+  } wpisy[] = {{"100", 0}, {"101.5", -1}};
+  for (const Wpis& w : wpisy) {
+    if (!t.isEditing()) {
+      t.edit();
+      t.fieldByName(QStringLiteral("ATTR_2027")).setValue(-1);
+    }
+    t.fieldByName(QStringLiteral("2027")).setValue(QVariant::fromValue(kwota(w.wartosc)));
+    t.post();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ATTR_2027")).value().toInt(), w.atrybut) << w.wartosc;
+  }
+  EXPECT_TRUE(dm.JestZmieniony());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(OknoWPFTest, AVersionThatIsNotWorkingIsReadOnlyOnEveryPage) {
+  idUchwaly = uchwala(QStringLiteral("PW"), QDate(2025, 6, 30));
+  wersja(idUchwaly, 1, true);
+  DB().commit();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet1);
+  naKomorke(okno.grdPrognoza, dm.memPrognoza, QStringLiteral("A110"), QStringLiteral("2026"));
+  EXPECT_TRUE(okno.grdPrognoza->isReadOnly());
+  okno.PageControl1->setCurrentWidget(okno.TabSheet5);
+  naKomorke(okno.grdWskazniki, dm.memWskazniki, QStringLiteral("A110"), QStringLiteral("2027"));
+  EXPECT_TRUE(okno.grdWskazniki->isReadOnly());
+  okno.PageControl1->setCurrentWidget(okno.WykonanieTabSheet);
+  EXPECT_TRUE(okno.WykonanieGrid->isReadOnly());
+  EXPECT_FALSE(okno.btnZapisz->isEnabled());
+}
+
+}  // namespace
