@@ -90,6 +90,14 @@ class BezPrzewijania {
   db::DatasetNotify obsluga_;
 };
 
+}  // namespace
+
+QStyledItemDelegate* fmWPF::DelegatKwot(gui::DbGrid* siatka, const QString& poleAutosumy, bool p100, bool tylkoPuste) {
+  return new TDelegatKwot(siatka, poleAutosumy, p100, tylkoPuste);
+}
+
+namespace {
+
 // Years of a version's list row.
 int rokPola(db::Dataset& ds, const char* pole) { return tekstPola(ds, pole).toInt(); }
 
@@ -525,6 +533,7 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   };
   dm_.memPrognoza.afterScroll = [this](db::Dataset& d) {
     edNazwaPrognozy->setText(tekstPola(d, "NAZWA"));
+    if (!mSQL->isHidden()) mSQL->setPlainText(dm_.KX_S_WPF.lookup(QStringLiteral("ID"), tekstPola(d, "ID"), QStringLiteral("SQL")).toString());
     if (wczytywanie_ == 0) UstawEdycjeSiatek();
   };
   dm_.memWskazniki.afterScroll = [this](db::Dataset& d) {
@@ -533,8 +542,8 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   };
   grdPrognoza->installEventFilter(this);
   grdWskazniki->installEventFilter(this);
-  grdPrognoza->setItemDelegate(new TDelegatKwot(grdPrognoza, QStringLiteral("AUTOSUMA_TYP"), true, false));
-  grdWskazniki->setItemDelegate(new TDelegatKwot(grdWskazniki, QStringLiteral("AUTOSUMA_TYP"), false, true));
+  grdPrognoza->setItemDelegate(fmWPF::DelegatKwot(grdPrognoza, QStringLiteral("AUTOSUMA_TYP"), true, false));
+  grdWskazniki->setItemDelegate(fmWPF::DelegatKwot(grdWskazniki, QStringLiteral("AUTOSUMA_TYP"), false, true));
   grdPrognoza->setCellStyle([this](db::Dataset& ds, const db::Field& f, int, gui::CellStyle& st) {
     if (tekstPola(ds, "POZIOM") == QLatin1String("0")) st.bold = true;
     if (!f.name().startsWith(QLatin1String("20"))) return;

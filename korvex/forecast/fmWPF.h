@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStyledItemDelegate;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
@@ -124,7 +125,7 @@ class TfrmWPF : public QDialog {
   void btnWartDomClick();
   void btnWskGClick();
   void WskaznikiIndeksoweButtonClick();
-  void btnEksportBestiaClick();
+  virtual void btnEksportBestiaClick();
   void sbtnDrukujClick();
   virtual void sbtnUstawWydrukClick();
   void SpeedButtonUwagiEditClick();
@@ -178,6 +179,9 @@ namespace fmWPF {
 // P100 (at least 0) and in rows summed as yes/no (not 0), nothing in rows without amounts.
 // Empty optional: the amount itself.
 std::optional<QString> TekstKomorki(const QString& alias, bool pusteKwoty, int autosumaTyp, Currency kwota, bool p100);
+// The item delegate of a forecast grid that shows TekstKomorki (tylkoPuste: only empties the
+// rows without amounts or summed as yes/no).
+QStyledItemDelegate* DelegatKwot(gui::DbGrid* siatka, const QString& poleAutosumy, bool p100, bool tylkoPuste);
 // How the resolution's kind lets the forecast open: "PW" and "KW" only.
 bool JestUchwalaWPF(const QString& typSpr);
 }  // namespace fmWPF

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -213,6 +214,7 @@ TWPFzWykForm::TWPFzWykForm(TdtmWPF& dm, QWidget* parent) : TfrmWPF(dm, parent) {
     }
   };
   WykonanieGrid->installEventFilter(this);
+  WykonanieGrid->setItemDelegate(fmWPF::DelegatKwot(WykonanieGrid, QStringLiteral("AUTOSUMA_TYP_W"), true, false));
 
   connect(WykonaniePobierzDaneButton, &QPushButton::clicked, this, &TWPFzWykForm::WykonaniePobierzDaneButtonClick);
   connect(ButtonKwotaDluguWykRecznie, &QPushButton::clicked, this, &TWPFzWykForm::ButtonKwotaDluguWykReczneClick);
@@ -515,4 +517,20 @@ void TWPFzWykForm::sbtnUstawWydrukClick() {
 void TWPFzWykForm::resizeEvent(QResizeEvent* e) {
   TfrmWPF::resizeEvent(e);
   if (pnlUstDruk && !pnlUstDruk->isHidden()) UstawPanelWydruku();
+}
+
+void TWPFzWykForm::btnEksportBestiaClick() {
+  // the dialog reads the tables: afterwards the pages stand where they stood
+  TWPFwykonanieDane& w = dm_.Wykonanie();
+  const QString kolumna = kolumnaWykonania_;
+  const QString wiersz = w.MemTabela.isActive() && !w.MemTabela.isEmpty() ? tekstWiersza(w.MemTabela, "ID") : QString();
+  const QString wierszPrognozy =
+      dm_.memPrognoza.isActive() && !dm_.memPrognoza.isEmpty() ? tekstWiersza(dm_.memPrognoza, "ID") : QString();
+  {
+    TWczytywanie wczytywanie(wczytywanie_);
+    TfrmWPF::btnEksportBestiaClick();
+  }
+  kolumnaWykonania_ = kolumna;
+  if (!wiersz.isEmpty()) w.MemTabela.locate(QStringLiteral("ID"), wiersz);
+  if (!wierszPrognozy.isEmpty()) dm_.memPrognoza.locate(QStringLiteral("ID"), wierszPrognozy);
 }

@@ -28,6 +28,7 @@ class TWPFzWykForm : public TfrmWPF {
 
   void UstawPrzyciski() override;
   void sbtnUstawWydrukClick() override;
+  void btnEksportBestiaClick() override;
   bool UstawPanelWydruku();
   void UstawTylkoOdczytWykonania(bool tylkoOdczyt);
   void UstawEdycjeWykonania();
