@@ -33,6 +33,7 @@
 #include "platform/db/Statement.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/report/Rtf.h"
 #include "platform/sys/SilentAbort.h"
 
 namespace {
@@ -1022,8 +1023,9 @@ void TfrmWPF::PodlaczInformacje(bool zrodlo) {
   lblZweryfikowal->setText(kto("WERYFOPER", "DATAWERYF"));
   lblZmienial->setText(kto("LASTOPERMOD", "LASTMODIFY"));
   const QString uwagi = dm_.qryProg.fieldByName(QStringLiteral("UWAGI")).value().toString();
-  if (Qt::mightBeRichText(uwagi) || uwagi.startsWith(QLatin1String("{\\rtf")))
-    Ed_Uwagi->setHtml(uwagi);
+  // the notes are kept as RTF by the rich-text editor
+  if (report::isRtf(uwagi))
+    Ed_Uwagi->setHtml(report::rtfToHtml(uwagi).html);
   else
     Ed_Uwagi->setPlainText(uwagi);
 }

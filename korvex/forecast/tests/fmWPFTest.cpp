@@ -297,6 +297,15 @@ TEST_F(OknoWPFTest, TheInformationPageNamesTheUsersAndDatesOfTheVersion) {
   EXPECT_EQ(okno.lblSporzadzil->text(), QStringLiteral("ADM Anna Nowak   2025-01-02"));
   EXPECT_EQ(okno.lblZatwierdzil->text(), QStringLiteral("-"));
   EXPECT_EQ(okno.Ed_Uwagi->toPlainText(), QStringLiteral("Uwagi do wersji"));
+  // notes written by the rich-text editor are shown formatted, not as their RTF
+  DB().execute(QStringLiteral("update KX_WPF_PROG set UWAGI = :U where ID_WPF_PROG = :W"),
+               {{QStringLiteral("U"), QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\pard {\\b Pogrubione} uwagi\\par }")},
+                {QStringLiteral("W"), v}});
+  DB().commit();
+  okno.PageControl1->setCurrentWidget(okno.TabSheet3);
+  okno.OdswiezListe(v);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet4);
+  EXPECT_EQ(okno.Ed_Uwagi->toPlainText().trimmed(), QStringLiteral("Pogrubione uwagi"));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
