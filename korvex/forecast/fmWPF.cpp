@@ -382,6 +382,11 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
     l->addWidget(wyglad);
     pnlUstDruk->adjustSize();
   }
+  // the panel floats over the pages: it paints its own background
+  pnlUstDruk->setAutoFillBackground(true);
+  pnlUstDruk->setMinimumWidth(420);
+  pnlUstDruk->setStyleSheet(QStringLiteral("QGroupBox#pnlUstDruk { border: 1px solid gray; }"));
+  pnlUstDruk->setObjectName(QStringLiteral("pnlUstDruk"));
   pnlUstDruk->setVisible(false);
 
   // ---- bottom panel
