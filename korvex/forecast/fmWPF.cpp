@@ -595,6 +595,7 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
 TfrmWPF::~TfrmWPF() {
   // the data module outlives the window: its handlers must not call into it
   dm_.qryProg.afterScroll = nullptr;
+  dm_.qryProg.setFiltered(false);
   dm_.qryProg.onFilterRecord = nullptr;
   dm_.memPrognoza.afterScroll = nullptr;
   dm_.memWskazniki.afterScroll = nullptr;
