@@ -94,7 +94,19 @@ class BezPrzewijania {
 }  // namespace
 
 QStyledItemDelegate* fmWPF::DelegatKwot(gui::DbGrid* siatka, const QString& poleAutosumy, bool p100, bool tylkoPuste) {
-  return new TDelegatKwot(siatka, poleAutosumy, p100, tylkoPuste);
+  auto* d = new TDelegatKwot(siatka, poleAutosumy, p100, tylkoPuste);
+  // Enter posts the row at once, so the sums and formulas follow the typed amount
+  QObject::connect(d, &QAbstractItemDelegate::closeEditor, siatka, [siatka](QWidget*, QAbstractItemDelegate::EndEditHint h) {
+    db::Dataset* ds = siatka->dataset();
+    if (h == QAbstractItemDelegate::RevertModelCache || !ds || !ds->isEditing()) return;
+    try {
+      ds->post();
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+      gui::messageBox().show(QString::fromUtf8(e.what()), QStringLiteral("BŁĄD"));
+    }
+  });
+  return d;
 }
 
 namespace {
@@ -504,6 +516,7 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
     if (const auto k = Currency::parse(QString(t).replace(QLatin1Char(','), QLatin1Char('.')))) dm_.UstawKwoteDlugu(*k);
   });
   connect(edKwDlugu, &QLineEdit::editingFinished, this, &TfrmWPF::edKwDluguExit);
+  connect(edKwDlugu, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
   connect(grdPrognoza->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& c, const QModelIndex& p) {
             if (!c.isValid() || wczytywanie_ > 0) return;
@@ -1112,8 +1125,7 @@ void TfrmWPF::btnPobDaneClick() {
 
 void TfrmWPF::PrzeliczWgWskaznikow(bool wszystkie) {
   dm_.PrzeliczWgWskaznikow(wszystkie);
-  const QString trzecia = KwotyWPF::PoleRoku(dm_.RokOd() + 1);
-  dm_.UstawKolumnePrognozy(trzecia);
+  if (grdPrognoza->columns().size() > 2) dm_.UstawKolumnePrognozy(grdPrognoza->columns()[2].fieldName);
   for (gui::DbGrid* g : {grdPrognoza, grdWskazniki}) {
     if (g->model()->columnCount() > 2) g->setCurrentIndex(g->model()->index(0, 2));
     g->viewport()->update();
