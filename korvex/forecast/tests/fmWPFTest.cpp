@@ -441,3 +441,29 @@ TEST_F(OknoWPFTest, AVersionThatIsNotWorkingIsReadOnlyOnEveryPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, ApprovingAChangedVersionSavesItFirst) {
+  const int v = wersjaWzorcowa();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet1);
+  ASSERT_TRUE(dm.UstawKwote(QStringLiteral("A110"), 2027, kwota("777")));
+  boxes.answer(MsgButton::No);  // not on leaving the page
+  okno.PageControl1->setCurrentWidget(okno.TabSheet3);
+  boxes.answer(MsgButton::Yes);
+  okno.BtZatwClick();
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].text,
+            QStringLiteral("Czy chcesz zapisać dokonane zmiany w bazie danych i zatwierdzić wybraną prognozę?"));
+  DB().rollback();
+  EXPECT_TRUE(zapisane(v).contains(QStringLiteral("WART|A110|2027|777")));
+  EXPECT_FALSE(DB().value(QStringLiteral("select DATAZATW from KX_WPF_PROG where ID_WPF_PROG = :W"), {{QStringLiteral("W"), v}})
+                   .isNull());
+  EXPECT_EQ(dm.qryProg.fieldByName(QStringLiteral("C_STATUS")).value().toString(), QStringLiteral("zatwierdzony"));
+  EXPECT_FALSE(okno.BtZatw->isEnabled());
+  EXPECT_TRUE(okno.BtWeryf->isEnabled());
+}
+
+}  // namespace
