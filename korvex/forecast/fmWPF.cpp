@@ -134,7 +134,7 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
   setWindowTitle(QStringLiteral("Wieloletnia Prognoza Finansowa"));
   db::Connection& DB = dm_.qryProg.connection();
   // 1. the old versions without a resolution, once per database
-  fmWPF::DolaczWersjeBezUchwaly(DB);
+  if (fmWPF::DolaczWersjeBezUchwaly(DB) && dm_.qryProg.isActive()) dm_.qryProg.refresh();
   fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Otwieranie modułu..."));
   admin_ = Util::TrybAdministratora();
 

@@ -18,7 +18,9 @@
 #include <QTabWidget>
 
 #include "WersjaWPFPomoc.h"
+#include "korvex/forecast/Wejscia.h"
 #include "korvex/forecast/dmWPF.h"
+#include "korvex/shell/dtmMain.h"
 #include "korvex/forecast/fmWPFzWyk.h"
 #include "platform/gui/DbGrid.h"
 
@@ -464,6 +466,49 @@ TEST_F(OknoWPFTest, ApprovingAChangedVersionSavesItFirst) {
   EXPECT_EQ(dm.qryProg.fieldByName(QStringLiteral("C_STATUS")).value().toString(), QStringLiteral("zatwierdzony"));
   EXPECT_FALSE(okno.BtZatw->isEnabled());
   EXPECT_TRUE(okno.BtWeryf->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, WithoutAForecastResolutionTheMenuEntryOnlyTellsSo) {
+  uchwala(QStringLiteral("KX"), QDate(2025, 1, 10));  // a budget act is no forecast act
+  DB().commit();
+  if (!dm().qryLata.isActive()) dm().qryLata.open();
+  dm().qryUchwalyWPF.close();
+  dm().qryUchwalyWPF.open();
+  boxes.answer(MsgButton::Ok);
+  fmWPF::PokazWPF();
+  EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Brak uchwał")});
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from KX_WPF_PROG")).toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OknoWPFTest, EditingTheYearsReloadsTheVersionOnTheNextDataPage) {
+  const int v = wersjaWzorcowa();
+  TdtmWPF dm(DB(), idUchwaly, QStringLiteral("2025"));
+  OknoWPF okno(dm);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet1);
+  EXPECT_EQ(dm.RokDo(), 2030);
+  okno.PageControl1->setCurrentWidget(okno.TabSheet3);
+  okno.BandEditP->setChecked(true);
+  EXPECT_EQ(okno.dbeDoEdit->text(), QStringLiteral("2030"));
+  okno.dbeDoEdit->setText(QStringLiteral("2027"));
+  okno.Button2Click();
+  EXPECT_FALSE(okno.BandEditP->isChecked());
+  EXPECT_EQ(dm.qryProg.fieldByName(QStringLiteral("ROK_DO")).value().toString().trimmed(), QStringLiteral("2027"));
+  okno.PageControl1->setCurrentWidget(okno.TabSheet1);
+  EXPECT_EQ(dm.RokDo(), 2027);
+  EXPECT_EQ(okno.grdPrognoza->columnOf(QStringLiteral("2028")), -1);
+  EXPECT_GE(okno.grdPrognoza->columnOf(QStringLiteral("2027")), 0);
+  DB().rollback();
+  EXPECT_FALSE(zapisane(v).contains(QStringLiteral("WART|A110|2028|1030")));
+  EXPECT_TRUE(zapisane(v).contains(QStringLiteral("WART|A110|2027|1020")));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
