@@ -7,6 +7,7 @@
 #include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFzapytanie.h"
 #include "korvex/shell/ParamsKX.h"
+#include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
@@ -278,6 +279,8 @@ void TWPFwykonanieDane::WczytajWiersze() {
     if (sTyp.value().toInt() == 1) continue;
     MemTabela.append();
     for (const auto& [zrodlo, cel] : pola) cel->setValue(zrodlo->value());
+    // rows of older dictionaries have no kind: they are ordinary rows, shown by the filter
+    if (sTyp.isNull()) MemTabela.fieldByName(QStringLiteral("TYPSLOWNIKA")).setValue(0);
     QString kod = sKod.value().toString().trimmed();
     if (sPoziom.value().toInt() == 1) kod = QStringLiteral("     ") + kod;
     mKod.setValue(kod);
@@ -760,4 +763,28 @@ void TWPFwykonanieDane::WypelnijWydrukArt243(db::MemTable& wydruk, TWPFwykonanie
     }
     dodajWierszWydruku(wydruk, nazwa, z.TYTUL, poziom, wartosc, id, kolej);
   }
+}
+
+void TWPFwykonanieDane::ObliczKolejneKwotyDlugu(const QString& kolumna) {
+  int i = 0;
+  while (i < Zakres.size() && Zakres[i].NAZWA != kolumna) ++i;
+  if (i + 1 >= Zakres.size()) return;
+  if (MemTabela.isEditing()) MemTabela.post();
+  const QString m100 = IdPozycjiAliasu(QStringLiteral("M100"));
+  if (m100.isEmpty()) return;
+  fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Obliczanie kwot automatycznych długu w „Wykonaniu”..."));
+  const bool reczny = dlugRecznie_;
+  dlugRecznie_ = false;
+  try {
+    db::DetachedEvents zdarzenia(MemTabela);
+    silnik_->WczytajWzorWiersza(m100);
+    ObliczWzory(Zakres[i + 1].ROK, Zakres[i + 1].OKRES, false);
+  } catch (...) {
+    dlugRecznie_ = reczny;
+    silnik_->WczytajWzorWiersza(m100);
+    throw;
+  }
+  dlugRecznie_ = reczny;
+  silnik_->WczytajWzorWiersza(m100);
+  zmieniony_ = true;
 }

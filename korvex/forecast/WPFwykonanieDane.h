@@ -83,10 +83,15 @@ class TWPFwykonanieDane : public TDaneWykonaniaWPF {
   bool ObliczWzory(int rok, const QString& okres, bool cicho);
   void Przelicz();
   bool AutoSumuj() { return sumy_.AutoSumuj(); }
+  // The execution formulas, for the grid's locked and coloured cells.
+  const TWPFinterpsum& Silnik() const { return *silnik_; }
   // The control values of MemTabela copied into Art243uofp; after every run of the formulas.
   void KopiujWielkosciKontrolne();
   // The value of a column (empty: the first) in the current row of Art243uofp; false when
   // there is no such row or column.
+  // "Oblicz kolejne „13.”…": the debt row's formula runs from the column after the given one,
+  // as if the row were not typed by hand; the columns up to it keep their values.
+  void ObliczKolejneKwotyDlugu(const QString& kolumna);
   bool UstawWartoscArt243(Currency wartosc, const QString& kolumna = {});
   // Whether the version stores a 0 among the execution values of S100. The version open in the
   // module stays open.

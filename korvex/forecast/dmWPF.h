@@ -56,6 +56,21 @@ class TdtmWPF {
   TWPFwykonanieDane& Wykonanie() { return *FWykonanie; }
   TWPFdmInterpsum& Interpreter() { return *FInterpreter; }
   Currency WskaznikDomyslny() const { return FWskaznikDomyslny; }
+  void UstawWskaznikDomyslny(Currency w) { FWskaznikDomyslny = w; }
+  int IdUchwaly() const { return FIdUchwaly; }
+  const QString& Rok() const { return FRok; }
+  // The year column of the forecast grid that a post rounds and recomputes, and the window's
+  // flag that a digit was typed there (the post then recomputes the row's indicator).
+  const QString& KolumnaPrognozy() const { return FKolumnaPrognozy; }
+  void UstawKolumnePrognozy(const QString& nazwa) {
+    if (nazwa != FKolumnaPrognozy) FKolumnaPrognozy = nazwa;
+  }
+  const QString& KolumnaWskaznikow() const { return FKolumnaWskaznikow; }
+  void UstawKolumneWskaznikow(const QString& nazwa) {
+    if (nazwa != FKolumnaWskaznikow) FKolumnaWskaznikow = nazwa;
+  }
+  void UstawPrzeliczWskaznik(bool flaga) { FPrzeliczWskaznik = flaga; }
+  bool PrzeliczWskaznik() const { return FPrzeliczWskaznik; }
 
   // ---- the debt amount at the end of the year before the forecast, and the debt row by hand
   Currency KwotaDlugu() const { return FKwotaDlugu; }
@@ -87,6 +102,22 @@ class TdtmWPF {
   void PrzeliczWgWskaznikow(bool wszystkie);
   bool KopiujZPoprzedniegoRoku(bool przeladuj);
   bool PobierzZobowiazania();
+  // ---- for the window's buttons (dmWPFokno.cpp)
+  // The debt sums of the credits register into the execution table, by its periods.
+  bool PobierzZobowiazaniaWykonania();
+  // "Oblicz kolejne „13.”…": the debt row by its formula from the year after the current column
+  // on, the years up to it keeping their typed amounts; and the same on the execution page.
+  void ObliczKolejneKwotyDlugu();
+  void ObliczKolejneKwotyDluguWykonania(const QString& kolumna);
+  // The statement that fills an execution cell (current row, column): its text and source
+  // (1 the sibling program's database, 2 the own one; 0 none).
+  struct TSQLWykonania {
+    QString sql;
+    int zrodlo = 0;
+  };
+  TSQLWykonania WczytajSQLWykonania(const QString& kolumna);
+  // Stores it (an empty text deletes it) and commits; a failure rolls back and is raised.
+  void ZapiszSQLWykonania(const QString& kolumna, const QString& sql, int zrodlo);
   // The adopted version of the latest adopted forecast resolution of the year in force on this
   // resolution's date (the source of copies), 0 when there is none.
   int WersjaZrodlaKopii();
@@ -134,6 +165,7 @@ class TdtmWPF {
   std::unique_ptr<TWPFwykonanieDane> FWykonanie;
   int FIdWczytanejWersji = 0;
   QString FKolumnaPrognozy;
+  QString FKolumnaWskaznikow;
   bool FPrzeliczWskaznik = false;
   std::unique_ptr<TWPFdmInterpsum> FInterpreter;
   bool FPokazujCzekaj = true;

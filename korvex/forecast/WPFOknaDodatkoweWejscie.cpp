@@ -1,0 +1,22 @@
+#include "korvex/forecast/WPFOknaDodatkowe.h"
+
+#include "korvex/shell/UtilZbiory.h"
+
+// The print and the indicator windows of a later version: each entry tells the user and
+// changes nothing.
+
+namespace WPFOknaDodatkowe {
+
+void DrukujWPF(TdtmWPF&, const TOpcjeWydrukuWPF&, QWidget*) { Util::FunkcjaNiedostepna(); }
+
+bool PokazWskaznikiGrupowe(TdtmWPF&, QWidget*) {
+  Util::FunkcjaNiedostepna();
+  return false;
+}
+
+bool PokazWskaznikiIndeksowe(TdtmWPF&, QWidget*) {
+  Util::FunkcjaNiedostepna();
+  return false;
+}
+
+}  // namespace WPFOknaDodatkowe
