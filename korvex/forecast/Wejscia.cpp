@@ -23,6 +23,11 @@ void PokazWPF() {
   const int idUchwaly = m.qryUchwalyWPF.fieldByName(QStringLiteral("ID_UCHWALY")).value().toInt();
   const QString rok = m.qryLata.fieldByName(QStringLiteral("ROKB")).value().toString().trimmed();
   TdtmWPF dm(m.DB, idUchwaly, rok);
+  // the Ministry document's dialog reads the version the window has open
+  UstawDtmWPF(&dm);
+  struct Odlacz {
+    ~Odlacz() { UstawDtmWPF(nullptr); }
+  } odlacz;
   TWPFzWykForm okno(dm);
   klepsydra.reset();
   okno.exec();

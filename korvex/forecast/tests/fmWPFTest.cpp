@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "WersjaWPFPomoc.h"
 #include "korvex/forecast/Wejscia.h"
@@ -509,6 +510,39 @@ TEST_F(OknoWPFTest, EditingTheYearsReloadsTheVersionOnTheNextDataPage) {
   EXPECT_FALSE(zapisane(v).contains(QStringLiteral("WART|A110|2028|1030")));
   EXPECT_TRUE(zapisane(v).contains(QStringLiteral("WART|A110|2027|1020")));
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The Ministry document's dialog reads the version through the module the window has open.
+TEST_F(OknoWPFTest, TheMenuEntryLendsItsModuleToTheMinistryDialogWhileTheWindowIsOpen) {
+  wersjaWzorcowa();
+  DB().execute(QStringLiteral("UPDATE OR INSERT INTO KX_LATA (ROKB) VALUES ('2025') MATCHING (ROKB)"));
+  DB().commit();
+  dm().qryLata.close();
+  dm().qryLata.open();
+  ASSERT_TRUE(dm().qryLata.locate(QStringLiteral("ROKB"), QStringLiteral("2025")));
+  dm().qryUchwalyWPF.close();
+  dm().qryUchwalyWPF.open();
+  ASSERT_FALSE(dm().qryUchwalyWPF.isEmpty());
+  TdtmWPF* wOknie = nullptr;
+  bool zamknieto = false;
+  QTimer zegar;  // the window may process events before it is shown
+  QObject::connect(&zegar, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget(); w && !zamknieto) {
+      wOknie = dtmWPF();
+      zamknieto = true;
+      w->close();
+    }
+  });
+  zegar.start(10);
+  fmWPF::PokazWPF();
+  zegar.stop();
+  EXPECT_TRUE(zamknieto);
+  EXPECT_NE(wOknie, nullptr);
+  EXPECT_EQ(dtmWPF(), nullptr);
 }
 
 }  // namespace
