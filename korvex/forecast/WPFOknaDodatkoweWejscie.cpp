@@ -9,11 +9,6 @@ namespace WPFOknaDodatkowe {
 
 void DrukujWPF(TdtmWPF&, const TOpcjeWydrukuWPF&, QWidget*) { Util::FunkcjaNiedostepna(); }
 
-bool PokazWskaznikiGrupowe(TdtmWPF&, QWidget*) {
-  Util::FunkcjaNiedostepna();
-  return false;
-}
-
 bool PokazWskaznikiIndeksowe(TdtmWPF&, QWidget*) {
   Util::FunkcjaNiedostepna();
   return false;
