@@ -9,9 +9,4 @@ namespace WPFOknaDodatkowe {
 
 void DrukujWPF(TdtmWPF&, const TOpcjeWydrukuWPF&, QWidget*) { Util::FunkcjaNiedostepna(); }
 
-bool PokazWskaznikiIndeksowe(TdtmWPF&, QWidget*) {
-  Util::FunkcjaNiedostepna();
-  return false;
-}
-
 }  // namespace WPFOknaDodatkowe
