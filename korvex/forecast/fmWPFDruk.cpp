@@ -76,7 +76,10 @@ void wypelnijPrognoze(TdtmWPF& dm, const TOpcjeWydrukuWPF& opcje, TTabelaWPF& ra
   db::Dataset& p = dm.memPrognoza;
   const bool bezGroszy = opcje.KwotyBezGroszy();
   for (p.first(); !p.eof(); p.next()) {
-    if (p.fieldByName(QStringLiteral("DRUKOWANIE")).value().toInt() != 1) continue;
+    // the control values have their own page
+    if (p.fieldByName(QStringLiteral("DRUKOWANIE")).value().toInt() != 1 ||
+        p.fieldByName(QStringLiteral("TYPSLOWNIKA")).value().toInt() != 0)
+      continue;
     const QString alias = pole(p, "ID_ALIAS");
     const QString nazwa = TWPFwykonanieDane::NazwaWydruku(pole(p, "KOD"), pole(p, "NAZWA"), alias);
     const bool zaokraglaj = pole(p, "CZY_ZAOKRAGLAJ") == QLatin1String("T");
@@ -130,7 +133,9 @@ void wypelnijWskazniki(TdtmWPF& dm, TTabelaWPF& raport) {
   polaRaportu(raport, 10, false, false);
   db::Dataset& s = dm.memWskazniki;
   for (s.first(); !s.eof(); s.next()) {
-    if (s.fieldByName(QStringLiteral("DRUKOWANIE")).value().toInt() != 1) continue;
+    if (s.fieldByName(QStringLiteral("DRUKOWANIE")).value().toInt() != 1 ||
+        s.fieldByName(QStringLiteral("TYPSLOWNIKA")).value().toInt() != 0)
+      continue;
     const QString nazwa = TWPFwykonanieDane::NazwaWydruku(pole(s, "KOD"), pole(s, "NAZWA"), pole(s, "ID_ALIAS"));
     for (int rok = dm.RokOd() + 1; rok <= dm.RokDo(); ++rok) {
       const db::Field* f = s.findField(KwotyWPF::PoleRoku(rok));

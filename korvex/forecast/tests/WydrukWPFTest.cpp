@@ -96,6 +96,7 @@ TEST_F(WydrukWPFTest, TheForecastPrintsItsRowsWithMarkersTheFirstYearAndTheYesNo
   EXPECT_TRUE(strony.texts(QStringLiteral("strona")).value(0).startsWith(QStringLiteral("Strona 1 / ")));
   EXPECT_EQ(strony.texts(QStringLiteral("dlugOpis")).value(0), QStringLiteral("Dług na koniec 2024 roku:"));
   EXPECT_EQ(strony.texts(QStringLiteral("kwDlugu")).value(0), QStringLiteral("4 321,50"));
+  EXPECT_FALSE(wiersze.contains(QStringLiteral("W1 Wiersz W100"))) << "the control values have their own page";
   EXPECT_TRUE(strony.texts(QStringLiteral("wskazniki.cell")).isEmpty()) << "the indicators only on request";
 }
 
