@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,7 +33,8 @@ namespace {
 const QColor kLime(0, 255, 0), kAqua(0, 255, 255), kYellow(255, 255, 0), kSilver(192, 192, 192), kGray(128, 128, 128),
     kFixed(240, 240, 240);
 
-QString procent(double v) { return QString::asprintf("%8.2f", v) + QLatin1Char('%'); }
+// "%8.2f" with the system's decimal separator, and the percent sign
+QString procent(double v) { return QLocale().toString(v, 'f', 2).rightJustified(8) + QLatin1Char('%'); }
 
 }  // namespace
 
@@ -278,7 +280,7 @@ void TfrmWskGrupowe::FormShow() {
   qryKX_WPF_ZESTAWY_WSK.open();
   qryKX_WPF_WSKAZNIK_GRUPOWY.open();
   memWybranaGrupaGlobal = dm_.WskaznikDomyslny().toDouble();
-  lblWartoscGlobalna->setText(QString::asprintf("%.2f%%", memWybranaGrupaGlobal));
+  lblWartoscGlobalna->setText(procent(memWybranaGrupaGlobal).trimmed());
   PrzygotujTabele();
   WczytajZPrognozy();
   wypelnijListy();
@@ -478,7 +480,7 @@ void TfrmWskGrupowe::wypelnijListy() {
     }
   }
   cbGrupa->setCurrentIndex(cbGrupa->findData(memWybranaGrupaGrupa));
-  lblWartoscGrupy->setText(memWybranaGrupaGrupa > 0 ? QString::asprintf("%.2f%%", wartoscGrupy(memWybranaGrupaGrupa)) : QString());
+  lblWartoscGrupy->setText(memWybranaGrupaGrupa > 0 ? procent(wartoscGrupy(memWybranaGrupaGrupa)).trimmed() : QString());
   wypelnianieList_ = false;
 }
 

@@ -182,6 +182,7 @@ void TfrmWskaznikiIndeksoweWPF::utworzStroneModelu(QWidget* strona) {
   cbPozycja = new QComboBox(strona);
   cbPozycja->setObjectName(QStringLiteral("cbPozycja"));
   cbPozycja->setMaxVisibleItems(20);
+  cbPozycja->setMinimumWidth(320);
   edWaga = new QDoubleSpinBox(strona);
   edWaga->setObjectName(QStringLiteral("edWaga"));
   edWaga->setRange(-100000, 100000);
