@@ -322,7 +322,8 @@ void DrukujWPF(TdtmWPF& dm, const TOpcjeWydrukuWPF& opcje, QWidget* okno) {
   gui::runGuarded([&] {
     WPFDruk::TTabeleWydruku t;
     // the tables are walked with their handlers detached and their grids still
-    db::DetachedEvents z1(dm.memPrognoza), z2(dm.memWielkosciKontrolne), z3(dm.memWskazniki);
+    db::DetachedEvents z1(dm.memPrognoza), z2(dm.memWielkosciKontrolne), z3(dm.memWskazniki),
+        z4(dm.Wykonanie().MemTabela);
     dm.memPrognoza.disableControls();
     dm.memWielkosciKontrolne.disableControls();
     dm.memWskazniki.disableControls();
