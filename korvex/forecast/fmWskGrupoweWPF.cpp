@@ -570,8 +570,12 @@ bool TfrmWskGrupowe::btnZapiszGrupoweClick() {
   // the set's memberships are replaced whole or not at all
   try {
     if (DB.inTransaction()) DB.commit();
-    DB.execute(QStringLiteral("delete from \"KX_WPF_WSKAZNIKI_W_GRUPIE\" where \"ID_ZW\" = :ZW"),
-               {{QStringLiteral("ZW"), memWybranaGrupaZestaw}});
+    // the years the window shows are replaced; memberships of other years stay for the
+    // versions that have them
+    DB.execute(QStringLiteral("delete from \"KX_WPF_WSKAZNIKI_W_GRUPIE\" where \"ID_ZW\" = :ZW and \"ROK\" between :OD and :DO"),
+               {{QStringLiteral("ZW"), memWybranaGrupaZestaw},
+                {QStringLiteral("OD"), QString::number(FRokOd + 1)},
+                {QStringLiteral("DO"), QString::number(FRokDo)}});
     fmCzekajObliczenia::KrokCzekaj();
     for (int i = 0; i < memWskGrupowe.rowCount(); ++i) {
       db::Dataset::RowContext r(memWskGrupowe, i);

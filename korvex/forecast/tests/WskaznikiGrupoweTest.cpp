@@ -183,12 +183,13 @@ TEST_F(WskaznikiGrupoweTest, TheSavedMembershipsComeBackWithTheSetAndAFailedSave
   const QStringList poBledzie = kxtest::rows(DB(), zapytanie);
   EXPECT_EQ(poBledzie.size(), zapisane.size() + 2) << qPrintable(poBledzie.join(QLatin1Char(' ')));
 
-  // every cell global: the save deletes the set's memberships and inserts none
+  // every cell global: the save deletes the set's memberships of the version's years and
+  // inserts none; those of the years it does not show stay
   zaznacz(*f, QStringLiteral("A100"), QStringLiteral("X100"), 2025, 2030);
   f->cbxNieNadpisuj->setChecked(true);
   f->btnDoGlobalnychClick();
   ASSERT_TRUE(f->btnZapiszGrupoweClick());
-  EXPECT_TRUE(kxtest::rows(DB(), zapytanie).isEmpty());
+  EXPECT_EQ(kxtest::rows(DB(), zapytanie), (QStringList{g + QStringLiteral("|D100|2025"), g + QStringLiteral("|D100|2040")}));
 }
 
 TEST_F(WskaznikiGrupoweTest, DeletingASetTakesItsGroupsAndMembershipsAndAGroupItsMemberships) {
