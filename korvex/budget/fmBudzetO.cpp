@@ -16,6 +16,7 @@
 #include "common/Util.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetO.h"
+#include "korvex/budget/fmBudzetODruk.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -243,6 +244,10 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
 
   tabDruk = new QWidget;
   pgCtrl0->addTab(tabDruk, QStringLiteral("Raporty i wydruki"));
+  TfrmBudzetODruk* druk = fmBudzetODruk::UtworzStrone(*this, tabDruk);
+  connect(pgCtrl0, &QTabWidget::currentChanged, druk, [this, druk](int) {
+    if (pgCtrl0->currentWidget() == tabDruk) druk->Przygotuj();
+  });
 
   // ---- start-of-year states
   TabSheet2 = new QWidget;
