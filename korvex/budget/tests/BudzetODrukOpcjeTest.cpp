@@ -7,6 +7,7 @@
 
 #include "korvex/budget/BudzetODrukOpcje.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
+#include "platform/testing/TestDatabase.h"
 
 namespace {
 
@@ -144,6 +145,26 @@ TEST(Formaty, ReadFromFileWithSubVersions) {
   EXPECT_EQ(CzytajFormatyO(plik, QStringLiteral("KP")).value(0).SubVer, 3);
   EXPECT_TRUE(CzytajFormatyO(plik, QStringLiteral("PW")).isEmpty());
   EXPECT_EQ(PierwszaLiniaNaglowka(plik, QStringLiteral("KX")), QStringLiteral("Zał. do uchwały"));
+}
+
+TEST(Formaty, TheShippedFileHasEveryKindForPlansAndChanges) {
+  const QString plik = kxtest::sourceDir() + QStringLiteral("/reports/FRM_O.ini");
+  for (const char* typ : {"KX", "KP"}) {
+    const QList<TFormatO> l = CzytajFormatyO(plik, QString::fromLatin1(typ));
+    for (int k = 0; k < kLiczbaRodzajow; ++k) {
+      QList<int> podwersje;
+      for (const TFormatO& f : l) {
+        if (f.IdPos != k) continue;
+        podwersje << f.SubVer;
+        EXPECT_TRUE(f.Fmt.startsWith(QStringLiteral("BO/"))) << typ << " " << k;
+        EXPECT_TRUE(FormatNiewykonalny(f.Param).isEmpty()) << typ << " " << k;
+      }
+      EXPECT_FALSE(podwersje.isEmpty()) << typ << " " << k;
+      if (k == 14) {
+        EXPECT_EQ(podwersje, (QList<int>{1, 2, 3, 4})) << typ;
+      }
+    }
+  }
 }
 
 TEST(Formaty, ShownTabs) {
