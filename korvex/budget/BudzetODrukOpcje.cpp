@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-#include "common/Profile.h"
 #include "korvex/budget/dtmBudzetO.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/Connection.h"
@@ -12,14 +11,6 @@ namespace BudzetODruk {
 namespace {
 
 QString wpis(const QString& klucz) { return u' ' + klucz + u','; }
-
-QString iniTekst(const QString& plik, const QString& sekcja, const QString& klucz) {
-  TProfile p;
-  p.setFileName(plik);
-  p.setSection(sekcja);
-  p.setEntry(klucz);
-  return p.Text();
-}
 
 bool wSlowniku(db::Connection& db, TRodzajKlucza r, const QString& kod) {
   const QString sql = r == TRodzajKlucza::TypJednostki
@@ -93,19 +84,23 @@ TListaWybranych ListaWybranych(int rodzajListy, bool wybrane, const QString& lis
   return KluczeListy(rodzajListy, w, db);
 }
 
-const QString kPresetOd2019 = QStringLiteral(
-    "B000,B1400,B1100,B1200,B1300,B1401,B1402,B1403,B1101,B1102,B1103,B1201,B1202,B1203,B1301,B1302, B1303,M000,"
-    "M1800,M1810,M1600,M1601,M1602,M1610,M1611,M1612,M1620,M1630,");
-const QString kPresetSprzed2019 =
-    QStringLiteral("B000,B100,B110,B120,B200,B300,B400,B500,B600,B700,M000,M100,M110,M120,");
-
-void ZastosujPreset(QString& lista, const QList<TGrupaPresetu>& grupy, const QString& preset, bool zaznacz) {
+void ZastosujPreset(QString& lista, const QList<TGrupaPresetu>& grupy, bool od2019, bool zaznacz) {
   for (const TGrupaPresetu& g : grupy) {
     const QString kod = g.kod0.trimmed();
-    if (kod.isEmpty() || !preset.contains(kod + u',')) continue;
+    if (kod.isEmpty() ||
+        !(od2019 ? BudzetJdruk::KodNowejKlasyfikacji(kod) : BudzetJdruk::KodStarejKlasyfikacji(kod)))
+      continue;
     const QString klucz = QString::number(g.id);
     if (Zaznaczony(lista, klucz) != zaznacz) Przelacz(lista, klucz);
   }
+}
+
+bool GrupaWidocznaDlaDruku(const QString& przeplywGrupy, const QString& przeplywy, QChar strona, const QString& rokOd,
+                           const QString& rokB, const QString& rokDo, int rodzaj) {
+  const QString p = przeplywGrupy.trimmed();
+  bool przyjmij = !p.isEmpty() && przeplywy.contains(p);
+  if (!strona.isNull()) przyjmij = p == QString(strona);
+  return przyjmij && rokOd.trimmed() <= rokB && rokB <= rokDo.trimmed() && rodzaj == 0;
 }
 
 QList<TFormatO> CzytajFormatyO(const QString& plikIni, const QString& typSpr) {
@@ -128,7 +123,7 @@ QString PierwszaLiniaNaglowka(const QString& plikIni, const QString& typSpr) {
   QString linia;
   if (przedrostek.isEmpty()) return linia;
   for (int n = 0; n < kLiczbaRodzajow; ++n) {
-    const QString v = iniTekst(plikIni, przedrostek + QString::number(n), QStringLiteral("Nag0_%1").arg(n));
+    const QString v = BudzetJdruk::TekstIni(plikIni, przedrostek + QString::number(n), QStringLiteral("Nag0_%1").arg(n));
     if (!v.isEmpty()) linia = v;
   }
   return linia;

@@ -50,15 +50,18 @@ TListaWybranych KluczeListy(int rodzajListy, const QString& lista, db::Connectio
 TListaWybranych ListaWybranych(int rodzajListy, bool wybrane, const QString& lista, const QVariant& biezacy,
                                db::Connection& db);
 
-// ---- paragraph-group presets
-extern const QString kPresetOd2019;
-extern const QString kPresetSprzed2019;
+// ---- paragraph-group presets "od 2019" and "sprzed 2019" (the unit-plan prints' code lists)
 struct TGrupaPresetu {
   int id = 0;
   QString kod0;
 };
 // Marks (zaznacz) or unmarks the groups whose KOD_0 the preset names; others keep their marks.
-void ZastosujPreset(QString& lista, const QList<TGrupaPresetu>& grupy, const QString& preset, bool zaznacz);
+void ZastosujPreset(QString& lista, const QList<TGrupaPresetu>& grupy, bool od2019, bool zaznacz);
+
+// The paragraph groups listed while kinds 6 and 12 print: of the print's flows, or of the side
+// shown ('D' or 'W', 0 for none), valid in the budget year (compared as text), of kind 0.
+bool GrupaWidocznaDlaDruku(const QString& przeplywGrupy, const QString& przeplywy, QChar strona, const QString& rokOd,
+                           const QString& rokB, const QString& rokDo, int rodzaj);
 
 // ---- formats of FRM_O.ini
 struct TFormatO : TFormatDruku {

@@ -170,6 +170,10 @@ QList<int> GrupyDoDruku(bool wybrane, const QString& wybraneGrupy, int biezacyWi
   return l;
 }
 
+QString TekstIni(const QString& plikIni, const QString& sekcja, const QString& klucz) {
+  return iniTekst(plikIni, sekcja, klucz);
+}
+
 bool KodStarejKlasyfikacji(const QString& kod0) { return kStare.contains(kod0.trimmed() + QLatin1Char(',')); }
 bool KodNowejKlasyfikacji(const QString& kod0) { return kNowe.contains(kod0.trimmed() + QLatin1Char(',')); }
 

@@ -777,7 +777,8 @@ bool TfrmBudzetODruk::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmBudzetODruk::wczytajSlowniki() {
   db::Connection& c = db();
-  const QString grupyP = QStringLiteral("SELECT ID_GRPAR, KOD_GRPAR, NAZWA, KOD_0, PRZEPLYW FROM KX_S_GRUPY_PAR_X WHERE RODZAJ = 0 "
+  const QString grupyP = QStringLiteral("SELECT ID_GRPAR, KOD_GRPAR, NAZWA, KOD_0, PRZEPLYW, ROK_OD, ROK_DO, RODZAJ FROM KX_S_GRUPY_PAR_X "
+                                        "WHERE RODZAJ = 0 "
                                         "ORDER BY KOD_R, LEVEL_GRP, KOD_GRPAR");
   for (TSiatkaWyboru* g : {gridGrParSel, gridGrP0, gridGrP, gridGrParDSel, gridGrPdotW, gridGrPdotD}) g->Wczytaj(c, grupyP);
   const QString grupyZ = QStringLiteral("SELECT ID_GRZ, KOD, NAZWA FROM KX_S_GRUPYZ WHERE TYP_GR <> 1 ORDER BY KOD");
@@ -814,7 +815,11 @@ void TfrmBudzetODruk::otworzWybor(int ktory) {
                dmBudzetJdruk::WhereUchwalyPrzed(QStringLiteral("AND "), QStringLiteral("u"), QStringLiteral("bj"), true) +
                QStringLiteral(")");
     l << QStringLiteral(")");
-    if (cbFiltrSelZ->isChecked() && !FPrzeplywy.isEmpty()) l << QStringLiteral("AND POSITION(poz.PRZEPLYW IN :PRZEPLYWY) > 0");
+    if (cbFiltrSelZ->isChecked() && !FPrzeplywy.isEmpty()) {
+      QStringList litery;
+      for (int i = 0; i < FPrzeplywy.size(); ++i) litery << QStringLiteral(":PRZ%1").arg(i);
+      l << QStringLiteral("AND poz.PRZEPLYW IN (") + litery.join(QStringLiteral(", ")) + u')';
+    }
   }
   ustawKontekst();
   db::ReadOnlySqlQuery q(db());
@@ -822,7 +827,8 @@ void TfrmBudzetODruk::otworzWybor(int ktory) {
   dtm->SetParamsSQL(q);
   QVariantMap p;
   for (const QString& n : q.paramNames()) p.insert(n, q.param(n));
-  if (q.hasParam(QStringLiteral("PRZEPLYWY"))) p.insert(QStringLiteral("PRZEPLYWY"), FPrzeplywy);
+  for (int i = 0; i < FPrzeplywy.size(); ++i)
+    if (q.hasParam(QStringLiteral("PRZ%1").arg(i))) p.insert(QStringLiteral("PRZ%1").arg(i), QString(FPrzeplywy[i]));
   g->Wczytaj(db(), l.join(u'\n'), p);
   g->setProperty("otwarta", true);
 }
@@ -831,7 +837,7 @@ void TfrmBudzetODruk::zastosujPreset(QCheckBox* cb) {
   QList<TGrupaPresetu> grupy;
   for (int r = 0; r < gridGrParSel->Wierszy(); ++r)
     grupy << TGrupaPresetu{gridGrParSel->Pole(r, QStringLiteral("ID_GRPAR")).toInt(), gridGrParSel->Pole(r, QStringLiteral("KOD_0")).toString()};
-  ZastosujPreset(FGrParSel, grupy, cb == cbGrParNew ? kPresetOd2019 : kPresetSprzed2019, cb->isChecked());
+  ZastosujPreset(FGrParSel, grupy, cb == cbGrParNew, cb->isChecked());
   gridGrParSel->Odswiez();
 }
 
@@ -942,6 +948,21 @@ void TfrmBudzetODruk::rgDrukClick() {
   FPrzeplywy = QString::fromLatin1(kPrzeplywy[FRodzajWydruku]);
   pokazNaglowek();
   FiltrujFormaty();
+  filtrujGrupy();
+}
+
+void TfrmBudzetODruk::filtrujGrupy() {
+  // kinds 6 and 12 list the groups of the year, each grid those of its side
+  const bool filtr = FRodzajWydruku == 6 || FRodzajWydruku == 12;
+  const QString rok = uchwala("ROKB").toString().trimmed();
+  const std::pair<TSiatkaWyboru*, QChar> siatki[] = {{gridGrParSel, u'W'}, {gridGrP, u'W'},  {gridGrPdotW, u'W'},
+                                                     {gridGrParDSel, u'D'}, {gridGrP0, u'D'}, {gridGrPdotD, u'D'}};
+  for (const auto& [g, strona] : siatki)
+    for (int r = 0; r < g->Wierszy(); ++r)
+      g->setRowHidden(r, filtr && !GrupaWidocznaDlaDruku(g->Pole(r, QStringLiteral("PRZEPLYW")).toString(), FPrzeplywy, strona,
+                                                          g->Pole(r, QStringLiteral("ROK_OD")).toString(), rok,
+                                                          g->Pole(r, QStringLiteral("ROK_DO")).toString(),
+                                                          g->Pole(r, QStringLiteral("RODZAJ")).toInt()));
 }
 
 void TfrmBudzetODruk::FiltrujFormaty() {
@@ -1173,7 +1194,6 @@ void TfrmBudzetODruk::btnSaveProfClick() {
   zapiszNaglowek();
   BudzetOProfile::TProfil p;
   p.id = BiezacyProfil();
-  if (p.id && Ed_KodProf->text().trimmed() != profile_[gridProf->currentRow()].kod) p.id = 0;  // a new code: a new profile
   p.kod = Ed_KodProf->text();
   p.nazwa = Ed_NazwaProf->text();
   p.userId = Ed_DostProf->isChecked() ? 0 : Sesja().UserID;

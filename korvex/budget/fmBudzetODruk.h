@@ -179,6 +179,7 @@ class TfrmBudzetODruk : public QWidget {
   void otworzWybor(int ktory);
   void zastosujPreset(QCheckBox* cb);
   void zaznaczBudzetowe();
+  void filtrujGrupy();
 };
 
 namespace fmBudzetODruk {

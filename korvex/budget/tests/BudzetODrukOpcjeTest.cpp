@@ -93,15 +93,36 @@ TEST(Presety, SharedGroupsAndGroupsWithoutCode) {
   QString l;
   Przelacz(l, QStringLiteral("5"));  // marked by hand, no KOD_0
   Przelacz(l, QStringLiteral("6"));  // marked by hand, in no preset
-  ZastosujPreset(l, grupy, kPresetOd2019, true);
+  ZastosujPreset(l, grupy, true, true);
   EXPECT_EQ(l, QStringLiteral(" 5,  6,  1,  2,  3, "));
-  ZastosujPreset(l, grupy, kPresetSprzed2019, true);
+  ZastosujPreset(l, grupy, false, true);
   EXPECT_EQ(l, QStringLiteral(" 5,  6,  1,  2,  3,  4, "));
   // unticking "od 2019" unmarks its groups, the shared B000 and M000 included
-  ZastosujPreset(l, grupy, kPresetOd2019, false);
+  ZastosujPreset(l, grupy, true, false);
   EXPECT_EQ(l, QStringLiteral(" 5,  6,  4, "));
-  ZastosujPreset(l, grupy, kPresetSprzed2019, false);
+  ZastosujPreset(l, grupy, false, false);
   EXPECT_EQ(l, QStringLiteral(" 5,  6, "));
+}
+
+TEST(GrupyDlaDruku, FlowSideYearAndKind) {
+  struct Przypadek {
+    const char* przeplyw;
+    QChar strona;
+    const char* od;
+    const char* doRoku;
+    int rodzaj;
+    bool widoczna;
+  } przypadki[] = {
+      {"W", QChar(), "2019", "2080", 0, true},     {"P", QChar(), "2019", "2080", 0, false},
+      {"D", u'W', "2019", "2080", 0, false},       {"W", u'W', "2019", "2080", 0, true},
+      {"W", QChar(), "2025", "2080", 0, false},    {"W", QChar(), "2000", "2023", 0, false},
+      {"W", QChar(), "2024", "2024", 0, true},     {"W", QChar(), "2019", "2080", 1, false},
+  };
+  for (const Przypadek& p : przypadki)
+    EXPECT_EQ(GrupaWidocznaDlaDruku(QString::fromLatin1(p.przeplyw), QStringLiteral("DWS"), p.strona, QString::fromLatin1(p.od),
+                                    QStringLiteral("2024"), QString::fromLatin1(p.doRoku), p.rodzaj),
+              p.widoczna)
+        << p.przeplyw << " " << p.od << " " << p.rodzaj;
 }
 
 TEST(Formaty, OfferedByOptionsAndLocalGovernmentKind) {

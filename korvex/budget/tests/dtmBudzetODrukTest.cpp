@@ -149,6 +149,33 @@ class ZapytaniaOdniesienia : public kxtest::BudzetJDbTest {
     return std::nan("");
   }
   double w(db::SqlQuery& q, const char* pole) { return wartosc(q, {{QStringLiteral("PRZEPLYW"), QStringLiteral("W")}}, pole); }
+  // The expense total of a field over all rows of a level query.
+  double sumaW(db::SqlQuery& q, const char* pole) {
+    double s = 0;
+    for (q.first(); !q.eof(); q.next())
+      if (q.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W"))
+        s += q.fieldByName(QString::fromLatin1(pole)).asFloat();
+    return s;
+  }
+  struct TOpcja {
+    const char* param;
+    const char* pole;
+    double suma;
+  };
+  // Per case: the sum query, and the level queries adding up to the same.
+  void sprawdzOpcje(bool wykonanie, const std::vector<TOpcja>& przypadki) {
+    TdtmBudzetODruk& m = *modul;
+    for (const TOpcja& p : przypadki) {
+      K().param = QString::fromLatin1(p.param);
+      m.SetmemParDr();
+      m.SetQryBOUbR();
+      if (wykonanie) m.SetQryBOPWyk();
+      db::SqlQuery& suma = wykonanie ? static_cast<db::SqlQuery&>(m.qryBOPWykSum) : m.qryBOUbRSum;
+      EXPECT_EQ(w(suma, p.pole), p.suma) << p.param << " " << p.pole;
+      EXPECT_EQ(sumaW(wykonanie ? m.qryBOPWykD : m.qryBOUbRD, p.pole), p.suma) << p.param << " " << p.pole << " by division";
+      EXPECT_EQ(sumaW(wykonanie ? m.qryBOPWykJB : m.qryBOUbRJB, p.pole), p.suma) << p.param << " " << p.pole << " by unit";
+    }
+  }
 
   int a = 0, p1 = 0, p2 = 0;
   int zf[3] = {};
@@ -158,29 +185,13 @@ class ZapytaniaOdniesienia : public kxtest::BudzetJDbTest {
 
 TEST_F(ZapytaniaOdniesienia, ReferenceYearPlanByOptions) {
   TdtmBudzetODruk& m = *modul;
-  struct Przypadek {
-    const char* param;
-    const char* pole;
-    double suma;
-  } przypadki[] = {
+  sprawdzOpcje(false, {
       {"", "PlanPoZ", 1750},       {"", "PlanPoZ_B", 0},         {"R", "PlanPoZ", 1750},
       {"R", "PlanPoZ_B", 1250},    {"M", "PlanPoZ_P", 500},      {"2", "PlanPoZ", 10},
       {"1", "Plan_UPoZ", 1750},    {"1", "Plan_UPoZzw", 1800},   {"1", "Plan_UPoZzm", 50},
       {"1", "Plan_UUchw", 1600},   {"1", "Plan_UProj", 100},     {"1R", "Plan_UUchw_B", 1100},
       {"1M", "Plan_UUchw_P", 500}, {"1MR", "Plan_UPoZ_P_B", 0},  {"1MR", "PlanPoZ", 1750},
-  };
-  for (const Przypadek& p : przypadki) {
-    K().param = QString::fromLatin1(p.param);
-    m.SetmemParDr();
-    m.SetQryBOUbR();
-    EXPECT_EQ(w(m.qryBOUbRSum, p.pole), p.suma) << p.param << " " << p.pole;
-    // the other levels add up to the same
-    double d = 0;
-    for (m.qryBOUbRD.first(); !m.qryBOUbRD.eof(); m.qryBOUbRD.next())
-      if (m.qryBOUbRD.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W"))
-        d += m.qryBOUbRD.fieldByName(QString::fromLatin1(p.pole)).asFloat();
-    EXPECT_EQ(d, p.suma) << p.param << " " << p.pole << " by division";
-  }
+  });
   // the revenue line has no group of the current part: the split leaves it out
   K().param = QStringLiteral("R");
   m.SetQryBOUbR();
@@ -275,26 +286,12 @@ TEST_F(ZapytaniaOdniesienia, DatesAndDocumentsOfThePrint) {
 
 TEST_F(ZapytaniaOdniesienia, ExpectedExecutionByOptions) {
   TdtmBudzetODruk& m = *modul;
-  struct Przypadek {
-    const char* param;
-    const char* pole;
-    double suma;
-  } przypadki[] = {
+  sprawdzOpcje(true, {
       {"", "PlanWyk", 880},       {"R", "PlanWyk_B", 630},     {"1", "PlanWyk", 920},
       {"1", "Wyk_UbR", 40},       {"1", "Wyk_NaDz", 40},       {"1", "Wyk_PWyk", 880},
       {"14", "Wyk_PWyk4", 850},   {"14", "Wyk_PWyk_B4", 600},  {"14", "Wyk_UbR_B4", 40},
       {"1R", "Wyk_PWyk_B", 630},  {"1M", "Wyk_PWyk_P", 250},   {"1MR", "Wyk_PWyk_P_B", 0},
-  };
-  for (const Przypadek& p : przypadki) {
-    K().param = QString::fromLatin1(p.param);
-    m.SetmemParDr();
-    m.SetQryBOUbR();
-    m.SetQryBOPWyk();
-    EXPECT_EQ(w(m.qryBOPWykD, p.pole), p.suma) << p.param << " " << p.pole;
-    double jb = 0;
-    for (m.qryBOPWykJB.first(); !m.qryBOPWykJB.eof(); m.qryBOPWykJB.next()) jb += m.qryBOPWykJB.fieldByName(QString::fromLatin1(p.pole)).asFloat();
-    EXPECT_EQ(jb, p.suma) << p.param << " " << p.pole << " by unit";
-  }
+  });
   EXPECT_EQ(w(m.qryBOPWykSum, "PlanWyk"), 920);
   EXPECT_FALSE(m.qryBOPWyk.sql().contains(QString::number(p2)));  // the documents are bound
 }

@@ -146,6 +146,19 @@ TEST_F(StronaWydrukow, OwnProfileIsListedForItsOwnerAndRestoresTheOptions) {
   strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) { EXPECT_EQ(s.gridProf->rowCount(), 0); });
 }
 
+TEST_F(StronaWydrukow, ChapterAndParentTaskChoicesListTheIncludedPlans) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(2);
+    s.rgRozdzSel->setItemIndex(1);
+    ASSERT_EQ(s.gridRozdzSel->Wierszy(), 1);
+    EXPECT_EQ(s.gridRozdzSel->Pole(0, QStringLiteral("ROZDZIAL")).toString(), QStringLiteral("75023"));
+    EXPECT_EQ(s.pgParSel->currentWidget(), s.tabSelRozdz);
+    s.rgZadNSel->setItemIndex(1);
+    EXPECT_EQ(s.gridZadNSel->Wierszy(), 0);  // the plan has no subtasks
+    EXPECT_EQ(s.pgParSel->currentWidget(), s.tabSelZadN);
+  });
+}
+
 TEST_F(StronaWydrukow, ReferenceDatesMemo) {
   strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
     s.rgDruk->setItemIndex(2);  // format "1Rd"
