@@ -295,6 +295,9 @@ void TfrmBudzetODruk::zbudujFormatke() {
   ExDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   ExDBGrid1->horizontalHeader()->setStretchLastSection(true);
   ExDBGrid1->verticalHeader()->hide();
+  ExDBGrid1->setColumnWidth(0, 40);
+  ExDBGrid1->setColumnWidth(1, 420);
+  ExDBGrid1->setMinimumHeight(120);
   connect(ExDBGrid1, &QTableWidget::currentCellChanged, this, [this] { memFmtAfterScroll(); });
   connect(ExDBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { btnDrukClick(); });
   l->addWidget(ExDBGrid1, 1);
@@ -363,11 +366,13 @@ void TfrmBudzetODruk::zbudujFormatke() {
     lf->addWidget(*daty[i], i, 1);
   }
   btnParDr = new QPushButton(QStringLiteral("?"), scrlParF);
+  btnParDr->setMaximumWidth(40);
   btnParDr->setObjectName(QStringLiteral("btnParDr"));
   lf->addWidget(btnParDr, 0, 2);
   memParDrMemo = new QPlainTextEdit(scrlParF);
   memParDrMemo->setObjectName(QStringLiteral("memParDr"));
   memParDrMemo->setReadOnly(true);
+  memParDrMemo->setMaximumHeight(110);
   memParDrMemo->hide();
   lf->addWidget(memParDrMemo, 3, 0, 1, 3);
   connect(btnParDr, &QPushButton::clicked, this, [this] { PokazParDr(); });
@@ -947,8 +952,20 @@ void TfrmBudzetODruk::rgDrukClick() {
   FRodzajWydruku = std::max(0, rgDruk->ItemIndex());
   FPrzeplywy = QString::fromLatin1(kPrzeplywy[FRodzajWydruku]);
   pokazNaglowek();
+  // the tabs of the kind (the format may show more, below)
+  const int k = FRodzajWydruku;
+  auto zakladka = [this](QWidget* t, bool v) { pgPar->setTabVisible(pgPar->indexOf(t), v); };
+  zakladka(tabZadania, k == 5 || k == 13);
+  zakladka(tabParametry, k == 6 || k == 12 || k == 14);
+  zakladka(tabDochody, k == 0 || k == 8 || k == 12);
+  zakladka(tabWydatki, k == 2 || k == 9 || k == 12 || k == 14);
+  zakladka(tabWybor, k == 0 || k == 2 || k == 8 || k == 9 || k == 12);
+  raPoziomK->setVisible(k == 0 || k == 2 || k == 8 || k == 9 || k == 14);
   FiltrujFormaty();
   filtrujGrupy();
+  QWidget* aktywna = (k == 0 || k == 8) ? tabDochody : (k == 2 || k == 9) ? tabWydatki : (k == 5 || k == 13) ? tabZadania
+                     : k == 6 ? tabParametry : tabFormatka;
+  if (pgPar->isTabVisible(pgPar->indexOf(aktywna))) pgPar->setCurrentWidget(aktywna);
 }
 
 void TfrmBudzetODruk::filtrujGrupy() {

@@ -76,21 +76,24 @@ TEST_F(StronaWydrukow, FormatsOfTheKindAndTheirTabs) {
     EXPECT_TRUE(formaty(s).isEmpty());  // kind 0 has no format in the file
     s.rgDruk->setItemIndex(2);
     EXPECT_EQ(formaty(s), (QStringList{"BO/W2", "BO/W2K"}));
-    EXPECT_TRUE(s.scrlParF->isVisibleTo(&s));
+    EXPECT_TRUE(widoczna(s, s.tabWydatki));
+    EXPECT_FALSE(widoczna(s, s.tabDochody));
+    EXPECT_EQ(s.pgPar->currentWidget(), s.tabWydatki);
+    EXPECT_FALSE(s.scrlParF->isHidden());
     EXPECT_TRUE(s.pgSubPgWyd->isTabVisible(s.pgSubPgWyd->indexOf(s.tabDotW)));
     s.cbUklWyk->click();
     EXPECT_EQ(formaty(s), QStringList{"BO/W2U"});
-    EXPECT_FALSE(s.scrlParF->isVisibleTo(&s));
+    EXPECT_TRUE(s.scrlParF->isHidden());
     s.cbUklWyk->click();
     s.rgDruk->setItemIndex(14);
     ASSERT_EQ(formaty(s), (QStringList{"BO/I1", "BO/I4"}));
     s.ExDBGrid1->setCurrentCell(1, 0);
     EXPECT_TRUE(widoczna(s, s.tabWybor));
-    EXPECT_TRUE(s.panelPoziomK1->isVisibleTo(&s));
-    EXPECT_FALSE(s.rgPoziomK->isVisibleTo(&s));
+    EXPECT_FALSE(s.panelPoziomK1->isHidden());
+    EXPECT_TRUE(s.rgPoziomK->isHidden());
     s.ExDBGrid1->setCurrentCell(0, 0);
     EXPECT_FALSE(widoczna(s, s.tabWybor));
-    EXPECT_FALSE(s.panelPoziomK1->isVisibleTo(&s));
+    EXPECT_TRUE(s.panelPoziomK1->isHidden());
   });
 }
 
@@ -164,13 +167,13 @@ TEST_F(StronaWydrukow, ReferenceDatesMemo) {
     s.rgDruk->setItemIndex(2);  // format "1Rd"
     s.edParDataStan->setDate(QDate(2024, 2, 1));
     s.btnParDr->click();
-    ASSERT_TRUE(s.memParDrMemo->isVisibleTo(&s));
+    ASSERT_FALSE(s.memParDrMemo->isHidden());
     const QStringList l = s.memParDrMemo->toPlainText().split(u'\n');
     ASSERT_EQ(l.size(), 6);
     EXPECT_EQ(l[0], QStringLiteral("Stan na dzień:            2024-02-01"));
     EXPECT_EQ(l[4], QStringLiteral("Wykonanie na dzień:              brak"));
     s.btnParDr->click();
-    EXPECT_FALSE(s.memParDrMemo->isVisibleTo(&s));
+    EXPECT_TRUE(s.memParDrMemo->isHidden());
   });
 }
 
