@@ -134,6 +134,51 @@ void TSiatkaWyboru::Odswiez() {
   }
 }
 
+void TSiatkaWyboru::PolaczWyszukiwanie(QLineEdit* ed, const QString& pole) {
+  szukaj_ = ed;
+  poleSzukania_ = pole;
+  ed->installEventFilter(this);
+  connect(ed, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t.isEmpty()) {
+      if (rowCount() > 0) setCurrentCell(0, 0);
+    } else {
+      Idz(poleSzukania_, t, true);
+    }
+  });
+}
+
+void TSiatkaWyboru::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  if (e->key() == Qt::Key_Space) {
+    Przelacz(currentRow());
+  } else if (szukaj_ && t.size() == 1 && (t[0].isLetter() || t[0].isDigit()) && t[0].unicode() < 128) {
+    szukaj_->setFocus();
+    szukaj_->setText(t);
+    szukaj_->setCursorPosition(1);
+    szukaj_->setModified(true);
+    Idz(poleSzukania_, t, true);
+    return;
+  }
+  QTableWidget::keyPressEvent(e);
+}
+
+bool TSiatkaWyboru::eventFilter(QObject* o, QEvent* e) {
+  if (o == szukaj_) {
+    if (e->type() == QEvent::FocusIn) szukaj_->clear();
+    if (e->type() == QEvent::FocusOut) szukaj_->setText(QStringLiteral("Szukaj..."));
+    if (e->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (k == Qt::Key_Up || k == Qt::Key_Down) {
+        setFocus();
+        const int w = std::clamp(currentRow() + (k == Qt::Key_Up ? -1 : 1), 0, std::max(0, rowCount() - 1));
+        if (rowCount() > 0) setCurrentCell(w, 0);
+        return true;
+      }
+    }
+  }
+  return QTableWidget::eventFilter(o, e);
+}
+
 }  // namespace BudzetODruk
 
 namespace {
@@ -450,9 +495,7 @@ void TfrmBudzetODruk::zbudujWydatki() {
     auto* szukaj = new QLineEdit(QStringLiteral("szukaj..."), tabGrZW);
     z->addWidget(szukaj);
     gridGrZW = siatka(tabGrZW, z, &FGrZW, "ID_GRZ", kPolaGrupZ, kTytulyGrupP);
-    connect(szukaj, &QLineEdit::textEdited, this, [this](const QString& t) {
-      if (!t.isEmpty()) gridGrZW->Idz(QStringLiteral("KOD"), t, true);
-    });
+    gridGrZW->PolaczWyszukiwanie(szukaj, QStringLiteral("KOD"));
     auto* r = new QHBoxLayout;
     btnSetRezGrZ = przycisk(tabGrZW, r, "Ustaw jako \"Rezerwa\"");
     edRezGrZ = new QLineEdit(tabGrZW);
@@ -473,9 +516,7 @@ void TfrmBudzetODruk::zbudujWydatki() {
     auto* szukaj = new QLineEdit(QStringLiteral("szukaj..."), tabParW);
     z->addWidget(szukaj);
     gridGrParSel = siatka(tabParW, z, &FGrParSel, "ID_GRPAR", kPolaGrupP, kTytulyGrupP);
-    connect(szukaj, &QLineEdit::textEdited, this, [this](const QString& t) {
-      if (!t.isEmpty()) gridGrParSel->Idz(QStringLiteral("KOD_GRPAR"), t, true);
-    });
+    gridGrParSel->PolaczWyszukiwanie(szukaj, QStringLiteral("KOD_GRPAR"));
     connect(cbGrParOld, &QCheckBox::clicked, this, [this] { zastosujPreset(cbGrParOld); });
     connect(cbGrParNew, &QCheckBox::clicked, this, [this] { zastosujPreset(cbGrParNew); });
     pgSubPgWyd->addTab(tabParW, QStringLiteral("Paragrafy"));
@@ -568,9 +609,7 @@ void TfrmBudzetODruk::zbudujDochody() {
     auto* szukaj = new QLineEdit(QStringLiteral("szukaj..."), par);
     z->addWidget(szukaj);
     gridGrParDSel = siatka(par, z, &FGrParDSel, "ID_GRPAR", kPolaGrupP, kTytulyGrupP);
-    connect(szukaj, &QLineEdit::textEdited, this, [this](const QString& t) {
-      if (!t.isEmpty()) gridGrParDSel->Idz(QStringLiteral("KOD_GRPAR"), t, true);
-    });
+    gridGrParDSel->PolaczWyszukiwanie(szukaj, QStringLiteral("KOD_GRPAR"));
     pgSubPgDoch->addTab(par, QStringLiteral("Paragrafy"));
   }
   auto* sum = new QWidget;

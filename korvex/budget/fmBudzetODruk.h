@@ -19,6 +19,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,8 +62,18 @@ class TSiatkaWyboru : public QTableWidget {
   bool Idz(const QString& pole, const QVariant& wartosc, bool poczatekBezWielkosci = false);
   void Przelacz(int wiersz);
   void Odswiez();  // repaints the marks
+  // The search edit of the grid: the text finds the first row whose field begins with it (any
+  // letter case); a letter or digit typed in the grid starts the search, Up and Down in the edit
+  // move the grid.
+  void PolaczWyszukiwanie(QLineEdit* ed, const QString& pole);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  QLineEdit* szukaj_ = nullptr;
+  QString poleSzukania_;
   QStringList pola_;
   QList<QVariantMap> wiersze_;
 };

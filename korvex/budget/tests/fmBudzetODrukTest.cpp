@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include "korvex/budget/Wejscia.h"
@@ -20,6 +22,7 @@
 
 namespace {
 
+using BudzetODruk::TSiatkaWyboru;
 using kxtest::UchwalyDbTest;
 
 class StronaWydrukow : public UchwalyDbTest {
@@ -159,6 +162,25 @@ TEST_F(StronaWydrukow, ChapterAndParentTaskChoicesListTheIncludedPlans) {
     s.rgZadNSel->setItemIndex(1);
     EXPECT_EQ(s.gridZadNSel->Wierszy(), 0);  // the plan has no subtasks
     EXPECT_EQ(s.pgParSel->currentWidget(), s.tabSelZadN);
+  });
+}
+
+TEST_F(StronaWydrukow, ALetterTypedInTheGridSearchesAndSpaceMarks) {
+  sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO) "
+                     "VALUES (9902, 'W', 'ZZ', 'Ostatnia', '', 0, '2000', '2080')"));
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(2);
+    s.rgGrParSel->setItemIndex(1);
+    TSiatkaWyboru* g = s.gridGrParSel;
+    g->setCurrentCell(0, 0);
+    auto klawisz = [g](int k, const QString& t) {
+      QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, t);
+      QApplication::sendEvent(g, &e);
+    };
+    klawisz(Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(g->Biezacy(QStringLiteral("KOD_GRPAR")).toString(), QStringLiteral("ZZ"));
+    klawisz(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(s.FGrParSel, QStringLiteral(" 9902, "));
   });
 }
 
