@@ -14,6 +14,7 @@
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/budget/fmBudzetJ.h"
 #include "korvex/dictionaries/Wejscia.h"
+#include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/Connection.h"

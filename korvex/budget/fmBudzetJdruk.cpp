@@ -105,7 +105,7 @@ const QString kStare = QStringLiteral("B000,B100,B110,B120,B200,B300,B400,B500,B
 
 namespace BudzetJdruk {
 
-QList<TFormatDruku> CzytajFormaty(const QString& plikIni, const QString& typSpr) {
+QList<TFormatDruku> CzytajFormaty(const QString& plikIni, const QString& typSpr, int liczbaRodzajow) {
   QList<TFormatDruku> l;
   QString przedrostek;
   if (typSpr == QLatin1String("KX"))
@@ -114,7 +114,7 @@ QList<TFormatDruku> CzytajFormaty(const QString& plikIni, const QString& typSpr)
     przedrostek = QStringLiteral("zF");
   else
     return l;
-  for (int n = 0; n < 8; ++n) {
+  for (int n = 0; n < liczbaRodzajow; ++n) {
     const QString sekcja = przedrostek + QString::number(n);
     for (int k = 0;; ++k) {
       const QString fmt = iniTekst(plikIni, sekcja, QStringLiteral("Frf%1").arg(k)).trimmed();
@@ -168,6 +168,10 @@ QList<int> GrupyDoDruku(bool wybrane, const QString& wybraneGrupy, int biezacyWi
   }
   if (l.isEmpty() && biezacyWiersz) l << biezacyWiersz;
   return l;
+}
+
+QString TekstIni(const QString& plikIni, const QString& sekcja, const QString& klucz) {
+  return iniTekst(plikIni, sekcja, klucz);
 }
 
 bool KodStarejKlasyfikacji(const QString& kod0) { return kStare.contains(kod0.trimmed() + QLatin1Char(',')); }

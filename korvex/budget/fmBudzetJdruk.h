@@ -38,8 +38,11 @@ struct TFormatDruku {
 
 namespace BudzetJdruk {
 // The formats of all eight variants for the printed resolution's kind: sections F<n> for a plan
-// ("KX"), zF<n> for a correction ("KP"), none for any other kind.
-QList<TFormatDruku> CzytajFormaty(const QString& plikIni, const QString& typSpr);
+// ("KX"), zF<n> for a correction ("KP"), none for any other kind. The overall budget reads its
+// fifteen kinds from FRM_O.ini the same way.
+QList<TFormatDruku> CzytajFormaty(const QString& plikIni, const QString& typSpr, int liczbaRodzajow = 8);
+// One key of a print-format file, empty when missing.
+QString TekstIni(const QString& plikIni, const QString& sekcja, const QString& klucz);
 // The footer versions' captions; a missing or empty count is written as "0".
 QStringList CzytajWersjeStopki(const QString& plikIni);
 // A format with "M" is listed only for a local government of kind M.

@@ -23,6 +23,7 @@
 #include "common/Util.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetO.h"
+#include "korvex/budget/fmBudzetODruk.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/Sesja.h"
@@ -475,6 +476,10 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   ld->addWidget(scrlMaxSQL);
   ld->addStretch();
   pgCtrl0->addTab(tabDruk, QStringLiteral("Raporty i wydruki"));
+  TfrmBudzetODruk* druk = fmBudzetODruk::UtworzStrone(*this, tabDruk);
+  connect(pgCtrl0, &QTabWidget::currentChanged, druk, [this, druk](int) {
+    if (pgCtrl0->currentWidget() == tabDruk) druk->Przygotuj();
+  });
 
   // ---- start-of-year states
   TabSheet2 = new QWidget;
