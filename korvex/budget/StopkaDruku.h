@@ -1,14 +1,28 @@
 #pragma once
-// What the request and execution print windows share: their framed groups and radio groups, and
-// the page-number controls of the footer with the report variables they give.
+// What the print windows of the unit plan, the requests and the execution share: their framed
+// groups and radio groups, the format list, the header memos, the page-number controls of the
+// footer with the report variables they give, and the showing of the print.
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QEvent;
 class QGroupBox;
+class QLabel;
 class QLayout;
+class QListWidget;
+class QObject;
+class QPlainTextEdit;
 class QWidget;
+struct TFormatDruku;
+namespace db {
+class Dataset;
+}
 namespace report {
 class Report;
 }
@@ -34,4 +48,70 @@ void FormatujKwoty(report::Report& r, bool grosze, const QString& formatWskaznik
 // Prepares the report and shows it: the designer when the printer picture's counter reached 4
 // (the counter starts again), else the preview.
 void Pokaz(report::Report& r, QWidget* okno, int& licznikProjektanta);
+
+// The folder of the print formats and templates: the session's FrmPath, else the program's
+// folder; it ends with a slash.
+QString Folder();
+// "Wersja stopki:" with its list, put at the top of the page-number frame.
+QComboBox* WersjaStopki(const TNumeracjaStron& n);
+// The footer versions of the format file, the first chosen. Every show starts with version 0
+// under the key of the [Druk] section; a change of the choice is written there.
+void WczytajWersjeStopki(QComboBox* cb, const QString& plikIni, const QString& kluczIni);
+// The grosze switch kept as bIsGrosze ("T"/"N") of the section; a missing one is written "N".
+bool CzytajGrosze(const QString& sekcja);
+void ZapiszGrosze(const QString& sekcja, bool grosze);
+// "Części budżetu": the municipal and the county part, both ticked.
+QGroupBox* CzesciBudzetu(QWidget* rodzic, QCheckBox*& gminna, QCheckBox*& powiatowa);
+// "G" or "P" when only that part is ticked in a local government of kind M, else empty.
+QString TypPG(const QCheckBox* gminna, const QCheckBox* powiatowa);
+
+// Which formats of the variant the list shows; empty: all of them.
+using TWidocznosc = std::function<bool(const TFormatDruku&)>;
+// The variant's formats listed as "LP  description", the first chosen.
+void PokazFormaty(QListWidget* lista, const QList<TFormatDruku>& formaty, int wydruk, const TWidocznosc& widoczny = {});
+// The format of the chosen row; null when none is chosen.
+const TFormatDruku* FormatBiezacy(const QListWidget* lista, const QList<TFormatDruku>& formaty, int wydruk,
+                                  const TWidocznosc& widoczny = {});
+
+// The three header memos (Nag0, Nag1, Nag2) of that height, added to the layout.
+std::array<QPlainTextEdit*, 3> Naglowki(QWidget* rodzic, QLayout* l, int wysokosc);
+void UstawNaglowki(report::Report& r, const std::array<QPlainTextEdit*, 3>& memo);
+// JednostkaKod, JednostkaNazwa and Wersja of the printed unit version (empty without a row).
+void UstawJednostke(report::Report& r, const db::Dataset& wersja);
+// GetImNaz(id): the user's first name and surname.
+void DodajImieNazwisko(report::Report& r);
+
+// The printer picture beside the print button; its double clicks go to the window's filter.
+QLabel* ObrazekDrukarki(QWidget* okno);
+// For the window's event filter: a double click on the picture arms the designer (only where
+// the shared rule allows editing templates) and prints. True when the event was that click.
+bool KlikniecieDrukarki(QObject* o, QEvent* e, const QLabel* obrazek, int& licznikProjektanta,
+                        const std::function<void()>& drukuj);
+
+// The wait cursor while a window opens or a print is prepared; it can be taken off earlier.
+class KursorCzekania {
+ public:
+  KursorCzekania();
+  ~KursorCzekania();
+  KursorCzekania(const KursorCzekania&) = delete;
+  KursorCzekania& operator=(const KursorCzekania&) = delete;
+  void zdejmij();
+
+ private:
+  bool zdjety_ = false;
+};
+
+// What shows a print window instead of its modal loop (tests); empty: the modal loop.
+template <class Okno>
+std::function<void(Okno&)>& PokazOkna() {
+  static std::function<void(Okno&)> p;
+  return p;
+}
+template <class Okno>
+void PokazOkno(Okno& okno) {
+  if (PokazOkna<Okno>())
+    PokazOkna<Okno>()(okno);
+  else
+    okno.exec();
+}
 }  // namespace StopkaDruku
