@@ -139,6 +139,7 @@ QGroupBox* CzesciBudzetu(QWidget* rodzic, QCheckBox*& gminna, QCheckBox*& powiat
   powiatowa->setChecked(true);
   cb->layout()->addWidget(gminna);
   cb->layout()->addWidget(powiatowa);
+  cb->setVisible(dmMain::TypJST == QLatin1String("M"));
   return cb;
 }
 
@@ -147,6 +148,24 @@ QString TypPG(const QCheckBox* gminna, const QCheckBox* powiatowa) {
   if (gminna->isChecked() && !powiatowa->isChecked()) return QStringLiteral("G");
   if (powiatowa->isChecked() && !gminna->isChecked()) return QStringLiteral("P");
   return {};
+}
+
+QString PrefiksStd(const QString& kod) {
+  return dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD = :KOD"), {{QStringLiteral("KOD"), kod}})
+      .toString();
+}
+
+QListWidget* ListaFormatek(QWidget* strona, QLayout* l) {
+  l->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), strona));
+  auto* lista = new QListWidget(strona);
+  l->addWidget(lista);
+  return lista;
+}
+
+QCheckBox* WGroszach(QWidget* strona) {
+  auto* cb = new QCheckBox(QStringLiteral("w groszach"), strona);
+  cb->hide();
+  return cb;
 }
 
 namespace {

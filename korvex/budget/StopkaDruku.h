@@ -60,11 +60,19 @@ void WczytajWersjeStopki(QComboBox* cb, const QString& plikIni, const QString& k
 // The grosze switch kept as bIsGrosze ("T"/"N") of the section; a missing one is written "N".
 bool CzytajGrosze(const QString& sekcja);
 void ZapiszGrosze(const QString& sekcja, bool grosze);
-// "Części budżetu": the municipal and the county part, both ticked.
+// "Części budżetu": the municipal and the county part, both ticked; shown only in a local
+// government of kind M.
 QGroupBox* CzesciBudzetu(QWidget* rodzic, QCheckBox*& gminna, QCheckBox*& powiatowa);
 // "G" or "P" when only that part is ticked in a local government of kind M, else empty.
 QString TypPG(const QCheckBox* gminna, const QCheckBox* powiatowa);
 
+// PARSTR of the CONF code (pzM, pzB: the prefixes of the standard tasks).
+QString PrefiksStd(const QString& kod);
+
+// "Formatka wydruku (opis)" and the list of formats under it, added to the layout.
+QListWidget* ListaFormatek(QWidget* strona, QLayout* l);
+// "w groszach", hidden until a format with "g" is chosen; the caller places it.
+QCheckBox* WGroszach(QWidget* strona);
 // Which formats of the variant the list shows; empty: all of them.
 using TWidocznosc = std::function<bool(const TFormatDruku&)>;
 // The variant's formats listed as "LP  description", the first chosen.

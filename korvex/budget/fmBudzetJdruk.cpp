@@ -259,12 +259,8 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   memFmt = CzytajFormaty(plik, d.TypSpr());
   // the grosze switch of the unit-plan prints
   cbGrosze->setChecked(StopkaDruku::CzytajGrosze(QStringLiteral("BJ_Druk")));
-  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
   if (const QDate u = m.qryUchwaly.fieldByName(QStringLiteral("DATA_U")).value().toDate(); u.isValid()) edParDataStan->setDate(u);
-  for (const char* kod : {"pzM", "pzB"})
-    prefiksy_ << dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD = :KOD"),
-                                    {{QStringLiteral("KOD"), QString::fromLatin1(kod)}})
-                     .toString();
+  prefiksy_ << StopkaDruku::PrefiksStd(QStringLiteral("pzM")) << StopkaDruku::PrefiksStd(QStringLiteral("pzB"));
 
   connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
   connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
@@ -299,11 +295,8 @@ QWidget* TfrmBudzetJdruk::stronaNaglowka() {
 QWidget* TfrmBudzetJdruk::stronaFormatki() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  l->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), s));
-  ExDBGrid1 = new QListWidget(s);
-  l->addWidget(ExDBGrid1);
-  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), s);
-  cbGrosze->hide();
+  ExDBGrid1 = StopkaDruku::ListaFormatek(s, l);
+  cbGrosze = StopkaDruku::WGroszach(s);
   cbHidePosZero = new QCheckBox(QStringLiteral("ukryj pozycje zerowe"), s);
   cbHidePosZero->setChecked(true);
   auto* f = new QHBoxLayout;

@@ -17,7 +17,6 @@
 
 #include "korvex/budget/dtmPWykDruk.h"
 #include "korvex/budget/dtmPrzewidWykon.h"
-#include "korvex/shell/dmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/Field.h"
 #include "platform/gui/DataError.h"
@@ -105,11 +104,8 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   // "Formatka"
   auto* sf = new QWidget(this);
   auto* lf = new QVBoxLayout(sf);
-  lf->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), sf));
-  ExDBGrid1 = new QListWidget(sf);
-  lf->addWidget(ExDBGrid1);
-  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), sf);
-  cbGrosze->hide();
+  ExDBGrid1 = StopkaDruku::ListaFormatek(sf, lf);
+  cbGrosze = StopkaDruku::WGroszach(sf);
   cbHidePosZero = new QCheckBox(QStringLiteral("ukryj pozycje zerowe"), sf);
   lf->addWidget(cbGrosze);
   lf->addWidget(cbHidePosZero);
@@ -127,7 +123,6 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   grpCB = StopkaDruku::CzesciBudzetu(sp, cbTypPG_G, cbTypPG_P);
   lp->addWidget(grpCB);
   lp->addStretch();
-  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
   zakladki->addTab(sp, QStringLiteral("Parametry"));
   srodek->addWidget(zakladki, 1);
   glowny->addLayout(srodek);

@@ -141,9 +141,8 @@ TfrmWnioskiDruk::TfrmWnioskiDruk(int idSpraw, int idJB, QWidget* rodzic)
   StopkaDruku::WczytajWersjeStopki(cbFootVer, plik, QStringLiteral("FootVerWn"));
   memFmt = WnioskiDruk::CzytajFormaty(plik);
   cbGrosze->setChecked(StopkaDruku::CzytajGrosze(QStringLiteral("Wnioski_Druk")));
-  FPrefixStdB = dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD='pzB' ")).toString();
-  FPrefixStdM = dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD='pzM' ")).toString();
-  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
+  FPrefixStdB = StopkaDruku::PrefiksStd(QStringLiteral("pzB"));
+  FPrefixStdM = StopkaDruku::PrefiksStd(QStringLiteral("pzM"));
 
   connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
   connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
@@ -236,12 +235,9 @@ void TfrmWnioskiDruk::menuNaglowka(QPlainTextEdit* memo, int czesc) {
 QWidget* TfrmWnioskiDruk::stronaFormatki() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  l->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), s));
-  ExDBGrid1 = new QListWidget(s);
-  l->addWidget(ExDBGrid1);
+  ExDBGrid1 = StopkaDruku::ListaFormatek(s, l);
   cbDrukKodZ = new QCheckBox(QStringLiteral("drukuj kody zadań"), s);
-  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), s);
-  cbGrosze->hide();
+  cbGrosze = StopkaDruku::WGroszach(s);
   l->addWidget(cbDrukKodZ);
   l->addWidget(cbGrosze);
   connect(ExDBGrid1, &QListWidget::currentRowChanged, this, [this] {
