@@ -4,12 +4,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -217,6 +219,14 @@ void DodajImieNazwisko(report::Report& r) {
     return dmMain::WartoscSQL(QStringLiteral("SELECT IMIE||' '||NAZWISKO AS wartosc FROM USER_ WHERE ID = :ID"),
                               {{QStringLiteral("ID"), a.value(0).toInt()}});
   });
+}
+
+void PolaczPrzyciski(QDialog* okno, QButtonGroup* wydruk, QPushButton* druk, QPushButton* zamknij,
+                     const std::function<void()>& wybor, const std::function<void()>& drukuj) {
+  QObject::connect(wydruk, &QButtonGroup::idClicked, okno, wybor);
+  QObject::connect(druk, &QPushButton::clicked, okno, [drukuj] { gui::runGuarded(drukuj); });
+  QObject::connect(zamknij, &QPushButton::clicked, okno, &QDialog::accept);
+  wybor();
 }
 
 QLabel* ObrazekDrukarki(QWidget* okno) {

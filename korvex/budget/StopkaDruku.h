@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QEvent;
 class QGroupBox;
 class QLabel;
@@ -18,6 +19,7 @@ class QLayout;
 class QListWidget;
 class QObject;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 struct TFormatDruku;
 namespace db {
@@ -88,6 +90,11 @@ void UstawNaglowki(report::Report& r, const std::array<QPlainTextEdit*, 3>& memo
 void UstawJednostke(report::Report& r, const db::Dataset& wersja);
 // GetImNaz(id): the user's first name and surname.
 void DodajImieNazwisko(report::Report& r);
+
+// A click on a variant runs `wybor` (run once now for the first one), the print button runs
+// `drukuj` with its errors shown, the close button accepts the window.
+void PolaczPrzyciski(QDialog* okno, QButtonGroup* wydruk, QPushButton* druk, QPushButton* zamknij,
+                     const std::function<void()>& wybor, const std::function<void()>& drukuj);
 
 // The printer picture beside the print button; its double clicks go to the window's filter.
 QLabel* ObrazekDrukarki(QWidget* okno);

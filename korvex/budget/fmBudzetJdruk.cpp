@@ -262,10 +262,7 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   if (const QDate u = m.qryUchwaly.fieldByName(QStringLiteral("DATA_U")).value().toDate(); u.isValid()) edParDataStan->setDate(u);
   prefiksy_ << StopkaDruku::PrefiksStd(QStringLiteral("pzM")) << StopkaDruku::PrefiksStd(QStringLiteral("pzB"));
 
-  connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
-  connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
-  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-  rgDrukClick();
+  StopkaDruku::PolaczPrzyciski(this, rgDruk, btnDruk, zamknij, [this] { rgDrukClick(); }, [this] { btnDrukClick(); });
 }
 
 TfrmBudzetJdruk::~TfrmBudzetJdruk() {

@@ -135,10 +135,7 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
     cbGrosze->setVisible(f && f->Param.contains(QLatin1Char('g')));
     lblFormat->setText(f ? f->Opis + QStringLiteral("\n") + f->Fmt : QString());
   });
-  connect(rgWydruk, &QButtonGroup::idClicked, this, [this] { rgWydrukClick(); });
-  connect(btnDrukuj, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukujClick(); }); });
-  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-  rgWydrukClick();
+  StopkaDruku::PolaczPrzyciski(this, rgWydruk, btnDrukuj, zamknij, [this] { rgWydrukClick(); }, [this] { btnDrukujClick(); });
 }
 
 TfrmPWykDruk::~TfrmPWykDruk() {

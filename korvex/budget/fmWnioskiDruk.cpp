@@ -144,10 +144,7 @@ TfrmWnioskiDruk::TfrmWnioskiDruk(int idSpraw, int idJB, QWidget* rodzic)
   FPrefixStdB = StopkaDruku::PrefiksStd(QStringLiteral("pzB"));
   FPrefixStdM = StopkaDruku::PrefiksStd(QStringLiteral("pzM"));
 
-  connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
-  connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
-  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-  rgDrukClick();
+  StopkaDruku::PolaczPrzyciski(this, rgDruk, btnDruk, zamknij, [this] { rgDrukClick(); }, [this] { btnDrukClick(); });
 }
 
 TfrmWnioskiDruk::~TfrmWnioskiDruk() {
