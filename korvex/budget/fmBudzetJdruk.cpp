@@ -24,12 +24,12 @@
 
 #include "common/Profile.h"
 #include "common/Util.h"
+#include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/AI_Date.h"
 #include "korvex/shell/MainProcedury.h"
-#include "korvex/budget/StopkaDruku.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Field.h"
