@@ -1,9 +1,9 @@
 #pragma once
 // What the unit-plan benchmarks share: the administrator logged in on an upgraded database and
-// the budget year chosen, and a stopwatch.
+// the budget year chosen (the stopwatch comes with the Korvex database's header).
 #include <QString>
-#include <chrono>
 
+#include "bench/BazaKorvexa.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dtmMain.h"
 
@@ -22,14 +22,6 @@ inline void ZalogujWRoku(TdtmMain& dm, const QString& rok) {
   dm.qryLata.open();
   dm.qryUchwaly.open();
   dm.UstawRok(rok);
-}
-
-// Seconds the call took.
-template <typename F>
-double Czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace bench

@@ -1,10 +1,12 @@
 #pragma once
-// What the benchmarks on a Korvex database share: a new database with the base schema, the
-// upgrade steps of the feature folders, boxes answered without a user, and their main.
+// What the benchmarks on a Korvex database share: a new database with the base schema, opened
+// and upgraded, the upgrade steps of the feature folders, boxes answered without a user, a
+// stopwatch, and their main.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include "korvex/dictionaries/SMiernikiAktualizacja.h"
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/schedules/uHarmonogramyDruk.h"
+#include "korvex/shell/dtmMain.h"
+#include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptRunner.h"
@@ -43,6 +47,21 @@ inline QString NowaBazaBazowa(const QString& nazwa) {
   db::ScriptRunner(c).runFile(Zrodla() + QStringLiteral("/sql/base.sql"));
   c.commit();
   return sciezka;
+}
+
+// The core module opened on the database at the path, upgraded to the program's version.
+inline void OtworzZaktualizowana(TdtmMain& dm, const QString& sciezka) {
+  dm.DB.open(Parametry(sciezka));
+  dm.ZapewnijWersjeBazy();
+  TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+}
+
+// Seconds the call took.
+template <typename F>
+double Czas(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The steps the feature folders add to the upgrade, and the data files it reads.

@@ -29,13 +29,6 @@ constexpr int kJednostki = 40;
 constexpr int kRokOd = 2025;
 constexpr int kLata = 26;
 
-template <class F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The four datasets of the investment-plan editor, as tables of their own.
 const char* const kZbiory[] = {
     "select ID_ZADANIA, ID_JB, ID_PARENT, NAZWA, DATA_OD, DATA_DO, WARTOSC_K, TYP_WPF, RODZAJ from B_ZADANIA order by "
@@ -98,7 +91,7 @@ void zasiej(db::Connection& c) {
 }
 
 double czytajSurowo(db::Connection& c) {
-  return czas([&] {
+  return bench::Czas([&] {
     double suma = 0;
     for (const char* sql : kZbiory) {
       db::Statement s(c, QLatin1String(sql));
@@ -117,9 +110,7 @@ void przedsiewziecia(benchmark::State& state) {
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    bench::OtworzZaktualizowana(dm, sciezka);
     zasiej(dm.DB);
     const QString folder = QDir::tempPath() + QStringLiteral("/kx-bench");
     UstawParamsKX(std::make_unique<TParamsKX>(folder + QStringLiteral("/bestia.ini")));
@@ -135,7 +126,7 @@ void przedsiewziecia(benchmark::State& state) {
       TDanePrzedsiewziecWPI dane{&lista, &budzet, &limity, &plany, &jednostki, nullptr, nullptr};
       int zapytania = 0;
       const QString plik = folder + QStringLiteral("/WPF_nr_przedsiewziecia.xml");
-      const double dokument = czas([&] {
+      const double dokument = bench::Czas([&] {
         for (db::SqlQuery* q : {&lista, &budzet, &limity, &plany, &jednostki}) q->open();
         dm.DB.onTrace = [&](const QString&, const QVariantMap&) { ++zapytania; };
         TBestiaWPF b(dm.DB);

@@ -91,9 +91,7 @@ void planJednostki(benchmark::State& state) {
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    bench::OtworzZaktualizowana(dm, sciezka);
     const int robocza = zasiej(dm.DB);
     bench::ZalogujWRoku(dm, QStringLiteral("2024"));
     dm.qryUchwaly.locate(QStringLiteral("ID_UCHWALY"), kUchwaly);

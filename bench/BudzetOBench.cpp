@@ -155,9 +155,7 @@ void planOrganu(benchmark::State& state) {
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    bench::OtworzZaktualizowana(dm, sciezka);
     int wersja = 0;
     const double siew = bench::Czas([&] { wersja = zasiej(dm.DB); });
     const int pozycje = dm.DB.value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J_POZ")).toInt();

@@ -80,13 +80,6 @@ void zasiej(db::Connection& c) {
   c.commit();
 }
 
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 struct Konto {
   QVariantList wartosci;
 };
@@ -121,7 +114,7 @@ void generacjaDrzewa(benchmark::State& state) {
         plan.PokazWszystkie(true);
         plan.Konta().locate(QStringLiteral("ID"), 70000);
         TKonto k(plan.Konta());
-        generacja += czas([&] { k.GenerujStrukture(plan.Konta(), plan.PlanKlasyfikacji(), klas, false, true); });
+        generacja += bench::Czas([&] { k.GenerujStrukture(plan.Konta(), plan.PlanKlasyfikacji(), klas, false, true); });
       }
       // the same accounts, read back, then written again row by row through one statement
       std::vector<QVariantList> wiersze;
@@ -138,7 +131,7 @@ void generacjaDrzewa(benchmark::State& state) {
       konta = int(wiersze.size());
       c.execute(QStringLiteral("DELETE FROM FK_S_PLAN_KONT WHERE ID <> 70000"));
       c.setAutoCommit(false);
-      wstawienie += czas([&] {
+      wstawienie += bench::Czas([&] {
         db::Statement s(c, QStringLiteral("INSERT INTO FK_S_PLAN_KONT (ID, ") + kolumny +
                                QStringLiteral(") VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"));
         for (const QVariantList& w : wiersze) {

@@ -21,13 +21,6 @@ constexpr int kUmowy = 20000, kZlecenia = 10000, kFaktury = 10000, kLinie = 5;
 constexpr int kPowtorzenia = 3;
 constexpr int kRok = 2025;
 
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Documents of one kind: each with one term of the year and five lines; the orders hang under
 // every second contract, the invoices under the orders, on the classifications of that contract.
 void dokumenty(db::Connection& c, int odId, int ile, int typ, int odRodzica, int krok) {
@@ -118,7 +111,7 @@ void procedura(benchmark::State& state) {
     double wProcedurze = 0, wZapytaniu = 0;
     int wierszeRaportu = 0, wierszeZapytania = 0;
     for (int i = 0; i < kPowtorzenia; ++i) {
-      wProcedurze += czas([&] {
+      wProcedurze += bench::Czas([&] {
         c.execute(QStringLiteral("EXECUTE PROCEDURE GET_ZAANG_ZOBW_REALIZ(:ID, '2025-01-01', '2025-12-31', '', :JB, :ROK, "
                                  "0, '')"),
                   parametry);
@@ -126,7 +119,7 @@ void procedura(benchmark::State& state) {
       });
       c.execute(QStringLiteral("EXECUTE PROCEDURE CLEAN_RAPORT(1)"));
       c.commit();
-      wZapytaniu += czas([&] {
+      wZapytaniu += bench::Czas([&] {
         wierszeZapytania = przeczytaj(
             c,
             QStringLiteral("SELECT D.ID_PIERWOTNY, D.ID_PARENT, SD.ID_S_POZIOMY, K.DZIAL, K.ROZDZIAL, K.PAR, K.PAR4, "

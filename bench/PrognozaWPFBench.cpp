@@ -27,13 +27,6 @@ constexpr int kRokDo = 2050;
 constexpr int kKolumny = 15;
 constexpr int kZapytania = 60;
 
-template <class F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 QString idRodzica(int g) { return QStringLiteral("P%1").arg(g, 3, 10, QLatin1Char('0')); }
 QString idDziecka(int g, int d) { return QStringLiteral("C%1%2").arg(g, 2, 10, QLatin1Char('0')).arg(d); }
 QString idWzoru(int g) { return QStringLiteral("F%1").arg(g, 3, 10, QLatin1Char('0')); }
@@ -123,7 +116,7 @@ int zasiej(db::Connection& c) {
 
 // The version's rows read raw: dictionary, positions, amounts, indicators, execution values.
 double czytajSurowo(db::Connection& c, int v) {
-  return czas([&] {
+  return bench::Czas([&] {
     double suma = 0;
     for (const char* sql : {"select * from KX_S_WPF order by KOLEJ",
                             "select IDD, ID_S_POZ from KX_WPF_PROG_POZ where ID_WPF_PROG = :W",
@@ -153,7 +146,7 @@ double zapiszSurowo(db::Connection& c, int v) {
     s.execute();
     while (s.next()) pozycje << s.value(0).toInt();
   }
-  return czas([&] {
+  return bench::Czas([&] {
     db::Statement uW(c, QStringLiteral("delete from KX_WPF_PROG_WART where IDD = :P"));
     db::Statement uS(c, QStringLiteral("delete from KX_WPF_PROG_WSK where IDD = :P"));
     db::Statement uY(c, QStringLiteral("delete from KX_WPF_PROG_WART_WYK where ID_WPF_PROG_POZ = :P"));
@@ -189,27 +182,25 @@ void prognoza(benchmark::State& state) {
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    bench::OtworzZaktualizowana(dm, sciezka);
     const int v = zasiej(dm.DB);
     {
       // read once before, so that neither side pays for a cold cache
       czytajSurowo(dm.DB, v);
       const double odczyt = czytajSurowo(dm.DB, v);
       std::unique_ptr<TdtmWPF> m;
-      const double otwarcie = czas([&] {
+      const double otwarcie = bench::Czas([&] {
         m = std::make_unique<TdtmWPF>(dm.DB, v);
         m->OtworzWersje();
       });
       bool wpisana = false;
-      const double edycja = czas([&] { wpisana = m->UstawKwote(idDziecka(3, 1), kRokOd + 1, Currency::fromInt(12345)); });
+      const double edycja = bench::Czas([&] { wpisana = m->UstawKwote(idDziecka(3, 1), kRokOd + 1, Currency::fromInt(12345)); });
       if (!wpisana) {
         state.SkipWithError("the cell was refused");
         break;
       }
       bool zapisana = false;
-      const double zapis = czas([&] { zapisana = m->Zapisz(false); });
+      const double zapis = bench::Czas([&] { zapisana = m->Zapisz(false); });
       if (!zapisana) {
         state.SkipWithError("the version was not saved");
         break;

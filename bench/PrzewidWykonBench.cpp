@@ -109,23 +109,14 @@ void wstawSelectem(db::Connection& c) {
   c.commit();
 }
 
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void noweWykonanie(benchmark::State& state) {
   for (auto _ : state) {
     const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("przewidwykon.fdb"));
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
-    const double siew = czas([&] { zasiejPlan(dm.DB); });
+    bench::OtworzZaktualizowana(dm, sciezka);
+    const double siew = bench::Czas([&] { zasiejPlan(dm.DB); });
     Sesja().UserID = dm.DB.value(QStringLiteral("select ID from USER_ where USERID = 'ADM'")).toInt();
     dm.qryUserRights.close();
     dm.qryUserRights.setParam(QStringLiteral("ID"), Sesja().UserID);
@@ -148,16 +139,16 @@ void noweWykonanie(benchmark::State& state) {
       m.FFiltrujJednostki = true;
       m.OtworzNaglowki(0);
       int kroki = 0;
-      const double modul = czas([&] {
+      const double modul = bench::Czas([&] {
         m.NoweWykonanie(1, QDate(2024, 6, 30), 100, false, 0, {}, [&](int, int) { ++kroki; });
       });
       // one unit's positions and sources as the window loads them
       m.OtworzPoziom(1);
       m.qryKX_PWYK_J.last();
-      const double poziom2 = czas([&] { m.OtworzPoziom(2); });
+      const double poziom2 = bench::Czas([&] { m.OtworzPoziom(2); });
       std::printf("one unit's positions with their plan and sources loaded in %.1f ms\n", poziom2 * 1000);
       dmPrzewidWykon::ZwolnijDtmPrzewidWykon();
-      const double bazowe = czas([&] { wstawSelectem(dm.DB); });
+      const double bazowe = bench::Czas([&] { wstawSelectem(dm.DB); });
       const int pozycje = dm.DB.value(QStringLiteral("select count(*) from KX_PWYK_J_POZ")).toInt() / 2;
       const int zrodla =
           dm.DB.value(QStringLiteral("select count(*) from KX_ZADANIA_K where IDD in (select ID_PWYK_J_POZ from "

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BazaBudzetu.h"
 #include "bench/BazaKorvexa.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
@@ -90,35 +91,16 @@ double surowo(db::Connection& c, const db::SqlQuery& q) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void listaZadan(benchmark::State& state) {
   for (auto _ : state) {
     const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("zadania.fdb"));
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    bench::OtworzZaktualizowana(dm, sciezka);
     zasiejZadania(dm.DB);
     // the administrator logged in; the list's unit filter asks the real rights check
-    Sesja().UserID = dm.DB.value(QStringLiteral("select ID from USER_ where USERID = 'ADM'")).toInt();
-    dm.qryUserRights.close();
-    dm.qryUserRights.setParam(QStringLiteral("ID"), Sesja().UserID);
-    dm.qryUserRights.open();
-    dm.memMain.open();
-    dm.memMain.append();
-    dm.memMain.fieldByName(QStringLiteral("ROKB")).setValue(QStringLiteral("2024"));
-    dm.memMain.post();
-    dm.qryLata.open();
-    dm.qryUchwaly.open();
-    dm.UstawRok(QStringLiteral("2024"));
+    bench::ZalogujWRoku(dm, QStringLiteral("2024"));
     {
       dmSlwB::Trzymanie trzymanie;
       TdtmSlwB& slw = *dtmSlwB();
@@ -131,18 +113,18 @@ void listaZadan(benchmark::State& state) {
         dane.Wersjonowanie = true;
         dane.Przygotowane = true;
         dane.DataHistorii = QDate(2023, 6, 1);
-        otwarcie += czas([&] { dane.OdswiezListeZadan(); });
+        otwarcie += bench::Czas([&] { dane.OdswiezListeZadan(); });
         wiersze = lista.rowCount();
         otwarcieSurowo += surowo(dm.DB, lista);
         dane.FiltrJB = true;
         dane.WybranaJB = 1000 + (i * 37) % kJednostki;
-        filtr += czas([&] { dane.OdswiezListeZadan(); });
+        filtr += bench::Czas([&] { dane.OdswiezListeZadan(); });
         wierszeFiltru = lista.rowCount();
         filtrSurowo += surowo(dm.DB, lista);
       }
       // the whole window as the menu opens it (shown, list built, closed)
       for (int i = 0; i < kPowtorzenia; ++i) {
-        okno += czas([&] {
+        okno += bench::Czas([&] {
           TfrmZadania f(slw);
           f.UstawArgumenty(0, 0, 0, 0, 0, QString(), QString(), 0);
           slw.OpenQryZadania();

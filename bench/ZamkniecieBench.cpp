@@ -36,46 +36,8 @@ constexpr int kPowtorzenia = 3;
 // Every unit's chains of three versions, 4 terms of 3 lines each; the first unit's plan of
 // status 9 and its commitment accounts 998 and 999; the document of 50 lines (its key returned).
 qint64 zasiej(db::Connection& c) {
-  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('GM', 'Gmina', 0) "
-                           "MATCHING (TYP_JB)"));
-  c.execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) VALUES (11, 'UM', "
-                           "'Umowa', 1, 'Ma')"));
-  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, TYPSPR, DATA_UOD) VALUES (701, '2025', 'KX', "
-                           "'2025-01-01')"));
-  c.execute(QStringLiteral(
-      "EXECUTE BLOCK (PIERWSZA INTEGER = :PIERWSZA, ILE_J INTEGER = :ILE_J, ILE_D INTEGER = :ILE_D) AS "
-      "DECLARE J INTEGER; DECLARE N INTEGER; DECLARE W INTEGER; DECLARE T INTEGER; DECLARE L INTEGER; "
-      "DECLARE ID_D INTEGER; DECLARE ID_P INTEGER; DECLARE ID_T INTEGER; DECLARE D DATE; "
-      "BEGIN J = 0; WHILE (J < ILE_J) DO BEGIN "
-      "  INSERT INTO KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, NAZWA) VALUES (:PIERWSZA + :J, 0, 'Z-' || :J, "
-      "'GM', 'Jednostka ' || :J); "
-      "  N = 0; WHILE (N < ILE_D) DO BEGIN "
-      "    W = MOD(N, 3); D = DATEADD(MOD(N / 3, 360) DAY TO DATE '2025-01-01'); "
-      "    INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, NUMER, DATA_DOK, WERSJA, STATUS) "
-      "    VALUES (0, IIF(:W = 0, 0, :ID_P), 11, :PIERWSZA + :J, 'D/' || :J || '/' || :N, :D, :W, 0) "
-      "    RETURNING ID INTO :ID_D; "
-      "    IF (W = 0) THEN ID_P = ID_D; "
-      "    T = 0; WHILE (T < 4) DO BEGIN "
-      "      INSERT INTO FK_TERMINY (ID, ID_DOKUMENTY, TERMIN, KWOTA) VALUES (0, :ID_D, DATEADD(:T MONTH TO :D), 30) "
-      "      RETURNING ID INTO :ID_T; "
-      "      L = 0; WHILE (L < 3) DO BEGIN "
-      "        INSERT INTO FK_DEKRETACJA (ID, ID_TERMINY, DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA, KWOTA) "
-      "        VALUES (0, :ID_T, '600', '60014', CAST(401 + MOD(:N + :T * 3 + :L, 50) AS CHAR(3)), '0', 0, 10); "
-      "        L = L + 1; END "
-      "      T = T + 1; END "
-      "    N = N + 1; END "
-      "  J = J + 1; END "
-      "END"),
-            {{QStringLiteral("PIERWSZA"), kPierwszaJednostka},
-             {QStringLiteral("ILE_J"), kJednostki},
-             {QStringLiteral("ILE_D"), kDokumentyJednostki}});
-  c.execute(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (801, :JB, '2025', "
-                           "9, 701)"),
-            {{QStringLiteral("JB"), kPierwszaJednostka}});
-  c.execute(QStringLiteral(
-      "EXECUTE BLOCK AS DECLARE P INTEGER = 0; BEGIN WHILE (P < 50) DO BEGIN "
-      "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "
-      "VALUES (0, 801, 0, '600', '60014', CAST(401 + :P AS CHAR(3)), '0', 100000000, 'W'); P = P + 1; END END"));
+  bench::ZasiejDokumenty(c, kPierwszaJednostka, kJednostki, kDokumentyJednostki, kDokumentyJednostki, QStringLiteral("Z-"),
+                         100000000);
   for (const char* kod : {"998", "999"})
     c.execute(QStringLiteral("INSERT INTO FK_S_PLAN_KONT (ID, ID_JB, KOD, NAZWA, KOD_FULL, POZIOM, CZY_KLAS_B, ROKB) "
                              "VALUES (0, :JB, :KOD, :KOD, :KOD, 1, 'N', 2025)"),
@@ -118,13 +80,6 @@ void zaloguj(db::Connection& c) {
             {{QStringLiteral("U"), id}, {QStringLiteral("R"), prawa}});
   c.commit();
   dmUprawnienia::OtworzPrawaZalogowanego(id);
-}
-
-template <typename F>
-double czas(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 struct Linia {
@@ -226,7 +181,7 @@ void zamkniecie(benchmark::State& state) {
     }
     c.setAutoCommit(false);
     qint64 id = 0;
-    const double siew = czas([&] { id = zasiej(c); });
+    const double siew = bench::Czas([&] { id = zasiej(c); });
     zaloguj(c);
     c.setAutoCommit(true);
     std::optional<TUstawienia> ustawienia;
@@ -242,14 +197,14 @@ void zamkniecie(benchmark::State& state) {
     int kod = -1;
     for (int i = 0; i < kPowtorzenia; ++i) {
       c.execute(QStringLiteral("update FK_DOKUMENTY set STATUS = 0 where ID = :D"), {{QStringLiteral("D"), id}});
-      operacje += czas([&] {
-        generowanie += czas([&] { Generowanie::GenerujZaangazowanie(c, id); });
+      operacje += bench::Czas([&] {
+        generowanie += bench::Czas([&] { Generowanie::GenerujZaangazowanie(c, id); });
         TDokumentZamknij z(c, id);
-        plan += czas([&] { z.Sprawdz(); });
+        plan += bench::Czas([&] { z.Sprawdz(); });
         kod = z.Wykonaj();
       });
       c.execute(QStringLiteral("update FK_DOKUMENTY set STATUS = 0 where ID = :D"), {{QStringLiteral("D"), id}});
-      surowe += czas([&] { surowo(c, id, kPierwszaJednostka, planSql, planParametry); });
+      surowe += bench::Czas([&] { surowo(c, id, kPierwszaJednostka, planSql, planParametry); });
     }
     operacje /= kPowtorzenia;
     surowe /= kPowtorzenia;

@@ -16,23 +16,20 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "common/Profile.h"
 #include "common/Util.h"
+#include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
 #include "korvex/shell/AI_Date.h"
 #include "korvex/shell/MainProcedury.h"
-#include "korvex/shell/PodgladWydruku.h"
-#include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "platform/db/Field.h"
@@ -65,22 +62,11 @@ QString iniTekst(const QString& plik, const QString& sekcja, const QString& kluc
   return p.Text();
 }
 
-QButtonGroup* grupaRadiowa(QWidget* rodzic, QLayout* l, const QStringList& pozycje, int wybrana) {
-  auto* g = new QButtonGroup(rodzic);
-  for (int i = 0; i < pozycje.size(); ++i) {
-    auto* b = new QRadioButton(pozycje[i], rodzic);
-    g->addButton(b, i);
-    l->addWidget(b);
-  }
-  if (auto* b = g->button(wybrana)) b->setChecked(true);
-  return g;
-}
+using StopkaDruku::GrupaRadiowa;
+using StopkaDruku::Ramka;
 
-QGroupBox* ramka(const QString& tytul, QWidget* rodzic) {
-  auto* b = new QGroupBox(tytul, rodzic);
-  new QVBoxLayout(b);
-  return b;
-}
+// Formats with "M" only for a local government of kind M.
+bool widocznyWJST(const TFormatDruku& f) { return BudzetJdruk::FormatWidoczny(f, dmMain::TypJST); }
 
 // A read-only grid of groups: code and name.
 gui::DbGrid* siatkaGrup(QWidget* rodzic, db::Dataset* ds, const char* kod) {
@@ -236,15 +222,13 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   glowny->addWidget(lblNaglowek);
   auto* srodek = new QHBoxLayout;
   auto* lewy = new QVBoxLayout;
-  auto* wydruk = ramka(QStringLiteral("Wydruk:"), this);
-  rgDruk = grupaRadiowa(wydruk, wydruk->layout(), kWydruki, 0);
+  auto* wydruk = Ramka(QStringLiteral("Wydruk:"), this);
+  rgDruk = GrupaRadiowa(wydruk, wydruk->layout(), kWydruki, 0);
   lewy->addWidget(wydruk);
   auto* przyciski = new QHBoxLayout;
   btnDruk = new QPushButton(QStringLiteral("Drukuj"), this);
   btnDruk->setObjectName(QStringLiteral("btnDruk"));
-  Image1 = new QLabel(this);
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
-  Image1->installEventFilter(this);
+  Image1 = StopkaDruku::ObrazekDrukarki(this);
   przyciski->addWidget(btnDruk);
   przyciski->addWidget(Image1);
   lewy->addLayout(przyciski);
@@ -274,35 +258,20 @@ TfrmBudzetJdruk::TfrmBudzetJdruk(int idSpraw, int idJB, QWidget* rodzic)
   DBMemo4->setPlainText(QStringLiteral("Załącznik nr _ \ndo uchwały nr %1\nz dnia %2")
                             .arg(d.qryUchwala.fieldByName(QStringLiteral("NR_U")).asString().trimmed(),
                                  d.qryUchwala.fieldByName(QStringLiteral("DATA_U")).value().toDate().toString(QStringLiteral("yyyy-MM-dd"))));
-  const QString plik = folder() + QStringLiteral("FRM_J.ini");
-  cbFootVer->addItems(CzytajWersjeStopki(plik));
-  Main::WartoscIni(QStringLiteral("Druk"), QStringLiteral("FootVerBJ"), QStringLiteral("0"));
-  cbFootVer->setCurrentIndex(cbFootVer->count() ? 0 : -1);
+  const QString plik = StopkaDruku::Folder() + QStringLiteral("FRM_J.ini");
+  StopkaDruku::WczytajWersjeStopki(cbFootVer, plik, QStringLiteral("FootVerBJ"));
   memFmt = CzytajFormaty(plik, d.TypSpr());
   // the grosze switch of the unit-plan prints
-  const QString grosze = Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze")).toString();
-  if (grosze.isEmpty()) Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze"), QStringLiteral("N"));
-  cbGrosze->setChecked(grosze == QLatin1String("T"));
-  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
+  cbGrosze->setChecked(StopkaDruku::CzytajGrosze(QStringLiteral("BJ_Druk")));
   if (const QDate u = m.qryUchwaly.fieldByName(QStringLiteral("DATA_U")).value().toDate(); u.isValid()) edParDataStan->setDate(u);
-  for (const char* kod : {"pzM", "pzB"})
-    prefiksy_ << dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD = :KOD"),
-                                    {{QStringLiteral("KOD"), QString::fromLatin1(kod)}})
-                     .toString();
+  prefiksy_ << StopkaDruku::PrefiksStd(QStringLiteral("pzM")) << StopkaDruku::PrefiksStd(QStringLiteral("pzB"));
 
-  connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
-  connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
-  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cbFootVer, &QComboBox::currentIndexChanged, this, [](int i) {
-    Main::WartoscIni(QStringLiteral("Druk"), QStringLiteral("FootVerBJ"), QString::number(i));
-  });
-  rgDrukClick();
+  StopkaDruku::PolaczPrzyciski(this, rgDruk, btnDruk, zamknij, [this] { rgDrukClick(); }, [this] { btnDrukClick(); });
 }
 
 TfrmBudzetJdruk::~TfrmBudzetJdruk() {
   if (otwarte_) {
-    Main::WartoscIni(QStringLiteral("BJ_Druk"), QStringLiteral("bIsGrosze"),
-                     cbGrosze->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
+    StopkaDruku::ZapiszGrosze(QStringLiteral("BJ_Druk"), cbGrosze->isChecked());
     // the report reads the module's queries: it goes first
     frReport1.reset();
     dmBudzetJdruk::ZwolnijDtmBudzetJdruk();
@@ -311,58 +280,24 @@ TfrmBudzetJdruk::~TfrmBudzetJdruk() {
   if (gOknoDruku == this) gOknoDruku = nullptr;
 }
 
-QString TfrmBudzetJdruk::folder() const {
-  QString f = Sesja().FrmPath;
-  if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
-  if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-  return f;
-}
-
 QWidget* TfrmBudzetJdruk::stronaNaglowka() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  DBMemo4 = new QPlainTextEdit(s);
-  DBMemo3 = new QPlainTextEdit(s);
-  DBMemo2 = new QPlainTextEdit(s);
-  for (QPlainTextEdit* m : {DBMemo4, DBMemo3, DBMemo2}) {
-    m->setMaximumHeight(60);
-    l->addWidget(m);
-  }
-  auto* stopka = ramka(QStringLiteral("Stopka strony / Numeracja stron"), s);
-  auto* w = new QHBoxLayout;
-  w->addWidget(new QLabel(QStringLiteral("Wersja stopki:"), stopka));
-  cbFootVer = new QComboBox(stopka);
-  w->addWidget(cbFootVer);
-  stopka->layout()->addItem(w);
-  cbPgFtNumSeparator = new QCheckBox(QStringLiteral("Kreska oddzielająca"), stopka);
-  cbPgFtNumSeparator->setChecked(true);
-  stopka->layout()->addWidget(cbPgFtNumSeparator);
-  auto* r = new QHBoxLayout;
-  auto* postac = ramka(QStringLiteral("Postać"), stopka);
-  rgPgFtNumFormat = grupaRadiowa(postac, postac->layout(),
-                                 {QStringLiteral("brak numeracji"), QStringLiteral("<nr strony>"), QStringLiteral("<nr strony> / <stron>")}, 0);
-  auto* tekstR = ramka(QStringLiteral("Tekst"), stopka);
-  rgPgFtNumText = grupaRadiowa(tekstR, tekstR->layout(),
-                               {QStringLiteral("brak tekstu"), QStringLiteral("- ... -"), QStringLiteral("Strona: ...")}, 0);
-  auto* wyr = ramka(QStringLiteral("Wyrównanie"), stopka);
-  rgPgFtNumAlign = grupaRadiowa(wyr, wyr->layout(),
-                                {QStringLiteral("do lewej"), QStringLiteral("       środek"), QStringLiteral("               do prawej")}, 2);
-  r->addWidget(postac);
-  r->addWidget(tekstR);
-  r->addWidget(wyr);
-  stopka->layout()->addItem(r);
-  l->addWidget(stopka);
+  const auto memo = StopkaDruku::Naglowki(s, l, 60);
+  DBMemo4 = memo[0];
+  DBMemo3 = memo[1];
+  DBMemo2 = memo[2];
+  Numeracja = StopkaDruku::NumeracjaStron(QStringLiteral("Stopka strony / Numeracja stron"), s);
+  cbFootVer = StopkaDruku::WersjaStopki(Numeracja);
+  l->addWidget(Numeracja.ramka);
   return s;
 }
 
 QWidget* TfrmBudzetJdruk::stronaFormatki() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  l->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), s));
-  ExDBGrid1 = new QListWidget(s);
-  l->addWidget(ExDBGrid1);
-  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), s);
-  cbGrosze->hide();
+  ExDBGrid1 = StopkaDruku::ListaFormatek(s, l);
+  cbGrosze = StopkaDruku::WGroszach(s);
   cbHidePosZero = new QCheckBox(QStringLiteral("ukryj pozycje zerowe"), s);
   cbHidePosZero->setChecked(true);
   auto* f = new QHBoxLayout;
@@ -373,7 +308,7 @@ QWidget* TfrmBudzetJdruk::stronaFormatki() {
   l->addWidget(cbGrosze);
   l->addWidget(cbHidePosZero);
   l->addLayout(f);
-  auto* par = ramka(QStringLiteral("Parametry formatki"), s);
+  auto* par = Ramka(QStringLiteral("Parametry formatki"), s);
   scrlParF = par;
   auto data = [&](const QString& etykieta) {
     auto* w = new QHBoxLayout;
@@ -469,36 +404,29 @@ void TfrmBudzetJdruk::PokazSQL(const QString& nazwa) {
 QWidget* TfrmBudzetJdruk::stronaParametrow() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  auto* zmw = ramka(QStringLiteral("Pokaż pozycje planu"), s);
-  rgZmW = grupaRadiowa(zmw, zmw->layout(), {QStringLiteral("Zmienione"), QStringLiteral("Wszystkie ")}, 0);
+  auto* zmw = Ramka(QStringLiteral("Pokaż pozycje planu"), s);
+  rgZmW = GrupaRadiowa(zmw, zmw->layout(), {QStringLiteral("Zmienione"), QStringLiteral("Wszystkie ")}, 0);
   rgZmWBox = zmw;
   l->addWidget(zmw);
-  auto* poziom = ramka(QStringLiteral("Poziom klasyfikacji"), s);
+  auto* poziom = Ramka(QStringLiteral("Poziom klasyfikacji"), s);
   QStringList poziomy = PoziomyK().mid(0, 9);
   if (Util::TrybAdministratora()) poziomy << PoziomyK().value(9);
-  rgPoziomK = grupaRadiowa(poziom, poziom->layout(), poziomy, 1);
+  rgPoziomK = GrupaRadiowa(poziom, poziom->layout(), poziomy, 1);
   raPoziomK = poziom;
   cbDrukZadStd = new QCheckBox(QStringLiteral("Drukuj zadania standardowe"), poziom);
   cbDrZad0 = new QCheckBox(QStringLiteral("Drukuj zadania nieokreślone (jako inne)"), poziom);
   poziom->layout()->addWidget(cbDrukZadStd);
   poziom->layout()->addWidget(cbDrZad0);
   l->addWidget(poziom);
-  auto* sum = ramka(QStringLiteral("Sumowanie"), s);
+  auto* sum = Ramka(QStringLiteral("Sumowanie"), s);
   cbSumRZ = new QCheckBox(QStringLiteral("Sumuj wg. rodzajów zadań"), sum);
   cbSumGrP = new QCheckBox(QStringLiteral("Sumuj wg. grup paragrafów"), sum);
   cbSumGrP->setChecked(true);
   sum->layout()->addWidget(cbSumRZ);
   sum->layout()->addWidget(cbSumGrP);
   l->addWidget(sum);
-  auto* cb = ramka(QStringLiteral("Części budżetu"), s);
-  cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
-  cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
-  cbTypPG_G->setChecked(true);
-  cbTypPG_P->setChecked(true);
-  cb->layout()->addWidget(cbTypPG_G);
-  cb->layout()->addWidget(cbTypPG_P);
-  grpCB = cb;
-  l->addWidget(cb);
+  grpCB = StopkaDruku::CzesciBudzetu(s, cbTypPG_G, cbTypPG_P);
+  l->addWidget(grpCB);
   // at least one part stays checked
   connect(cbTypPG_G, &QCheckBox::toggled, this, [this](bool on) { if (!on && !cbTypPG_P->isChecked()) cbTypPG_P->setChecked(true); });
   connect(cbTypPG_P, &QCheckBox::toggled, this, [this](bool on) { if (!on && !cbTypPG_G->isChecked()) cbTypPG_G->setChecked(true); });
@@ -523,8 +451,8 @@ QWidget* TfrmBudzetJdruk::stronaParametrow() {
 QWidget* TfrmBudzetJdruk::stronaZadan() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  auto* r = ramka(QStringLiteral("Pokaż: "), s);
-  rgGrZDW = grupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrany rodzaj")}, 0);
+  auto* r = Ramka(QStringLiteral("Pokaż: "), s);
+  rgGrZDW = GrupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrany rodzaj")}, 0);
   l->addWidget(r);
   gridGrZDW = siatkaGrup(s, dtmSlwB() ? &dtmSlwB()->tblS_GrupyZ : nullptr, "KOD");
   l->addWidget(gridGrZDW);
@@ -534,8 +462,8 @@ QWidget* TfrmBudzetJdruk::stronaZadan() {
 QWidget* TfrmBudzetJdruk::stronaParagrafow() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  auto* r = ramka(QStringLiteral("Pokaż grupy paragrafów: "), s);
-  rgGrParSel = grupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrane")}, 0);
+  auto* r = Ramka(QStringLiteral("Pokaż grupy paragrafów: "), s);
+  rgGrParSel = GrupaRadiowa(r, r->layout(), {QStringLiteral("Wszystkie"), QStringLiteral("Wybrane")}, 0);
   l->addWidget(r);
   auto* w = new QHBoxLayout;
   btn0gridGrParSel = new QPushButton(QStringLiteral("0"), s);
@@ -595,25 +523,13 @@ void TfrmBudzetJdruk::cbGrParClick(QCheckBox* cb) {
   gridGrParSel->viewport()->update();
 }
 
-void TfrmBudzetJdruk::odswiezFormaty() {
-  ExDBGrid1->clear();
-  for (const TFormatDruku& f : memFmt)
-    if (f.IdPos == FWydruk && FormatWidoczny(f, dmMain::TypJST))
-      ExDBGrid1->addItem(QStringLiteral("%1  %2").arg(f.LP).arg(f.Opis));
-  ExDBGrid1->setCurrentRow(ExDBGrid1->count() ? 0 : -1);
-}
-
 const TFormatDruku* TfrmBudzetJdruk::formatBiezacy() const {
-  int i = ExDBGrid1->currentRow();
-  if (i < 0) return nullptr;
-  for (const TFormatDruku& f : memFmt)
-    if (f.IdPos == FWydruk && FormatWidoczny(f, dmMain::TypJST) && i-- == 0) return &f;
-  return nullptr;
+  return StopkaDruku::FormatBiezacy(ExDBGrid1, memFmt, FWydruk, widocznyWJST);
 }
 
 void TfrmBudzetJdruk::rgDrukClick() {
   FWydruk = std::max(0, rgDruk->checkedId());
-  odswiezFormaty();
+  StopkaDruku::PokazFormaty(ExDBGrid1, memFmt, FWydruk, widocznyWJST);
   TdtmBudzetJdruk& d = *dtmBudzetJdruk();
   bool wlaczony = false;
   const int zmw = PoczatekZmW(d.TypSpr(), d.Podtyp(), &wlaczony);
@@ -645,10 +561,7 @@ TWyborDrukuJ TfrmBudzetJdruk::Wybor() const {
   w.PoziomK = std::max(0, rgPoziomK->checkedId());
   w.Wszystkie = rgZmW->checkedId() == 1;
   w.ZeStanemSrodkow = cbZeStanemSrodkow->isVisibleTo(this) && cbZeStanemSrodkow->isChecked();
-  if (dmMain::TypJST == QLatin1String("M")) {
-    if (cbTypPG_G->isChecked() && !cbTypPG_P->isChecked()) w.TypPG = QStringLiteral("G");
-    if (cbTypPG_P->isChecked() && !cbTypPG_G->isChecked()) w.TypPG = QStringLiteral("P");
-  }
+  w.TypPG = StopkaDruku::TypPG(cbTypPG_G, cbTypPG_P);
   int biezacy = 0;
   if (db::Dataset* ds = gridGrParSel->dataset(); ds && ds->isActive() && !ds->isEmpty())
     biezacy = ds->fieldByName(QStringLiteral("ID_GRPAR")).asInteger();
@@ -669,9 +582,7 @@ TWyborDrukuJ TfrmBudzetJdruk::Wybor() const {
 void TfrmBudzetJdruk::UstawZmienne(report::Report& r) const {
   const TFormatDruku* f = formatBiezacy();
   const TdtmBudzetJdruk& d = *dtmBudzetJdruk();
-  auto& main = const_cast<db::ReadOnlySqlQuery&>(d.qryMain);
-  auto& uchw = const_cast<db::ReadOnlySqlQuery&>(d.qryUchwala);
-  const bool jest = main.isActive() && !main.isEmpty();
+  const db::ReadOnlySqlQuery& uchw = d.qryUchwala;
   r.setVariable(QStringLiteral("ParFRF"), f ? f->Param : QString());
   r.setVariable(QStringLiteral("Przeplyw"), FPrzeplywy);
   r.setVariable(QStringLiteral("UkryjPozZerowe"), cbHidePosZero->isChecked() && cbHidePosZero->isVisibleTo(this));
@@ -679,11 +590,7 @@ void TfrmBudzetJdruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("DrukujKodZ"), cbDrukKodZ->isChecked());
   r.setVariable(QStringLiteral("DrukZadPuste"), cbDrZad0->isChecked());
   r.setVariable(QStringLiteral("FootVer"), std::max(0, cbFootVer->currentIndex()));
-  r.setVariable(QStringLiteral("PgFtNum_IsNum"), rgPgFtNumFormat->checkedId() != 0);
-  r.setVariable(QStringLiteral("PgFtNum_IsSep"), cbPgFtNumSeparator->isChecked());
-  r.setVariable(QStringLiteral("PgFtNum_Format"), rgPgFtNumFormat->checkedId());
-  r.setVariable(QStringLiteral("PgFtNum_Text"), rgPgFtNumText->checkedId());
-  r.setVariable(QStringLiteral("PgFtNum_Align"), rgPgFtNumAlign->checkedId());
+  StopkaDruku::UstawZmienne(r, Numeracja);
   r.setVariable(QStringLiteral("ZeStanemSrodkow"), cbZeStanemSrodkow->isChecked());
   r.setVariable(QStringLiteral("TylkoZmiany"), rgZmW->checkedId() == 1);
   r.setVariable(QStringLiteral("PoziomK"), rgPoziomK->checkedId());
@@ -697,12 +604,8 @@ void TfrmBudzetJdruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("PrefixStdM"), prefiksy_.value(0));
   r.setVariable(QStringLiteral("PrefixStdB"), prefiksy_.value(1));
   // the header lines and the printed unit and resolution
-  r.setVariable(QStringLiteral("Nag0"), DBMemo4->toPlainText());
-  r.setVariable(QStringLiteral("Nag1"), DBMemo3->toPlainText());
-  r.setVariable(QStringLiteral("Nag2"), DBMemo2->toPlainText());
-  r.setVariable(QStringLiteral("JednostkaKod"), jest ? main.fieldByName(QStringLiteral("KOD_JB")).asString().trimmed() : QString());
-  r.setVariable(QStringLiteral("JednostkaNazwa"), jest ? main.fieldByName(QStringLiteral("NAZWA")).asString().trimmed() : QString());
-  r.setVariable(QStringLiteral("Wersja"), jest ? main.fieldByName(QStringLiteral("WERSJA")).asString() : QString());
+  StopkaDruku::UstawNaglowki(r, {DBMemo4, DBMemo3, DBMemo2});
+  StopkaDruku::UstawJednostke(r, d.qryMain);
   r.setVariable(QStringLiteral("UchwalaNr"), uchw.isEmpty() ? QString() : uchw.fieldByName(QStringLiteral("NR_U")).asString().trimmed());
   r.setVariable(QStringLiteral("UchwalaData"), uchw.isEmpty() ? QVariant() : uchw.fieldByName(QStringLiteral("DATA_U")).value());
 }
@@ -713,35 +616,22 @@ bool TfrmBudzetJdruk::btnDrukClick() {
   TdtmBudzetJdruk& d = *dtmBudzetJdruk();
   report::Report& r = *frReport1;
   // a template outside the reports folder or missing is reported before anything is prepared
-  report::Report::templatePath(folder(), f->Fmt + QStringLiteral(".fr3"));
+  report::Report::templatePath(StopkaDruku::Folder(), f->Fmt + QStringLiteral(".fr3"));
   {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Kursor {
-      ~Kursor() { QApplication::restoreOverrideCursor(); }
-    } kursor;
+    StopkaDruku::KursorCzekania kursor;
     d.Przygotuj(Wybor(), r);
   }
-  r.load(folder(), f->Fmt + QStringLiteral(".fr3"));
+  r.load(StopkaDruku::Folder(), f->Fmt + QStringLiteral(".fr3"));
   r.clearVariables();
   UstawZmienne(r);
-  r.setFunction(QStringLiteral("GetImNaz"), [](const QVariantList& a) -> QVariant {
-    return dmMain::WartoscSQL(QStringLiteral("SELECT IMIE||' '||NAZWISKO AS wartosc FROM USER_ WHERE ID = :ID"),
-                              {{QStringLiteral("ID"), a.value(0).toInt()}});
-  });
+  StopkaDruku::DodajImieNazwisko(r);
   report::Template& t = r.layout();
   if (f->Param.contains(QLatin1Char('p'))) t.scaleToPage = true;
-  const bool grosze = f->Param.contains(QLatin1Char('g'));
-  const int zmiana = SpinEdFontS->value();
-  t.forEachObject([&](report::ReportObject& o) {
-    if (grosze && o.tag == 1)
-      o.format = report::DisplayFormat::parse(cbGrosze->isChecked() ? QStringLiteral("%2.2n") : QStringLiteral("%2.0n"));
-    if (zmiana) o.font.size = std::max(1.0, o.font.size + zmiana);
-  });
+  if (f->Param.contains(QLatin1Char('g'))) StopkaDruku::FormatujKwoty(r, cbGrosze->isChecked());
+  if (const int zmiana = SpinEdFontS->value())
+    t.forEachObject([&](report::ReportObject& o) { o.font.size = std::max(1.0, o.font.size + zmiana); });
   // a failed preparation shows its error and no preview of a half-built report
-  r.prepare();
-  const bool projektant = licznikProjektanta_ >= 4;
-  licznikProjektanta_ = 0;
-  PodgladWydruku::PokazWydruk(r, this, projektant);
+  StopkaDruku::Pokaz(r, this, licznikProjektanta_);
   return true;
 }
 
@@ -766,15 +656,8 @@ void TfrmBudzetJdruk::Button3Click() {
 }
 
 bool TfrmBudzetJdruk::eventFilter(QObject* o, QEvent* e) {
-  if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
-    // only the administrator's double clicks arm the designer; the shared rule checks the right
-    if (PodgladWydruku::EdycjaSzablonu()) {
-      licznikProjektanta_ = 4;
-      gui::runGuarded([this] { btnDrukClick(); });
-    }
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return StopkaDruku::KlikniecieDrukarki(o, e, Image1, licznikProjektanta_, [this] { btnDrukClick(); }) ||
+         QDialog::eventFilter(o, e);
 }
 
 namespace fmBudzetJdruk {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/dtmBudzetJdruk.h"
 
 class QButtonGroup;
@@ -88,8 +89,7 @@ class TfrmBudzetJdruk : public QDialog {
   QTabWidget* Zakladki = nullptr;
   QPlainTextEdit *DBMemo4 = nullptr, *DBMemo3 = nullptr, *DBMemo2 = nullptr;  // Nag0, Nag1, Nag2
   QComboBox* cbFootVer = nullptr;
-  QCheckBox* cbPgFtNumSeparator = nullptr;
-  QButtonGroup *rgPgFtNumFormat = nullptr, *rgPgFtNumText = nullptr, *rgPgFtNumAlign = nullptr;
+  TNumeracjaStron Numeracja;
   QListWidget* ExDBGrid1 = nullptr;  // formats of the variant
   QCheckBox *cbGrosze = nullptr, *cbHidePosZero = nullptr;
   QSpinBox* SpinEdFontS = nullptr;
@@ -136,14 +136,12 @@ class TfrmBudzetJdruk : public QDialog {
 
  private:
   const TFormatDruku* formatBiezacy() const;
-  void odswiezFormaty();
   QWidget* stronaNaglowka();
   QWidget* stronaFormatki();
   QWidget* stronaParametrow();
   QWidget* stronaZadan();
   QWidget* stronaParagrafow();
   QWidget* ramkaSQL();
-  QString folder() const;
 
   bool otwarte_ = false;
   int licznikProjektanta_ = 0;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,16 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "korvex/budget/dtmPWykDruk.h"
 #include "korvex/budget/dtmPrzewidWykon.h"
-#include "korvex/shell/PodgladWydruku.h"
-#include "korvex/shell/Sesja.h"
-#include "korvex/shell/dmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/db/Field.h"
 #include "platform/gui/DataError.h"
@@ -75,9 +70,7 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   lewy->addWidget(wydruk);
   auto* przyciski = new QHBoxLayout;
   btnDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
-  Image1 = new QLabel(this);
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
-  Image1->installEventFilter(this);
+  Image1 = StopkaDruku::ObrazekDrukarki(this);
   przyciski->addWidget(btnDrukuj);
   przyciski->addWidget(Image1);
   lewy->addLayout(przyciski);
@@ -93,13 +86,11 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   format->layout()->addWidget(lblFormat);
   ln->addWidget(format);
   auto* nag = StopkaDruku::Ramka(QStringLiteral("Nagłówek"), sn);
-  memoNag0 = new QPlainTextEdit(QStringLiteral("Przewidywane wykonanie "), nag);
-  memoNag1 = new QPlainTextEdit(nag);
-  memoNag2 = new QPlainTextEdit(nag);
-  for (QPlainTextEdit* m : {memoNag0, memoNag1, memoNag2}) {
-    m->setMaximumHeight(50);
-    nag->layout()->addWidget(m);
-  }
+  const auto memo = StopkaDruku::Naglowki(nag, nag->layout(), 50);
+  memoNag0 = memo[0];
+  memoNag1 = memo[1];
+  memoNag2 = memo[2];
+  memoNag0->setPlainText(QStringLiteral("Przewidywane wykonanie "));
   ln->addWidget(nag);
   Numeracja = StopkaDruku::NumeracjaStron(QStringLiteral("Numeracja stron (stopka strony)"), sn);
   QGroupBox* stopka = Numeracja.ramka;
@@ -113,11 +104,8 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   // "Formatka"
   auto* sf = new QWidget(this);
   auto* lf = new QVBoxLayout(sf);
-  lf->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), sf));
-  ExDBGrid1 = new QListWidget(sf);
-  lf->addWidget(ExDBGrid1);
-  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), sf);
-  cbGrosze->hide();
+  ExDBGrid1 = StopkaDruku::ListaFormatek(sf, lf);
+  cbGrosze = StopkaDruku::WGroszach(sf);
   cbHidePosZero = new QCheckBox(QStringLiteral("ukryj pozycje zerowe"), sf);
   lf->addWidget(cbGrosze);
   lf->addWidget(cbHidePosZero);
@@ -132,33 +120,22 @@ TfrmPWykDruk::TfrmPWykDruk(int rodzaj, QWidget* rodzic)
   // "Parametry"
   auto* sp = new QWidget(this);
   auto* lp = new QVBoxLayout(sp);
-  auto* cb = StopkaDruku::Ramka(QStringLiteral("Części budżetu"), sp);
-  cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
-  cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
-  cbTypPG_G->setChecked(true);
-  cbTypPG_P->setChecked(true);
-  cb->layout()->addWidget(cbTypPG_G);
-  cb->layout()->addWidget(cbTypPG_P);
-  grpCB = cb;
-  lp->addWidget(cb);
+  grpCB = StopkaDruku::CzesciBudzetu(sp, cbTypPG_G, cbTypPG_P);
+  lp->addWidget(grpCB);
   lp->addStretch();
-  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
   zakladki->addTab(sp, QStringLiteral("Parametry"));
   srodek->addWidget(zakladki, 1);
   glowny->addLayout(srodek);
   auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
   glowny->addWidget(zamknij, 0, Qt::AlignRight);
 
-  memFmt = PWykDruk::CzytajFormaty(folder() + QStringLiteral("frmPWYK.ini"));
+  memFmt = PWykDruk::CzytajFormaty(StopkaDruku::Folder() + QStringLiteral("frmPWYK.ini"));
   connect(ExDBGrid1, &QListWidget::currentRowChanged, this, [this] {
     const TFormatDruku* f = formatBiezacy();
     cbGrosze->setVisible(f && f->Param.contains(QLatin1Char('g')));
     lblFormat->setText(f ? f->Opis + QStringLiteral("\n") + f->Fmt : QString());
   });
-  connect(rgWydruk, &QButtonGroup::idClicked, this, [this] { rgWydrukClick(); });
-  connect(btnDrukuj, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukujClick(); }); });
-  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-  rgWydrukClick();
+  StopkaDruku::PolaczPrzyciski(this, rgWydruk, btnDrukuj, zamknij, [this] { rgWydrukClick(); }, [this] { btnDrukujClick(); });
 }
 
 TfrmPWykDruk::~TfrmPWykDruk() {
@@ -166,35 +143,16 @@ TfrmPWykDruk::~TfrmPWykDruk() {
   frReport.reset();
 }
 
-QString TfrmPWykDruk::folder() const {
-  QString f = Sesja().FrmPath;
-  if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
-  if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-  return f;
-}
-
 const TFormatDruku* TfrmPWykDruk::formatBiezacy() const {
-  int i = ExDBGrid1->currentRow();
-  if (i < 0) return nullptr;
-  for (const TFormatDruku& f : memFmt)
-    if (f.IdPos == FWydruk && i-- == 0) return &f;
-  return nullptr;
+  return StopkaDruku::FormatBiezacy(ExDBGrid1, memFmt, FWydruk);
 }
 
 void TfrmPWykDruk::rgWydrukClick() {
   FWydruk = std::max(0, rgWydruk->checkedId());
-  ExDBGrid1->clear();
-  for (const TFormatDruku& f : memFmt)
-    if (f.IdPos == FWydruk) ExDBGrid1->addItem(QStringLiteral("%1  %2").arg(f.LP).arg(f.Opis));
-  ExDBGrid1->setCurrentRow(ExDBGrid1->count() ? 0 : -1);
+  StopkaDruku::PokazFormaty(ExDBGrid1, memFmt, FWydruk);
 }
 
-QString TfrmPWykDruk::TypPG() const {
-  if (dmMain::TypJST != QLatin1String("M")) return {};
-  if (cbTypPG_G->isChecked() && !cbTypPG_P->isChecked()) return QStringLiteral("G");
-  if (cbTypPG_P->isChecked() && !cbTypPG_G->isChecked()) return QStringLiteral("P");
-  return {};
-}
+QString TfrmPWykDruk::TypPG() const { return StopkaDruku::TypPG(cbTypPG_G, cbTypPG_P); }
 
 void TfrmPWykDruk::UstawZmienne(report::Report& r) const {
   TdtmPrzewidWykon* pw = dtmPrzewidWykon();
@@ -206,9 +164,7 @@ void TfrmPWykDruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("DrukujPar"), true);
   r.setVariable(QStringLiteral("PgFtIsText"), cbPgFtIsText->isChecked());
   StopkaDruku::UstawZmienne(r, Numeracja);
-  r.setVariable(QStringLiteral("Nag0"), memoNag0->toPlainText());
-  r.setVariable(QStringLiteral("Nag1"), memoNag1->toPlainText());
-  r.setVariable(QStringLiteral("Nag2"), memoNag2->toPlainText());
+  StopkaDruku::UstawNaglowki(r, {memoNag0, memoNag1, memoNag2});
   r.setVariable(QStringLiteral("Nag0f"), memoNag0f->toPlainText());
   r.setVariable(QStringLiteral("Przeplyw"), FPrzeplywy);
   r.setVariable(QStringLiteral("JednostkaKod"),
@@ -230,7 +186,7 @@ bool TfrmPWykDruk::btnDrukujClick() {
   if (!f || f->Fmt.isEmpty()) return false;
   report::Report& r = *frReport;
   const QString szablon = QStringLiteral("PWYK/") + f->Fmt + QStringLiteral(".fr3");
-  r.load(folder(), szablon);
+  r.load(StopkaDruku::Folder(), szablon);
   r.setDataset(QStringLiteral("frdsWykPoz_O"), d->qryWykPoz_O);
   r.setDataset(QStringLiteral("frdsWykPoz_P"), d->qryWykPoz_P);
   r.setDataset(QStringLiteral("frdsWykPoz_Z"), d->qryWykPoz_Z);
@@ -244,46 +200,24 @@ bool TfrmPWykDruk::btnDrukujClick() {
 }
 
 bool TfrmPWykDruk::eventFilter(QObject* o, QEvent* e) {
-  if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
-    // only the administrator's double clicks arm the designer; the shared rule checks the right
-    if (PodgladWydruku::EdycjaSzablonu()) {
-      licznikProjektanta_ = 4;
-      gui::runGuarded([this] { btnDrukujClick(); });
-    }
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return StopkaDruku::KlikniecieDrukarki(o, e, Image1, licznikProjektanta_, [this] { btnDrukujClick(); }) ||
+         QDialog::eventFilter(o, e);
 }
 
 namespace fmPWykDruk {
 
-static std::function<void(TfrmPWykDruk&)>& pokazOknaPWykDruk() {
-  static std::function<void(TfrmPWykDruk&)> p;
-  return p;
-}
-
-void UstawPokaz(std::function<void(TfrmPWykDruk&)> pokaz) { pokazOknaPWykDruk() = std::move(pokaz); }
+void UstawPokaz(std::function<void(TfrmPWykDruk&)> pokaz) { StopkaDruku::PokazOkna<TfrmPWykDruk>() = std::move(pokaz); }
 
 void DrukujWykonanie(int /*zarezerwowane*/, int rodzaj) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Koniec {
-    bool kursor = true;
-    void zdejmij() {
-      if (kursor) QApplication::restoreOverrideCursor();
-      kursor = false;
-    }
-    ~Koniec() {
-      zdejmij();
-      dmPWykDruk::ZwolnijDtmPWykDruk();
-    }
-  } koniec;
+  // the module goes after the cursor is back, whatever happens
+  struct Zwolnij {
+    ~Zwolnij() { dmPWykDruk::ZwolnijDtmPWykDruk(); }
+  } zwolnij;
+  StopkaDruku::KursorCzekania kursor;
   if (!dmPWykDruk::OtworzDtmPWykDruk()) return;
   TfrmPWykDruk okno(rodzaj, QApplication::activeWindow());
-  koniec.zdejmij();
-  if (pokazOknaPWykDruk())
-    pokazOknaPWykDruk()(okno);
-  else
-    okno.exec();
+  kursor.zdejmij();
+  StopkaDruku::PokazOkno(okno);
 }
 
 }  // namespace fmPWykDruk

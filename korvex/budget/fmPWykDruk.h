@@ -68,7 +68,6 @@ class TfrmPWykDruk : public QDialog {
 
  private:
   const TFormatDruku* formatBiezacy() const;
-  QString folder() const;
   int licznikProjektanta_ = 0;
 };
 

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,8 +23,6 @@
 #include "korvex/budget/dtmWnioskiDruk.h"
 #include "korvex/shell/AI_Date.h"
 #include "korvex/shell/MainProcedury.h"
-#include "korvex/shell/PodgladWydruku.h"
-#include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
@@ -109,9 +106,7 @@ TfrmWnioskiDruk::TfrmWnioskiDruk(int idSpraw, int idJB, QWidget* rodzic)
                                   d.DataWniosku().toString(QStringLiteral("yyyy-MM-dd"))));
   auto* gora = new QHBoxLayout;
   gora->addWidget(lblNaglowek, 1);
-  Image1 = new QLabel(this);
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
-  Image1->installEventFilter(this);
+  Image1 = StopkaDruku::ObrazekDrukarki(this);
   gora->addWidget(Image1);
   glowny->addLayout(gora);
 
@@ -141,43 +136,24 @@ TfrmWnioskiDruk::TfrmWnioskiDruk(int idSpraw, int idJB, QWidget* rodzic)
   glowny->addWidget(ramkaSQL());
 
   for (int c = 0; c < 3; ++c) Memo(c)->setPlainText(TekstDomyslny(c, d.NrWniosku(), d.DataWniosku()));
-  const QString plik = folder() + QStringLiteral("FRM_W.ini");
-  cbFootVer->addItems(BudzetJdruk::CzytajWersjeStopki(plik));
+  const QString plik = StopkaDruku::Folder() + QStringLiteral("FRM_W.ini");
   // every show starts with footer version 0, whatever the previous window kept
-  Main::WartoscIni(QStringLiteral("Druk"), QStringLiteral("FootVerWn"), QStringLiteral("0"));
-  cbFootVer->setCurrentIndex(cbFootVer->count() ? 0 : -1);
+  StopkaDruku::WczytajWersjeStopki(cbFootVer, plik, QStringLiteral("FootVerWn"));
   memFmt = WnioskiDruk::CzytajFormaty(plik);
-  const QString grosze = Main::WartoscIni(QStringLiteral("Wnioski_Druk"), QStringLiteral("bIsGrosze")).toString();
-  if (grosze.isEmpty()) Main::WartoscIni(QStringLiteral("Wnioski_Druk"), QStringLiteral("bIsGrosze"), QStringLiteral("N"));
-  cbGrosze->setChecked(grosze == QLatin1String("T"));
-  FPrefixStdB = dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD='pzB' ")).toString();
-  FPrefixStdM = dmMain::WartoscSQL(QStringLiteral("SELECT PARSTR AS wartosc FROM CONF WHERE KOD='pzM' ")).toString();
-  grpCB->setVisible(dmMain::TypJST == QLatin1String("M"));
+  cbGrosze->setChecked(StopkaDruku::CzytajGrosze(QStringLiteral("Wnioski_Druk")));
+  FPrefixStdB = StopkaDruku::PrefiksStd(QStringLiteral("pzB"));
+  FPrefixStdM = StopkaDruku::PrefiksStd(QStringLiteral("pzM"));
 
-  connect(rgDruk, &QButtonGroup::idClicked, this, [this] { rgDrukClick(); });
-  connect(btnDruk, &QPushButton::clicked, this, [this] { gui::runGuarded([this] { btnDrukClick(); }); });
-  connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cbFootVer, &QComboBox::currentIndexChanged, this, [](int i) {
-    Main::WartoscIni(QStringLiteral("Druk"), QStringLiteral("FootVerWn"), QString::number(i));
-  });
-  rgDrukClick();
+  StopkaDruku::PolaczPrzyciski(this, rgDruk, btnDruk, zamknij, [this] { rgDrukClick(); }, [this] { btnDrukClick(); });
 }
 
 TfrmWnioskiDruk::~TfrmWnioskiDruk() {
   if (otwarte_) {
-    Main::WartoscIni(QStringLiteral("Wnioski_Druk"), QStringLiteral("bIsGrosze"),
-                     cbGrosze->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
+    StopkaDruku::ZapiszGrosze(QStringLiteral("Wnioski_Druk"), cbGrosze->isChecked());
     // the report reads the module's queries: it goes first
     frReport1.reset();
     dmWnioskiDruk::ZwolnijDtmWnioskiDruk();
   }
-}
-
-QString TfrmWnioskiDruk::folder() const {
-  QString f = Sesja().FrmPath;
-  if (f.isEmpty()) f = QCoreApplication::applicationDirPath();
-  if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-  return f;
 }
 
 QPlainTextEdit* TfrmWnioskiDruk::Memo(int czesc) const {
@@ -206,25 +182,20 @@ QWidget* TfrmWnioskiDruk::stronaNaglowka() {
   }
   przyciski->addStretch();
   nag->layout()->addItem(przyciski);
-  DBMemoNag0 = new QPlainTextEdit(nag);
-  DBMemoNag1 = new QPlainTextEdit(nag);
-  DBMemoNag2 = new QPlainTextEdit(nag);
+  const auto memo = StopkaDruku::Naglowki(nag, nag->layout(), 60);
+  DBMemoNag0 = memo[0];
+  DBMemoNag1 = memo[1];
+  DBMemoNag2 = memo[2];
   for (int c = 0; c < 3; ++c) {
     QPlainTextEdit* m = Memo(c);
     m->setObjectName(QStringLiteral("DBMemoNag%1").arg(c));
-    m->setMaximumHeight(60);
     m->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m, &QWidget::customContextMenuRequested, this, [this, m, c] { menuNaglowka(m, c); });
-    nag->layout()->addWidget(m);
   }
   l->addWidget(nag);
 
   Numeracja = StopkaDruku::NumeracjaStron(QStringLiteral("Stopka strony / Numeracja stron"), s);
-  auto* w = new QHBoxLayout;
-  w->addWidget(new QLabel(QStringLiteral("Wersja stopki:"), Numeracja.ramka));
-  cbFootVer = new QComboBox(Numeracja.ramka);
-  w->addWidget(cbFootVer);
-  static_cast<QVBoxLayout*>(Numeracja.ramka->layout())->insertLayout(0, w);
+  cbFootVer = StopkaDruku::WersjaStopki(Numeracja);
   l->addWidget(Numeracja.ramka);
   return s;
 }
@@ -261,12 +232,9 @@ void TfrmWnioskiDruk::menuNaglowka(QPlainTextEdit* memo, int czesc) {
 QWidget* TfrmWnioskiDruk::stronaFormatki() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  l->addWidget(new QLabel(QStringLiteral("Formatka wydruku (opis)"), s));
-  ExDBGrid1 = new QListWidget(s);
-  l->addWidget(ExDBGrid1);
+  ExDBGrid1 = StopkaDruku::ListaFormatek(s, l);
   cbDrukKodZ = new QCheckBox(QStringLiteral("drukuj kody zadań"), s);
-  cbGrosze = new QCheckBox(QStringLiteral("w groszach"), s);
-  cbGrosze->hide();
+  cbGrosze = StopkaDruku::WGroszach(s);
   l->addWidget(cbDrukKodZ);
   l->addWidget(cbGrosze);
   connect(ExDBGrid1, &QListWidget::currentRowChanged, this, [this] {
@@ -317,46 +285,23 @@ void TfrmWnioskiDruk::PokazSQL(const QString& nazwa) {
 QWidget* TfrmWnioskiDruk::stronaParametrow() {
   auto* s = new QWidget(this);
   auto* l = new QVBoxLayout(s);
-  auto* cb = StopkaDruku::Ramka(QStringLiteral("Części budżetu"), s);
-  cbTypPG_G = new QCheckBox(QStringLiteral("Część gminna"), cb);
-  cbTypPG_P = new QCheckBox(QStringLiteral("Część powiatowa"), cb);
-  cbTypPG_G->setChecked(true);
-  cbTypPG_P->setChecked(true);
-  cb->layout()->addWidget(cbTypPG_G);
-  cb->layout()->addWidget(cbTypPG_P);
-  grpCB = cb;
-  l->addWidget(cb);
+  grpCB = StopkaDruku::CzesciBudzetu(s, cbTypPG_G, cbTypPG_P);
+  l->addWidget(grpCB);
   l->addStretch();
   return s;
 }
 
-void TfrmWnioskiDruk::odswiezFormaty() {
-  ExDBGrid1->clear();
-  for (const TFormatDruku& f : memFmt)
-    if (f.IdPos == FWydruk) ExDBGrid1->addItem(QStringLiteral("%1  %2").arg(f.LP).arg(f.Opis));
-  ExDBGrid1->setCurrentRow(ExDBGrid1->count() ? 0 : -1);
-}
-
 const TFormatDruku* TfrmWnioskiDruk::formatBiezacy() const {
-  int i = ExDBGrid1->currentRow();
-  if (i < 0) return nullptr;
-  for (const TFormatDruku& f : memFmt)
-    if (f.IdPos == FWydruk && i-- == 0) return &f;
-  return nullptr;
+  return StopkaDruku::FormatBiezacy(ExDBGrid1, memFmt, FWydruk);
 }
 
 void TfrmWnioskiDruk::rgDrukClick() {
   FWydruk = std::max(0, rgDruk->checkedId());
-  odswiezFormaty();
+  StopkaDruku::PokazFormaty(ExDBGrid1, memFmt, FWydruk);
   FPrzeplywy = WnioskiDruk::Przeplywy(FWydruk);
 }
 
-QString TfrmWnioskiDruk::TypPG() const {
-  if (dmMain::TypJST != QLatin1String("M")) return {};
-  if (cbTypPG_G->isChecked() && !cbTypPG_P->isChecked()) return QStringLiteral("G");
-  if (cbTypPG_P->isChecked() && !cbTypPG_G->isChecked()) return QStringLiteral("P");
-  return {};
-}
+QString TfrmWnioskiDruk::TypPG() const { return StopkaDruku::TypPG(cbTypPG_G, cbTypPG_P); }
 
 WnioskiDruk::TPolaNaglowka TfrmWnioskiDruk::pola() const {
   TPolaNaglowka p;
@@ -424,8 +369,6 @@ void TfrmWnioskiDruk::ReadStdNagWszystkie(int wersja) {
 void TfrmWnioskiDruk::UstawZmienne(report::Report& r) const {
   const TFormatDruku* f = formatBiezacy();
   const TdtmWnioskiDruk& d = *dtmWnioskiDruk();
-  auto& main = const_cast<db::ReadOnlySqlQuery&>(d.qryMain);
-  const bool jest = main.isActive() && !main.isEmpty();
   r.setVariable(QStringLiteral("ParFRF"), f ? f->Param : QString());
   r.setVariable(QStringLiteral("Przeplyw"), FPrzeplywy);
   r.setVariable(QStringLiteral("TypJB"), FTypJB);
@@ -446,12 +389,8 @@ void TfrmWnioskiDruk::UstawZmienne(report::Report& r) const {
   r.setVariable(QStringLiteral("IsSumZad"), false);
   r.setVariable(QStringLiteral("IsSumGrP"), true);
   // the header texts (with their placeholders filled while printing) and the request
-  r.setVariable(QStringLiteral("Nag0"), DBMemoNag0->toPlainText());
-  r.setVariable(QStringLiteral("Nag1"), DBMemoNag1->toPlainText());
-  r.setVariable(QStringLiteral("Nag2"), DBMemoNag2->toPlainText());
-  r.setVariable(QStringLiteral("JednostkaKod"), jest ? main.fieldByName(QStringLiteral("KOD_JB")).asString().trimmed() : QString());
-  r.setVariable(QStringLiteral("JednostkaNazwa"), jest ? main.fieldByName(QStringLiteral("NAZWA")).asString().trimmed() : QString());
-  r.setVariable(QStringLiteral("Wersja"), jest ? main.fieldByName(QStringLiteral("WERSJA")).asString() : QString());
+  StopkaDruku::UstawNaglowki(r, {DBMemoNag0, DBMemoNag1, DBMemoNag2});
+  StopkaDruku::UstawJednostke(r, d.qryMain);
   r.setVariable(QStringLiteral("WniosekNr"), d.NrWniosku());
   r.setVariable(QStringLiteral("WniosekData"), d.DataWniosku().isValid() ? QVariant(d.DataWniosku()) : QVariant());
 }
@@ -468,7 +407,7 @@ bool TfrmWnioskiDruk::btnDrukClick() {
   report::Report& r = *frReport1;
   const QString szablon = f->Fmt + QStringLiteral(".fr3");
   // a template outside the reports folder or missing is reported before anything is prepared
-  report::Report::templatePath(folder(), szablon);
+  report::Report::templatePath(StopkaDruku::Folder(), szablon);
   FTypPG = TypPG();
   TdtmWnioskiDruk& d = *dtmWnioskiDruk();
   try {
@@ -480,60 +419,36 @@ bool TfrmWnioskiDruk::btnDrukClick() {
                            QStringLiteral("BŁĄD"), gui::MsgButtons::Ok);
     return false;
   }
-  r.load(folder(), szablon);
+  r.load(StopkaDruku::Folder(), szablon);
   r.clearVariables();
   UstawZmienne(r);
-  r.setFunction(QStringLiteral("GetImNaz"), [](const QVariantList& a) -> QVariant {
-    return dmMain::WartoscSQL(QStringLiteral("SELECT IMIE||' '||NAZWISKO AS wartosc FROM USER_ WHERE ID = :ID"),
-                              {{QStringLiteral("ID"), a.value(0).toInt()}});
-  });
+  StopkaDruku::DodajImieNazwisko(r);
   if (f->Param.contains(QLatin1Char('g'))) StopkaDruku::FormatujKwoty(r, cbGrosze->isChecked());
   StopkaDruku::Pokaz(r, this, licznikProjektanta_);
   return true;
 }
 
 bool TfrmWnioskiDruk::eventFilter(QObject* o, QEvent* e) {
-  if (o == Image1 && e->type() == QEvent::MouseButtonDblClick) {
-    // only the administrator's double clicks arm the designer; the shared rule checks the right
-    if (PodgladWydruku::EdycjaSzablonu()) {
-      licznikProjektanta_ = 4;
-      gui::runGuarded([this] { btnDrukClick(); });
-    }
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return StopkaDruku::KlikniecieDrukarki(o, e, Image1, licznikProjektanta_, [this] { btnDrukClick(); }) ||
+         QDialog::eventFilter(o, e);
 }
 
 namespace fmWnioskiDruk {
 
-static std::function<void(TfrmWnioskiDruk&)>& pokazOknaWnioskiDruk() {
-  static std::function<void(TfrmWnioskiDruk&)> p;
-  return p;
+void UstawPokaz(std::function<void(TfrmWnioskiDruk&)> pokaz) {
+  StopkaDruku::PokazOkna<TfrmWnioskiDruk>() = std::move(pokaz);
 }
-
-void UstawPokaz(std::function<void(TfrmWnioskiDruk&)> pokaz) { pokazOknaWnioskiDruk() = std::move(pokaz); }
 
 void DrukujWniosek(int idSpraw, int idJB) {
   if (idSpraw == 0 && idJB == 0) {
     gui::messageBox().show(kWnNicDoDruku, QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Kursor {
-    bool zdjety = false;
-    void zdejmij() {
-      if (!zdjety) QApplication::restoreOverrideCursor();
-      zdjety = true;
-    }
-    ~Kursor() { zdejmij(); }
-  } kursor;
+  StopkaDruku::KursorCzekania kursor;
   TfrmWnioskiDruk okno(idSpraw, idJB, QApplication::activeWindow());
   kursor.zdejmij();
   if (!okno.Otwarte()) return;
-  if (pokazOknaWnioskiDruk())
-    pokazOknaWnioskiDruk()(okno);
-  else
-    okno.exec();
+  StopkaDruku::PokazOkno(okno);
 }
 
 }  // namespace fmWnioskiDruk

@@ -99,13 +99,11 @@ class TfrmWnioskiDruk : public QDialog {
 
  private:
   const TFormatDruku* formatBiezacy() const;
-  void odswiezFormaty();
   QWidget* stronaNaglowka();
   QWidget* stronaFormatki();
   QWidget* stronaParametrow();
   QWidget* ramkaSQL();
   void menuNaglowka(QPlainTextEdit* memo, int czesc);
-  QString folder() const;
   WnioskiDruk::TPolaNaglowka pola() const;
   // False, with the memo unchanged, when the code has no stored text.
   bool wczytajTekst(int czesc, int wersja);

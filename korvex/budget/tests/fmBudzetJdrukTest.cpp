@@ -164,8 +164,8 @@ TEST_F(BudzetJdrukOknoTest, EveryFormatOfPlanAndCorrectionPrints) {
     biezaca(zKorekty ? 2 : 1);
     TfrmBudzetJdruk okno(zKorekty ? korekta : plan, jb);
     ASSERT_TRUE(okno.Otwarte());
-    okno.rgPgFtNumFormat->button(2)->setChecked(true);
-    okno.rgPgFtNumText->button(2)->setChecked(true);
+    okno.Numeracja.rgPgFtNumFormat->button(2)->setChecked(true);
+    okno.Numeracja.rgPgFtNumText->button(2)->setChecked(true);
     for (int n = 0; n < 8; ++n) {
       okno.rgDruk->button(n)->setChecked(true);
       okno.rgDrukClick();
