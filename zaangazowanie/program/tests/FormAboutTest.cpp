@@ -170,3 +170,31 @@ TEST_F(OknoOpcji, TheCounterResetFollowsTheMailBookSwitchAndTheAnswer) {
     EXPECT_EQ(generator(), p.wartosc);
   }
 }
+
+TEST_F(OknoOpcji, TheCarryOverRunsForTheChosenYearAndListsWhatItLeftOut) {
+  struct Przypadek {
+    QStringList pominiete;
+    const char* komunikat;
+  };
+  const Przypadek przypadki[] = {
+      {{}, "Zakończono."},
+      {{QStringLiteral("D/7 z dnia 2023-05-10: brak konta")},
+       "Zakończono.\r\n\r\nNie przepisano dokumentów:\r\nD/7 z dnia 2023-05-10: brak konta"},
+  };
+  for (const Przypadek& p : przypadki) {
+    int rok = 0;
+    TDataZaangazowanie::UstawPrzepisanieNaKolejnyRok([&](db::Connection&, int r) {
+      rok = r;
+      return p.pominiete;
+    });
+    auto okno = otworzOpcje(5);
+    boxes.clear();
+    boxes.answer(gui::MsgButton::Ok);
+    okno->ButtonPrzepiszDokumenty->click();
+    EXPECT_EQ(rok, 2024);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(p.komunikat));
+    EXPECT_FALSE(okno->ButtonPrzepiszDokumenty->isEnabled());
+  }
+  TDataZaangazowanie::UstawPrzepisanieNaKolejnyRok({});
+}
