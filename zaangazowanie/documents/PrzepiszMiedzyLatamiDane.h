@@ -1,0 +1,119 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+class ReadOnlySqlQuery;
+}
+namespace report {
+class Report;
+}
+class QWidget;
+
+// One row of a register table as the database gives it: its columns in table order.
+struct TWierszTabeli {
+  QStringList kolumny;
+  QVariantList wartosci;
+  QVariant wartosc(const QString& kolumna) const;
+  void ustaw(const QString& kolumna, const QVariant& wartosc);
+};
+
+class TPrzepiszDokument;
+
+// The copy of documents from a source year into a target year by terms (mode 1) or by marks
+// (mode 2), and the linking of earlier copies to their sources. Every document is copied
+// statement by statement under its own savepoint: a document that fails leaves nothing behind,
+// and the summary counts only what was stored.
+class TPrzepiszMiedzyLatamiDane {
+ public:
+  // Years of 0: the year before the main window's year, and that year.
+  TPrzepiszMiedzyLatamiDane(db::Connection& polaczenie, QWidget* wlasciciel, int rokZrodlowy, int rokDocelowy);
+  TPrzepiszMiedzyLatamiDane(db::Connection& polaczenie, QWidget* wlasciciel);
+  virtual ~TPrzepiszMiedzyLatamiDane();
+  TPrzepiszMiedzyLatamiDane(const TPrzepiszMiedzyLatamiDane&) = delete;
+  TPrzepiszMiedzyLatamiDane& operator=(const TPrzepiszMiedzyLatamiDane&) = delete;
+
+  struct Liczniki {
+    int przepisane = 0;
+    int aneksy = 0;
+    int odrzucone = 0;
+    int odrzuconeAneksy = 0;
+    int blednieZaznaczone = 0;
+  };
+
+  // Runs the mode with its boxes: the error box for missing years, the run's error box, and
+  // the summary.
+  void Wykonaj(int tryb);
+  // False when number duplicates stopped it (after offering their list).
+  bool PowiazKopieDanych();
+  // The summary box's text of the last run.
+  QString Podsumowanie() const;
+
+  int RokZrodlowy = 0;
+  int RokDocelowy = 0;
+  int Tryb = 0;
+  Liczniki Licznik;
+  bool BezCPV = false;
+  bool DataZaangazowaniaZDatyDokumentu = false;
+  bool KsiazkaPodawcza = false;
+  QString Separator = QStringLiteral("/");
+  // Linking counted these.
+  int Powiazane = 0;
+  int Niepowiazane = 0;
+
+  // The two prints: their templates with the data sets they need.
+  void DrukujDuplikaty(report::Report& raport);
+  void DrukujNiepowiazane(report::Report& raport);
+
+  // for the copiers
+  db::Connection& Polaczenie() { return db_; }
+  qint64 NoweId();
+  QString NumerKsiazki();
+  QString KodKonta(const TWierszTabeli& dekret, const QDate& data);
+  qint64 DokumentAktualny(qint64 idPierwotny);
+  qint64 DokumentDocelowy(qint64 idZrodla);
+  std::optional<TWierszTabeli> OtworzDokument(qint64 id);
+
+ protected:
+  virtual void OtworzCPV() {}
+  virtual void ZamknijCPV() {}
+
+ private:
+  void UstawRokZrodlowy();
+  void PrzepiszWgTerminow();
+  void PrzepiszWgZaznaczen();
+  void PrzepiszListe(const QString& selekcja, TPrzepiszDokument& glowny, TPrzepiszDokument* aneksujacy,
+                     TPrzepiszDokument& pierwszaWersja, TPrzepiszDokument& nadrzedny);
+  bool ZapewnijPowiazany(qint64& wynik, qint64 idZrodla, TPrzepiszDokument& kopiujacy);
+  int PoliczBlednieZaznaczone();
+  void OdznaczBlednieZaznaczone();
+  void Zatwierdz();
+  // In the preview, or in the designer for an administrator who may write and started the
+  // program with the design switch.
+  void pokaz(report::Report& raport);
+  void zaladuj(report::Report& raport, const QString& nazwa, const QString& zbior, const QString& sql);
+
+  db::Connection& db_;
+  QWidget* wlasciciel_;
+  std::vector<std::unique_ptr<db::ReadOnlySqlQuery>> zbiory_;
+};
+
+// The same copy without the procurement items of the documents.
+class TPrzepiszMiedzyLatamiBezCPV : public TPrzepiszMiedzyLatamiDane {
+ public:
+  TPrzepiszMiedzyLatamiBezCPV(db::Connection& polaczenie, QWidget* wlasciciel, int rokZrodlowy, int rokDocelowy);
+  TPrzepiszMiedzyLatamiBezCPV(db::Connection& polaczenie, QWidget* wlasciciel);
+
+ protected:
+  void OtworzCPV() override {}
+  void ZamknijCPV() override {}
+};
+
+// Reads every row of a statement with its columns.
+std::vector<TWierszTabeli> CzytajWiersze(db::Connection& polaczenie, const QString& sql, const QVariantMap& parametry = {});
