@@ -198,3 +198,32 @@ TEST_F(OknoOpcji, TheCarryOverRunsForTheChosenYearAndListsWhatItLeftOut) {
   }
   TDataZaangazowanie::UstawPrzepisanieNaKolejnyRok({});
 }
+
+TEST_F(OknoOpcji, TheCopyButtonsAskFirstAndNoLeavesTheDocuments) {
+  auto okno = otworzOpcje(5);
+  struct Przypadek {
+    QPushButton* przycisk;
+    const char* poczatek;
+    bool dublowanie;
+  };
+  const Przypadek przypadki[] = {
+      {okno->PrzepiszMiedzyLatamiTerminyButton, "Dokumenty z poprzedniego roku posiadające", true},
+      {okno->PrzepiszMiedzyLatamiTerminyBezCPV_Button, "Dokumenty z poprzedniego roku posiadające", false},
+      {okno->PrzepiszMiedzyLatamiZaznaczoneButton, "Zaznaczone dokumenty z poprzedniego roku", true},
+      {okno->PrzepiszMiedzyLatamiZaznaczoneBezCPV_Button, "Zaznaczone dokumenty z poprzedniego roku", false},
+  };
+  const int dokumenty = DB().value(QStringLiteral("select count(*) from FK_DOKUMENTY")).toInt();
+  for (const Przypadek& p : przypadki) {
+    boxes.clear();
+    boxes.answer(gui::MsgButton::No);
+    p.przycisk->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const gui::MessageRequest& b = boxes.shown()[0];
+    EXPECT_EQ(b.title, QStringLiteral(" POTWIERDZENIE "));
+    EXPECT_EQ(b.buttons, gui::MsgButtons::YesNo);
+    EXPECT_TRUE(b.text.startsWith(QString::fromUtf8(p.poczatek))) << b.text.toStdString();
+    EXPECT_TRUE(b.text.endsWith(QStringLiteral("\r\n\r\nCzy wykonać przepisanie dokumentów?")));
+    EXPECT_EQ(b.text.contains(QStringLiteral("\"zdublowane\"")), p.dublowanie);
+  }
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from FK_DOKUMENTY")).toInt(), dokumenty);
+}
