@@ -11,7 +11,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportEditor.h"
 #include "platform/sys/AppError.h"
-#include "zaangazowanie/documents/Ksiegowanie.h"
 #include "zaangazowanie/shell/DataZaangazowanie.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/JednaTransakcja.h"
@@ -31,10 +30,8 @@ void TWierszTabeli::ustaw(const QString& kolumna, const QVariant& wartosc) {
   if (i >= 0) wartosci[i] = wartosc;
 }
 
-std::vector<TWierszTabeli> CzytajWiersze(db::Connection& polaczenie, const QString& sql, const QVariantMap& parametry) {
-  db::Statement s(polaczenie, sql);
-  s.setParams(parametry);
-  s.execute();
+namespace {
+std::vector<TWierszTabeli> czytajZ(db::Statement& s) {
   QStringList kolumny;
   for (int i = 0; i < s.columnCount(); ++i) kolumny << s.column(i).name.toUpper();
   std::vector<TWierszTabeli> wynik;
@@ -43,7 +40,16 @@ std::vector<TWierszTabeli> CzytajWiersze(db::Connection& polaczenie, const QStri
     for (int i = 0; i < s.columnCount(); ++i) w.wartosci << s.value(i);
     wynik.push_back(std::move(w));
   }
+  s.close();
   return wynik;
+}
+}  // namespace
+
+std::vector<TWierszTabeli> CzytajWiersze(db::Connection& polaczenie, const QString& sql, const QVariantMap& parametry) {
+  db::Statement s(polaczenie, sql);
+  s.setParams(parametry);
+  s.execute();
+  return czytajZ(s);
 }
 
 namespace {
@@ -73,8 +79,9 @@ QString terminPrzyszly(const char* alias) {
       .arg(QLatin1String(alias));
 }
 
-const QString kNieprzepisany = QStringLiteral(
-    "coalesce(d.CZY_PRZEPISANYANEKS, 0) <> 2 and not exists (select 1 from FK_DOKUMENTY c where c.ID_ZRODLOWEGO = d.ID)");
+// a source with a copy is left out by the list loop (the pairs are read once: no index on
+// ID_ZRODLOWEGO, and a subquery per row would read the table again for every document)
+const QString kNieprzepisany = QStringLiteral("coalesce(d.CZY_PRZEPISANYANEKS, 0) <> 2");
 
 QString selekcjaWgTerminow() {
   return QStringLiteral("select d.ID from FK_DOKUMENTY d where extract(year from d.DATA_DOK) = :ROKZRODLOWY and ") +
@@ -100,7 +107,7 @@ QString warunekBlednieZaznaczonych() {
 
 // The statement's columns and values go in under names of our own: nothing read is pasted
 // into the text but the column names the table itself gave.
-void wstawWiersz(db::Connection& c, const QString& tabela, const TWierszTabeli& w) {
+void wstawWiersz(TPrzepiszMiedzyLatamiDane& c, const QString& tabela, const TWierszTabeli& w) {
   QStringList parametry;
   QVariantMap wartosci;
   for (int i = 0; i < w.kolumny.size(); ++i) {
@@ -108,7 +115,7 @@ void wstawWiersz(db::Connection& c, const QString& tabela, const TWierszTabeli& 
     parametry << QLatin1Char(':') + p;
     wartosci.insert(p, w.wartosci.at(i));
   }
-  c.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+  c.Zapisz(QStringLiteral("insert into %1 (%2) values (%3)")
                 .arg(tabela, w.kolumny.join(QLatin1Char(',')), parametry.join(QLatin1Char(','))),
             wartosci);
 }
@@ -186,7 +193,7 @@ std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
   try {
     opis = QStringLiteral(" (dokument źródłowy/powiązany nr: \"%1\", JB: \"%2\", data: \"%3\")")
                .arg(tekst(z.wartosc(QStringLiteral("NUMER"))),
-                    tekst(d_.Polaczenie().value(QStringLiteral("select KOD_JB from KX_S_JB where ID_JB = :ID"),
+                    tekst(d_.Wartosc(QStringLiteral("select KOD_JB from KX_S_JB where ID_JB = :ID"),
                                                 {{QStringLiteral("ID"), z.wartosc(QStringLiteral("ID_JB"))}})),
                     z.wartosc(QStringLiteral("DATA_DOK")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
   } catch (...) {
@@ -203,19 +210,19 @@ std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
     if (pierwotny_ != 0) {
       kopia_.ustaw(QStringLiteral("ID_PIERWOTNY"), pierwotny_);
       kopia_.ustaw(QStringLiteral("WERSJA"),
-                   d_.Polaczenie()
-                           .value(QStringLiteral("select max(WERSJA) from FK_DOKUMENTY where ID_PIERWOTNY = :K"),
+                   d_.Wartosc(QStringLiteral("select max(WERSJA) from FK_DOKUMENTY where ID_PIERWOTNY = :K"),
                                   {{QStringLiteral("K"), pierwotny_}})
                            .toInt() +
                        1);
     }
     if (nadrzedny_ != 0) kopia_.ustaw(QStringLiteral("ID_PARENT"), nadrzedny_);
-    wstawWiersz(d_.Polaczenie(), QStringLiteral("FK_DOKUMENTY"), kopia_);
+    wstawWiersz(d_, QStringLiteral("FK_DOKUMENTY"), kopia_);
     PrzepiszPliki(idZrodla);
     PrzepiszTerminy(z);
     if (!d_.BezCPV) PrzepiszCPV(idZrodla);
     OznaczZrodlo(idZrodla);
     PoliczPrzepisany();
+    if (!kopia_.wartosc(QStringLiteral("ID_ZRODLOWEGO")).isNull()) d_.ZapamietajKopie(idZrodla, idKopii_);
     return idKopii_;
   } catch (const std::exception& e) {
     throw AppError(QString::fromUtf8(e.what()) + QStringLiteral("\r\nPMLD-Przepisz-4WQ8TB") + opis);
@@ -223,8 +230,7 @@ std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
 }
 
 bool TPrzepiszDokument::CzyDuplikatNumeru(const TWierszTabeli& z, const QString& numer) {
-  return d_.Polaczenie()
-             .value(QStringLiteral("select count(*) from FK_DOKUMENTY where extract(year from DATA_DOK) = :ROK and ID_JB = "
+  return d_.Wartosc(QStringLiteral("select count(*) from FK_DOKUMENTY where extract(year from DATA_DOK) = :ROK and ID_JB = "
                                    ":ID_JB and coalesce(ID_KONTRAHENCI, 0) = coalesce(:ID_KONTRAHENCI, 0) and NUMER = "
                                    ":NUMER and coalesce(ID_PARENT, 0) = coalesce(:ID_PARENT, 0)"),
                     {{QStringLiteral("ROK"), Rok()},
@@ -239,8 +245,7 @@ bool TPrzepiszDokument::SzukajNumeru(const TWierszTabeli& z) { return !CzyDuplik
 
 bool TPrzepiszDokument::CzyDuplikatKsiazki(const TWierszTabeli& z) {
   if (!d_.KsiazkaPodawcza) return false;
-  return d_.Polaczenie()
-             .value(QStringLiteral("select count(*) from FK_DOKUMENTY where ID <> :ID and extract(year from DATA_DOK) = "
+  return d_.Wartosc(QStringLiteral("select count(*) from FK_DOKUMENTY where ID <> :ID and extract(year from DATA_DOK) = "
                                    ":ROK and KSIAZKA_POD = :KSIAZKA_POD"),
                     {{QStringLiteral("ID"), z.wartosc(QStringLiteral("ID"))},
                      {QStringLiteral("ROK"), Rok()},
@@ -266,7 +271,7 @@ void TPrzepiszDokument::PrzepiszTerminy(const TWierszTabeli& z) {
                          "and exists (select 1 from FK_DEKRETACJA k where k.ID_TERMINY = t.ID) order by t.TERMIN, t.ID");
     p.insert(QStringLiteral("ROK"), d_.RokZrodlowy);
   }
-  for (TWierszTabeli& t : CzytajWiersze(d_.Polaczenie(), sql, p)) {
+  for (TWierszTabeli& t : d_.Czytaj(sql, p)) {
     RegulaTerminu(t);
     PrzepiszTermin(t, std::nullopt, ZerujKwoty());
   }
@@ -279,28 +284,28 @@ void TPrzepiszDokument::PrzepiszTermin(const TWierszTabeli& termin, const std::o
   t.ustaw(QStringLiteral("ID_DOKUMENTY"), idKopii_);
   if (data) t.ustaw(QStringLiteral("TERMIN"), *data);
   if (zerowanie) t.ustaw(QStringLiteral("KWOTA"), 0.0);
-  wstawWiersz(d_.Polaczenie(), QStringLiteral("FK_TERMINY"), t);
+  wstawWiersz(d_, QStringLiteral("FK_TERMINY"), t);
   rokTerminuKopii_ = t.wartosc(QStringLiteral("TERMIN")).toDate().year();
-  for (TWierszTabeli& k : CzytajWiersze(d_.Polaczenie(),
+  for (TWierszTabeli& k : d_.Czytaj(
                                         QStringLiteral("select * from FK_DEKRETACJA where ID_TERMINY = :ID order by ID"),
                                         {{QStringLiteral("ID"), termin.wartosc(QStringLiteral("ID"))}})) {
     k.ustaw(QStringLiteral("ID"), d_.NoweId());
     k.ustaw(QStringLiteral("ID_TERMINY"), idTerminu);
     if (zerowanie) k.ustaw(QStringLiteral("KWOTA"), 0.0);
-    wstawWiersz(d_.Polaczenie(), QStringLiteral("FK_DEKRETACJA"), k);
+    wstawWiersz(d_, QStringLiteral("FK_DEKRETACJA"), k);
     if (KsiegujTermin()) Zaksieguj(k);
   }
 }
 
 void TPrzepiszDokument::Zaksieguj(const TWierszTabeli& dekret) {
-  const QString strona = tekst(d_.Polaczenie().value(QStringLiteral("select ZAANGAZOWANIE from FK_S_DOKUMENTY where ID = :ID"),
+  const QString strona = tekst(d_.Wartosc(QStringLiteral("select ZAANGAZOWANIE from FK_S_DOKUMENTY where ID = :ID"),
                                                      {{QStringLiteral("ID"), kopia_.wartosc(QStringLiteral("ID_S_DOKUMENTY"))}}));
   if (strona.isEmpty() || strona == QLatin1String("--")) return;
   const qint64 konto = KontoZaangazowania(dekret);
   if (konto == 0) return;
   const bool wn = strona.compare(QLatin1String("Wn"), Qt::CaseInsensitive) == 0;
   const bool ma = strona.compare(QLatin1String("Ma"), Qt::CaseInsensitive) == 0;
-  d_.Polaczenie().execute(
+  d_.Zapisz(
       QStringLiteral("insert into FK_KSIEGOWANIA (ID, ID_DOKUMENTY, ID_KONTA_WN, ID_KONTA_MA, DATA_KSIE, KWOTA, ROK) values "
                      "(0, :ID_DOKUMENTY, :ID_KONTA_WN, :ID_KONTA_MA, :DATA_KSIE, :KWOTA, :ROK)"),
       {{QStringLiteral("ID_DOKUMENTY"), idKopii_},
@@ -316,13 +321,24 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
   const QString kod = rokTerminuKopii_ > Rok() ? QStringLiteral("999") : QStringLiteral("998");
   const qint64 jb = kopia_.wartosc(QStringLiteral("ID_JB")).toLongLong();
   const qint64 kontrahent = kopia_.wartosc(QStringLiteral("ID_KONTRAHENCI")).toLongLong();
-  const qint64 konto = KontaZaangazowania::KontoDlaKlasyfikacji(
-      d_.Polaczenie(), jb, tekst(dekret.wartosc(QStringLiteral("DZIAL"))), tekst(dekret.wartosc(QStringLiteral("ROZDZIAL"))),
-      tekst(dekret.wartosc(QStringLiteral("PAR"))), tekst(dekret.wartosc(QStringLiteral("PAR4"))),
-      dekret.wartosc(QStringLiteral("ID_ZADANIA")).toLongLong(), kontrahent, kod);
-  if (konto != 0) return konto;
-  const std::vector<TWierszTabeli> baza = CzytajWiersze(
-      d_.Polaczenie(),
+  // the deepest account of the unit whose classification fits the line (an empty element fits
+  // any); a document without a contractor takes any account
+  const QVariant konto = d_.Wartosc(
+      QStringLiteral("select first 1 ID from FK_S_PLAN_KONT where ID_JB = :ID_JB and KOD_FULL starting with :KOD and "
+                     "(DZIAL = :DZIAL or DZIAL is null) and (ROZDZIAL = :ROZDZIAL or ROZDZIAL is null) and (PAR = :PAR or "
+                     "PAR is null) and (PAR4 = :PAR4 or PAR4 is null) and ((ID_ZADANIA = :ID_ZADANIA) or (0 = "
+                     ":ID_ZADANIA and ID_ZADANIA is null)) and (ID_KONTRAHENCI = :ID_KONTRAHENCI or ID_KONTRAHENCI is "
+                     "null or 0 = :ID_KONTRAHENCI) order by POZIOM desc, ID"),
+      {{QStringLiteral("ID_JB"), jb},
+       {QStringLiteral("KOD"), kod},
+       {QStringLiteral("DZIAL"), dekret.wartosc(QStringLiteral("DZIAL"))},
+       {QStringLiteral("ROZDZIAL"), dekret.wartosc(QStringLiteral("ROZDZIAL"))},
+       {QStringLiteral("PAR"), dekret.wartosc(QStringLiteral("PAR"))},
+       {QStringLiteral("PAR4"), dekret.wartosc(QStringLiteral("PAR4"))},
+       {QStringLiteral("ID_ZADANIA"), dekret.wartosc(QStringLiteral("ID_ZADANIA")).toLongLong()},
+       {QStringLiteral("ID_KONTRAHENCI"), kontrahent}});
+  if (!konto.isNull()) return konto.toLongLong();
+  const std::vector<TWierszTabeli> baza = d_.Czytaj(
       QStringLiteral("select first 1 ID, NAZWA, POZIOM, ROKB, KOD_FULL from FK_S_PLAN_KONT where KOD = :KOD and ID_JB = "
                      ":ID_JB order by ID"),
       {{QStringLiteral("KOD"), kod}, {QStringLiteral("ID_JB"), jb}});
@@ -331,7 +347,7 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
   const qint64 id = d_.NoweId();
   const QString kodKonta = d_.KodKonta(dekret, kopia_.wartosc(QStringLiteral("DATA_DOK")).toDate());
   const QString pelny = tekst(b.wartosc(QStringLiteral("KOD_FULL")));
-  d_.Polaczenie().execute(
+  d_.Zapisz(
       QStringLiteral("insert into FK_S_PLAN_KONT (ID, ID_JB, NAZWA, ID_PARENT, POZIOM, CZY_KLAS_B, ROKB, ID_KONTRAHENCI, "
                      "ID_ZADANIA, DZIAL, ROZDZIAL, PAR4, PAR, KOD, KOD_FULL) values (:ID, :ID_JB, :NAZWA, :ID_PARENT, "
                      ":POZIOM, 'T', :ROKB, :ID_KONTRAHENCI, :ID_ZADANIA, :DZIAL, :ROZDZIAL, :PAR4, :PAR, :KOD, :KOD_FULL)"),
@@ -353,49 +369,47 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
 }
 
 void TPrzepiszDokument::PrzepiszPliki(qint64 idZrodla) {
-  for (TWierszTabeli& p : CzytajWiersze(d_.Polaczenie(),
+  for (TWierszTabeli& p : d_.Czytaj(
                                         QStringLiteral("select * from FK_PLIKI where ID_DOKUMENTY = :ID order by ID"),
                                         {{QStringLiteral("ID"), idZrodla}})) {
     p.ustaw(QStringLiteral("ID"), d_.NoweId());
     p.ustaw(QStringLiteral("ID_DOKUMENTY"), idKopii_);
-    wstawWiersz(d_.Polaczenie(), QStringLiteral("FK_PLIKI"), p);
+    wstawWiersz(d_, QStringLiteral("FK_PLIKI"), p);
   }
 }
 
 void TPrzepiszDokument::PrzepiszCPV(qint64 idZrodla) {
-  for (TWierszTabeli& p : CzytajWiersze(d_.Polaczenie(),
+  for (TWierszTabeli& p : d_.Czytaj(
                                         QStringLiteral("select * from FK_CPV where ID_DOKUMENT = :ID order by ID_S_CPV, ID"),
                                         {{QStringLiteral("ID"), idZrodla}})) {
     p.ustaw(QStringLiteral("ID_S_CPV"), SzukajKoduCPV(p));
     p.ustaw(QStringLiteral("ID"), 0);
     p.ustaw(QStringLiteral("ID_DOKUMENT"), idKopii_);
-    wstawWiersz(d_.Polaczenie(), QStringLiteral("FK_CPV"), p);
+    wstawWiersz(d_, QStringLiteral("FK_CPV"), p);
   }
 }
 
 qint64 TPrzepiszDokument::SzukajKoduCPV(const TWierszTabeli& pozycja) {
-  db::Connection& c = d_.Polaczenie();
   const QDate data = kopia_.wartosc(QStringLiteral("DATA_DOK")).toDate();
-  const std::vector<TWierszTabeli> wpis = CzytajWiersze(
-      c,
+  const std::vector<TWierszTabeli> wpis = d_.Czytaj(
       QStringLiteral("select s.TYP, s.KOD, s.PARENT, s.NAZWA, s.ID_RODZAJ, r.KOD as RODZAJ_KOD, r.NAZWA as RODZAJ_NAZWA "
                      "from FK_S_CPV s left join FK_S_CPV_RODZAJ r on r.ID = s.ID_RODZAJ where s.ID = :ID"),
       {{QStringLiteral("ID"), pozycja.wartosc(QStringLiteral("ID_S_CPV"))}});
   if (wpis.empty()) return pozycja.wartosc(QStringLiteral("ID_S_CPV")).toLongLong();
   const TWierszTabeli& w = wpis.front();
   const QVariant biezacy =
-      c.value(QStringLiteral("select first 1 ID from FK_S_CPV where KOD = :KOD and DATA_POCZ <= :D and DATA_KONC >= :D "
+      d_.Wartosc(QStringLiteral("select first 1 ID from FK_S_CPV where KOD = :KOD and DATA_POCZ <= :D and DATA_KONC >= :D "
                              "order by ID"),
               {{QStringLiteral("KOD"), w.wartosc(QStringLiteral("KOD"))}, {QStringLiteral("D"), data}});
   if (!biezacy.isNull()) return biezacy.toLongLong();
   QVariant rodzaj;
   if (!w.wartosc(QStringLiteral("ID_RODZAJ")).isNull()) {
-    rodzaj = c.value(QStringLiteral("select first 1 ID from FK_S_CPV_RODZAJ where KOD = :KOD and DATA_POCZ <= :D and "
+    rodzaj = d_.Wartosc(QStringLiteral("select first 1 ID from FK_S_CPV_RODZAJ where KOD = :KOD and DATA_POCZ <= :D and "
                                     "DATA_KONC >= :D order by ID"),
                      {{QStringLiteral("KOD"), w.wartosc(QStringLiteral("RODZAJ_KOD"))}, {QStringLiteral("D"), data}});
     if (rodzaj.isNull()) {
       rodzaj = d_.NoweId();
-      c.execute(QStringLiteral("insert into FK_S_CPV_RODZAJ (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) values (:ID, :KOD, "
+      d_.Zapisz(QStringLiteral("insert into FK_S_CPV_RODZAJ (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) values (:ID, :KOD, "
                                ":NAZWA, :D, :D)"),
                 {{QStringLiteral("ID"), rodzaj},
                  {QStringLiteral("KOD"), w.wartosc(QStringLiteral("RODZAJ_KOD"))},
@@ -404,7 +418,7 @@ qint64 TPrzepiszDokument::SzukajKoduCPV(const TWierszTabeli& pozycja) {
     }
   }
   const qint64 id = d_.NoweId();
-  c.execute(QStringLiteral("insert into FK_S_CPV (ID, TYP, KOD, PARENT, NAZWA, DATA_POCZ, DATA_KONC, ID_RODZAJ) values "
+  d_.Zapisz(QStringLiteral("insert into FK_S_CPV (ID, TYP, KOD, PARENT, NAZWA, DATA_POCZ, DATA_KONC, ID_RODZAJ) values "
                            "(:ID, :TYP, :KOD, :PARENT, :NAZWA, :D, :D, :ID_RODZAJ)"),
             {{QStringLiteral("ID"), id},
              {QStringLiteral("TYP"), w.wartosc(QStringLiteral("TYP"))},
@@ -417,13 +431,13 @@ qint64 TPrzepiszDokument::SzukajKoduCPV(const TWierszTabeli& pozycja) {
 }
 
 void TPrzepiszDokument::OznaczZrodlo(qint64 id) {
-  d_.Polaczenie().execute(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = iif(CZY_PRZEPISZ = 'T', 'N', CZY_PRZEPISZ), "
+  d_.Zapisz(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = iif(CZY_PRZEPISZ = 'T', 'N', CZY_PRZEPISZ), "
                                          "CZY_PRZEPISANY = :P where ID = :ID"),
                           {{QStringLiteral("P"), d_.Tryb == 2 ? 2 : 1}, {QStringLiteral("ID"), id}});
 }
 
 void TPrzepiszDokument::OznaczOdrzucony(qint64 id) {
-  d_.Polaczenie().execute(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = iif(CZY_PRZEPISZ = 'T', 'N', CZY_PRZEPISZ), "
+  d_.Zapisz(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = iif(CZY_PRZEPISZ = 'T', 'N', CZY_PRZEPISZ), "
                                          "CZY_PRZEPISANY = -1 where ID = :ID"),
                           {{QStringLiteral("ID"), id}});
 }
@@ -490,8 +504,7 @@ class TAneksujDokumentZaznaczony : public TPrzepiszDokumentZaznaczony {
   using TPrzepiszDokumentZaznaczony::TPrzepiszDokumentZaznaczony;
 
   int MaksymalnaWersja(const TWierszTabeli& z) {
-    return d_.Polaczenie()
-        .value(QStringLiteral("select max(WERSJA) from FK_DOKUMENTY where ID_PIERWOTNY = :K"),
+    return d_.Wartosc(QStringLiteral("select max(WERSJA) from FK_DOKUMENTY where ID_PIERWOTNY = :K"),
                {{QStringLiteral("K"), z.wartosc(QStringLiteral("ID_PIERWOTNY"))}})
         .toInt();
   }
@@ -512,7 +525,7 @@ class TAneksujDokumentZaznaczony : public TPrzepiszDokumentZaznaczony {
   }
   void PrzepiszTerminy(const TWierszTabeli& z) override {
     for (const TWierszTabeli& t :
-         CzytajWiersze(d_.Polaczenie(), QStringLiteral("select * from FK_TERMINY where ID_DOKUMENTY = :ID order by TERMIN, ID"),
+         d_.Czytaj(QStringLiteral("select * from FK_TERMINY where ID_DOKUMENTY = :ID order by TERMIN, ID"),
                        {{QStringLiteral("ID"), z.wartosc(QStringLiteral("ID"))}})) {
       const bool wRokuZrodlowym = t.wartosc(QStringLiteral("TERMIN")).toDate().year() == d_.RokZrodlowy;
       if (wRokuZrodlowym) PrzepiszTermin(t, QDate(d_.RokZrodlowy + 1, 1, 1), false);
@@ -521,11 +534,11 @@ class TAneksujDokumentZaznaczony : public TPrzepiszDokumentZaznaczony {
   }
   bool KsiegujTermin() const override { return rokTerminuKopii_ > d_.RokZrodlowy; }
   void OznaczZrodlo(qint64 id) override {
-    d_.Polaczenie().execute(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISANYANEKS = 1 where ID = :ID"),
+    d_.Zapisz(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISANYANEKS = 1 where ID = :ID"),
                             {{QStringLiteral("ID"), id}});
   }
   void OznaczOdrzucony(qint64 id) override {
-    d_.Polaczenie().execute(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = iif(CZY_PRZEPISZ = 'T', 'N', "
+    d_.Zapisz(QStringLiteral("update FK_DOKUMENTY set CZY_PRZEPISZ = iif(CZY_PRZEPISZ = 'T', 'N', "
                                            "CZY_PRZEPISZ), CZY_PRZEPISANYANEKS = -1 where ID = :ID"),
                             {{QStringLiteral("ID"), id}});
   }
@@ -574,14 +587,36 @@ void TPrzepiszMiedzyLatamiDane::UstawRokZrodlowy() {
   if (RokZrodlowy == 0) RokZrodlowy = rok - 1;
 }
 
-qint64 TPrzepiszMiedzyLatamiDane::NoweId() { return UtilRejestru::NastepnaWartoscGeneratora(&db_, QStringLiteral("GEN_KX")); }
+std::vector<TWierszTabeli> TPrzepiszMiedzyLatamiDane::Czytaj(const QString& sql, const QVariantMap& parametry) {
+  std::shared_ptr<db::Statement>& s = zapytania_[sql];
+  if (!s) s = std::make_shared<db::Statement>(db_, sql);
+  s->setParams(parametry);
+  s->execute();
+  return czytajZ(*s);
+}
+
+QVariant TPrzepiszMiedzyLatamiDane::Wartosc(const QString& sql, const QVariantMap& parametry) {
+  const std::vector<TWierszTabeli> w = Czytaj(sql, parametry);
+  return w.empty() || w.front().wartosci.isEmpty() ? QVariant() : w.front().wartosci.front();
+}
+
+void TPrzepiszMiedzyLatamiDane::Zapisz(const QString& sql, const QVariantMap& parametry) {
+  std::shared_ptr<db::Statement>& s = zapytania_[sql];
+  if (!s) s = std::make_shared<db::Statement>(db_, sql);
+  s->setParams(parametry);
+  s->execute();
+}
+
+qint64 TPrzepiszMiedzyLatamiDane::NoweId() {
+  return Wartosc(QStringLiteral("select gen_id(GEN_KX, 1) from RDB$DATABASE"), {}).toLongLong();
+}
 
 QString TPrzepiszMiedzyLatamiDane::NumerKsiazki() {
-  return QString::number(UtilRejestru::NastepnaWartoscGeneratora(&db_, QStringLiteral("GEN_ZANG_KSIA")));
+  return QString::number(Wartosc(QStringLiteral("select gen_id(GEN_ZANG_KSIA, 1) from RDB$DATABASE"), {}).toLongLong());
 }
 
 QString TPrzepiszMiedzyLatamiDane::KodKonta(const TWierszTabeli& dekret, const QDate& data) {
-  const QString kodZ = tekst(db_.value(
+  const QString kodZ = tekst(Wartosc(
       QStringLiteral("select first 1 KOD_Z from KX_ZADANIA where ID_ZADANIA = :ID and coalesce(DATA_OD, :D) <= :D and "
                      "coalesce(DATA_DO, :D) >= :D and ID_UCHWALY >= 0 order by ID_ZHIST desc"),
       {{QStringLiteral("ID"), dekret.wartosc(QStringLiteral("ID_ZADANIA"))}, {QStringLiteral("D"), data}}));
@@ -591,8 +626,7 @@ QString TPrzepiszMiedzyLatamiDane::KodKonta(const TWierszTabeli& dekret, const Q
 }
 
 qint64 TPrzepiszMiedzyLatamiDane::DokumentAktualny(qint64 idPierwotny) {
-  const std::vector<TWierszTabeli> w = CzytajWiersze(
-      db_,
+  const std::vector<TWierszTabeli> w = Czytaj(
       QStringLiteral("select first 1 d.ID, iif(") + zamkniety("d") +
           QStringLiteral(", 1, 0) as ZAMKNIETY from FK_DOKUMENTY d where d.ID_PIERWOTNY = :K order by d.WERSJA desc"),
       {{QStringLiteral("K"), idPierwotny}});
@@ -600,15 +634,16 @@ qint64 TPrzepiszMiedzyLatamiDane::DokumentAktualny(qint64 idPierwotny) {
   return w.front().wartosc(QStringLiteral("ID")).toLongLong();
 }
 
-qint64 TPrzepiszMiedzyLatamiDane::DokumentDocelowy(qint64 idZrodla) {
-  return db_.value(QStringLiteral("select first 1 ID from FK_DOKUMENTY where ID_ZRODLOWEGO = :ID order by ID"),
-                   {{QStringLiteral("ID"), idZrodla}})
-      .toLongLong();
+qint64 TPrzepiszMiedzyLatamiDane::DokumentDocelowy(qint64 idZrodla) { return kopie_.value(idZrodla, 0); }
+
+void TPrzepiszMiedzyLatamiDane::ZapamietajKopie(qint64 idZrodla, qint64 idKopii) {
+  if (kopie_.contains(idZrodla)) return;
+  kopie_.insert(idZrodla, idKopii);
+  noweKopie_.push_back(idZrodla);
 }
 
 std::optional<TWierszTabeli> TPrzepiszMiedzyLatamiDane::OtworzDokument(qint64 id) {
-  std::vector<TWierszTabeli> w =
-      CzytajWiersze(db_, QStringLiteral("select * from FK_DOKUMENTY where ID = :ID"), {{QStringLiteral("ID"), id}});
+  std::vector<TWierszTabeli> w = Czytaj(QStringLiteral("select * from FK_DOKUMENTY where ID = :ID"), {{QStringLiteral("ID"), id}});
   if (w.empty()) return std::nullopt;
   return std::move(w.front());
 }
@@ -640,9 +675,18 @@ void TPrzepiszMiedzyLatamiDane::OdznaczBlednieZaznaczone() {
 void TPrzepiszMiedzyLatamiDane::PrzepiszListe(const QString& selekcja, TPrzepiszDokument& glowny,
                                               TPrzepiszDokument* aneksujacy, TPrzepiszDokument& pierwszaWersja,
                                               TPrzepiszDokument& nadrzedny) {
+  kopie_.clear();
+  {
+    db::Statement s(db_, QStringLiteral("select ID_ZRODLOWEGO, ID from FK_DOKUMENTY where ID_ZRODLOWEGO is not null "
+                                        "order by ID desc"));
+    s.execute();
+    while (s.next()) kopie_.insert(s.value(0).toLongLong(), s.value(1).toLongLong());
+  }
   std::vector<qint64> lista;
-  for (const TWierszTabeli& w : CzytajWiersze(db_, selekcja, {{QStringLiteral("ROKZRODLOWY"), RokZrodlowy}}))
-    lista.push_back(w.wartosc(QStringLiteral("ID")).toLongLong());
+  for (const TWierszTabeli& w : CzytajWiersze(db_, selekcja, {{QStringLiteral("ROKZRODLOWY"), RokZrodlowy}})) {
+    const qint64 id = w.wartosc(QStringLiteral("ID")).toLongLong();
+    if (!kopie_.contains(id)) lista.push_back(id);
+  }
   DlgBox::UstawKrokiCzekaj(static_cast<int>(lista.size()));
   for (const qint64 id : lista) {
     // a row copied meanwhile as another one's first version or parent is done
@@ -651,6 +695,7 @@ void TPrzepiszMiedzyLatamiDane::PrzepiszListe(const QString& selekcja, TPrzepisz
       continue;
     }
     const Liczniki przed = Licznik;
+    noweKopie_.clear();
     try {
       // one document, with the related ones it needs, is stored whole or not at all
       Rejestr::JednaTransakcja(db_, [&] {
@@ -683,6 +728,7 @@ void TPrzepiszMiedzyLatamiDane::PrzepiszListe(const QString& selekcja, TPrzepisz
       });
     } catch (...) {
       Licznik = przed;
+      for (const qint64 z : noweKopie_) kopie_.remove(z);
       throw;
     }
     DlgBox::KrokCzekaj();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,6 +11,7 @@
 namespace db {
 class Connection;
 class ReadOnlySqlQuery;
+class Statement;
 }
 namespace report {
 class Report;
@@ -71,13 +73,19 @@ class TPrzepiszMiedzyLatamiDane {
   void DrukujDuplikaty(report::Report& raport);
   void DrukujNiepowiazane(report::Report& raport);
 
-  // for the copiers
+  // for the copiers: statements prepared once per run
   db::Connection& Polaczenie() { return db_; }
+  std::vector<TWierszTabeli> Czytaj(const QString& sql, const QVariantMap& parametry);
+  QVariant Wartosc(const QString& sql, const QVariantMap& parametry);
+  void Zapisz(const QString& sql, const QVariantMap& parametry);
   qint64 NoweId();
   QString NumerKsiazki();
   QString KodKonta(const TWierszTabeli& dekret, const QDate& data);
   qint64 DokumentAktualny(qint64 idPierwotny);
+  // The copy made from the source (0: none); from the pairs read when the run began and those
+  // made since.
   qint64 DokumentDocelowy(qint64 idZrodla);
+  void ZapamietajKopie(qint64 idZrodla, qint64 idKopii);
   std::optional<TWierszTabeli> OtworzDokument(qint64 id);
 
  protected:
@@ -102,6 +110,10 @@ class TPrzepiszMiedzyLatamiDane {
   db::Connection& db_;
   QWidget* wlasciciel_;
   std::vector<std::unique_ptr<db::ReadOnlySqlQuery>> zbiory_;
+  // source -> copy; the pairs of the document being copied, to forget when it fails
+  QHash<qint64, qint64> kopie_;
+  QHash<QString, std::shared_ptr<db::Statement>> zapytania_;
+  std::vector<qint64> noweKopie_;
 };
 
 // The same copy without the procurement items of the documents.

@@ -56,6 +56,7 @@ TEST_F(NaKolejnyRok, OnlyTermsOfTheNewYearAndLaterGoWithTheirLinesSourcesAndFiel
   // the number of 2003 is already in 2024
   dokument({.id = 2103, .data = QStringLiteral("2024-02-01")});
   DB().execute(QStringLiteral("update FK_DOKUMENTY set NUMER = 'D/2003' where ID = 2103"));
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set OPIS = 'Umowa na dowóz uczniów' where ID = 2002"));
   DB().execute(QStringLiteral("insert into FK_POZYCJE (ID, ID_DOKUMENTY, ID_S_POZYCJE, VAL_INT, VAL_STR) "
                               "values (7101, 2002, 5, 12, 'abc')"));
   DB().execute(QStringLiteral("insert into FK_ZR_FIN (ID, ID_DEKRETACJA, ID_ZR_FIN, KWOTA) "
@@ -75,7 +76,8 @@ TEST_F(NaKolejnyRok, OnlyTermsOfTheNewYearAndLaterGoWithTheirLinesSourcesAndFiel
   const qint64 id = kopia(2002);
   EXPECT_EQ(terminy(id), QStringLiteral("2024-03-01 0 1x200; 2025-02-01 0 1x300"));
   EXPECT_EQ(liczba(QStringLiteral("select count(*) from FK_DOKUMENTY where ID = %1 and ID_PIERWOTNY = ID and STATUS = 0 "
-                                  "and WERSJA = 0 and ID_S_DOKUMENTY = 11 and ID_JB = 501 and ID_KONTRAHENCI = 601")
+                                  "and WERSJA = 0 and ID_S_DOKUMENTY = 11 and ID_JB = 501 and ID_KONTRAHENCI = 601 "
+                                  "and OPIS = 'Umowa na dowóz uczniów'")
                        .arg(id)),
             1);
   EXPECT_EQ(liczba(QStringLiteral("select count(*) from FK_POZYCJE where ID_DOKUMENTY = %1 and ID_S_POZYCJE = 5 and "

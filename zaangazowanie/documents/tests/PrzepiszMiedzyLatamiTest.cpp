@@ -92,6 +92,7 @@ TEST_F(MiedzyLatami, ByTermsCopiesTheFutureTermsOnceWithTheirBookings) {
   zrodlo(2003, {{"2023-03-01", 50}});                            // nothing after 2023
   zrodlo(2004, {{"2024-03-01", 50, false}});                     // a future term without a line
   zrodlo(2005, {{"2024-03-01", 0}});                             // a future term of nothing
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set OPIS = 'Umowa na dowóz uczniów', KWOTA = 600 where ID = 2001"));
 
   const QString podsumowanie = przepisz(1);
 
@@ -101,6 +102,8 @@ TEST_F(MiedzyLatami, ByTermsCopiesTheFutureTermsOnceWithTheirBookings) {
   EXPECT_EQ(pole(id, "DATA_DOK").toDate(), QDate(2024, 1, 1));
   EXPECT_EQ(pole(id, "NUMER").toString(), QStringLiteral("D/2001"));
   EXPECT_EQ(pole(id, "ID_PIERWOTNY").toLongLong(), id);
+  EXPECT_EQ(pole(id, "OPIS").toString(), QStringLiteral("Umowa na dowóz uczniów"));
+  EXPECT_EQ(pole(id, "KWOTA").toDouble(), 600.0);
   EXPECT_EQ(pole(2001, "CZY_PRZEPISANY").toInt(), 1);
   // a 2024 term is commitment of the year (998), a 2025 one of later years (999)
   EXPECT_EQ(terminy(id), QStringLiteral("2024-03-01 200/200 998; 2025-02-01 300/300 999"));
