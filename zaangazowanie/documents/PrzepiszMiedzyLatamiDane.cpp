@@ -193,8 +193,7 @@ std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
   try {
     opis = QStringLiteral(" (dokument źródłowy/powiązany nr: \"%1\", JB: \"%2\", data: \"%3\")")
                .arg(tekst(z.wartosc(QStringLiteral("NUMER"))),
-                    tekst(d_.Wartosc(QStringLiteral("select KOD_JB from KX_S_JB where ID_JB = :ID"),
-                                                {{QStringLiteral("ID"), z.wartosc(QStringLiteral("ID_JB"))}})),
+                    d_.KodJednostki(z.wartosc(QStringLiteral("ID_JB"))),
                     z.wartosc(QStringLiteral("DATA_DOK")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
   } catch (...) {
   }
@@ -298,8 +297,7 @@ void TPrzepiszDokument::PrzepiszTermin(const TWierszTabeli& termin, const std::o
 }
 
 void TPrzepiszDokument::Zaksieguj(const TWierszTabeli& dekret) {
-  const QString strona = tekst(d_.Wartosc(QStringLiteral("select ZAANGAZOWANIE from FK_S_DOKUMENTY where ID = :ID"),
-                                                     {{QStringLiteral("ID"), kopia_.wartosc(QStringLiteral("ID_S_DOKUMENTY"))}}));
+  const QString strona = d_.StronaZaangazowania(kopia_.wartosc(QStringLiteral("ID_S_DOKUMENTY")));
   if (strona.isEmpty() || strona == QLatin1String("--")) return;
   const qint64 konto = KontoZaangazowania(dekret);
   if (konto == 0) return;
@@ -321,6 +319,13 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
   const QString kod = rokTerminuKopii_ > Rok() ? QStringLiteral("999") : QStringLiteral("998");
   const qint64 jb = kopia_.wartosc(QStringLiteral("ID_JB")).toLongLong();
   const qint64 kontrahent = kopia_.wartosc(QStringLiteral("ID_KONTRAHENCI")).toLongLong();
+  const qint64 zadanie = dekret.wartosc(QStringLiteral("ID_ZADANIA")).toLongLong();
+  const QString klucz = QStringList{QString::number(jb), kod, tekst(dekret.wartosc(QStringLiteral("DZIAL"))),
+                                    tekst(dekret.wartosc(QStringLiteral("ROZDZIAL"))), tekst(dekret.wartosc(QStringLiteral("PAR"))),
+                                    tekst(dekret.wartosc(QStringLiteral("PAR4"))), QString::number(zadanie),
+                                    QString::number(kontrahent)}
+                            .join(QLatin1Char('|'));
+  if (const qint64 znane = d_.ZnaneKonto(klucz)) return znane;
   // the deepest account of the unit whose classification fits the line (an empty element fits
   // any); a document without a contractor takes any account
   const QVariant konto = d_.Wartosc(
@@ -335,9 +340,12 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
        {QStringLiteral("ROZDZIAL"), dekret.wartosc(QStringLiteral("ROZDZIAL"))},
        {QStringLiteral("PAR"), dekret.wartosc(QStringLiteral("PAR"))},
        {QStringLiteral("PAR4"), dekret.wartosc(QStringLiteral("PAR4"))},
-       {QStringLiteral("ID_ZADANIA"), dekret.wartosc(QStringLiteral("ID_ZADANIA")).toLongLong()},
+       {QStringLiteral("ID_ZADANIA"), zadanie},
        {QStringLiteral("ID_KONTRAHENCI"), kontrahent}});
-  if (!konto.isNull()) return konto.toLongLong();
+  if (!konto.isNull()) {
+    d_.ZapamietajKonto(klucz, konto.toLongLong());
+    return konto.toLongLong();
+  }
   const std::vector<TWierszTabeli> baza = d_.Czytaj(
       QStringLiteral("select first 1 ID, NAZWA, POZIOM, ROKB, KOD_FULL from FK_S_PLAN_KONT where KOD = :KOD and ID_JB = "
                      ":ID_JB order by ID"),
@@ -365,6 +373,7 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
        {QStringLiteral("PAR"), dekret.wartosc(QStringLiteral("PAR"))},
        {QStringLiteral("KOD"), kodKonta},
        {QStringLiteral("KOD_FULL"), pelny.isEmpty() ? kodKonta : pelny + d_.Separator + kodKonta}});
+  d_.ZapamietajKonto(klucz, id);
   return id;
 }
 
@@ -608,7 +617,38 @@ void TPrzepiszMiedzyLatamiDane::Zapisz(const QString& sql, const QVariantMap& pa
 }
 
 qint64 TPrzepiszMiedzyLatamiDane::NoweId() {
-  return Wartosc(QStringLiteral("select gen_id(GEN_KX, 1) from RDB$DATABASE"), {}).toLongLong();
+  // keys are taken from GEN_KX fifty at a time: the generator is atomic, so no other
+  // workstation gets one of them
+  constexpr int kBlok = 50;
+  if (nastepneId_ > ostatnieId_) {
+    ostatnieId_ = Wartosc(QStringLiteral("select gen_id(GEN_KX, 50) from RDB$DATABASE"), {}).toLongLong();
+    nastepneId_ = ostatnieId_ - kBlok + 1;
+  }
+  return nastepneId_++;
+}
+
+QString TPrzepiszMiedzyLatamiDane::StronaZaangazowania(const QVariant& typ) {
+  const qint64 id = typ.toLongLong();
+  auto i = strony_.find(id);
+  if (i == strony_.end())
+    i = strony_.insert(id, tekst(Wartosc(QStringLiteral("select ZAANGAZOWANIE from FK_S_DOKUMENTY where ID = :ID"),
+                                         {{QStringLiteral("ID"), typ}})));
+  return i.value();
+}
+
+QString TPrzepiszMiedzyLatamiDane::KodJednostki(const QVariant& jb) {
+  const qint64 id = jb.toLongLong();
+  auto i = jednostki_.find(id);
+  if (i == jednostki_.end())
+    i = jednostki_.insert(
+        id, tekst(Wartosc(QStringLiteral("select KOD_JB from KX_S_JB where ID_JB = :ID"), {{QStringLiteral("ID"), jb}})));
+  return i.value();
+}
+
+void TPrzepiszMiedzyLatamiDane::ZapamietajKonto(const QString& klucz, qint64 id) {
+  if (konta_.contains(klucz)) return;
+  konta_.insert(klucz, id);
+  noweKonta_.push_back(klucz);
 }
 
 QString TPrzepiszMiedzyLatamiDane::NumerKsiazki() {
@@ -696,6 +736,7 @@ void TPrzepiszMiedzyLatamiDane::PrzepiszListe(const QString& selekcja, TPrzepisz
     }
     const Liczniki przed = Licznik;
     noweKopie_.clear();
+    noweKonta_.clear();
     try {
       // one document, with the related ones it needs, is stored whole or not at all
       Rejestr::JednaTransakcja(db_, [&] {
@@ -721,14 +762,18 @@ void TPrzepiszMiedzyLatamiDane::PrzepiszListe(const QString& selekcja, TPrzepisz
           }
           glowny.UstawNadrzedny(p);
         }
-        const std::optional<TWierszTabeli> biezacy = OtworzDokument(id);
+        // a related copy may have changed the row: read it again then
+        const std::optional<TWierszTabeli> biezacy =
+            pierwotny != id || !parent.isNull() ? OtworzDokument(id) : wiersz;
         if (!biezacy) throw AppError(QStringLiteral("PMLD-Lista-7YC2RM:\r\nNie znaleziono bieżącego dokumentu."));
         const std::optional<qint64> kopia = glowny.Przepisz(*biezacy);
         if (kopia && aneksujacy && DokumentAktualny(pierwotny) == id) aneksujacy->Przepisz(*biezacy);
       });
     } catch (...) {
       Licznik = przed;
+      // what the failed document made is gone: forget its copies and accounts too
       for (const qint64 z : noweKopie_) kopie_.remove(z);
+      for (const QString& k : noweKonta_) konta_.remove(k);
       throw;
     }
     DlgBox::KrokCzekaj();

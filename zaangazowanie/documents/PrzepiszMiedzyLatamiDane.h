@@ -86,6 +86,12 @@ class TPrzepiszMiedzyLatamiDane {
   // made since.
   qint64 DokumentDocelowy(qint64 idZrodla);
   void ZapamietajKopie(qint64 idZrodla, qint64 idKopii);
+  // Read once per run: the commitment side of a document type, a unit's code.
+  QString StronaZaangazowania(const QVariant& typ);
+  QString KodJednostki(const QVariant& jb);
+  // The account found or made for a classification within this run (0: not yet known).
+  qint64 ZnaneKonto(const QString& klucz) const { return konta_.value(klucz, 0); }
+  void ZapamietajKonto(const QString& klucz, qint64 id);
   std::optional<TWierszTabeli> OtworzDokument(qint64 id);
 
  protected:
@@ -112,6 +118,10 @@ class TPrzepiszMiedzyLatamiDane {
   std::vector<std::unique_ptr<db::ReadOnlySqlQuery>> zbiory_;
   // source -> copy; the pairs of the document being copied, to forget when it fails
   QHash<qint64, qint64> kopie_;
+  QHash<QString, qint64> konta_;
+  std::vector<QString> noweKonta_;
+  QHash<qint64, QString> strony_, jednostki_;
+  qint64 nastepneId_ = 0, ostatnieId_ = -1;
   QHash<QString, std::shared_ptr<db::Statement>> zapytania_;
   std::vector<qint64> noweKopie_;
 };
