@@ -467,8 +467,10 @@ TDataZaangazowanie::PracaPrzepisania& pracaPrzepisania() {
 void TDataZaangazowanie::UstawPrzepisanieNaKolejnyRok(PracaPrzepisania praca) { pracaPrzepisania() = std::move(praca); }
 
 QStringList TDataZaangazowanie::PrzepiszNaKolejnyRok() {
-  if (!pracaPrzepisania()) Util::FunkcjaNiedostepna();
-  if (!pracaPrzepisania()) return {};
+  if (!pracaPrzepisania()) {
+    Util::FunkcjaNiedostepna();
+    return {};
+  }
   if (!QueryRok.isActive() || QueryRok.isEmpty()) return {};
   const int rok = QueryRok.fieldByName(QStringLiteral("ROKB")).asInteger();
   DlgBox::PokazCzekaj(QStringLiteral("Trwa przepisanie dokumentów na kolejny rok."), QStringLiteral("Proszę czekać"),
