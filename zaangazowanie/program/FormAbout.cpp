@@ -487,8 +487,15 @@ void TFormAbout::ButtonPrzepiszna983Click() {
   narzedzie(QStringLiteral("FAB-983-5HV7RC3"), [this] { Rejestr::PrzepiszZaangazowanieUE(db_); });
 }
 
-void TFormAbout::przepiszMiedzyLatami(int tryb, bool bezCPV, const QString& pytanie) {
+void TFormAbout::przepiszMiedzyLatami(int tryb, bool bezCPV) {
   if (!edytowalny_) return;
+  QString pytanie = tryb == 2 ? QStringLiteral("Zaznaczone dokumenty z poprzedniego roku (nie posiadające pozycji "
+                                               "dekretacji na lata następne) zostaną przepisane do bieżącego roku, ")
+                              : QStringLiteral("Dokumenty z poprzedniego roku posiadające pozycje dekretacji na lata "
+                                               "następne zostaną przepisane do bieżącego roku, ");
+  pytanie += bezCPV ? QStringLiteral("ich pozycje zamówień publicznych nie zostaną przepisane.")
+                    : QStringLiteral("łącznie z ich pozycjami zamówień publicznych.") + kPustaLinia + kDublowanie;
+  pytanie += kPustaLinia + kCzyWykonac;
   if (UtilRejestru::Komunikat(pytanie, 3, 6, gui::MsgButtons::YesNo) != gui::MsgButton::Yes) return;
   narzedzie(QStringLiteral("FAB-Kopia-8MX3DW6"), [&] {
     if (bezCPV)
@@ -498,37 +505,13 @@ void TFormAbout::przepiszMiedzyLatami(int tryb, bool bezCPV, const QString& pyta
   });
 }
 
-void TFormAbout::PrzepiszMiedzyLatamiTerminyButtonClick() {
-  przepiszMiedzyLatami(1, false,
-                       QStringLiteral("Dokumenty z poprzedniego roku posiadające pozycje dekretacji na lata następne "
-                                      "zostaną przepisane do bieżącego roku, łącznie z ich pozycjami zamówień "
-                                      "publicznych.") +
-                           kPustaLinia + kDublowanie + kPustaLinia + kCzyWykonac);
-}
+void TFormAbout::PrzepiszMiedzyLatamiTerminyButtonClick() { przepiszMiedzyLatami(1, false); }
 
-void TFormAbout::PrzepiszMiedzyLatamiTerminyBezCPV_ButtonClick() {
-  przepiszMiedzyLatami(1, true,
-                       QStringLiteral("Dokumenty z poprzedniego roku posiadające pozycje dekretacji na lata następne "
-                                      "zostaną przepisane do bieżącego roku, ich pozycje zamówień publicznych nie "
-                                      "zostaną przepisane.") +
-                           kPustaLinia + kCzyWykonac);
-}
+void TFormAbout::PrzepiszMiedzyLatamiTerminyBezCPV_ButtonClick() { przepiszMiedzyLatami(1, true); }
 
-void TFormAbout::PrzepiszMiedzyLatamiZaznaczoneButtonClick() {
-  przepiszMiedzyLatami(2, false,
-                       QStringLiteral("Zaznaczone dokumenty z poprzedniego roku (nie posiadające pozycji dekretacji na "
-                                      "lata następne) zostaną przepisane do bieżącego roku, łącznie z ich pozycjami "
-                                      "zamówień publicznych.") +
-                           kPustaLinia + kDublowanie + kPustaLinia + kCzyWykonac);
-}
+void TFormAbout::PrzepiszMiedzyLatamiZaznaczoneButtonClick() { przepiszMiedzyLatami(2, false); }
 
-void TFormAbout::PrzepiszMiedzyLatamiZaznaczoneBezCPV_ButtonClick() {
-  przepiszMiedzyLatami(2, true,
-                       QStringLiteral("Zaznaczone dokumenty z poprzedniego roku (nie posiadające pozycji dekretacji na "
-                                      "lata następne) zostaną przepisane do bieżącego roku, ich pozycje zamówień "
-                                      "publicznych nie zostaną przepisane.") +
-                           kPustaLinia + kCzyWykonac);
-}
+void TFormAbout::PrzepiszMiedzyLatamiZaznaczoneBezCPV_ButtonClick() { przepiszMiedzyLatami(2, true); }
 
 void TFormAbout::PolaczMiedzyLatamiButtonClick() {
   if (!edytowalny_) return;

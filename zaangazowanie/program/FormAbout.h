@@ -98,7 +98,7 @@ class TFormAbout : public QDialog {
   void zbudujOkno();
   void wczytaj();
   QString stanKontrolek() const;
-  void przepiszMiedzyLatami(int tryb, bool bezCPV, const QString& pytanie);
+  void przepiszMiedzyLatami(int tryb, bool bezCPV);
 
   db::Connection& db_;
   TUstawienia& ustawienia_;
