@@ -5,6 +5,7 @@
 #include "platform/gui/Application.h"
 #include "platform/sys/TerminationSignals.h"
 #include "zaangazowanie/program/FormZaangazowanie.h"
+#include "zaangazowanie/program/UslugiRejestru.h"
 #include "zaangazowanie/shell/DataZaangazowanie.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Zodoradovorav - rejestr zaangażowania"));
   gui::installPolishTranslation(app);
   UtilRejestru::WlaczRegulyBledow();
+  UslugiRejestru::Ustaw();
   // the session's logout or shutdown ends every event loop, open dialogs included; without this
   // the database client's own handler would cut the connection and leave the program running
   sys::TerminationSignals sygnaly;

@@ -15,6 +15,7 @@
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 #include "platform/sys/WinPath.h"
+#include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
@@ -454,4 +455,32 @@ void TDataZaangazowanie::KolorujNaglowkiSiatek(QWidget* okno) {
       siatka->horizontalHeader()->setStyleSheet(
           QStringLiteral("QHeaderView::section { background-color: rgb(95, 144, 169); color: white; }"));
   });
+}
+
+namespace {
+TDataZaangazowanie::PracaPrzepisania& pracaPrzepisania() {
+  static TDataZaangazowanie::PracaPrzepisania praca;
+  return praca;
+}
+}  // namespace
+
+void TDataZaangazowanie::UstawPrzepisanieNaKolejnyRok(PracaPrzepisania praca) { pracaPrzepisania() = std::move(praca); }
+
+QStringList TDataZaangazowanie::PrzepiszNaKolejnyRok() {
+  if (!pracaPrzepisania()) {
+    Util::FunkcjaNiedostepna();
+    return {};
+  }
+  if (!QueryRok.isActive() || QueryRok.isEmpty()) return {};
+  const int rok = QueryRok.fieldByName(QStringLiteral("ROKB")).asInteger();
+  DlgBox::PokazCzekaj(QStringLiteral("Trwa przepisanie dokumentów na kolejny rok."), QStringLiteral("Proszę czekać"),
+                      400, 200);
+  try {
+    QStringList pominiete = pracaPrzepisania()(Connection, rok);
+    DlgBox::ZamknijCzekaj();
+    return pominiete;
+  } catch (...) {
+    DlgBox::ZamknijCzekaj();
+    Util::OznaczBlad(QStringLiteral("DZ-NaKolejnyRok-8TB3QK"));
+  }
 }

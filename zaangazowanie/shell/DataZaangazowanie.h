@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -87,6 +88,12 @@ class TDataZaangazowanie {
   void UstawEdycjeRaportow(QObject* kontener);
   // Every data grid of the window gets white column titles on the register's blue.
   void KolorujNaglowkiSiatek(QWidget* okno);
+  // Carries the approved documents of the year before the chosen one whose terms reach into it
+  // over into the chosen year, under the wait box; gives the documents left uncopied. The work
+  // belongs to the documents module, which the program hands in at start.
+  using PracaPrzepisania = std::function<QStringList(db::Connection& polaczenie, int rok)>;
+  static void UstawPrzepisanieNaKolejnyRok(PracaPrzepisania praca);
+  virtual QStringList PrzepiszNaKolejnyRok();
 
  private:
   void otworzJednostkiWszystkie(const QDate& od, const QDate& doDaty);
