@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -180,7 +179,12 @@ TFormDokumenty::TFormDokumenty(TDataDokumenty& dane, QWidget* wlasciciel) : QDia
     });
 
     linkDok_ = std::make_unique<db::DataChangeLink>();
-    linkDok_->onStateChange = [this] { UstawStanEdycji(dane_.QueryDok.isEditing()); };
+    // a new row is being made: the details of the old one must not be worked on meanwhile (a
+    // field edited on a detail tab is no reason to leave it)
+    linkDok_->onStateChange = [this] {
+      const bool nowy = dane_.QueryDok.state() == db::DatasetState::Insert;
+      if (nowy != edycja_) UstawStanEdycji(nowy);
+    };
     linkDok_->setDataset(&dane_.QueryDok);
 
     UstawStanEdycji(false);
@@ -675,18 +679,17 @@ void TFormDokumenty::showEvent(QShowEvent* zdarzenie) {
   }
 }
 
-void TFormDokumenty::closeEvent(QCloseEvent* zdarzenie) {
+void TFormDokumenty::done(int wynik) {
   try {
     if (cpv_) cpv_->ZapiszPozycje();
     ZapiszTerminyIDekretacje();
     if (sluchacz_) sluchacz_->ZapiszWszystko(1);
   } catch (...) {
     // a refused post keeps the window open with the row in edit
-    zdarzenie->ignore();
     Wykonaj([] { throw; }, QStringLiteral("TFormDokumenty.FormClose"));
     return;
   }
-  QDialog::closeEvent(zdarzenie);
+  QDialog::done(wynik);
 }
 
 void TFormDokumenty::WybierzZakladke(int zakladka) { TabBarDok->setCurrentIndex(zakladka); }

@@ -66,6 +66,9 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void LimitPozycji(bool ponadLimit, bool brakWyzej) override;
   void OdswiezPlan() override;
 
+  // Closing saves the pending procurement item, terms, lines and the document first.
+  void done(int wynik) override;
+
   // --- the window's own operations the facade and the tests use
   // The data module entered (true) or left its editing state: the detail tabs and the list
   // commands are locked meanwhile.
@@ -192,7 +195,6 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
 
  protected:
   bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
-  void closeEvent(QCloseEvent* zdarzenie) override;
   void showEvent(QShowEvent* zdarzenie) override;
 
  private:

@@ -454,6 +454,23 @@ TEST_F(OknoDokumentow, LabelsAreAssignedToTheWholeChainOnce) {
   EXPECT_EQ(liczba(QStringLiteral("select count(*) from FK_ETYKIETY")), 0);
 }
 
+TEST_F(OknoDokumentow, ClosingKeepsWhatWasTypedAndAFieldEditKeepsItsTab) {
+  otworz();
+  idzDo(1002);
+  okno->WybierzZakladke(TFormDokumenty::Informacje);
+  dane->QueryDok.edit();
+  EXPECT_EQ(okno->TabBarDok->currentIndex(), TFormDokumenty::Informacje);
+  dane->QueryDok.cancel();
+  okno->WybierzZakladke(TFormDokumenty::Dekretacja);
+  db::Dataset& d = dane->QueryDekretacja;
+  d.edit();
+  d.fieldByName(QStringLiteral("KWOTA")).setValue(70.0);
+  okno->ButtonZamknij->click();
+  EXPECT_FALSE(d.isEditing());
+  EXPECT_DOUBLE_EQ(DB().value(QStringLiteral("select KWOTA from FK_DEKRETACJA where ID = 21002")).toDouble(), 70.0);
+  EXPECT_EQ(okno->result(), 1);
+}
+
 TEST_F(OknoDokumentow, RegisteredWindowAnswersTheEntry) {
   FormDokumenty::ZarejestrujOkno();
   int wynik = -1;
