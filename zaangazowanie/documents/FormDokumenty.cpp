@@ -673,6 +673,7 @@ bool TFormDokumenty::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
 void TFormDokumenty::showEvent(QShowEvent* zdarzenie) {
   QDialog::showEvent(zdarzenie);
   if (!powiazane_) {
+    setWindowState(windowState() | Qt::WindowMaximized);
     Powiaz();
     powiazane_ = true;
     DlgBox::ZamknijCzekaj();

@@ -103,8 +103,6 @@ void TFormDokumenty::ZbudujListe(QWidget* strona) {
     GridDok->addColumn(pole, tytul, 90).readOnly = true;
     auto* h = Przycisk(QLatin1String(k.naglowek), tytul, {}, naglowki);
     h->setProperty("podpis", podpis);
-    h->setFlat(true);
-    h->setAutoFillBackground(true);
     if (pole == QLatin1String("LU_CZY_PRZEPISZ")) h->setToolTip(QStringLiteral("Do przepisania na lata następne"));
     if (pole == QLatin1String("LU_CZY_PRZEPISANY"))
       h->setToolTip(QStringLiteral("Czy dokument był już przepisany na lata następne"));
@@ -132,12 +130,18 @@ void TFormDokumenty::ZbudujListe(QWidget* strona) {
   }
   un->addStretch(1);
   us->addStretch(1);
-  connect(GridDok->horizontalHeader(), &QHeaderView::sectionResized, this, [this, un, us](int i, int, int szer) {
-    if (i < 0 || i >= int(NaglowkiListy.size())) return;
-    NaglowkiListy[i]->setFixedWidth(szer);
-    if (QLayoutItem* it = us->itemAt(i); it && it->widget()) it->widget()->setFixedWidth(szer);
-    Q_UNUSED(un);
-  });
+  // the header panels stand for the grid's own titles and follow its column widths
+  GridDok->horizontalHeader()->hide();
+  const auto szerokosci = [this, us] {
+    for (int i = 0; i < int(NaglowkiListy.size()); ++i) {
+      const int szer = GridDok->columnWidth(i);
+      NaglowkiListy[i]->setFixedWidth(szer);
+      if (QLayoutItem* it = us->itemAt(i); it && it->widget()) it->widget()->setFixedWidth(szer);
+    }
+  };
+  connect(GridDok->horizontalHeader(), &QHeaderView::sectionResized, this, szerokosci);
+  connect(GridDok->horizontalHeader(), &QHeaderView::geometriesChanged, this, szerokosci);
+  Q_UNUSED(un);
   GridDok->setCellStyle([this](db::Dataset& d, const db::Field& f, int, gui::CellStyle& s) {
     if (f.name() == QLatin1String("LU_CZY_PRZEPISZ") && f.asString() == QLatin1String("Tak")) {
       s.bold = true;
