@@ -546,8 +546,8 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
   for (const auto& [pole, podpis, szer, tylko] :
        {std::tuple{"DZIAL", "Dział", 45, false}, {"ROZDZIAL", "Rozdział", 60, false}, {"PAR", "Paragraf", 50, false},
         {"PAR4", "...", 20, false}, {"LU_ZADANIA", "Zadanie", 80, false}, {"KWOTA", "Kwota", 100, false},
-        {"C_WOLNE", "Wolne środki", 100, true}, {"LU_WYZEJ", "", 100, true}, {"LU_POZIOM", "", 100, true},
-        {"LU_NIZEJ", "", 100, true}})
+        {"C_WOLNE", "Wolne środki", 100, true}, {"LU_WYZEJ", "Poziom nadrzędny", 100, true},
+        {"LU_POZIOM", "Bieżący poziom", 100, true}, {"LU_NIZEJ", "Poziom podrzędny", 100, true}})
     GridDekretacja->addColumn(QLatin1String(pole), QString::fromUtf8(podpis), szer).readOnly = tylko;
   GridDekretacja->setCellStyle([this](db::Dataset& d, const db::Field&, int, gui::CellStyle& s) {
     const auto czerwony = [&s] {
