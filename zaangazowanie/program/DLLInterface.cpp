@@ -9,6 +9,7 @@
 #include "zaangazowanie/dictionaries/SEtykiety.h"
 #include "zaangazowanie/dictionaries/SPlanKont.h"
 #include "zaangazowanie/documents/Dokumenty.h"
+#include "zaangazowanie/documents/FormDokumenty.h"
 #include "zaangazowanie/exchange/Eksport.h"
 #include "zaangazowanie/exchange/EksportFTP.h"
 #include "zaangazowanie/exchange/ImportFTP.h"
@@ -52,6 +53,8 @@ void uruchomSlownik(db::Connection& c, int pozycja, const QString& rok, const QS
 }
 
 void uruchomDokumenty(db::Connection& c, int pozycja, const QString& rok, const QString& miesiac, qint64 idJb) {
+  static const bool oknoZarejestrowane = (FormDokumenty::ZarejestrujOkno(), true);
+  Q_UNUSED(oknoZarejestrowane);
   if (pozycja == 0) {
     Dokumenty::UruchomDokumenty(c, rok, miesiac, idJb, QString(), QString(), 0, 0, 0, 0);
     return;

@@ -50,8 +50,8 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
     const char* okno = nullptr;  // a built module: its window opens (closed here) instead of the box
   };
   const Przypadek przypadki[] = {
-      {0, 1, true, "FormSEtykiety"},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true},
-      {1, 2, true},  {1, 5, true},  {2, 0, true},  {2, 2, true},  {2, 9, true}, {3, 0, true},  {3, 1, true},
+      {0, 1, true, "FormSEtykiety"},  {0, 3, true},  {0, 4, true}, {0, 5, false}, {1, 0, true, "FormDokumenty"},
+      {1, 2, true},  {1, 5, true, "FormDokumenty"},  {2, 0, true},  {2, 2, true},  {2, 9, true}, {3, 0, true},  {3, 1, true},
       {3, 2, true},  {3, 3, true},  {3, 4, false}, {4, 0, false}, {-1, 0, false},
   };
   typ("A", "Zamówienia", "T");
@@ -60,13 +60,17 @@ TEST_F(Dyspozytor, EveryEntryOfTheTableAnswersAndOtherKeysDoNothing) {
     boxes.clear();
     if (p.okno) {
       QString otwarte;
-      QTimer::singleShot(0, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
+      // a module may show a wait box before its window: closed is the window it names
+      QTimer zamykanie;
+      QObject::connect(&zamykanie, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() == QLatin1String(p.okno)) {
           otwarte = w->objectName();
           w->close();
         }
       });
+      zamykanie.start(20);
       uruchom(p.kategoria, p.pozycja);
+      zamykanie.stop();
       EXPECT_EQ(otwarte, QString::fromLatin1(p.okno)) << p.kategoria << "," << p.pozycja;
       EXPECT_TRUE(boxes.shown().empty()) << p.kategoria << "," << p.pozycja;
       continue;
