@@ -99,7 +99,8 @@ TZakladkaZamowien::TZakladkaZamowien(QWidget* rodzic) : QWidget(rodzic), powiaza
   CPV_RightGrid->installEventFilter(this);
   prawa->addWidget(CPV_RightGrid, 1);
   auto* opisListy = new QHBoxLayout;
-  opisListy->addWidget(new QLabel(QStringLiteral("Opis: "), this));
+  LabelOpisListy = new QLabel(QStringLiteral("Opis: "), this);
+  opisListy->addWidget(LabelOpisListy);
   MemoOpisListy = new gui::DbMemo(this);
   MemoOpisListy->setReadOnly(true);
   MemoOpisListy->setMaximumHeight(50);
@@ -310,6 +311,7 @@ void TZakladkaZamowien::WybierzListe() {
   EditNazwaListy->setField(lista, QStringLiteral("NAZWA"));
   MemoOpisListy->setField(trybRodzica_ ? lista : nullptr, QStringLiteral("OPIS"));
   MemoOpisListy->setVisible(trybRodzica_);
+  LabelOpisListy->setVisible(trybRodzica_);
   for (std::size_t i = 3; i < SzukajListy.size(); ++i) SzukajListy[i]->setVisible(trybRodzica_);
   powiazania_->lista.setDataset(lista);
 }

@@ -86,6 +86,7 @@ class TZakladkaZamowien : public QWidget, public OknaDokumentowDodatkowe::IZakla
   gui::DbLineEdit* EditSuma1 = nullptr;
   gui::DbLineEdit* EditNazwaListy = nullptr;
   gui::DbMemo* MemoOpisListy = nullptr;
+  QLabel* LabelOpisListy = nullptr;
   gui::DbLineEdit* EditNazwa = nullptr;
   QLineEdit* EditDataDok = nullptr;
   std::vector<QPushButton*> nawigator_;
