@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,26 @@ void UtworzTabelePlikow(db::Connection& c) {
                            "begin\n"
                            "  if ((new.ID is null) or (new.ID = 0)) then new.ID = gen_id(GEN_PLIKI, 1);\n"
                            "end"));
+}
+
+// The work on the attachments database committed whole, or rolled back when it fails.
+void NaBaziePlikow(db::Connection& pliki, const std::function<void()>& praca) {
+  try {
+    praca();
+    pliki.commit();
+  } catch (...) {
+    try {
+      pliki.rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void UsunZawartosc(db::Connection& pliki, qint64 id) {
+  NaBaziePlikow(pliki, [&] {
+    pliki.execute(QStringLiteral("delete from PLIKI where ID = :ID"), {{QStringLiteral("ID"), qlonglong(id)}});
+  });
 }
 
 }  // namespace
@@ -152,19 +173,12 @@ void TDataPliki::Wczytaj(const QString& sciezka) {
     // the contents with their row in one statement, the key read back from it: another
     // workstation's file can never be taken for this one
     qint64 idPliku = 0;
-    try {
+    NaBaziePlikow(pliki_, [&] {
       idPliku = pliki_
                     .value(QStringLiteral("insert into PLIKI (ID, NAZWA, PLIK) values (0, :NAZWA, :PLIK) returning ID"),
                            {{QStringLiteral("NAZWA"), nazwa}, {QStringLiteral("PLIK"), tresc}})
                     .toLongLong();
-      pliki_.commit();
-    } catch (...) {
-      try {
-        pliki_.rollback();
-      } catch (...) {
-      }
-      throw;
-    }
+    });
     qint64 id = 0;
     try {
       Rejestr::JednaTransakcja(rejestr_, [&] {
@@ -180,8 +194,7 @@ void TDataPliki::Wczytaj(const QString& sciezka) {
     } catch (...) {
       // without its list row the contents would be lost to everybody
       try {
-        pliki_.execute(QStringLiteral("delete from PLIKI where ID = :ID"), {{QStringLiteral("ID"), qlonglong(idPliku)}});
-        pliki_.commit();
+        UsunZawartosc(pliki_, idPliku);
       } catch (...) {
       }
       throw;
@@ -246,16 +259,7 @@ void TDataPliki::Usun() {
     QueryPlikiDok.refresh();
     if (!inne) {
       // a copy of the document in another year may list the same contents
-      try {
-        pliki_.execute(QStringLiteral("delete from PLIKI where ID = :ID"), {{QStringLiteral("ID"), idPliku}});
-        pliki_.commit();
-      } catch (...) {
-        try {
-          pliki_.rollback();
-        } catch (...) {
-        }
-        throw;
-      }
+      UsunZawartosc(pliki_, idPliku);
     }
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("TPliki.Usun"));

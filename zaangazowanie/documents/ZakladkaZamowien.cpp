@@ -1,5 +1,6 @@
 #include "zaangazowanie/documents/ZakladkaZamowien.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDate>
 #include <QEvent>
