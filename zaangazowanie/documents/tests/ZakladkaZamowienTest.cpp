@@ -180,7 +180,12 @@ TEST_F(ZakladkaZamowien, TypedAmountsAreKeptToTheGroszAndPostedOnLeaving) {
     cpv->CPV.edit();
     cpv->CPV.fieldByName(QStringLiteral("KWOTA_NETTO")).setValue(p.wpisana);
     EXPECT_DOUBLE_EQ(cpv->CPV.fieldByName(QStringLiteral("KWOTA_NETTO")).asFloat(), p.zapisana);
-    strona->Opuszczana();  // the item is still being edited
+    if (p.wpisana < 0) {
+      // stored through the navigator: the sum follows
+      strona->CPV_Navigator->findChild<QPushButton*>(QStringLiteral("CPV_Navigator2"))->click();
+      EXPECT_DOUBLE_EQ(cpv->CpvSuma.fieldByName(QStringLiteral("SUMANETTO")).asFloat(), 50 + p.zapisana);
+    }
+    strona->Opuszczana();  // the item may still be being edited
     EXPECT_EQ(pozycje(1).first(), QStringLiteral("5=%1").arg(p.zapisana));
   }
 }
