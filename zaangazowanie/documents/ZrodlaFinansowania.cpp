@@ -1,5 +1,6 @@
 #include "zaangazowanie/documents/ZrodlaFinansowania.h"
 
+#include <QAbstractItemDelegate>
 #include <QColor>
 #include <QEvent>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/SzybkieSzukanie_f.h"
@@ -431,6 +433,16 @@ TFormZrFin::TFormZrFin(TDataZrFin& dane, db::Dataset& dekretacja, const QStringL
       styl.foreground = QColor(128, 128, 0);
   });
   GridZrFin->installEventFilter(this);
+  // Enter that ends typing in a cell posts the row as well
+  connect(GridZrFin->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint wskazowka) {
+            if (wskazowka != QAbstractItemDelegate::SubmitModelCache) return;
+            QTimer::singleShot(0, this, [this] {
+              Wykonaj([this] {
+                if (dane_.QueryZrFin.isEditing()) dane_.QueryZrFin.post();
+              });
+            });
+          });
   uklad->addWidget(GridZrFin, 1);
   auto* nazwa = new gui::DbLineEdit(this);
   nazwa->setObjectName(QStringLiteral("EditNazwaZrodla"));

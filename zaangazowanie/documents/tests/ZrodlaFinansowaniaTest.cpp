@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -189,6 +191,32 @@ TEST_F(ZrodlaFinansowania, TheWindowColoursTheSumAndOpensReadOnly) {
     EXPECT_EQ(okno.GridZrFin->isReadOnly(), !p.edycja);
     EXPECT_EQ(okno.GridZrFin->datasetModel()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Umowy"));
   }
+}
+
+TEST_F(ZrodlaFinansowania, EnterThatEndsTypingInACellPostsTheSource) {
+  TDataZrFin& m = otworz(1002);
+  TFormZrFin okno(m, *dekretacja, {}, true, nullptr);
+  m.Otworz(0, QDate(2024, 3, 15));
+  okno.show();
+  m.QueryZrFin.edit();
+  m.QueryZrFin.fieldByName(QStringLiteral("KWOTA")).setValue(77.0);
+  gui::DbGrid* g = okno.GridZrFin;
+  const QModelIndex kwota = g->model()->index(0, g->columnOf(QStringLiteral("KWOTA")));
+  g->setCurrentIndex(kwota);
+  g->edit(kwota);
+  // the cell's editor, the one the delegate watches
+  QWidget* edytor = nullptr;
+  for (QWidget* w : g->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(g)) edytor = w;
+  ASSERT_NE(edytor, nullptr);
+  g->removeEventFilter(&okno);  // only the editor's own handling counts here
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edytor, &enter);
+  // the delegate ends the typing from the event loop, then the row is posted
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(m.QueryZrFin.isEditing());
+  EXPECT_EQ(zrodla(21002), (QStringList{"71=77"}));
+  EXPECT_EQ(m.Suma(), Currency::fromInt(77));
 }
 
 }  // namespace
