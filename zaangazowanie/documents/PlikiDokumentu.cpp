@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "common/Klepsydra.h"
 #include "common/SzybkieSzukanie_f.h"
 #include "common/Util.h"
 #include "platform/db/DbError.h"
@@ -153,6 +154,7 @@ void TDataPliki::Zamknij() {
 
 void TDataPliki::Wczytaj(const QString& sciezka) {
   try {
+    TKlepsydra klepsydra;
     QFile plik(sciezka);
     if (!plik.open(QIODevice::ReadOnly))
       throw std::runtime_error(QStringLiteral("Nie można odczytać pliku %1: %2").arg(sciezka, plik.errorString()).toStdString());
@@ -218,6 +220,7 @@ QString TDataPliki::NazwaDoZapisu() {
 
 void TDataPliki::Zapisz(const QString& sciezka) {
   try {
+    TKlepsydra klepsydra;
     if (!QueryPlikiDok.isActive() || QueryPlikiDok.isEmpty()) return;
     db::Statement s(pliki_, QStringLiteral("select PLIK from PLIKI where ID = :ID"));
     s.setParam(QStringLiteral("ID"), QueryPlikiDok.fieldByName(QStringLiteral("ID_PLIKI")).value());
