@@ -38,6 +38,9 @@ TCPVdane::TCPVdane(db::Connection& polaczenie)
                                      "where ID = :OLD_ID");
   update_.deleteSql = QStringLiteral("delete from FK_CPV where ID = :OLD_ID");
   CPV.setUpdateObject(&update_);
+  // the sums follow every stored change of the items
+  CPV.afterPost = [this](db::Dataset&) { OtworzSumy(); };
+  CPV.afterDelete = [this](db::Dataset&) { OtworzSumy(); };
   CpvSuma.setSql(QStringLiteral("select coalesce(sum(KWOTA_NETTO), 0) as SUMANETTO from FK_CPV where ID_DOKUMENT = :ID"));
   CpvSuma1.setSql(QStringLiteral("select coalesce(sum(c.KWOTA_NETTO), 0) as SUMA1NETTO from FK_CPV c "
                                  "join FK_S_CPV s on s.ID = c.ID_S_CPV join FK_S_CPV_RODZAJ r on r.ID = s.ID_RODZAJ "

@@ -28,6 +28,8 @@ class TCPVdane {
   // calls OdswiezDokument when that row changes.
   void UstawZrodloDokumentow(db::Dataset* dokumenty) { dokumenty_ = dokumenty; }
   void OdswiezDokument();
+  // The date of the document the items were last opened for.
+  QDate DataDokumentu() const { return data_; }
 
   void OtworzPozycje();
   void ZamknijPozycje();

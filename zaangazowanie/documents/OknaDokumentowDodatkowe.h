@@ -31,6 +31,8 @@ struct TStanZamowien {
   QString zatwierdzony;     // the status's CZY_ZATWIERDZONY
   int poziomZaDok = 1;      // the user's level of "ZaDok"
   bool wymuszonaEdycja = false;  // the main window's forced procurement editing
+  bool pelnePrawa = true;        // the window's full-rights flag
+  bool wiecejOperacji = true;    // "Więcej operacji" is enabled (forced editing needs it)
 };
 
 // The page of the "Zamówienia publiczne" tab; the documents window owns it and places Strona()
