@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/Util.h"
 #include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/budget/dtmBudzetO.h"
@@ -447,6 +448,22 @@ void TfrmBudzetODruk::zbudujFormatke() {
   connect(ExDBGrid1, &QTableWidget::currentCellChanged, this, [this] { memFmtAfterScroll(); });
   connect(ExDBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { btnDrukClick(); });
   l->addWidget(ExDBGrid1, 1);
+  {
+    // the administrator sees the current format's letters and sub-version
+    auto* adm = new QHBoxLayout;
+    edParamFmt = new QLineEdit(tabFormatka);
+    edParamFmt->setReadOnly(true);
+    DBEdit16 = new QLineEdit(tabFormatka);
+    DBEdit16->setObjectName(QStringLiteral("DBEdit16"));
+    DBEdit16->setReadOnly(true);
+    DBEdit16->setMaximumWidth(40);
+    DBEdit16->installEventFilter(this);
+    adm->addWidget(edParamFmt);
+    adm->addWidget(DBEdit16);
+    adm->addStretch();
+    l->addLayout(adm);
+    for (QWidget* w : std::initializer_list<QWidget*>{edParamFmt, DBEdit16}) w->setVisible(Util::TrybAdministratora());
+  }
   auto* opcje = new QGridLayout;
   auto* k1 = new QVBoxLayout;
   cbUklWyk = pole(tabFormatka, k1, "układ wykonawczy do uchwały ");
@@ -935,10 +952,19 @@ void TfrmBudzetODruk::zbudujProfile(QWidget* pasek) {
     Ed_KodProf->setText(profile_[w].kod);
     Ed_NazwaProf->setText(profile_[w].nazwa);
     Ed_DostProf->setChecked(profile_[w].userId == 0);
+    Ed_DostProf->setEnabled(false);
   });
+  // general or own is chosen only while a profile is new or edited
+  Ed_DostProf->setEnabled(false);
+  for (QLineEdit* e : {Ed_KodProf, Ed_NazwaProf})
+    connect(e, &QLineEdit::textEdited, this, [this] { Ed_DostProf->setEnabled(true); });
 }
 
 bool TfrmBudzetODruk::eventFilter(QObject* o, QEvent* e) {
+  if (o == DBEdit16 && e->type() == QEvent::MouseButtonDblClick) {
+    wczytajGrupyP();
+    return true;
+  }
   if ((o == lblInfoProf || o == scrlInfoProf->viewport()) && e->type() == QEvent::MouseButtonPress) {
     btnInfoProf->click();
     return true;
@@ -976,18 +1002,23 @@ bool TfrmBudzetODruk::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmBudzetODruk::wczytajSlowniki() {
   db::Connection& c = db();
-  const QString grupyP = QStringLiteral("SELECT ID_GRPAR, KOD_GRPAR, NAZWA, KOD_0, PRZEPLYW, ROK_OD, ROK_DO, RODZAJ FROM KX_S_GRUPY_PAR_X "
-                                        "WHERE RODZAJ = 0 "
-                                        "ORDER BY KOD_R, LEVEL_GRP, KOD_GRPAR");
-  for (TSiatkaWyboru* g : {gridGrParSel, gridGrP0, gridGrP, gridGrParDSel, gridGrPdotW, gridGrPdotD, gridGrPd})
-    g->Wczytaj(c, grupyP);
-  kolejnoscGrPd_.clear();
+  wczytajGrupyP();
   const QString grupyZ = QStringLiteral("SELECT ID_GRZ, KOD, NAZWA FROM KX_S_GRUPYZ WHERE TYP_GR <> 1 ORDER BY KOD");
   for (TSiatkaWyboru* g : {gridGrZ, gridGrZW, gridGrZDW0}) g->Wczytaj(c, grupyZ);
   const QString rodzajeZ = QStringLiteral("SELECT ID_GRZ, KOD, NAZWA FROM KX_S_GRUPYZ WHERE TYP_GR = 1 ORDER BY KOD");
   for (TSiatkaWyboru* g : {gridGrZDW, gridGrZDWD, gridRodzZ}) g->Wczytaj(c, rodzajeZ);
   gridTypyJ->Wczytaj(c, QStringLiteral("SELECT * FROM KX_S_JB_TYPY ORDER BY TYP_JB"));
   rgZrTypZr->setItemIndex(rgZrTypZr->ItemIndex());
+}
+
+void TfrmBudzetODruk::wczytajGrupyP() {
+  const QString grupyP = QStringLiteral("SELECT ID_GRPAR, KOD_GRPAR, NAZWA, KOD_0, PRZEPLYW, ROK_OD, ROK_DO, RODZAJ FROM KX_S_GRUPY_PAR_X "
+                                        "WHERE RODZAJ = 0 "
+                                        "ORDER BY KOD_R, LEVEL_GRP, KOD_GRPAR");
+  for (TSiatkaWyboru* g : {gridGrParSel, gridGrP0, gridGrP, gridGrParDSel, gridGrPdotW, gridGrPdotD, gridGrPd})
+    g->Wczytaj(db(), grupyP);
+  kolejnoscGrPd_.clear();
+  filtrujGrupy();
 }
 
 void TfrmBudzetODruk::otworzWybor(int ktory) {
@@ -1231,6 +1262,8 @@ const TFormatO* TfrmBudzetODruk::BiezacyFormat() const {
 void TfrmBudzetODruk::memFmtAfterScroll() {
   const TFormatO* f = BiezacyFormat();
   const TWidokOpcji w = WidokOpcji(FRodzajWydruku, f ? f->Param : QString(), f ? f->SubVer : 0);
+  edParamFmt->setText(f ? f->Param : QString());
+  DBEdit16->setText(f ? QString::number(f->SubVer) : QString());
   auto zakladka = [this](QWidget* t, const std::optional<bool>& v) {
     if (v) pgPar->setTabVisible(pgPar->indexOf(t), *v);
   };
@@ -1431,6 +1464,7 @@ void TfrmBudzetODruk::btnNewProfClick() {
   Ed_KodProf->clear();
   Ed_NazwaProf->clear();
   Ed_DostProf->setChecked(true);
+  Ed_DostProf->setEnabled(true);
   Ed_KodProf->setFocus();
 }
 
@@ -1450,6 +1484,7 @@ void TfrmBudzetODruk::btnSaveProfClick() {
   const int id = BudzetOProfile::ZapiszProfil(db(), p, planUchwaly(), uchwala("ROKB").toString().trimmed().toInt(), biezace,
                                               FDomyslne, {n.nag0, n.nag1, n.nag2});
   if (!id) return;
+  Ed_DostProf->setEnabled(false);
   OdswiezProfile();
   for (int r = 0; r < profile_.size(); ++r)
     if (profile_[r].id == id) gridProf->setCurrentCell(r, 0);

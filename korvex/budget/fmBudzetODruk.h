@@ -182,6 +182,7 @@ class TfrmBudzetODruk : public QWidget {
       *cbGrZDot, *cbFiltrSelZ;
   QCheckBox *cbProfOg, *cbProfMy, *Ed_DostProf;
   QLineEdit *edRezWyn, *edRezGrZ, *edGrPD, *Ed_KodProf, *Ed_NazwaProf;
+  QLineEdit *edParamFmt, *DBEdit16;  // administrator: the format's letters and sub-version
   QMap<QString, QLineEdit*> edGrP;  // the eight group edits by code ("GrPD" is edGrPD)
   QMap<QString, QPushButton*> btnGrP;
   QMap<QString, QLabel*> lblGrP;
@@ -217,6 +218,7 @@ class TfrmBudzetODruk : public QWidget {
   bool zmianaRodzaju_ = false;  // the kind's tabs are being set: not a page the user chose         // rows of gridGrPd in the order they were selected
   void zbudujParametry();
   void ustawDrO12d(const BudzetOUstawienia::TGrupaDrO12d& g);
+  void wczytajGrupyP();  // the paragraph-group grids read again, then filtered
   bool przygotowana_ = false;
   int rodzajNaglowka_ = -1;  // the header record the memos show
   QList<BudzetOProfile::TProfil> profile_;

@@ -248,12 +248,35 @@ TEST_F(StronaWydrukow, PrzypiszFillsTheGroupListsAndDeleteClearsThem) {
     s.pgGrP->setCurrentWidget(s.tabGrPW);
     EXPECT_TRUE(g->isRowHidden(wiersz("DA")));
     EXPECT_FALSE(g->isRowHidden(wiersz("GB")));
+    // the administrator's double-click on the sub-version reads the groups again
+    sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO) "
+                       "VALUES (9905, 'W', 'WN', 'Nowa', '', 0, '2000', '2080')"));
+    const int przed = g->Wierszy();
+    QMouseEvent dwa(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.DBEdit16, &dwa);
+    EXPECT_EQ(g->Wierszy(), przed + 1);
+    EXPECT_FALSE(g->isRowHidden(wiersz("WN")));
     // kind 12 has only the first and the last revenue list
     s.rgDruk->setItemIndex(12);
     EXPECT_TRUE(s.edGrP.value(QStringLiteral("GrPDa"))->isHidden());
     EXPECT_TRUE(s.btnGrP.value(QStringLiteral("GrPDb"))->isHidden());
     EXPECT_FALSE(s.edGrP.value(QStringLiteral("GrPDc"))->isHidden());
     EXPECT_FALSE(s.pgGrP->isTabVisible(s.pgGrP->indexOf(s.tabGrPW)));
+  });
+}
+
+TEST_F(StronaWydrukow, GeneralOrOwnIsChosenOnlyWhileAProfileIsNewOrEdited) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    EXPECT_FALSE(s.Ed_DostProf->isEnabled());
+    s.btnNewProfClick();
+    EXPECT_TRUE(s.Ed_DostProf->isEnabled());
+    s.Ed_KodProf->setText(QStringLiteral("ogolny"));
+    s.btnSaveProfClick();
+    EXPECT_FALSE(s.Ed_DostProf->isEnabled());
+    EXPECT_EQ(jedna(QStringLiteral("SELECT USER_ID FROM KX_DRUK WHERE KOD = 'ogolny'")).toInt(), 0);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(s.Ed_NazwaProf, &x);
+    EXPECT_TRUE(s.Ed_DostProf->isEnabled());
   });
 }
 
