@@ -1075,7 +1075,8 @@ void TfrmBudzetODruk::zastosujPreset(QCheckBox* cb) {
 
 void TfrmBudzetODruk::zaznaczBudzetowe() {
   for (int r = 0; r < gridTypyJ->Wierszy(); ++r) {
-    if (gridTypyJ->Pole(r, QStringLiteral("BUDZET")).toInt() != 0 || gridTypyJ->Pole(r, QStringLiteral("BUDZET")).isNull()) continue;
+    // a budget type as the dictionary shows it ("B"): BUDZET 0, or not filled in
+    if (gridTypyJ->Pole(r, QStringLiteral("BUDZET")).toInt() != 0) continue;
     const bool jest = Zaznaczony(FTypyJ, gridTypyJ->Pole(r, QStringLiteral("TYP_JB")).toString());
     if (jest == (trybB_ == 1)) gridTypyJ->Przelacz(r);
   }

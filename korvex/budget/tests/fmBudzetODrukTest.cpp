@@ -280,6 +280,20 @@ TEST_F(StronaWydrukow, GeneralOrOwnIsChosenOnlyWhileAProfileIsNewOrEdited) {
   });
 }
 
+TEST_F(StronaWydrukow, BMarksTheBudgetTypesAsTheDictionaryShowsThem) {
+  sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, BUDZET) VALUES ('P', 'Pozabudżetowa', 1)"));
+  sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('N', 'Bez oznaczenia')"));
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgTypyJ->setItemIndex(1);
+    s.FTypyJ = QStringLiteral(" P, ");  // marked by hand
+    s.btn1gridTypyJ->click();
+    EXPECT_TRUE(BudzetODruk::Zaznaczony(s.FTypyJ, QStringLiteral("N")));
+    EXPECT_TRUE(BudzetODruk::Zaznaczony(s.FTypyJ, QStringLiteral("P")));
+    s.btn1gridTypyJ->click();
+    EXPECT_EQ(s.FTypyJ, QStringLiteral(" P, "));
+  });
+}
+
 TEST_F(StronaWydrukow, AStoredRevenueGroupListThatDoesNotParseIsNotRead) {
   sql(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARSTR) VALUES ('DrO12d', 0, 'DA', '1) OR (1=1')"));
   boxes.answer(gui::MsgButton::Ok);
