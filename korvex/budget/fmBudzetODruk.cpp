@@ -383,7 +383,6 @@ void TfrmBudzetODruk::zbudujParametry() {
   ld->setRowStretch(4, 1);
   lw->setRowStretch(4, 1);
   edGrPD = edGrP.value(QStringLiteral("GrPD"));
-  edGrPD->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(edGrPD, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     QMenu m(this);
     m.addAction(QStringLiteral("Zapisz parametr"), this, [this] {
@@ -405,7 +404,7 @@ void TfrmBudzetODruk::zbudujParametry() {
               if (!kolejnoscGrPd_.contains(i.row())) kolejnoscGrPd_ << i.row();
           });
   // the groups listed follow the side shown
-  connect(pgGrP, &QTabWidget::currentChanged, this, [this] { filtrujGrupy(); });
+  for (QTabWidget* t : {pgGrP, pgSubPgWyd, pgSubPgDoch}) connect(t, &QTabWidget::currentChanged, this, [this] { filtrujGrupy(); });
   l->addWidget(gridGrPd, 1);
 }
 
@@ -1200,6 +1199,8 @@ void TfrmBudzetODruk::rgDrukClick() {
     for (QWidget* w : std::initializer_list<QWidget*>{lblGrP.value(kd), edGrP.value(kd), btnGrP.value(kd)}) w->setVisible(k != 12);
   }
   pgGrP->setTabVisible(pgGrP->indexOf(tabGrPW), k != 12);
+  // "Zapisz parametr" and "Wczytaj parametr" belong to kind 12
+  edGrPD->setContextMenuPolicy(k == 12 ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
   FiltrujFormaty();
   filtrujGrupy();
   if (pgPar->isTabVisible(pgPar->indexOf(tabWybor)) && gridZadNSel->property("otwarta").toBool()) {
@@ -1270,6 +1271,7 @@ void TfrmBudzetODruk::memFmtAfterScroll() {
   };
   scrlParF->setVisible(w.parametryFormatki);
   if (w.parametryFormatki) pasekParF->Rozwin(true);
+  if (w.odswiezGrupy) filtrujGrupy();
   cbGrosze->setVisible(w.grosze);
   zakladka(tabParametry, w.tabParametry);
   zakladka(tabWybor, w.tabWybor);
@@ -1678,6 +1680,10 @@ TfrmBudzetODruk* UtworzStrone(TfrmBudzetO& okno, QWidget* zakladka) {
     l->insertWidget(0, s, 1);
   else
     (new QVBoxLayout(zakladka))->addWidget(s);
+  // every page change of the window closes the classification level
+  QObject::connect(okno.pgCtrl0, &QTabWidget::currentChanged, s, [s] {
+    if (s->raPoziomKB1->Rozwiniety()) s->raPoziomKB1->Rozwin(false);
+  });
   return s;
 }
 

@@ -262,6 +262,9 @@ TEST_F(StronaWydrukow, PrzypiszFillsTheGroupListsAndDeleteClearsThem) {
     EXPECT_TRUE(s.btnGrP.value(QStringLiteral("GrPDb"))->isHidden());
     EXPECT_FALSE(s.edGrP.value(QStringLiteral("GrPDc"))->isHidden());
     EXPECT_FALSE(s.pgGrP->isTabVisible(s.pgGrP->indexOf(s.tabGrPW)));
+    EXPECT_EQ(s.edGrPD->contextMenuPolicy(), Qt::CustomContextMenu);
+    s.rgDruk->setItemIndex(6);
+    EXPECT_NE(s.edGrPD->contextMenuPolicy(), Qt::CustomContextMenu);
   });
 }
 
@@ -357,7 +360,7 @@ TEST_F(StronaWydrukow, EachKindReturnsToItsLastTab) {
 }
 
 TEST_F(StronaWydrukow, BandsCollapseAndTheProfileBandIsAStrip) {
-  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+  strona([&](TfrmBudzetO& f, TfrmBudzetODruk& s) {
     // profiles: closed and a strip beside the options when the page is prepared
     EXPECT_FALSE(s.scmBandProfW->Rozwiniety());
     EXPECT_EQ(s.pnlBandProfW->maximumWidth(), 310);
@@ -383,6 +386,11 @@ TEST_F(StronaWydrukow, BandsCollapseAndTheProfileBandIsAStrip) {
     EXPECT_EQ(s.raPoziomK->maximumWidth(), 252);
     s.pgPar->setCurrentWidget(s.tabNaglowek);
     EXPECT_FALSE(s.raPoziomKB1->Rozwiniety());
+    // and on a page change of the window
+    s.raPoziomKB1->Rozwin(true);
+    f.pgCtrl0->setCurrentWidget(f.tabPlanO);
+    EXPECT_FALSE(s.raPoziomKB1->Rozwiniety());
+    f.pgCtrl0->setCurrentWidget(f.tabDruk);
     // the format with dates opens its band
     s.pgPar->setCurrentWidget(s.tabFormatka);
     s.ExDBGrid1->setCurrentCell(0, 0);  // "1Rd"
