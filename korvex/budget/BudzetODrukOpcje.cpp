@@ -188,6 +188,42 @@ TWidokOpcji WidokOpcji(int k, const QString& p, int s) {
   return w;
 }
 
+const QStringList& KodyGrupListy() {
+  static const QStringList k{QStringLiteral("GrPD"), QStringLiteral("GrPDa"), QStringLiteral("GrPDb"),
+                             QStringLiteral("GrPDc"), QStringLiteral("GrPW"),  QStringLiteral("GrPWa"),
+                             QStringLiteral("GrPWb"), QStringLiteral("GrPWa1")};
+  return k;
+}
+
+QString ZmiennaGrupListy(const QString& kod) { return QStringLiteral("GrPList") + kod.mid(3); }
+
+TPrzypisanieGrup PrzypiszGrupy(const QList<TWybranaGrupa>& wybrane, const TWybranaGrupa& biezaca) {
+  if (wybrane.isEmpty()) return {biezaca.kod.trimmed(), biezaca.id.trimmed()};
+  TPrzypisanieGrup p;
+  for (const TWybranaGrupa& g : wybrane) {
+    p.tekst += QStringLiteral(", ") + g.kod.trimmed();
+    p.idList += QStringLiteral(", ") + g.id.trimmed();
+  }
+  // the first comma becomes a blank
+  p.tekst[0] = u' ';
+  p.idList[0] = u' ';
+  return p;
+}
+
+bool IdListyGrup(const QString& idList, QList<int>* ids) {
+  QList<int> w;
+  if (!idList.trimmed().isEmpty()) {
+    for (const QString& s : idList.split(u',')) {
+      bool ok = false;
+      const int v = s.trimmed().toInt(&ok);
+      if (!ok) return false;
+      w << v;
+    }
+  }
+  if (ids) *ids = w;
+  return true;
+}
+
 QStringList PozycjePoziomuK1(bool zJednostkami) {
   if (zJednostkami)
     return {QStringLiteral("dział, rozdział, jednostka, paragraf, zadanie"),

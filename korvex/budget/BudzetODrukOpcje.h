@@ -96,6 +96,24 @@ TWidokOpcji WidokOpcji(int rodzaj, const QString& param, int subVer);
 // The items of rgPoziomK1 with and without the units.
 QStringList PozycjePoziomuK1(bool zJednostkami);
 
+// ---- group lists of the unit statements ("przypisz")
+// The eight codes: revenues GrPD, GrPDa, GrPDb, GrPDc, expenses GrPW, GrPWa, GrPWb, GrPWa1.
+const QStringList& KodyGrupListy();
+// The report variable of a code's id list: "GrPList" + the code less "GrP".
+QString ZmiennaGrupListy(const QString& kod);
+struct TPrzypisanieGrup {
+  QString tekst;   // the codes shown in the edit
+  QString idList;  // their ID_GRPAR
+};
+struct TWybranaGrupa {
+  QString kod, id;
+};
+// Selected rows (in selection order) give ", A, B" with its first comma blanked ("  A, B"), the ids
+// likewise; with none, the current row alone without a leading blank.
+TPrzypisanieGrup PrzypiszGrupy(const QList<TWybranaGrupa>& wybrane, const TWybranaGrupa& biezaca);
+// The id list as integers; false when an entry is not one (a stored list is never pasted).
+bool IdListyGrup(const QString& idList, QList<int>* ids = nullptr);
+
 // ---- headers
 // "Załącznik nr _ ", "do <word> nr <NR_U>", "z dnia <DATA_U>".
 QStringList NaglowekStd(int podtyp, int trybDokumentow, const QString& nrU, const QDate& dataU,

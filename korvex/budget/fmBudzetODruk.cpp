@@ -16,8 +16,10 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/Util.h"
 #include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/budget/dtmBudzetO.h"
@@ -179,6 +181,40 @@ bool TSiatkaWyboru::eventFilter(QObject* o, QEvent* e) {
   return QTableWidget::eventFilter(o, e);
 }
 
+TPasek::TPasek(const QString& tytul, QWidget* rodzic) : QWidget(rodzic) {
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  tytul_ = new QToolButton(this);
+  tytul_->setText(tytul);
+  tytul_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tytul_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  tytul_->setArrowType(Qt::DownArrow);
+  tresc_ = new QWidget(this);
+  l->addWidget(tytul_);
+  l->addWidget(tresc_, 1);
+  connect(tytul_, &QToolButton::clicked, this, [this] { Rozwin(!Rozwiniety()); });
+}
+
+void TPasek::Rozwin(bool rozwin) {
+  if (rozwin) {
+    emit przedRozwinieciem();
+    tresc_->show();
+    tytul_->setArrowType(Qt::DownArrow);
+    if (wysokoscRozwinieta > 0) {
+      setFixedHeight(tytul_->sizeHint().height() + wysokoscRozwinieta);
+    } else {
+      setMinimumHeight(0);
+      setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+  } else {
+    emit przedZwinieciem();
+    tresc_->hide();
+    tytul_->setArrowType(Qt::RightArrow);
+    setFixedHeight(tytul_->sizeHint().height());
+  }
+}
+
 }  // namespace BudzetODruk
 
 namespace {
@@ -249,12 +285,14 @@ TfrmBudzetODruk::TfrmBudzetODruk(TfrmBudzetO& okno, QWidget* rodzic) : QWidget(r
   rgDruk = new TGrupaRadiowa(QStringLiteral("Wydruk:"), rodzaje, 0, this);
   rgDruk->setObjectName(QStringLiteral("rgDruk"));
   lewy->addWidget(rgDruk);
-  auto* pasek = new QWidget(this);
-  zbudujProfile(pasek);
-  lewy->addWidget(pasek);
+  pnlBandProfW = new QWidget(this);
+  zbudujProfile(pnlBandProfW);
+  lewy->addWidget(pnlBandProfW, 1);
   glowny->addLayout(lewy);
 
-  auto* prawy = new QVBoxLayout;
+  kolumnaOpcji_ = new QWidget(this);
+  auto* prawy = new QVBoxLayout(kolumnaOpcji_);
+  prawy->setContentsMargins(0, 0, 0, 0);
   pgPar = new QTabWidget(this);
   pgPar->setObjectName(QStringLiteral("pgPar"));
   zbudujFormatke();
@@ -267,31 +305,7 @@ TfrmBudzetODruk::TfrmBudzetODruk(TfrmBudzetO& okno, QWidget* rodzic) : QWidget(r
   }
   zbudujWydatki();
   zbudujDochody();
-  tabParametry = new QWidget;
-  {
-    auto* l = new QVBoxLayout(tabParametry);
-    l->addWidget(new QLabel(QStringLiteral("1. Dotacje z budżetu"), tabParametry));
-    edGrPD = new QLineEdit(tabParametry);
-    edGrPD->setReadOnly(true);
-    edGrPD->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(edGrPD, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-      QMenu m(this);
-      m.addAction(QStringLiteral("Zapisz parametr"), this, [this] {
-        if (FRodzajWydruku != 12) return;
-        BudzetOUstawienia::ZapiszDrO12d(db(), edGrPD->text(), FGrPDIds);
-      });
-      m.addAction(QStringLiteral("Wczytaj parametr"), this, [this] {
-        const BudzetOUstawienia::TGrupaDrO12d g = BudzetOUstawienia::CzytajDrO12d(db());
-        if (g.jest) {
-          edGrPD->setText(g.tekst);
-          FGrPDIds = g.idList;
-        }
-      });
-      m.exec(edGrPD->mapToGlobal(p));
-    });
-    l->addWidget(edGrPD);
-    l->addStretch();
-  }
+  zbudujParametry();
   zbudujJednostki();
   zbudujWybor();
   const std::pair<QWidget*, const char*> zakladki[] = {
@@ -304,14 +318,101 @@ TfrmBudzetODruk::TfrmBudzetODruk(TfrmBudzetO& okno, QWidget* rodzic) : QWidget(r
   btnDruk = przycisk(this, dol, "Drukuj");
   btnDruk->setObjectName(QStringLiteral("btnDruk"));
   prawy->addLayout(dol);
-  glowny->addLayout(prawy, 1);
+  glowny->addWidget(kolumnaOpcji_, 1);
 
   connect(rgDruk, &TGrupaRadiowa::klik, this, [this] { rgDrukClick(); });
   connect(btnDruk, &QPushButton::clicked, this, [this] { btnDrukClick(); });
-  connect(pgPar, &QTabWidget::currentChanged, this, [this](int i) {
-    if (rodzajNaglowka_ >= 0) memNag[FRodzajWydruku].lastTab = i;
-    if (pgPar->widget(i) == tabFormatka) ExDBGrid1->setFocus();
+  connect(pgPar, &QTabWidget::currentChanged, this, [this](int i) { pgParChange(i); });
+  // "Usuń zaznaczenie" under the grids with a marked list
+  const std::pair<TSiatkaWyboru*, const char*> czyszczone[] = {
+      {gridGrZ, "btn0gridGrZ"},           {gridGrZW, "btn0gridGrZW"},       {gridGrParSel, "btn0gridGrParSel"},
+      {gridGrP0, "btn0gridGrP0"},         {gridGrP, "btn0gridGrP"},         {gridGrParDSel, "btn0gridParDSel"},
+      {gridRozdzSel, "btn0gridRozdzSel"}, {gridZadNSel, "btn0gridZadNSel"}};
+  for (const auto& [g, nazwa] : czyszczone) {
+    auto* b = new QPushButton(QStringLiteral("Usuń zaznaczenie"), g->parentWidget());
+    b->setObjectName(QString::fromLatin1(nazwa));
+    auto* bl = qobject_cast<QBoxLayout*>(g->parentWidget()->layout());
+    if (bl) bl->insertWidget(bl->indexOf(g) + 1, b, 0, Qt::AlignLeft);
+    connect(b, &QPushButton::clicked, this, [g = g] {
+      g->lista->clear();
+      g->Odswiez();
+    });
+  }
+}
+
+void TfrmBudzetODruk::zbudujParametry() {
+  tabParametry = new QWidget;
+  auto* l = new QHBoxLayout(tabParametry);
+  auto* gb = new QGroupBox(QStringLiteral("Grupy paragrafów:"), tabParametry);
+  auto* gl = new QVBoxLayout(gb);
+  pgGrP = new QTabWidget(gb);
+  pgGrP->setObjectName(QStringLiteral("pgGrP"));
+  gl->addWidget(pgGrP);
+  tabGrPD = new QWidget;
+  tabGrPW = new QWidget;
+  auto* ld = new QGridLayout(tabGrPD);
+  auto* lw = new QGridLayout(tabGrPW);
+  pgGrP->addTab(tabGrPD, QStringLiteral("Dochody"));
+  pgGrP->addTab(tabGrPW, QStringLiteral("Wydatki"));
+  const char* const etykiety[] = {"1. Dotacje z budżetu", "2. dotacje przedm.         dla zakł. budżet.",
+                                  "3. dotacje na inwesycje", "4. Własne", "1. Wpłaty do budżetu",
+                                  "2. Wynagrodzenia         i pochodne", "3. Pozostałe bieżące", "4. Inwestycje"};
+  for (int i = 0; i < KodyGrupListy().size(); ++i) {
+    const QString kod = KodyGrupListy()[i];
+    QWidget* strona = i < 4 ? tabGrPD : tabGrPW;
+    QGridLayout* sl = i < 4 ? ld : lw;
+    auto* lbl = new QLabel(QString::fromUtf8(etykiety[i]), strona);
+    lbl->setWordWrap(true);
+    auto* ed = new QLineEdit(strona);
+    ed->setReadOnly(true);
+    ed->setObjectName(QStringLiteral("ed") + kod);
+    ed->installEventFilter(this);
+    auto* b = new QPushButton(QStringLiteral("przypisz"), strona);
+    b->setObjectName(QStringLiteral("btn") + kod);
+    if (kod == QLatin1String("GrPDa"))
+      for (QWidget* w : std::initializer_list<QWidget*>{lbl, ed, b})
+        w->setToolTip(QStringLiteral("Grupy paragrafów obejmujące dotacje przedmiotowe dla zakładów budżetowych"));
+    sl->addWidget(lbl, i % 4, 0);
+    sl->addWidget(ed, i % 4, 1);
+    sl->addWidget(b, i % 4, 2);
+    edGrP.insert(kod, ed);
+    btnGrP.insert(kod, b);
+    lblGrP.insert(kod, lbl);
+    connect(b, &QPushButton::clicked, this, [this, b] { btnGrPDClick(b->objectName().mid(3)); });
+  }
+  ld->setRowStretch(4, 1);
+  lw->setRowStretch(4, 1);
+  edGrPD = edGrP.value(QStringLiteral("GrPD"));
+  connect(edGrPD, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    QMenu m(this);
+    m.addAction(QStringLiteral("Zapisz parametr"), this, [this] {
+      if (FRodzajWydruku != 12) return;
+      BudzetOUstawienia::ZapiszDrO12d(db(), edGrPD->text(), FGrPLists.value(QStringLiteral("GrPD")));
+    });
+    m.addAction(QStringLiteral("Wczytaj parametr"), this, [this] { ustawDrO12d(BudzetOUstawienia::CzytajDrO12d(db())); });
+    m.exec(edGrPD->mapToGlobal(p));
   });
+  l->addWidget(gb);
+  gridGrPd = new TSiatkaWyboru(kPolaGrupP, kTytulyGrupP, tabParametry);
+  gridGrPd->setObjectName(QStringLiteral("gridGrPd"));
+  gridGrPd->poleKlucza = QStringLiteral("ID_GRPAR");
+  gridGrPd->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(gridGrPd->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& dodane, const QItemSelection& usuniete) {
+            for (const QModelIndex& i : usuniete.indexes()) kolejnoscGrPd_.removeAll(i.row());
+            for (const QModelIndex& i : dodane.indexes())
+              if (!kolejnoscGrPd_.contains(i.row())) kolejnoscGrPd_ << i.row();
+          });
+  // the groups listed follow the side shown
+  for (QTabWidget* t : {pgGrP, pgSubPgWyd, pgSubPgDoch}) connect(t, &QTabWidget::currentChanged, this, [this] { filtrujGrupy(); });
+  l->addWidget(gridGrPd, 1);
+}
+
+void TfrmBudzetODruk::pgParChange(int i) {
+  if (raPoziomKB1->Rozwiniety()) raPoziomKB1->Rozwin(false);
+  if (rodzajNaglowka_ >= 0 && !zmianaRodzaju_) memNag[FRodzajWydruku].lastTab = i;
+  if (pgPar->widget(i) == tabFormatka && okno_.pgCtrl0->currentWidget() == okno_.tabDruk) ExDBGrid1->setFocus();
+  if (FRodzajWydruku == 12) filtrujGrupy();
 }
 
 TfrmBudzetODruk::~TfrmBudzetODruk() {
@@ -346,6 +447,22 @@ void TfrmBudzetODruk::zbudujFormatke() {
   connect(ExDBGrid1, &QTableWidget::currentCellChanged, this, [this] { memFmtAfterScroll(); });
   connect(ExDBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { btnDrukClick(); });
   l->addWidget(ExDBGrid1, 1);
+  {
+    // the administrator sees the current format's letters and sub-version
+    auto* adm = new QHBoxLayout;
+    edParamFmt = new QLineEdit(tabFormatka);
+    edParamFmt->setReadOnly(true);
+    DBEdit16 = new QLineEdit(tabFormatka);
+    DBEdit16->setObjectName(QStringLiteral("DBEdit16"));
+    DBEdit16->setReadOnly(true);
+    DBEdit16->setMaximumWidth(40);
+    DBEdit16->installEventFilter(this);
+    adm->addWidget(edParamFmt);
+    adm->addWidget(DBEdit16);
+    adm->addStretch();
+    l->addLayout(adm);
+    for (QWidget* w : std::initializer_list<QWidget*>{edParamFmt, DBEdit16}) w->setVisible(Util::TrybAdministratora());
+  }
   auto* opcje = new QGridLayout;
   auto* k1 = new QVBoxLayout;
   cbUklWyk = pole(tabFormatka, k1, "układ wykonawczy do uchwały ");
@@ -371,16 +488,23 @@ void TfrmBudzetODruk::zbudujFormatke() {
   rgZmW = radio(tabFormatka, k1, "Pokaż pozycje planu", {"Zmienione", "Wszystkie "});
   opcje->addLayout(k1, 0, 0);
   raPoziomK = new QWidget(tabFormatka);
-  auto* lp = new QVBoxLayout(raPoziomK);
-  rgPoziomK = radio(raPoziomK, lp, "Poziom klasyfikacji",
+  auto* lra = new QVBoxLayout(raPoziomK);
+  lra->setContentsMargins(0, 0, 0, 0);
+  raPoziomKB1 = new TPasek(QStringLiteral("Poziom klasyfikacji"), raPoziomK);
+  raPoziomKB1->setObjectName(QStringLiteral("raPoziomKB1"));
+  lra->addWidget(raPoziomKB1);
+  lra->addStretch();
+  QWidget* poziom = raPoziomKB1->tresc();
+  auto* lp = new QVBoxLayout(poziom);
+  rgPoziomK = radio(poziom, lp, "Poziom klasyfikacji",
                     {"dział, rozdział, paragraf, grupa", "dział, rozdział, paragraf", "dział, rozdział, grupa",
                      "dział, paragraf", "dział, rozdział, paragraf, zadanie, grupa  ", "dział, rozdział, paragraf, zadanie ",
                      "dział, paragraf, grupa", "dział, rozdział", "dział, paragraf, zadanie, grupa", "dział, grupa",
                      "dział, rozdział, zadanie "},
                     1);
-  cbDrukZadStd = pole(raPoziomK, lp, "Drukuj zadania standardowe");
-  cbDrZad0 = pole(raPoziomK, lp, "Drukuj zadania nieokreślone (jako inne)");
-  panelPoziomK1 = new QWidget(raPoziomK);
+  cbDrukZadStd = pole(poziom, lp, "Drukuj zadania standardowe");
+  cbDrZad0 = pole(poziom, lp, "Drukuj zadania nieokreślone (jako inne)");
+  panelPoziomK1 = new QWidget(poziom);
   auto* lk1 = new QVBoxLayout(panelPoziomK1);
   rgPoziomK1 = radio(panelPoziomK1, lk1, "Poziom klasyfikacji",
                      {"dział, rozdział, [jednostka], paragraf, zadanie ", "dział, rozdział, [jednostka], paragraf",
@@ -398,23 +522,34 @@ void TfrmBudzetODruk::zbudujFormatke() {
   connect(rgPoziomK1, &TGrupaRadiowa::klik, this, poziomKlik);
   connect(cbPoziomK1_J, &QCheckBox::clicked, this, [this](bool on) { rgPoziomK1->setPozycje(PozycjePoziomuK1(on)); });
   poziomKlik();
+  // the band opens to the height of what it shows
+  connect(raPoziomKB1, &TPasek::przedRozwinieciem, this, [this] {
+    const bool k1 = !panelPoziomK1->isHidden();
+    raPoziomKB1->wysokoscRozwinieta = k1 ? panelPoziomK1->sizeHint().height() + 25 : 250;
+    raPoziomK->setFixedWidth(k1 ? 264 : 252);
+  });
+  raPoziomKB1->wysokoscRozwinieta = 250;
+  raPoziomKB1->Rozwin(false);
   opcje->addWidget(raPoziomK, 0, 1);
-  scrlParF = new QGroupBox(QStringLiteral("Parametry formatki"), tabFormatka);
-  auto* lf = new QGridLayout(scrlParF);
+  pasekParF = new TPasek(QStringLiteral("Parametry formatki"), tabFormatka);
+  pasekParF->setObjectName(QStringLiteral("scrlParF"));
+  scrlParF = pasekParF;
+  QWidget* parF = pasekParF->tresc();
+  auto* lf = new QGridLayout(parF);
   const char* etykiety[] = {"Stan na dzień", "Wykonanie na dzień", "Przewidywane wykonanie na dzień"};
   QDateEdit** daty[] = {&edParDataStan, &edParDataWyk, &edParDataPWyk};
   for (int i = 0; i < 3; ++i) {
-    lf->addWidget(new QLabel(QString::fromUtf8(etykiety[i]), scrlParF), i, 0);
-    *daty[i] = new QDateEdit(QDate::currentDate(), scrlParF);
+    lf->addWidget(new QLabel(QString::fromUtf8(etykiety[i]), parF), i, 0);
+    *daty[i] = new QDateEdit(QDate::currentDate(), parF);
     (*daty[i])->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     (*daty[i])->setCalendarPopup(true);
     lf->addWidget(*daty[i], i, 1);
   }
-  btnParDr = new QPushButton(QStringLiteral("?"), scrlParF);
+  btnParDr = new QPushButton(QStringLiteral("?"), parF);
   btnParDr->setMaximumWidth(40);
   btnParDr->setObjectName(QStringLiteral("btnParDr"));
   lf->addWidget(btnParDr, 0, 2);
-  memParDrMemo = new QPlainTextEdit(scrlParF);
+  memParDrMemo = new QPlainTextEdit(parF);
   memParDrMemo->setObjectName(QStringLiteral("memParDr"));
   memParDrMemo->setReadOnly(true);
   memParDrMemo->setMaximumHeight(110);
@@ -696,6 +831,11 @@ void TfrmBudzetODruk::zbudujWybor() {
   gbZrFSel = grupa("Źródła finansowania", rgZrFSel, "Pokaż źródła finansowania", cbZrFSel, 3);
   rgZrTypZr = radio(gbZrFSel, gbZrFSel->layout(), "", {"źródła", "typy żródeł"}, 1);
   cbFiltrSelZ = pole(gbZadNSel, gbZadNSel->layout(), "filtruj", true);
+  connect(cbFiltrSelZ, &QCheckBox::clicked, this, [this] {
+    if (!gridZadNSel->property("otwarta").toBool()) return;
+    gridZadNSel->setProperty("otwarta", false);
+    otworzWybor(1);
+  });
   l->addLayout(gora);
   pgParSel = new QTabWidget(tabWybor);
   l->addWidget(pgParSel, 1);
@@ -741,11 +881,23 @@ void TfrmBudzetODruk::zbudujWybor() {
 }
 
 void TfrmBudzetODruk::zbudujProfile(QWidget* pasek) {
-  auto* g = new QGroupBox(QStringLiteral("Profile wydruków"), pasek);
+  scmBandProfW = new TPasek(QStringLiteral("Profile wydruków"), pasek);
+  scmBandProfW->setObjectName(QStringLiteral("scmBandProfW"));
   auto* zew = new QVBoxLayout(pasek);
   zew->setContentsMargins(0, 0, 0, 0);
-  zew->addWidget(g);
-  auto* l = new QVBoxLayout(g);
+  zew->addWidget(scmBandProfW);
+  zew->addStretch();
+  QWidget* g = scmBandProfW->tresc();
+  auto* lz = new QVBoxLayout(g);
+  // the information panel takes the place of the list above the buttons while it is shown
+  listaProf_ = new QWidget(g);
+  auto* l = new QVBoxLayout(listaProf_);
+  l->setContentsMargins(0, 0, 0, 0);
+  lz->addWidget(listaProf_, 1);
+  scrlInfoProf = new QScrollArea(g);
+  scrlInfoProf->setWidgetResizable(true);
+  scrlInfoProf->hide();
+  lz->addWidget(scrlInfoProf, 1);
   auto* pokaz = new QGroupBox(QStringLiteral("Pokaż profile"), g);
   auto* pl = new QHBoxLayout(pokaz);
   cbProfOg = pole(pokaz, pl, "ogólnie dostępne", true);
@@ -774,28 +926,56 @@ void TfrmBudzetODruk::zbudujProfile(QWidget* pasek) {
   btnReadProf = przycisk(g, p, "Wczytaj");
   btnDelProf = przycisk(g, p, "Usuń");
   btnInfoProf = przycisk(g, p, "i");
-  l->addLayout(p);
-  lblInfoProf = new QLabel(g);
+  lz->addLayout(p);
+  lblInfoProf = new QLabel(QStringLiteral("<B>Info</B>"));
   lblInfoProf->setTextFormat(Qt::RichText);
-  lblInfoProf->hide();
-  l->addWidget(lblInfoProf);
+  lblInfoProf->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblInfoProf->installEventFilter(this);
+  scrlInfoProf->setWidget(lblInfoProf);
+  scrlInfoProf->viewport()->installEventFilter(this);
   connect(cbProfOg, &QCheckBox::clicked, this, [this] { OdswiezProfile(); });
   connect(cbProfMy, &QCheckBox::clicked, this, [this] { OdswiezProfile(); });
   connect(btnNewProf, &QPushButton::clicked, this, [this] { btnNewProfClick(); });
   connect(btnSaveProf, &QPushButton::clicked, this, [this] { btnSaveProfClick(); });
   connect(btnReadProf, &QPushButton::clicked, this, [this] { btnReadProfClick(); });
   connect(btnDelProf, &QPushButton::clicked, this, [this] { btnDelProfClick(); });
-  connect(btnInfoProf, &QPushButton::clicked, this, [this] { lblInfoProf->setVisible(lblInfoProf->isHidden()); });
+  connect(btnInfoProf, &QPushButton::clicked, this, [this] {
+    const bool pokaz = scrlInfoProf->isHidden();
+    scrlInfoProf->setVisible(pokaz);
+    listaProf_->setVisible(!pokaz);
+  });
+  connect(scmBandProfW, &TPasek::przedRozwinieciem, this, [this] { setscmBandProfWpar(false); });
+  connect(scmBandProfW, &TPasek::przedZwinieciem, this, [this] { setscmBandProfWpar(true); });
   connect(gridProf, &QTableWidget::currentCellChanged, this, [this](int w) {
     if (w < 0 || w >= profile_.size()) return;
     Ed_KodProf->setText(profile_[w].kod);
     Ed_NazwaProf->setText(profile_[w].nazwa);
     Ed_DostProf->setChecked(profile_[w].userId == 0);
+    Ed_DostProf->setEnabled(false);
   });
+  // general or own is chosen only while a profile is new or edited
+  Ed_DostProf->setEnabled(false);
+  for (QLineEdit* e : {Ed_KodProf, Ed_NazwaProf})
+    connect(e, &QLineEdit::textEdited, this, [this] { Ed_DostProf->setEnabled(true); });
 }
 
 bool TfrmBudzetODruk::eventFilter(QObject* o, QEvent* e) {
+  if (o == DBEdit16 && e->type() == QEvent::MouseButtonDblClick) {
+    wczytajGrupyP();
+    return true;
+  }
+  if ((o == lblInfoProf || o == scrlInfoProf->viewport()) && e->type() == QEvent::MouseButtonPress) {
+    btnInfoProf->click();
+    return true;
+  }
   auto* ed = qobject_cast<QLineEdit*>(o);
+  if (ed && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    const QString kod = edGrP.key(ed);
+    if (!kod.isEmpty()) {
+      SetGrPDLists(kod, QString(), QString());
+      return true;
+    }
+  }
   const int i = ed ? int(std::find(edDotacje.begin(), edDotacje.end(), ed) - edDotacje.begin()) : -1;
   if (i >= 0 && i < BudzetOUstawienia::kLiczbaDotacji) {
     const QString kod = BudzetOUstawienia::KodyDotacji()[i];
@@ -821,16 +1001,23 @@ bool TfrmBudzetODruk::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmBudzetODruk::wczytajSlowniki() {
   db::Connection& c = db();
-  const QString grupyP = QStringLiteral("SELECT ID_GRPAR, KOD_GRPAR, NAZWA, KOD_0, PRZEPLYW, ROK_OD, ROK_DO, RODZAJ FROM KX_S_GRUPY_PAR_X "
-                                        "WHERE RODZAJ = 0 "
-                                        "ORDER BY KOD_R, LEVEL_GRP, KOD_GRPAR");
-  for (TSiatkaWyboru* g : {gridGrParSel, gridGrP0, gridGrP, gridGrParDSel, gridGrPdotW, gridGrPdotD}) g->Wczytaj(c, grupyP);
+  wczytajGrupyP();
   const QString grupyZ = QStringLiteral("SELECT ID_GRZ, KOD, NAZWA FROM KX_S_GRUPYZ WHERE TYP_GR <> 1 ORDER BY KOD");
   for (TSiatkaWyboru* g : {gridGrZ, gridGrZW, gridGrZDW0}) g->Wczytaj(c, grupyZ);
   const QString rodzajeZ = QStringLiteral("SELECT ID_GRZ, KOD, NAZWA FROM KX_S_GRUPYZ WHERE TYP_GR = 1 ORDER BY KOD");
   for (TSiatkaWyboru* g : {gridGrZDW, gridGrZDWD, gridRodzZ}) g->Wczytaj(c, rodzajeZ);
   gridTypyJ->Wczytaj(c, QStringLiteral("SELECT * FROM KX_S_JB_TYPY ORDER BY TYP_JB"));
   rgZrTypZr->setItemIndex(rgZrTypZr->ItemIndex());
+}
+
+void TfrmBudzetODruk::wczytajGrupyP() {
+  const QString grupyP = QStringLiteral("SELECT ID_GRPAR, KOD_GRPAR, NAZWA, KOD_0, PRZEPLYW, ROK_OD, ROK_DO, RODZAJ FROM KX_S_GRUPY_PAR_X "
+                                        "WHERE RODZAJ = 0 "
+                                        "ORDER BY KOD_R, LEVEL_GRP, KOD_GRPAR");
+  for (TSiatkaWyboru* g : {gridGrParSel, gridGrP0, gridGrP, gridGrParDSel, gridGrPdotW, gridGrPdotD, gridGrPd})
+    g->Wczytaj(db(), grupyP);
+  kolejnoscGrPd_.clear();
+  filtrujGrupy();
 }
 
 void TfrmBudzetODruk::otworzWybor(int ktory) {
@@ -887,7 +1074,8 @@ void TfrmBudzetODruk::zastosujPreset(QCheckBox* cb) {
 
 void TfrmBudzetODruk::zaznaczBudzetowe() {
   for (int r = 0; r < gridTypyJ->Wierszy(); ++r) {
-    if (gridTypyJ->Pole(r, QStringLiteral("BUDZET")).toInt() != 0 || gridTypyJ->Pole(r, QStringLiteral("BUDZET")).isNull()) continue;
+    // a budget type as the dictionary shows it ("B"): BUDZET 0, or not filled in
+    if (gridTypyJ->Pole(r, QStringLiteral("BUDZET")).toInt() != 0) continue;
     const bool jest = Zaznaczony(FTypyJ, gridTypyJ->Pole(r, QStringLiteral("TYP_JB")).toString());
     if (jest == (trybB_ == 1)) gridTypyJ->Przelacz(r);
   }
@@ -938,7 +1126,10 @@ void TfrmBudzetODruk::Przygotuj() {
     pierwsza = PierwszaLiniaNaglowka(plik, typSpr);
   }
   FNaglowekStd = NaglowekStd(uchwala("PODTYP").toInt(), dmMain::TrybDokumentow, uchwala("NR_U").toString(), dataU, pierwsza);
-  for (TNaglowekDruku& n : memNag) n = {FNaglowekStd.join(u'\n'), QString(), QString(), QString(), 1, 1};
+  for (TNaglowekDruku& n : memNag) {
+    n = TNaglowekDruku{};
+    n.nag0 = FNaglowekStd.join(u'\n');
+  }
   cbGrosze->setChecked(Main::WartoscIni(QStringLiteral("BOrg_Druk"), QStringLiteral("bIsGrosze")).toString() == QLatin1String("T"));
   if (Main::WartoscIni(QStringLiteral("BOrg_Druk"), QStringLiteral("bIsGrosze")).toString().isEmpty())
     Main::WartoscIni(QStringLiteral("BOrg_Druk"), QStringLiteral("bIsGrosze"), QStringLiteral("N"));
@@ -952,9 +1143,7 @@ void TfrmBudzetODruk::Przygotuj() {
   BudzetOUstawienia::CzytajStyl(db(), FDotacje);
   rgParDot->setItemIndex(FDotacje.sposob);
   cbGrZDot->setChecked(FDotacje.grupyZadan);
-  const BudzetOUstawienia::TGrupaDrO12d g = BudzetOUstawienia::CzytajDrO12d(db());
-  edGrPD->setText(g.tekst);
-  FGrPDIds = g.idList;
+  ustawDrO12d(BudzetOUstawienia::CzytajDrO12d(db()));
   rgDrukClick();
   // the defaults are the controls as they stand now
   for (int i = 1; i <= BudzetOProfile::kLiczbaParametrow; ++i) {
@@ -963,6 +1152,8 @@ void TfrmBudzetODruk::Przygotuj() {
   }
   lblInfoProf->setText(BudzetOProfile::InfoProfilu(dmMain::TypJST));
   OdswiezProfile();
+  scmBandProfW->show();
+  scmBandProfW->Rozwin(false);
   Q_UNUSED(rok);
 }
 
@@ -987,6 +1178,8 @@ void TfrmBudzetODruk::pokazNaglowek() {
 }
 
 void TfrmBudzetODruk::rgDrukClick() {
+  const bool zmiana = zmianaRodzaju_;
+  zmianaRodzaju_ = true;
   zapiszNaglowek();
   FRodzajWydruku = std::max(0, rgDruk->ItemIndex());
   FPrzeplywy = QString::fromLatin1(kPrzeplywy[FRodzajWydruku]);
@@ -1000,19 +1193,45 @@ void TfrmBudzetODruk::rgDrukClick() {
   zakladka(tabWydatki, k == 2 || k == 9 || k == 12 || k == 14);
   zakladka(tabWybor, k == 0 || k == 2 || k == 8 || k == 9 || k == 12);
   raPoziomK->setVisible(k == 0 || k == 2 || k == 8 || k == 9 || k == 14);
+  // kind 12 prints only the first and the last revenue group list
+  for (const char* kod : {"GrPDa", "GrPDb"}) {
+    const QString kd = QString::fromLatin1(kod);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblGrP.value(kd), edGrP.value(kd), btnGrP.value(kd)}) w->setVisible(k != 12);
+  }
+  pgGrP->setTabVisible(pgGrP->indexOf(tabGrPW), k != 12);
+  // "Zapisz parametr" and "Wczytaj parametr" belong to kind 12
+  edGrPD->setContextMenuPolicy(k == 12 ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
   FiltrujFormaty();
   filtrujGrupy();
+  if (pgPar->isTabVisible(pgPar->indexOf(tabWybor)) && gridZadNSel->property("otwarta").toBool()) {
+    // the parent tasks follow the flows of the kind
+    gridZadNSel->setProperty("otwarta", false);
+    otworzWybor(1);
+  }
   QWidget* aktywna = (k == 0 || k == 8) ? tabDochody : (k == 2 || k == 9) ? tabWydatki : (k == 5 || k == 13) ? tabZadania
-                     : k == 6 ? tabParametry : tabFormatka;
-  if (pgPar->isTabVisible(pgPar->indexOf(aktywna))) pgPar->setCurrentWidget(aktywna);
+                     : k == 6 ? tabParametry : nullptr;
+  if (aktywna && pgPar->isTabVisible(pgPar->indexOf(aktywna))) {
+    pgPar->setCurrentWidget(aktywna);
+    memNag[k].lastTab = pgPar->indexOf(aktywna);
+  }
+  // the tab last used with the kind
+  const int ostatnia = memNag[k].lastTab;
+  if (ostatnia >= 0 && ostatnia < pgPar->count()) {
+    pgPar->setTabVisible(ostatnia, true);
+    pgPar->setCurrentIndex(ostatnia);
+  }
+  zmianaRodzaju_ = zmiana;
+  if (pgPar->currentWidget() == tabFormatka && okno_.pgCtrl0->currentWidget() == okno_.tabDruk) ExDBGrid1->setFocus();
 }
 
 void TfrmBudzetODruk::filtrujGrupy() {
   // kinds 6 and 12 list the groups of the year, each grid those of its side
   const bool filtr = FRodzajWydruku == 6 || FRodzajWydruku == 12;
   const QString rok = uchwala("ROKB").toString().trimmed();
+  const QChar stronaGrP = pgGrP->currentWidget() == tabGrPW ? u'W' : u'D';
   const std::pair<TSiatkaWyboru*, QChar> siatki[] = {{gridGrParSel, u'W'}, {gridGrP, u'W'},  {gridGrPdotW, u'W'},
-                                                     {gridGrParDSel, u'D'}, {gridGrP0, u'D'}, {gridGrPdotD, u'D'}};
+                                                     {gridGrParDSel, u'D'}, {gridGrP0, u'D'}, {gridGrPdotD, u'D'},
+                                                     {gridGrPd, stronaGrP}};
   for (const auto& [g, strona] : siatki)
     for (int r = 0; r < g->Wierszy(); ++r)
       g->setRowHidden(r, filtr && !GrupaWidocznaDlaDruku(g->Pole(r, QStringLiteral("PRZEPLYW")).toString(), FPrzeplywy, strona,
@@ -1045,16 +1264,21 @@ const TFormatO* TfrmBudzetODruk::BiezacyFormat() const {
 void TfrmBudzetODruk::memFmtAfterScroll() {
   const TFormatO* f = BiezacyFormat();
   const TWidokOpcji w = WidokOpcji(FRodzajWydruku, f ? f->Param : QString(), f ? f->SubVer : 0);
+  edParamFmt->setText(f ? f->Param : QString());
+  DBEdit16->setText(f ? QString::number(f->SubVer) : QString());
   auto zakladka = [this](QWidget* t, const std::optional<bool>& v) {
     if (v) pgPar->setTabVisible(pgPar->indexOf(t), *v);
   };
   scrlParF->setVisible(w.parametryFormatki);
+  if (w.parametryFormatki) pasekParF->Rozwin(true);
+  if (w.odswiezGrupy) filtrujGrupy();
   cbGrosze->setVisible(w.grosze);
   zakladka(tabParametry, w.tabParametry);
   zakladka(tabWybor, w.tabWybor);
   gbZadNSel->setVisible(w.zadaniaNadrzedne);
   cbZadN->setVisible(w.wgZadanNadrz);
   panelPoziomK1->setVisible(w.poziomK1);
+  if (w.poziomK1) rgPoziomK1->setPozycje(PozycjePoziomuK1(cbPoziomK1_J->isChecked()));
   rgPoziomK->setVisible(!w.poziomK1);
   cbRezWyn->setVisible(w.rezerwaWynagrodzen);
   edRezWyn->setVisible(w.rezerwaWynagrodzen);
@@ -1243,6 +1467,7 @@ void TfrmBudzetODruk::btnNewProfClick() {
   Ed_KodProf->clear();
   Ed_NazwaProf->clear();
   Ed_DostProf->setChecked(true);
+  Ed_DostProf->setEnabled(true);
   Ed_KodProf->setFocus();
 }
 
@@ -1262,6 +1487,7 @@ void TfrmBudzetODruk::btnSaveProfClick() {
   const int id = BudzetOProfile::ZapiszProfil(db(), p, planUchwaly(), uchwala("ROKB").toString().trimmed().toInt(), biezace,
                                               FDomyslne, {n.nag0, n.nag1, n.nag2});
   if (!id) return;
+  Ed_DostProf->setEnabled(false);
   OdswiezProfile();
   for (int r = 0; r < profile_.size(); ++r)
     if (profile_[r].id == id) gridProf->setCurrentCell(r, 0);
@@ -1285,6 +1511,7 @@ void TfrmBudzetODruk::btnReadProfClick() {
   for (int n = 0; n < 3; ++n)
     if (r.maNaglowek[n]) memo[n]->setPlainText(naglowki[n]);
   zapiszNaglowek();
+  scmBandProfW->Rozwin(false);
   if (!r.bledy.isEmpty())
     gui::messageBox().show(QStringLiteral("Niektóre zapisane listy profilu są niepoprawne i zostały pominięte:\n") +
                                r.bledy.join(u'\n'),
@@ -1369,12 +1596,94 @@ QString TfrmBudzetODruk::ZamienZnaczniki(const QString& tekst) const {
                                  jest ? w.fieldByName(QStringLiteral("DATAZATW")).value().toDate() : QDate());
 }
 
+void TfrmBudzetODruk::ConvertNag(int tryb) {
+  zapiszNaglowek();
+  if (rodzajNaglowka_ < 0) return;
+  TNaglowekDruku& n = memNag[rodzajNaglowka_];
+  QString* pola[] = {&n.nag0, &n.nag1, &n.nag2, &n.nag0f};
+  QString* kopie[] = {&n.nag0_o, &n.nag1_o, &n.nag2_o, &n.nag0f_o};
+  for (int i = 0; i < 4; ++i) {
+    if (tryb == 0) {
+      *kopie[i] = *pola[i];
+      QStringList linie = pola[i]->split(u'\n');
+      for (QString& l : linie) l = ZamienZnaczniki(l);
+      *pola[i] = linie.join(u'\n');
+    } else {
+      *pola[i] = *kopie[i];
+    }
+  }
+  pokazNaglowek();
+}
+
+void TfrmBudzetODruk::btnGrPDClick(const QString& kod) {
+  QList<TWybranaGrupa> wybrane;
+  QList<int> wiersze;
+  for (int r : std::as_const(kolejnoscGrPd_))
+    if (gridGrPd->selectionModel()->isRowSelected(r) && !gridGrPd->isRowHidden(r)) wiersze << r;
+  const QModelIndexList zaznaczone = gridGrPd->selectionModel()->selectedRows();
+  for (const QModelIndex& i : zaznaczone)
+    if (!wiersze.contains(i.row()) && !gridGrPd->isRowHidden(i.row())) wiersze << i.row();
+  // the row the cursor stands on alone is the current row, as in a grid without a selection
+  if (wiersze.size() == 1 && wiersze[0] == gridGrPd->currentRow()) wiersze.clear();
+  for (int r : std::as_const(wiersze))
+    wybrane << TWybranaGrupa{gridGrPd->Pole(r, QStringLiteral("KOD_GRPAR")).toString(),
+                             gridGrPd->Pole(r, QStringLiteral("ID_GRPAR")).toString()};
+  const TWybranaGrupa biezaca{gridGrPd->Biezacy(QStringLiteral("KOD_GRPAR")).toString(),
+                              gridGrPd->Biezacy(QStringLiteral("ID_GRPAR")).toString()};
+  if (wybrane.isEmpty() && gridGrPd->currentRow() < 0) return;
+  const TPrzypisanieGrup p = PrzypiszGrupy(wybrane, biezaca);
+  SetGrPDLists(kod, p.tekst, p.idList);
+}
+
+void TfrmBudzetODruk::SetGrPDLists(const QString& kod, const QString& tekst, const QString& idList) {
+  QLineEdit* ed = edGrP.value(kod);
+  if (!ed) return;
+  ed->setText(tekst);
+  FGrPLists[kod] = idList;
+}
+
+QMap<QString, QString> TfrmBudzetODruk::ZmienneGrupList() const {
+  QMap<QString, QString> z;
+  for (const QString& kod : KodyGrupListy()) z.insert(ZmiennaGrupListy(kod), FGrPLists.value(kod));
+  return z;
+}
+
+void TfrmBudzetODruk::ustawDrO12d(const BudzetOUstawienia::TGrupaDrO12d& g) {
+  if (!g.jest) return;
+  if (!IdListyGrup(g.idList)) {
+    gui::messageBox().show(QStringLiteral("Zapisana lista grup paragrafów \"1. Dotacje z budżetu\" jest niepoprawna "
+                                          "i nie została wczytana."),
+                           QStringLiteral("UWAGA"));
+    return;
+  }
+  SetGrPDLists(QStringLiteral("GrPD"), g.tekst, g.idList);
+}
+
+void TfrmBudzetODruk::setscmBandProfWpar(bool pasek) {
+  // open, the band covers the page; as a strip it stands beside the options
+  rgDruk->setVisible(pasek);
+  kolumnaOpcji_->setVisible(pasek);
+  if (pasek) {
+    pnlBandProfW->setFixedWidth(310);
+  } else {
+    pnlBandProfW->setMinimumWidth(0);
+    pnlBandProfW->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+}
+
 namespace fmBudzetODruk {
 
 TfrmBudzetODruk* UtworzStrone(TfrmBudzetO& okno, QWidget* zakladka) {
-  auto* l = new QVBoxLayout(zakladka);
   auto* s = new TfrmBudzetODruk(okno, zakladka);
-  l->addWidget(s);
+  // the tab may already hold the administrator's SQL band: the page goes above it
+  if (auto* l = qobject_cast<QBoxLayout*>(zakladka->layout()))
+    l->insertWidget(0, s, 1);
+  else
+    (new QVBoxLayout(zakladka))->addWidget(s);
+  // every page change of the window closes the classification level
+  QObject::connect(okno.pgCtrl0, &QTabWidget::currentChanged, s, [s] {
+    if (s->raPoziomKB1->Rozwiniety()) s->raPoziomKB1->Rozwin(false);
+  });
   return s;
 }
 

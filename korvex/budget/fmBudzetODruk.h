@@ -3,6 +3,7 @@
 // FRM_O.ini, the option tabs with their selection grids, headers and dotation settings, and the
 // print profiles. The print run itself is not part of this version: "Drukuj" says so.
 #include <QGroupBox>
+#include <QMap>
 #include <QList>
 #include <QString>
 #include <QTableWidget>
@@ -25,7 +26,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QScrollArea;
 class QTabWidget;
+class QToolButton;
 class TfrmBudzetO;
 
 namespace BudzetODruk {
@@ -78,6 +81,25 @@ class TSiatkaWyboru : public QTableWidget {
   QList<QVariantMap> wiersze_;
 };
 
+// A band with a title that opens and closes its contents; a closed band shows only the title.
+class TPasek : public QWidget {
+  Q_OBJECT
+ public:
+  TPasek(const QString& tytul, QWidget* rodzic = nullptr);
+  QWidget* tresc() const { return tresc_; }
+  bool Rozwiniety() const { return !tresc_->isHidden(); }
+  // Runs the before-handlers first, so they may set the height the band opens to.
+  void Rozwin(bool rozwin);
+  int wysokoscRozwinieta = 0;  // of the contents when open; 0: as they need
+ signals:
+  void przedRozwinieciem();
+  void przedZwinieciem();
+
+ private:
+  QToolButton* tytul_;
+  QWidget* tresc_;
+};
+
 }  // namespace BudzetODruk
 
 class TfrmBudzetODruk : public QWidget {
@@ -93,6 +115,7 @@ class TfrmBudzetODruk : public QWidget {
 
   // ---- print kind and format
   void rgDrukClick();
+  void pgParChange(int indeks);
   void FiltrujFormaty();
   void memFmtAfterScroll();
   const BudzetODruk::TFormatO* BiezacyFormat() const;
@@ -116,6 +139,16 @@ class TfrmBudzetODruk : public QWidget {
   void ZapiszTekstStd(int pole, int wersja);
   void CzytajTekstStd(int pole, int wersja);
   QString ZamienZnaczniki(const QString& tekst) const;
+  // Brackets a print: 0 keeps the header texts of the current kind and puts the placeholders'
+  // values in their place, 1 gives the kept texts back.
+  void ConvertNag(int tryb);
+  // ---- group lists of the unit statements
+  void btnGrPDClick(const QString& kod);  // "przypisz"
+  void SetGrPDLists(const QString& kod, const QString& tekst, const QString& idList);
+  // The eight id lists by their report variables ("GrPListD", ...).
+  QMap<QString, QString> ZmienneGrupList() const;
+  // ---- the profile band: a strip beside the options, or open over the whole page
+  void setscmBandProfWpar(bool pasek);
   // The keys of a grid's list for the queries (kinds of the marked-list table).
   BudzetODruk::TListaWybranych ListaWybranych(int rodzaj);
 
@@ -125,6 +158,7 @@ class TfrmBudzetODruk : public QWidget {
   QList<int> formatyWidoczne;  // indexes into memFmt of the rows of ExDBGrid1
   struct TNaglowekDruku {
     QString nag0, nag1, nag2, nag0f;
+    QString nag0_o, nag1_o, nag2_o, nag0f_o;  // the texts kept while a print runs
     int numPg = 1;
     int lastTab = 1;
   };
@@ -133,7 +167,7 @@ class TfrmBudzetODruk : public QWidget {
   // marked lists
   QString FTypyJ, FGrZW, FGrParSel, FGrZ, FGrP0, FGrP, FGrParDSel, FRozdzSel, FZadNSel, FZrFSel;
   BudzetOUstawienia::TUstawieniaDotacji FDotacje;
-  QString FGrPDIds;
+  QMap<QString, QString> FGrPLists;  // id lists of the eight group edits, by code
   BudzetOProfile::TWartosci FDomyslne;
   std::unique_ptr<TdtmBudzetODruk> dtm;
 
@@ -148,18 +182,27 @@ class TfrmBudzetODruk : public QWidget {
       *cbGrZDot, *cbFiltrSelZ;
   QCheckBox *cbProfOg, *cbProfMy, *Ed_DostProf;
   QLineEdit *edRezWyn, *edRezGrZ, *edGrPD, *Ed_KodProf, *Ed_NazwaProf;
+  QLineEdit *edParamFmt, *DBEdit16;  // administrator: the format's letters and sub-version
+  QMap<QString, QLineEdit*> edGrP;  // the eight group edits by code ("GrPD" is edGrPD)
+  QMap<QString, QPushButton*> btnGrP;
+  QMap<QString, QLabel*> lblGrP;
   std::array<QLineEdit*, BudzetOUstawienia::kLiczbaDotacji> edDotacje{};
   QSpinBox *SpinEdFontS, *NumPg;
   QPlainTextEdit *Nag0, *Nag1, *Nag2, *Nag0f, *memParDrMemo;
   QDateEdit *edParDataStan, *edParDataWyk, *edParDataPWyk;
-  QTabWidget *pgPar, *pgSubPgWyd, *pgSubPgDoch, *pgParSel, *pgJedn;
+  QTabWidget *pgPar, *pgSubPgWyd, *pgSubPgDoch, *pgParSel, *pgJedn, *pgGrP;
+  QWidget *tabGrPD, *tabGrPW;
+  BudzetODruk::TPasek *raPoziomKB1, *scmBandProfW, *pasekParF;
+  QWidget *pnlBandProfW;  // the band's container
+  QScrollArea* scrlInfoProf;
   QWidget *tabFormatka, *tabNaglowek, *tabZadania, *tabWydatki, *tabDochody, *tabParametry, *tabJednostki, *tabWybor;
   QWidget *tabZadW, *tabGrZW, *tabParW, *tabSumW, *tabDotW, *tabDotD, *tabCzesci, *pnlParDot, *scrlParF, *panelPoziomK1,
       *raPoziomK, *gbZadNSel, *gbZrFSel;
   QWidget *tabSelRozdz, *tabSelZadN, *tabSelRodzZ, *tabSelZrF;
   QTableWidget *ExDBGrid1, *gridProf;
   BudzetODruk::TSiatkaWyboru *gridTypyJ, *gridGrZW, *gridGrParSel, *gridGrZ, *gridGrP0, *gridGrP, *gridGrParDSel,
-      *gridRozdzSel, *gridZadNSel, *gridZrFSel, *gridRodzZ, *gridGrZDW, *gridGrZDWD, *gridGrZDW0, *gridGrPdotW, *gridGrPdotD;
+      *gridRozdzSel, *gridZadNSel, *gridZrFSel, *gridRodzZ, *gridGrZDW, *gridGrZDWD, *gridGrZDW0, *gridGrPdotW, *gridGrPdotD,
+      *gridGrPd;
   QPushButton *btnDruk, *btnParDr, *btnNewProf, *btnSaveProf, *btnReadProf, *btnDelProf, *btnInfoProf, *btn1gridTypyJ,
       *btnSetRezGrZ;
   QLabel *lblInfoProf;
@@ -169,6 +212,13 @@ class TfrmBudzetODruk : public QWidget {
 
  private:
   TfrmBudzetO& okno_;
+  QWidget* kolumnaOpcji_ = nullptr;  // print kinds and option tabs beside the profile strip
+  QWidget* listaProf_ = nullptr;     // what the information panel covers
+  QList<int> kolejnoscGrPd_;
+  bool zmianaRodzaju_ = false;  // the kind's tabs are being set: not a page the user chose         // rows of gridGrPd in the order they were selected
+  void zbudujParametry();
+  void ustawDrO12d(const BudzetOUstawienia::TGrupaDrO12d& g);
+  void wczytajGrupyP();  // the paragraph-group grids read again, then filtered
   bool przygotowana_ = false;
   int rodzajNaglowka_ = -1;  // the header record the memos show
   QList<BudzetOProfile::TProfil> profile_;

@@ -233,3 +233,52 @@ TEST(Naglowek, PlaceholdersAndStandardHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GrupyListy, PrzypiszBuildsTextAndIdList) {
+  struct Przypadek {
+    QList<TWybranaGrupa> wybrane;
+    TWybranaGrupa biezaca;
+    QString tekst, ids;
+  } przypadki[] = {
+      {{}, {QStringLiteral("DA  "), QStringLiteral("7")}, QStringLiteral("DA"), QStringLiteral("7")},  // no selection
+      {{{QStringLiteral("DB"), QStringLiteral("8")}}, {QStringLiteral("DA"), QStringLiteral("7")}, QStringLiteral("  DB"),
+       QStringLiteral("  8")},
+      {{{QStringLiteral("DB"), QStringLiteral("8")}, {QStringLiteral("DA"), QStringLiteral("7")}},
+       {QStringLiteral("DA"), QStringLiteral("7")}, QStringLiteral("  DB, DA"), QStringLiteral("  8, 7")},  // selection order
+  };
+  for (const Przypadek& p : przypadki) {
+    const TPrzypisanieGrup w = PrzypiszGrupy(p.wybrane, p.biezaca);
+    EXPECT_EQ(w.tekst, p.tekst);
+    EXPECT_EQ(w.idList, p.ids);
+  }
+}
+
+TEST(GrupyListy, StoredIdListsAndReportVariables) {
+  struct Przypadek {
+    QString lista;
+    bool ok;
+    QList<int> ids;
+  } przypadki[] = {
+      {QString(), true, {}},
+      {QStringLiteral("7"), true, {7}},
+      {QStringLiteral(" 8, 7"), true, {8, 7}},
+      {QStringLiteral("8, 7)"), false, {}},
+      {QStringLiteral("1) OR (1=1"), false, {}},
+      {QStringLiteral("8,,7"), false, {}},
+  };
+  for (const Przypadek& p : przypadki) {
+    QList<int> ids;
+    EXPECT_EQ(IdListyGrup(p.lista, &ids), p.ok) << p.lista.toStdString();
+    if (p.ok) {
+      EXPECT_EQ(ids, p.ids) << p.lista.toStdString();
+    }
+  }
+  QStringList zmienne;
+  for (const QString& k : KodyGrupListy()) zmienne << ZmiennaGrupListy(k);
+  EXPECT_EQ(zmienne, (QStringList{"GrPListD", "GrPListDa", "GrPListDb", "GrPListDc", "GrPListW", "GrPListWa", "GrPListWb",
+                                  "GrPListWa1"}));
+}
+
+}  // namespace

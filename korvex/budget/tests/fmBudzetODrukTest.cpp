@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "korvex/budget/Wejscia.h"
@@ -196,6 +197,229 @@ TEST_F(StronaWydrukow, ReferenceDatesMemo) {
     EXPECT_EQ(l[4], QStringLiteral("Wykonanie na dzień:              brak"));
     s.btnParDr->click();
     EXPECT_TRUE(s.memParDrMemo->isHidden());
+  });
+}
+
+TEST_F(StronaWydrukow, PrzypiszFillsTheGroupListsAndDeleteClearsThem) {
+  sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO) "
+                     "VALUES (9903, 'D', 'DA', 'Dotacje A', '', 0, '2000', '2080')"));
+  sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO) "
+                     "VALUES (9904, 'D', 'DB', 'Dotacje B', '', 0, '2000', '2080')"));
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(6);
+    ASSERT_TRUE(widoczna(s, s.tabParametry));
+    TSiatkaWyboru* g = s.gridGrPd;
+    auto wiersz = [g](const char* kod) {
+      for (int r = 0; r < g->Wierszy(); ++r)
+        if (g->Pole(r, QStringLiteral("KOD_GRPAR")).toString() == QLatin1String(kod)) return r;
+      return -1;
+    };
+    // the revenue page lists the revenue groups only
+    EXPECT_FALSE(g->isRowHidden(wiersz("DA")));
+    EXPECT_TRUE(g->isRowHidden(wiersz("GB")));
+    struct Przypadek {
+      const char* kod;
+      QStringList zaznaczone;  // in selection order; empty: the cursor on DA alone
+      QString tekst, ids;
+    } przypadki[] = {
+        {"GrPDa", {}, QStringLiteral("DA"), QStringLiteral("9903")},
+        {"GrPDc", {"DB", "DA"}, QStringLiteral("  DB, DA"), QStringLiteral("  9904, 9903")},
+    };
+    for (const Przypadek& p : przypadki) {
+      g->clearSelection();
+      g->setCurrentCell(wiersz("DA"), 0);
+      if (!p.zaznaczone.isEmpty()) {
+        g->clearSelection();
+        for (const QString& k : p.zaznaczone)
+          g->selectionModel()->select(g->model()->index(wiersz(k.toLatin1().constData()), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
+      s.btnGrP.value(QString::fromLatin1(p.kod))->click();
+      EXPECT_EQ(s.edGrP.value(QString::fromLatin1(p.kod))->text(), p.tekst) << p.kod;
+      EXPECT_EQ(s.ZmienneGrupList().value(BudzetODruk::ZmiennaGrupListy(QString::fromLatin1(p.kod))), p.ids) << p.kod;
+    }
+    // Delete in the edit empties the entry; the other keeps its groups
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(s.edGrP.value(QStringLiteral("GrPDa")), &del);
+    EXPECT_TRUE(s.edGrP.value(QStringLiteral("GrPDa"))->text().isEmpty());
+    EXPECT_TRUE(s.ZmienneGrupList().value(QStringLiteral("GrPListDa")).isEmpty());
+    EXPECT_EQ(s.ZmienneGrupList().value(QStringLiteral("GrPListDc")), QStringLiteral("  9904, 9903"));
+    // the expense page lists the expense groups
+    s.pgGrP->setCurrentWidget(s.tabGrPW);
+    EXPECT_TRUE(g->isRowHidden(wiersz("DA")));
+    EXPECT_FALSE(g->isRowHidden(wiersz("GB")));
+    // the administrator's double-click on the sub-version reads the groups again
+    sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO) "
+                       "VALUES (9905, 'W', 'WN', 'Nowa', '', 0, '2000', '2080')"));
+    const int przed = g->Wierszy();
+    QMouseEvent dwa(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.DBEdit16, &dwa);
+    EXPECT_EQ(g->Wierszy(), przed + 1);
+    EXPECT_FALSE(g->isRowHidden(wiersz("WN")));
+    // kind 12 has only the first and the last revenue list
+    s.rgDruk->setItemIndex(12);
+    EXPECT_TRUE(s.edGrP.value(QStringLiteral("GrPDa"))->isHidden());
+    EXPECT_TRUE(s.btnGrP.value(QStringLiteral("GrPDb"))->isHidden());
+    EXPECT_FALSE(s.edGrP.value(QStringLiteral("GrPDc"))->isHidden());
+    EXPECT_FALSE(s.pgGrP->isTabVisible(s.pgGrP->indexOf(s.tabGrPW)));
+    EXPECT_EQ(s.edGrPD->contextMenuPolicy(), Qt::CustomContextMenu);
+    s.rgDruk->setItemIndex(6);
+    EXPECT_NE(s.edGrPD->contextMenuPolicy(), Qt::CustomContextMenu);
+  });
+}
+
+TEST_F(StronaWydrukow, GeneralOrOwnIsChosenOnlyWhileAProfileIsNewOrEdited) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    EXPECT_FALSE(s.Ed_DostProf->isEnabled());
+    s.btnNewProfClick();
+    EXPECT_TRUE(s.Ed_DostProf->isEnabled());
+    s.Ed_KodProf->setText(QStringLiteral("ogolny"));
+    s.btnSaveProfClick();
+    EXPECT_FALSE(s.Ed_DostProf->isEnabled());
+    EXPECT_EQ(jedna(QStringLiteral("SELECT USER_ID FROM KX_DRUK WHERE KOD = 'ogolny'")).toInt(), 0);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(s.Ed_NazwaProf, &x);
+    EXPECT_TRUE(s.Ed_DostProf->isEnabled());
+  });
+}
+
+TEST_F(StronaWydrukow, BMarksTheBudgetTypesAsTheDictionaryShowsThem) {
+  sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, BUDZET) VALUES ('P', 'Pozabudżetowa', 1)"));
+  sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('N', 'Bez oznaczenia')"));
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgTypyJ->setItemIndex(1);
+    s.FTypyJ = QStringLiteral(" P, ");  // marked by hand
+    s.btn1gridTypyJ->click();
+    EXPECT_TRUE(BudzetODruk::Zaznaczony(s.FTypyJ, QStringLiteral("N")));
+    EXPECT_TRUE(BudzetODruk::Zaznaczony(s.FTypyJ, QStringLiteral("P")));
+    s.btn1gridTypyJ->click();
+    EXPECT_EQ(s.FTypyJ, QStringLiteral(" P, "));
+  });
+}
+
+TEST_F(StronaWydrukow, AStoredRevenueGroupListThatDoesNotParseIsNotRead) {
+  sql(QStringLiteral("INSERT INTO CONF (KOD, IDPAR, OPIS, PARSTR) VALUES ('DrO12d', 0, 'DA', '1) OR (1=1')"));
+  boxes.answer(gui::MsgButton::Ok);
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    EXPECT_TRUE(s.edGrPD->text().isEmpty());
+    EXPECT_TRUE(s.ZmienneGrupList().value(QStringLiteral("GrPListD")).isEmpty());
+  });
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("niepoprawna")));
+}
+
+TEST_F(StronaWydrukow, ConvertNagBracketsAPrint) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(2);
+    const QString nag0 = QStringLiteral("nr <NR_U> z <DATA_U>\n<nr_u> zostaje");
+    const QString nag1 = QStringLiteral("wersja <WERSJA> zatw. <DATA_ZATW>");
+    const QString stopka = QStringLiteral("<NR_U>");
+    s.Nag0->setPlainText(nag0);
+    s.Nag1->setPlainText(nag1);
+    s.Nag2->clear();
+    s.Nag0f->setPlainText(stopka);
+    s.ConvertNag(0);
+    const TfrmBudzetODruk::TNaglowekDruku& n = s.memNag[2];
+    EXPECT_EQ(n.nag0, QStringLiteral("nr U/2 z 2024-03-01\n<nr_u> zostaje"));
+    EXPECT_EQ(n.nag1, QStringLiteral("wersja 1 zatw. -"));  // not approved
+    EXPECT_EQ(n.nag0f, QStringLiteral("U/2"));
+    EXPECT_EQ(s.Nag0->toPlainText(), n.nag0);
+    EXPECT_EQ(n.nag0_o, nag0);
+    s.ConvertNag(1);
+    EXPECT_EQ(n.nag0, nag0);
+    EXPECT_EQ(n.nag1, nag1);
+    EXPECT_EQ(n.nag0f, stopka);
+    EXPECT_EQ(s.Nag1->toPlainText(), nag1);
+    // other kinds keep their own texts
+    EXPECT_NE(s.memNag[0].nag1, nag1);
+  });
+}
+
+TEST_F(StronaWydrukow, EachKindReturnsToItsLastTab) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    struct Krok {
+      int rodzaj;
+      QWidget* wybrana;  // the tab the user then picks, or none
+      QWidget* aktywna;  // the tab active after choosing the kind
+    } kroki[] = {
+        {2, nullptr, s.tabWydatki},            // the kind's own tab
+        {1, s.tabFormatka, s.tabNaglowek},     // a kind without one: its record's tab (1 at start)
+        {2, s.tabNaglowek, s.tabWydatki},      // the kind's own tab wins
+        {1, nullptr, s.tabFormatka},           // what the user picked last with kind 1
+        {3, nullptr, s.tabNaglowek},
+    };
+    for (const Krok& k : kroki) {
+      s.rgDruk->setItemIndex(k.rodzaj);
+      EXPECT_EQ(s.pgPar->currentWidget(), k.aktywna) << k.rodzaj;
+      if (k.wybrana) {
+        s.pgPar->setCurrentWidget(k.wybrana);
+        EXPECT_EQ(s.memNag[k.rodzaj].lastTab, s.pgPar->indexOf(k.wybrana));
+      }
+    }
+  });
+}
+
+TEST_F(StronaWydrukow, BandsCollapseAndTheProfileBandIsAStrip) {
+  strona([&](TfrmBudzetO& f, TfrmBudzetODruk& s) {
+    // profiles: closed and a strip beside the options when the page is prepared
+    EXPECT_FALSE(s.scmBandProfW->Rozwiniety());
+    EXPECT_EQ(s.pnlBandProfW->maximumWidth(), 310);
+    EXPECT_FALSE(s.rgDruk->isHidden());
+    s.scmBandProfW->Rozwin(true);
+    EXPECT_TRUE(s.rgDruk->isHidden());  // open over the whole page
+    EXPECT_GT(s.pnlBandProfW->maximumWidth(), 310);
+    s.btnReadProfClick();  // no profile: nothing applied
+    s.scmBandProfW->Rozwin(true);
+    s.btnInfoProf->click();
+    EXPECT_FALSE(s.scrlInfoProf->isHidden());
+    s.btnInfoProf->click();
+    EXPECT_TRUE(s.scrlInfoProf->isHidden());
+    s.scmBandProfW->Rozwin(false);
+    EXPECT_FALSE(s.rgDruk->isHidden());
+    EXPECT_EQ(s.pnlBandProfW->maximumWidth(), 310);
+
+    // classification level: closed at start, opens to what it shows, closes on a tab change
+    s.rgDruk->setItemIndex(2);
+    EXPECT_FALSE(s.raPoziomKB1->Rozwiniety());
+    s.raPoziomKB1->Rozwin(true);
+    EXPECT_EQ(s.raPoziomKB1->wysokoscRozwinieta, 250);
+    EXPECT_EQ(s.raPoziomK->maximumWidth(), 252);
+    s.pgPar->setCurrentWidget(s.tabNaglowek);
+    EXPECT_FALSE(s.raPoziomKB1->Rozwiniety());
+    // and on a page change of the window
+    s.raPoziomKB1->Rozwin(true);
+    f.pgCtrl0->setCurrentWidget(f.tabPlanO);
+    EXPECT_FALSE(s.raPoziomKB1->Rozwiniety());
+    f.pgCtrl0->setCurrentWidget(f.tabDruk);
+    // the format with dates opens its band
+    s.pgPar->setCurrentWidget(s.tabFormatka);
+    s.ExDBGrid1->setCurrentCell(0, 0);  // "1Rd"
+    EXPECT_TRUE(s.pasekParF->Rozwiniety());
+    // kind 14, sub-version 4: the level with units
+    s.rgDruk->setItemIndex(14);
+    s.ExDBGrid1->setCurrentCell(1, 0);
+    s.cbPoziomK1_J->click();
+    s.raPoziomKB1->Rozwin(true);
+    EXPECT_EQ(s.raPoziomKB1->wysokoscRozwinieta, s.panelPoziomK1->sizeHint().height() + 25);
+    EXPECT_EQ(s.raPoziomK->maximumWidth(), 264);
+    EXPECT_EQ(s.rgPoziomK1->TekstWybranej(), QStringLiteral("dział, rozdział, jednostka, paragraf"));
+  });
+}
+
+TEST_F(StronaWydrukow, ClearButtonsEmptyTheirLists) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    const std::pair<const char*, QString*> przyciski[] = {
+        {"btn0gridGrZ", &s.FGrZ},           {"btn0gridGrZW", &s.FGrZW},       {"btn0gridGrParSel", &s.FGrParSel},
+        {"btn0gridGrP0", &s.FGrP0},         {"btn0gridGrP", &s.FGrP},         {"btn0gridParDSel", &s.FGrParDSel},
+        {"btn0gridRozdzSel", &s.FRozdzSel}, {"btn0gridZadNSel", &s.FZadNSel}};
+    for (const auto& [nazwa, lista] : przyciski) {
+      *lista = QStringLiteral(" 9901,  5, ");
+      auto* b = s.findChild<QPushButton*>(QString::fromLatin1(nazwa));
+      ASSERT_NE(b, nullptr) << nazwa;
+      b->click();
+      EXPECT_TRUE(lista->isEmpty()) << nazwa;
+    }
+    EXPECT_EQ(s.FTypyJ, QString());  // untouched
   });
 }
 
