@@ -8,9 +8,12 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
+class TfrmBudzetO;
+class TfrmBudzetODruk;
 namespace db {
 class Dataset;
 }
@@ -69,5 +72,14 @@ struct TDaneRoboczego {
   QDate dataU;
 };
 void WydrukRoboczy(report::Report& r, db::Dataset& qryBOrgPar, const QString& folder, const TDaneRoboczego& dane);
+
+// The report variables of the print page's controls (headers as they stand).
+QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s);
+
+// The kinds the run prints in this version.
+bool RodzajDostepny(int rodzaj);
+// "Drukuj" of the page for the current kind and format: builds the datasets, loads the template,
+// gives it variables and functions and shows the preview (the designer when asked for).
+void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno);
 
 }  // namespace BudzetODrukWykonanie

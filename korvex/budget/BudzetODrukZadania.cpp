@@ -241,14 +241,13 @@ void TBudzetODrukZadania::zestawienie(const TOpcjeZadan& o) {
     ustaw(qryBOZrF, zrf, o);
     qryBOZrF.open();
     Zbiory.insert(QStringLiteral("frxDsZrFin"), &qryBOZrF);
-    if (o.zadaniaNadrz) {
-      ustaw(qryBOZadN, zadN, o);
-      qryBOZadN.open();
-      ustaw(qryBOZrFN, zrfN, o);
-      qryBOZrFN.open();
-      Zbiory.insert(QStringLiteral("frDBDataSet3"), &qryBOZadN);
-      Zbiory.insert(QStringLiteral("frDBDataSet4"), &qryBOZrFN);
-    }
+    // the template prints the parent tasks with "wg. zadań nadrz." only; it names them always
+    ustaw(qryBOZadN, zadN, o);
+    qryBOZadN.open();
+    ustaw(qryBOZrFN, zrfN, o);
+    qryBOZrFN.open();
+    Zbiory.insert(QStringLiteral("frDBDataSet3"), &qryBOZadN);
+    Zbiory.insert(QStringLiteral("frDBDataSet4"), &qryBOZrFN);
     QStringList sum = H;
     sum[0] = QStringLiteral(" SELECT zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA, ") +
              (R ? QStringLiteral("vbm.RODZAJ, ") : F ? QStringLiteral("zr.POCHODZENIE, ") : QString());

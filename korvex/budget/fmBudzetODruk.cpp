@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/budget/dtmBudzetO.h"
@@ -1076,7 +1077,7 @@ void TfrmBudzetODruk::btnDrukClick() {
       return;
     }
   }
-  gui::messageBox().show(QStringLiteral("Funkcja niedostępna w tej wersji programu."), QStringLiteral("INFORMACJA"));
+  BudzetODrukWykonanie::Drukuj(*this, okno_);
 }
 
 void TfrmBudzetODruk::PokazParDr() {

@@ -15,6 +15,7 @@
 
 #include "korvex/budget/BudzetODrukZadania.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -173,7 +174,6 @@ TEST_F(DrukZadan, TaskListWithSources) {
   EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_P1"), (Sumy{{"Z1/M1", 700}, {"Z2/M1", 300}, {"Z2/M2", 500}}));
   EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_POZ"), (Sumy{{"Z1/M1", 1000}, {"Z2/M1", 0}, {"Z2/M2", 0}}));
   EXPECT_EQ(zrodla(druk->qryBOZrFSum, "KWOTA_P1"), (Sumy{{"Z1/", 700}, {"Z2/", 800}}));
-  EXPECT_FALSE(druk->qryBOZadN.isActive());
   // current tasks too; by parent task the parent's sources run, per division and chapter
   o.biezace = true;
   o.zadaniaNadrz = true;
@@ -220,6 +220,53 @@ TEST_F(DrukZadan, InvestmentTasks) {
   EXPECT_EQ(wiersze(druk->qryBOx1, "KOD_ZRFIN", "KWOTA"), (Sumy{{"Z1", 1000}}));
   EXPECT_EQ(druk->Zbiory.value(QStringLiteral("frDBDataSet3")), &druk->qryBOr);
   EXPECT_EQ(druk->Zbiory.value(QStringLiteral("frDBDataSet2")), &druk->qryBOx);
+}
+
+// Every template of the task prints on the fixture: the tasks and sums on the pages, change
+// columns for a correction only.
+TEST_F(DrukZadan, TemplatesPrintTheTasksAndSums) {
+  struct TPrzypadek {
+    const char* szablon;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    bool nadrz;
+    std::vector<const char*> sa, brak;
+  };
+  const TPrzypadek przypadki[] = {
+      {"BO/Zadania", 5, "gW", 1, false, {"M2", "B1", "300,00", "350,00", "Plan"}, {"Zwiększenie", "M1"}},
+      {"BO/Zadania", 5, "gW", 2, false, {"M2", "Zwiększenie", "200,00", "Plan po zmianach"}, {"B1"}},
+      {"BO/ZadaniaZrodla", 5, "g_", 1, true,
+       {"M1", "Zadania nadrzędne", "N1", "1 300,00", "Z1", "Razem według źródeł finansowania", "plan do 2025", "800,00"},
+       {}},
+      {"BO/ZadaniaZrodla", 5, "g_", 1, false, {"M2", "Z2 Z2"}, {"N1", "M1"}},
+      {"BO/ZadaniaInw", 7, "g", 1, false, {"M1", "M2", "plan do 2025", "1 100,00", "1 600,00", "Z2"}, {"B1"}},
+      {"BO/ZadaniaInwZrodla", 13, "g_", 1, false, {"M1", "600 60095 6050", "w tym źródło Z1", "1 000,00", "1 300,00"}, {"B1"}},
+  };
+  for (const TPrzypadek& p : przypadki) {
+    TOpcjeZadan o = opcje(p.rodzaj, p.param, p.uchwala);
+    o.zadaniaNadrz = p.nadrz;
+    o.wpi = p.rodzaj != 5 || p.nadrz;
+    druk->Buduj(o);
+    report::Report r;
+    r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
+    druk->Przypisz(r);
+    r.setVariable(QStringLiteral("Korekta"), o.zmiana);
+    r.setVariable(QStringLiteral("RokB"), o.rokB);
+    r.setVariable(QStringLiteral("IsZadN"), p.nadrz);
+    r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+    r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+    r.prepare();
+    QStringList teksty;
+    for (const auto& s : r.prepared().pages)
+      for (const auto& ob : s.objects) teksty << ob.text;
+    const QString calosc = teksty.join(u'|');
+    for (const char* t : p.sa) EXPECT_TRUE(calosc.contains(QString::fromUtf8(t))) << p.szablon << " " << p.uchwala << " lacks " << t;
+    if (!p.nadrz) {
+      EXPECT_FALSE(calosc.contains(QStringLiteral("Zadania nadrzędne"))) << p.szablon;
+    }
+    for (const char* t : p.brak) EXPECT_FALSE(calosc.contains(QString::fromUtf8(t))) << p.szablon << " " << p.uchwala << " has " << t;
+  }
 }
 
 }  // namespace
