@@ -38,7 +38,7 @@ class DrukujStrona : public kxtest::UchwalyDbTest {
     zly.close();
     QFile f(katalog.filePath(QStringLiteral("FRM_O.ini")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[zF2]\nFrf0=BO/W2\nFrf_o0=Wydatki\nFrf_p0=g\n[zF5]\nFrf0=BO/Zadania\nFrf_o0=Zadania\nFrf_p0=gW\n"
+    f.write("[zF2]\nFrf0=BO/W2\nFrf_o0=Wydatki\nFrf_p0=g\n[zF5]\nFrf0=BO/Zadania\nFrf_o0=Zadania\nFrf_p0=gW\nFrf1=BO/Zadania\nFrf_o1=Zadania FR\nFrf_p1=g_FR\n"
             "[zF7]\nFrf0=BO/Brak\nFrf_o0=WPI\nFrf_p0=g\n[zF13]\nFrf0=BO/Zly\nFrf_o0=Inwestycje\nFrf_p0=g\n");
     f.close();
     Sesja().FrmPath = katalog.path() + u'/';
@@ -91,11 +91,13 @@ TEST_F(DrukujStrona, KindsHeadersAndTemplateErrors) {
     };
     const TPrzypadek przypadki[] = {
         {2, "Funkcja niedostępna w tej wersji programu."},
+        {5, "Tej formatki nie można wydrukować"},  // sources with both F and R
         {7, "Brak szablonu wydruku „BO/Brak”"},
         {13, "Błąd w szablonie"},  // fails after the headers were replaced
     };
     for (const TPrzypadek& p : przypadki) {
       s.rgDruk->setItemIndex(p.rodzaj);
+      if (p.rodzaj == 5) s.ExDBGrid1->setCurrentCell(1, 0);
       s.Nag1->setPlainText(QStringLiteral("Zmiana <NR_U>"));
       boxes.answer(gui::MsgButton::Ok);
       s.btnDruk->click();
