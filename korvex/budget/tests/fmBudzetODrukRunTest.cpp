@@ -142,4 +142,26 @@ TEST_F(DrukujStrona, ReportVariablesFromTheControls) {
   });
 }
 
+// The kind chosen on the page: its flow letters and the task options it shows; the run then
+// uses its own letters (kind 8 keeps D and S apart).
+TEST_F(DrukujStrona, KindChoiceFlowsAndTaskOptions) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    struct TPrzypadek {
+      int rodzaj;
+      const char* wybor;
+      const char* run;
+      bool zadania;
+    };
+    const TPrzypadek przypadki[] = {{0, "D", "D", false},    {4, "PR", "PR", false}, {5, "W", "W", true},
+                                    {6, "DWS", "DWS", false}, {7, "W", "W", false},   {8, "DS", "D S", false},
+                                    {13, "W", "W", true},     {14, "DWSPR", "DWSPR", false}};
+    for (const TPrzypadek& p : przypadki) {
+      s.rgDruk->setItemIndex(p.rodzaj);
+      EXPECT_EQ(s.FPrzeplywy, QString::fromLatin1(p.wybor)) << p.rodzaj;
+      EXPECT_EQ(BudzetODrukWykonanie::PrzeplywyRunu(p.rodzaj, 1, s.FPrzeplywy), QString::fromLatin1(p.run)) << p.rodzaj;
+      EXPECT_EQ(s.pgPar->isTabVisible(s.pgPar->indexOf(s.tabZadania)), p.zadania) << p.rodzaj;
+    }
+  });
+}
+
 }  // namespace
