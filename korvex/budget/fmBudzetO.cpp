@@ -21,17 +21,21 @@
 #include <QVBoxLayout>
 
 #include "common/Util.h"
+#include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetO.h"
 #include "korvex/budget/fmBudzetODruk.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
+#include "korvex/shell/PodgladWydruku.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 
 namespace {
 
@@ -283,6 +287,7 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   mnuParF = PopupMenuFiltr->addAction(QStringLiteral("Parametry filtrowania"), this, [this] { OtworzFiltr(); });
   mnuF = PopupMenuFiltr->addAction(QStringLiteral("Filtruj"), this, [this] { PrzelaczFiltr(); });
   mnuF->setCheckable(true);
+  mnuPrint = PopupMenuFiltr->addAction(QStringLiteral("Wydruk roboczy"), this, [this] { mnuPrintClick(); });
   GridPar->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(GridPar, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenuFiltr->exec(GridPar->viewport()->mapToGlobal(p)); });
@@ -827,6 +832,26 @@ void TfrmBudzetO::UstawPoziom() {
   if (GridPar->dataset() != ds) GridPar->setDataset(ds);
   ds->first();
   GridPar->viewport()->update();
+}
+
+void TfrmBudzetO::mnuPrintClick() {
+  // the plan page must have been computed ("Licz plan organu")
+  if (!dtmBudzetO() || !M().qryBOrgPar.isActive()) return;
+  db::SqlQuery& u = GlownyModulDanych().qryUchwaly;
+  db::SqlQuery& w = M().qryBudzetO;
+  auto pole = [](db::SqlQuery& q, const char* n) {
+    return q.isActive() && !q.isEmpty() ? q.fieldByName(QString::fromLatin1(n)).value() : QVariant();
+  };
+  report::Report r;
+  try {
+    BudzetODrukWykonanie::WydrukRoboczy(
+        r, M().qryBOrgPar, Sesja().FrmPath,
+        {pole(u, "NR_U").toString(), pole(w, "WERSJA").toString(), M().FPrzeplyw, pole(u, "DATA_U").toDate()});
+    BudzetODrukWykonanie::RejestrujFunkcje(r, {});
+    PodgladWydruku::PokazWydruk(r, this);
+  } catch (const report::ReportError& e) {
+    gui::messageBox().show(e.message(), QStringLiteral("BŁĄD"));
+  }
 }
 
 void TfrmBudzetO::UstawGrosze() {

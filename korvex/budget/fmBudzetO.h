@@ -70,7 +70,7 @@ class TfrmBudzetO : public QDialog {
   QStringList FSzareKolumny;  // the key columns the shown level does not carry
   // screen filter: the panel opened from the grid's pop-up menu
   QMenu* PopupMenuFiltr;
-  QAction *mnuParF, *mnuF;
+  QAction *mnuParF, *mnuF, *mnuPrint;
   QGroupBox* scrlFiltr;
   QTabWidget* pgFiltr;
   QWidget *tabFPodz, *tabFZ_WZP, *tabFGrpZ, *tabFTypyJ;
@@ -126,6 +126,7 @@ class TfrmBudzetO : public QDialog {
   void LiczPlanOrganu();
   // the plan page
   void UstawPoziom();
+  void mnuPrintClick();  // "Wydruk roboczy"
   void UstawPrzeplyw();
   void UstawGrosze();
   // the filter panel: opened, closed, "OK" (stores), "Filtruj" / "Nie filtruj", "Czyść"

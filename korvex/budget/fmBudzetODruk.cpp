@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/Util.h"
+#include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/budget/BudzetJWersje.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/budget/dtmBudzetO.h"
@@ -1300,7 +1301,7 @@ void TfrmBudzetODruk::btnDrukClick() {
       return;
     }
   }
-  gui::messageBox().show(QStringLiteral("Funkcja niedostępna w tej wersji programu."), QStringLiteral("INFORMACJA"));
+  BudzetODrukWykonanie::Drukuj(*this, okno_);
 }
 
 void TfrmBudzetODruk::PokazParDr() {

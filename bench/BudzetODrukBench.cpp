@@ -1,0 +1,174 @@
+// "Zestawienie zadań ze źródłami finansowania" (kind 5 with "_", by parent task) of the overall
+// budget for a county: 300 units, the budget act and an open correction, 20,000 positions of
+// property tasks in the overall version of the correction, two financing sources per task. Times
+// building and opening the print datasets (every row read) against the same statements with the
+// same values read through db::Statement, and prints both times and their ratio. The preview is
+// not timed: the report engine lays out the whole report, and it finds the rows of a detail band
+// by reading the whole detail dataset for every master row, which does not finish at this size.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <cstdio>
+
+#include "bench/BazaBudzetu.h"
+#include "bench/BazaKorvexa.h"
+#include "korvex/budget/BudzetODrukZadania.h"
+#include "korvex/shell/dtmMain.h"
+#include "korvex/upgrade/AktualizacjaBazy.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+
+namespace {
+
+constexpr int kJednostki = 300;
+constexpr int kZadaniaJednostki = 20;
+constexpr int kPozycjeJednostki = 67;  // about 20,000 in the version
+constexpr int kPowtorzenia = 3;
+
+// Units, their tasks (property, each with a parent task of the unit), the budget act 1 and the
+// open correction 2 with one unit-plan version per unit each, the task sources and the overall
+// version of act 2. Returns the key of that version.
+int zasiej(db::Connection& c) {
+  c.execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
+  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd') MATCHING (TYP_JB)"));
+  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
+                           "WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "SELECT 0, 'J' || LPAD(i, 4, '0'), 'U', 'Jednostka ' || i, '2001-01-01', '2080-12-31', 0 FROM n")
+                .arg(kJednostki));
+  const QString zadanie = QStringLiteral(
+      "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, DATA_DO, DATAH_OD, "
+      "DATAH_DO, ID_UCHWALY, ZAD_PARENT, RODZAJ, STATUS_WPI) ");
+  c.execute(zadanie + QStringLiteral("SELECT 1000000 + ID_JB, 0, ID_JB, 'N' || ID_JB, 'Zadanie nadrzędne ' || ID_JB, 'W', "
+                                     "'P', '2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, 0, 'M', 0 FROM KX_S_JB"));
+  c.execute(zadanie + QStringLiteral("WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT i + 1 FROM n "
+                                     "WHERE i < %1) SELECT jb.ID_JB * 100 + n.i, 0, jb.ID_JB, 'Z' || jb.ID_JB || '.' || "
+                                     "n.i, 'Zadanie ' || n.i || ' jednostki ' || jb.ID_JB, 'W', 'P', '2024-01-01', "
+                                     "'2024-12-31', '2001-01-01', '2080-12-31', 0, 1000000 + jb.ID_JB, 'M', 0 FROM KX_S_JB "
+                                     "jb CROSS JOIN n")
+                .arg(kZadaniaJednostki));
+  for (int t = 1; t <= 2; ++t)
+    c.execute(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, PRZEPLYW, KOD_ZRFIN, SKROT, NAZWA, ID_TYP) VALUES (0, 'W', "
+                             ":K, :K, :K, 1)"),
+              {{QStringLiteral("K"), QStringLiteral("Z%1").arg(t)}});
+  c.execute(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) "
+                           "SELECT z.ID_ZADANIA, '2024', '2024', zr.ID_ZRFIN, 1000 + MOD(z.ID_ZADANIA, 97), 'P', 0, 1 "
+                           "FROM KX_ZADANIA z CROSS JOIN KX_S_ZRFIN zr WHERE z.ZAD_PARENT > 0"));
+  for (int u = 1; u <= 2; ++u) {
+    c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, "
+                             "NR_U) VALUES (:U, '2024', :S, :T, :P, :D, :D, :K, :NR)"),
+              {{QStringLiteral("U"), u},
+               {QStringLiteral("S"), u == 2 ? 1 : 9},
+               {QStringLiteral("T"), u == 1 ? QStringLiteral("KX") : QStringLiteral("KP")},
+               {QStringLiteral("P"), u == 1 ? 0 : 2},
+               {QStringLiteral("D"), u == 1 ? QDate(2024, 1, 10) : QDate(2024, 6, 1)},
+               {QStringLiteral("K"), u == 2 ? 100 : 1},
+               {QStringLiteral("NR"), QStringLiteral("%1/2024").arg(u)}});
+    c.execute(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
+                             "SELECT 0, ID_JB, '2024', :S, 1, :U FROM KX_S_JB"),
+              {{QStringLiteral("S"), u == 2 ? 0 : 9}, {QStringLiteral("U"), u}});
+    c.execute(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, "
+                             "PRZEPLYW) WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < %1) SELECT 0, bj.IDSPRAW, bj.ID_JB * 100 + 1 + MOD(n.i, %2), 600 + MOD(n.i, 12), "
+                             "60000 + MOD(n.i, 12) * 100 + MOD(n.i, 7), 600 + MOD(n.i, 30), '0', 100 + n.i + bj.ID_JB / "
+                             "100.0, 'W' FROM KX_BUDZET_J bj CROSS JOIN n WHERE bj.ID_UCHWALY = :U")
+                  .arg(u == 1 ? kPozycjeJednostki : kPozycjeJednostki / 3)
+                  .arg(kZadaniaJednostki),
+              {{QStringLiteral("U"), u}});
+  }
+  const int o = c.value(QStringLiteral("INSERT INTO KX_BUDZET_O (IDSPRAW, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (0, "
+                                       "'2024', 1, 1, 2) RETURNING IDSPRAW"))
+                    .toInt();
+  c.execute(QStringLiteral("INSERT INTO KX_BUDZET_O_J (IDSPRAW, ROK, ID_BUD_J, ID_JB) SELECT :O, '2024', IDSPRAW, ID_JB "
+                           "FROM KX_BUDZET_J"),
+            {{QStringLiteral("O"), o}});
+  c.commit();
+  return o;
+}
+
+TOpcjeZadan opcje(int wersja) {
+  TOpcjeZadan o;
+  o.rodzaj = 5;
+  o.param = QStringLiteral("g_");
+  o.rokB = 2024;
+  o.dataUOD = QDate(2024, 6, 1);
+  o.kolejU = 100;
+  o.idUchwaly = 2;
+  o.idSpraw = wersja;
+  o.zmiana = true;
+  o.zmienione = false;
+  o.zadaniaNadrz = true;
+  o.wpi = true;
+  return o;
+}
+
+db::ReadOnlySqlQuery* const* zbiory(TBudzetODrukZadania& d) {
+  static db::ReadOnlySqlQuery* l[6];
+  l[0] = &d.qryBOZad;
+  l[1] = &d.qryBOZadN;
+  l[2] = &d.qryBOZrF;
+  l[3] = &d.qryBOZrFN;
+  l[4] = &d.qryBOZrFSum;
+  l[5] = &d.qryBOPoZZad;
+  return l;
+}
+
+// Built, opened and every row read.
+int przezModul(TBudzetODrukZadania& d, int wersja) {
+  d.Buduj(opcje(wersja));
+  int wiersze = 0;
+  for (int i = 0; i < 6; ++i) {
+    db::ReadOnlySqlQuery& q = *zbiory(d)[i];
+    for (q.first(); !q.eof(); q.next()) ++wiersze;
+  }
+  return wiersze;
+}
+
+// The statements the module ran, with its values, read through db::Statement.
+int surowo(db::Connection& c, TBudzetODrukZadania& d) {
+  int wiersze = 0;
+  for (int i = 0; i < 6; ++i) {
+    db::ReadOnlySqlQuery& q = *zbiory(d)[i];
+    db::Statement s(c, q.workingSql());
+    for (const QString& p : s.paramNames()) s.setParam(p, q.param(p));
+    s.execute();
+    while (s.next()) ++wiersze;
+  }
+  c.commit();
+  return wiersze;
+}
+
+void zestawienieZadan(benchmark::State& state) {
+  for (auto _ : state) {
+    const QString sciezka = bench::NowaBazaBazowa(QStringLiteral("budzetodruk.fdb"));
+    bench::OdpowiedzTak odpowiedzi;
+    gui::MessageBoxScope zakres(odpowiedzi);
+    TdtmMain dm;
+    dm.DB.open(bench::Parametry(sciezka));
+    dm.ZapewnijWersjeBazy();
+    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    int wersja = 0;
+    const double siew = bench::Czas([&] { wersja = zasiej(dm.DB); });
+    const int pozycje = dm.DB.value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J_POZ")).toInt();
+    TBudzetODrukZadania d(dm.DB);
+    przezModul(d, wersja);  // both sides then read a warm page cache
+    double modul = 1e9, bazowe = 1e9;
+    int wierszeModulu = 0, wierszeSurowe = 0;
+    for (int i = 0; i < kPowtorzenia; ++i) {
+      modul = std::min(modul, bench::Czas([&] { wierszeModulu = przezModul(d, wersja); }));
+      bazowe = std::min(bazowe, bench::Czas([&] { wierszeSurowe = surowo(dm.DB, d); }));
+    }
+    state.SetIterationTime(modul);
+    std::printf("%d units, %d positions in the year (seeded in %.1f s)\n", kJednostki, pozycje, siew);
+    std::printf("kind 5 with sources by parent task: datasets %7.1f ms (%d rows), db::Statement %7.1f ms (%d rows), "
+                "ratio %.2f\n",
+                modul * 1000, wierszeModulu, bazowe * 1000, wierszeSurowe, modul / bazowe);
+    dm.DB.close();
+    QFile::remove(sciezka);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(zestawienieZadan)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+int main(int argc, char** argv) { return bench::UruchomBenchmarki(argc, argv); }

@@ -1,0 +1,167 @@
+// "Drukuj" of the overall budget's print page: the kinds printed in this version, the report
+// variables of the controls, header placeholders replaced in the print and restored after it
+// (also when the run fails), a missing template named in the error.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "korvex/budget/BudzetODrukWykonanie.h"
+#include "korvex/budget/Wejscia.h"
+#include "korvex/budget/dtmBudzetO.h"
+#include "korvex/budget/fmBudzetO.h"
+#include "korvex/budget/fmBudzetODruk.h"
+#include "korvex/budget/tests/UchwalyTestowe.h"
+#include "korvex/shell/PodgladWydruku.h"
+#include "korvex/shell/Sesja.h"
+#include "platform/report/Report.h"
+
+namespace {
+
+class DrukujStrona : public kxtest::UchwalyDbTest {
+ protected:
+  void SetUp() override {
+    UchwalyDbTest::SetUp();
+    ASSERT_TRUE(katalog.isValid());
+    ASSERT_TRUE(QDir(katalog.path()).mkpath(QStringLiteral("BO")));
+    ASSERT_TRUE(QFile::copy(kxtest::korvexSourceDir() + QStringLiteral("/reports/BO/Zadania.xml"),
+                            katalog.filePath(QStringLiteral("BO/Zadania.xml"))));
+    QFile zly(katalog.filePath(QStringLiteral("BO/Zly.xml")));
+    ASSERT_TRUE(zly.open(QIODevice::WriteOnly));
+    zly.write("<report><page><nieznany/></page></report>");
+    zly.close();
+    QFile f(katalog.filePath(QStringLiteral("FRM_O.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[zF2]\nFrf0=BO/W2\nFrf_o0=Wydatki\nFrf_p0=g\n[zF5]\nFrf0=BO/Zadania\nFrf_o0=Zadania\nFrf_p0=gW\nFrf1=BO/Zadania\nFrf_o1=Zadania FR\nFrf_p1=g_FR\n"
+            "[zF7]\nFrf0=BO/Brak\nFrf_o0=WPI\nFrf_p0=g\n[zF13]\nFrf0=BO/Zly\nFrf_o0=Inwestycje\nFrf_p0=g\n");
+    f.close();
+    Sesja().FrmPath = katalog.path() + u'/';
+    a = jednostka(QStringLiteral("A"));
+    uchwala(2, "KP", QDate(2024, 3, 1), 100, 3);
+    const int plan = wersja(a, 2, 0, 1, 250);
+    wersjaO(2, 1, 1, {plan});
+    zalogujZPrawami({QStringLiteral("P_BO"), QStringLiteral("P_BO1")});
+    PodgladWydruku::UstawPokaz([this](report::Report& r, bool, bool) {
+      for (const auto& s : r.prepared().pages)
+        for (const auto& o : s.objects) pokazane << o.text;
+    });
+  }
+  void TearDown() override {
+    PodgladWydruku::UstawPokaz({});
+    fmBudzetO::PokazTestowy() = nullptr;
+    UchwalyDbTest::TearDown();
+  }
+  void strona(const std::function<void(TfrmBudzetO&, TfrmBudzetODruk&)>& kroki) {
+    biezaca(2);
+    fmBudzetO::PokazTestowy() = [&](TfrmBudzetO& f) {
+      f.pgCtrl0->setCurrentWidget(f.tabPlanyJ);
+      f.ZaznaczPlany(0);
+      f.M().StanWyboru = 0;
+      f.btnLicz->click();
+      f.pgCtrl0->setCurrentWidget(f.tabDruk);
+      auto* s = f.findChild<TfrmBudzetODruk*>();
+      ASSERT_NE(s, nullptr);
+      kroki(f, *s);
+    };
+    fmBudzetO::PokazBudzetOrganu();
+  }
+  QTemporaryDir katalog;
+  QStringList pokazane;
+  int a = 0;
+};
+
+TEST_F(DrukujStrona, KindsHeadersAndTemplateErrors) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(5);
+    s.Nag1->setPlainText(QStringLiteral("Zmiana <NR_U>"));
+    s.btnDruk->click();
+    EXPECT_TRUE(pokazane.join(u'|').contains(QStringLiteral("Zmiana U/2"))) << pokazane.join(u'|').toStdString();
+    EXPECT_EQ(s.Nag1->toPlainText(), QStringLiteral("Zmiana <NR_U>"));
+    EXPECT_TRUE(boxes.shown().empty());
+
+    struct TPrzypadek {
+      int rodzaj;
+      const char* poczatek;
+    };
+    const TPrzypadek przypadki[] = {
+        {2, "Funkcja niedostępna w tej wersji programu."},
+        {5, "Tej formatki nie można wydrukować"},  // sources with both F and R
+        {7, "Brak szablonu wydruku „BO/Brak”"},
+        {13, "Błąd w szablonie"},  // fails after the headers were replaced
+    };
+    for (const TPrzypadek& p : przypadki) {
+      s.rgDruk->setItemIndex(p.rodzaj);
+      if (p.rodzaj == 5) s.ExDBGrid1->setCurrentCell(1, 0);
+      s.Nag1->setPlainText(QStringLiteral("Zmiana <NR_U>"));
+      boxes.answer(gui::MsgButton::Ok);
+      s.btnDruk->click();
+      ASSERT_FALSE(boxes.shown().empty()) << p.rodzaj;
+      EXPECT_TRUE(boxes.shown().back().text.startsWith(QString::fromUtf8(p.poczatek)))
+          << p.rodzaj << " " << boxes.shown().back().text.toStdString();
+      EXPECT_EQ(s.Nag1->toPlainText(), QStringLiteral("Zmiana <NR_U>")) << p.rodzaj;
+    }
+  });
+}
+
+TEST_F(DrukujStrona, ReportVariablesFromTheControls) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(5);
+    s.cbZadN->setChecked(true);
+    s.cbGrosze->setChecked(false);
+    s.rgZmW->setItemIndex(1);
+    s.edParDataStan->setDate(QDate(2024, 2, 29));
+    s.edRezGrZ->setText(QStringLiteral("REZ"));
+    s.rgPgFtNumFormat->setItemIndex(2);
+    s.FDotacje.sposob = 0;
+    s.FDotacje.paragrafy[QStringLiteral("d1Po")] = QStringList{QStringLiteral("258")};
+    s.FDotacje.paragrafy[QStringLiteral("D_W1Po")] = QStringList{QStringLiteral("421")};
+    s.FDotacje.paragrafy[QStringLiteral("D_D1Po")] = QStringList{QStringLiteral("097")};
+    const QVariantMap v = BudzetODrukWykonanie::ZmienneRaportu(s);
+    const QVariantMap oczekiwane{{QStringLiteral("IsZadN"), true},
+                                 {QStringLiteral("Grosze"), false},
+                                 {QStringLiteral("TylkoZmiany"), true},
+                                 {QStringLiteral("dataParStan"), QDate(2024, 2, 29)},
+                                 {QStringLiteral("RezGrZ"), QStringLiteral("REZ")},
+                                 {QStringLiteral("PgFtNum_IsNum"), true},
+                                 {QStringLiteral("PgFtNum_Format"), 2},
+                                 {QStringLiteral("IsDotOpis"), true},
+                                 {QStringLiteral("ParFRF"), QStringLiteral("gW")},
+                                 {QStringLiteral("Przeplyw"), QStringLiteral("W")},
+                                 // "Automatycznie": the standard group for expenses, the chosen one for revenues
+                                 {QStringLiteral("D_W1Po"), s.FDotacje.Lista(QStringLiteral("d1Po"))},
+                                 {QStringLiteral("D_D1Po"), s.FDotacje.Lista(QStringLiteral("D_D1Po"))}};
+    for (auto it = oczekiwane.begin(); it != oczekiwane.end(); ++it)
+      EXPECT_EQ(v.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_NE(v.value(QStringLiteral("D_W1Po")), v.value(QStringLiteral("D_D1Po")));
+  });
+}
+
+// The kind chosen on the page: its flow letters and the task options it shows; the run then
+// uses its own letters (kind 8 keeps D and S apart).
+TEST_F(DrukujStrona, KindChoiceFlowsAndTaskOptions) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    struct TPrzypadek {
+      int rodzaj;
+      const char* wybor;
+      const char* run;
+      bool zadania;
+    };
+    const TPrzypadek przypadki[] = {{0, "D", "D", false},    {4, "PR", "PR", false}, {5, "W", "W", true},
+                                    {6, "DWS", "DWS", false}, {7, "W", "W", false},   {8, "DS", "D S", false},
+                                    {13, "W", "W", true},     {14, "DWSPR", "DWSPR", false}};
+    for (const TPrzypadek& p : przypadki) {
+      s.rgDruk->setItemIndex(p.rodzaj);
+      EXPECT_EQ(s.FPrzeplywy, QString::fromLatin1(p.wybor)) << p.rodzaj;
+      EXPECT_EQ(BudzetODrukWykonanie::PrzeplywyRunu(p.rodzaj, 1, s.FPrzeplywy), QString::fromLatin1(p.run)) << p.rodzaj;
+      EXPECT_EQ(s.pgPar->isTabVisible(s.pgPar->indexOf(s.tabZadania)), p.zadania) << p.rodzaj;
+    }
+  });
+}
+
+}  // namespace
