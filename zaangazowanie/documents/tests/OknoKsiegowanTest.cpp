@@ -229,5 +229,64 @@ TEST_F(OknoKsiegowan, EveryAccountingCommandNeedsTheDocumentsWriteRight) {
   }
 }
 
+// An approved document's procurement items: editable only with forced editing, full rights and
+// "Więcej operacji" still on offer.
+TEST_F(OknoKsiegowan, ApprovedProcurementFollowsFullRightsAndMoreOperations) {
+  DB().execute(QStringLiteral("update FK_S_DOKUMENTY set CZY_CPV = 'T' where ID = 11"));
+  dokument({.id = 5201, .status = 2, .data = QStringLiteral("2024-04-15"), .kwota = 10});
+  const struct {
+    bool wymuszona, pelne, wiecejKliknieto;
+    bool dostepna, tylkoOdczyt;
+  } przypadki[] = {
+      {false, true, false, true, true},
+      {true, true, false, true, false},
+      {true, true, true, true, true},
+      {true, false, false, false, true},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(testing::Message() << p.wymuszona << p.pelne << p.wiecejKliknieto);
+    ustawienia->SilowaEdycjaCPV = p.wymuszona;
+    otworz();
+    idzDo(5201);
+    ASSERT_NE(okno->StronaZamowien(), nullptr);
+    if (!p.pelne) okno->UstawPelnePrawa(false);
+    if (p.wiecejKliknieto) {
+      ASSERT_TRUE(okno->ButtonStatusy->isEnabled());
+      okno->ButtonStatusy->click();
+      ASSERT_FALSE(okno->ButtonStatusy->isEnabled());
+    }
+    EXPECT_EQ(okno->StronaZamowien()->Dostepna(), p.dostepna);
+    EXPECT_EQ(okno->StronaZamowien()->TylkoOdczyt(), p.tylkoOdczyt);
+  }
+}
+
+// "Uwolnij środki" on an approved sub-document: an annex of the superior whose year equals its
+// sub-documents; with nothing to release the box says so and nothing is made.
+TEST_F(OknoKsiegowan, ReleasingFundsFromTheWindowMakesTheSuperiorsAnnex) {
+  dokumentZLiniami(5301, 11, QStringLiteral("2024-04-01"), {{QStringLiteral("2024-06-30"), QStringLiteral("801/80101/4210"), 4001, 1000}});
+  dokumentZLiniami(5302, 12, QStringLiteral("2024-04-02"), {{QStringLiteral("2024-06-30"), QStringLiteral("801/80101/4210"), 4001, 600}}, 5301);
+  DB().execute(QStringLiteral("update FK_DOKUMENTY set STATUS = 2 where ID in (5301, 5302)"));
+  const QString annexes = QStringLiteral("select count(*) from FK_DOKUMENTY where ID_PIERWOTNY = 5301");
+  otworz();
+  idzDo(5302);
+  ASSERT_TRUE(okno->SrodkiUwolnijButton->isEnabled());
+  okno->SrodkiUwolnijButton->click();
+  ASSERT_EQ(liczba(annexes), 2);
+  const qint64 aneks = DB().value(QStringLiteral("select ID from FK_DOKUMENTY where ID_PIERWOTNY = 5301 and ID <> 5301")).toLongLong();
+  EXPECT_EQ(DB().value(QStringLiteral("select sum(dk.KWOTA) from FK_DEKRETACJA dk join FK_TERMINY t on t.ID = dk.ID_TERMINY "
+                                      "where t.ID_DOKUMENTY = :A"),
+                       {{QStringLiteral("A"), aneks}})
+                .toDouble(),
+            600.0);
+  // the sub-document uses all of it now
+  idzDo(5302);
+  boxes.clear();
+  boxes.answer(gui::MsgButton::Ok);
+  okno->SrodkiUwolnijButton->click();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Brak środków do uwolnienia"));
+  EXPECT_EQ(liczba(annexes), 2);
+}
+
 }  // namespace
 }  // namespace kxtest
