@@ -730,6 +730,7 @@ void TFormDokumenty::ZbudujKsiegowania(QWidget* strona, bool zaangazowanie) {
   auto* rok = Siatka(zaangazowanie ? QStringLiteral("GridRokListaZaang") : QStringLiteral("GridRokListaKsie"), strona, this);
   rok->setReadOnly(true);
   rok->addColumn(QStringLiteral("ROKB"), QStringLiteral("Rok"), 50);
+  rok->setMaximumWidth(120);  // a narrow column of years beside the wide list
   rok->setDataset(&dane_.QueryRok);
   auto* listy = new QHBoxLayout;
   listy->addWidget(rok);
