@@ -8,6 +8,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
+#include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/dictionaries/CRUautonumer.h"
 #include "zaangazowanie/dictionaries/DokumentuNumer.h"
@@ -460,6 +461,28 @@ void TDokumenty::Aneks(db::Dataset* aneksScalajacy) {
   if (dane_.QueryDok.isEmpty()) return;
   if (!Wolno(QStringLiteral("ZaDokAn"), QStringLiteral("Brak uprawnień do dodania aneksu."))) return;
   ZapiszKopie(true, aneksScalajacy);
+}
+
+void TDokumenty::UsunBiezacy(db::SqlQuery& lista) {
+  if (!lista.isActive() || lista.isEmpty()) return;
+  if (!Wolno(QStringLiteral("ZaDok"), QStringLiteral("Brak uprawnień do zmiany zaangażowania i księgowań dokumentu."))) return;
+  try {
+    lista.remove();
+  } catch (const SilentAbort&) {
+    // the list said why (a row of another version)
+  }
+  dane_.OtworzKsiegowania();
+}
+
+void TDokumenty::UsunZaangazowanie() { UsunBiezacy(dane_.QueryZaangazowanie); }
+
+void TDokumenty::UsunKsiegowanie() { UsunBiezacy(dane_.QueryKsiegowanie); }
+
+void TDokumenty::UwolnijSrodki() {
+  db::SqlQuery& dok = dane_.QueryDok;
+  if (!dok.isActive() || dok.isEmpty()) return;
+  if (!Wolno(QStringLiteral("ZaDok"), QStringLiteral("Brak uprawnień do uwolnienia środków."))) return;
+  dane_.UwolnijSrodki(dok.fieldByName(QStringLiteral("ID")).value().toLongLong());
 }
 
 bool TDokumenty::Wolno(const QString& kod, const QString& odmowa) {

@@ -68,6 +68,16 @@ class IFormDokumentyListener {
   virtual int Rok() = 0;
   virtual int Miesiac() = 0;
   virtual qint64 Jednostka() = 0;
+  // The accounting commands of the detail tabs; each checks the user's rights and says so when
+  // they are missing.
+  virtual void UwolnijSrodki() = 0;
+  virtual void PrzepiszPozycje(bool zKomunikatami) = 0;
+  virtual void PrzepiszPodzialke() = 0;
+  virtual void PrzepiszWszystko() = 0;
+  virtual void GenerujZaangazowanie(qint64 idDokumentu) = 0;
+  virtual void UsunZaangazowanie() = 0;
+  virtual bool GenerujKsiegowanie() = 0;
+  virtual void UsunKsiegowanie() = 0;
 };
 
 // The facade of the documents module: carries the window's requests to the data module and
@@ -147,15 +157,21 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   void GenerujZaangazowanie(qint64 idDokumentu) override;
   void UsunZaangazowanieDokumentu(qint64 idDokumentu) override;
   // The bookings of the current document by its type's scheme; false when none were made.
-  bool GenerujKsiegowanie();
+  bool GenerujKsiegowanie() override;
+  // The current row of the commitment or booking list out (a row of another version is refused
+  // by the list); the lists are read again.
+  void UsunZaangazowanie() override;
+  void UsunKsiegowanie() override;
+  // The current sub-document's superior gets its releasing annex.
+  void UwolnijSrodki() override;
   // The current superior line into the current term's lines (a line of the same classification
   // and task is not copied twice: with messages the box says so).
-  void PrzepiszPozycje(bool zKomunikatami);
+  void PrzepiszPozycje(bool zKomunikatami) override;
   // The same classification with the amount 0; with grouping paragraphs at the top level the new
   // line is left open for its paragraph.
-  void PrzepiszPodzialke();
+  void PrzepiszPodzialke() override;
   // Every superior line into the current term, silently past those it has; one transaction.
-  void PrzepiszWszystko();
+  void PrzepiszWszystko() override;
 
   // Runs a nested module (sub-documents or versions) on the same connection; set by the entry.
   std::function<int(const QString& dopisek, qint64 filtrRodzica, qint64 filtrPierwotnego, int tryb)> ModulZagniezdzony;
@@ -180,6 +196,9 @@ class TDokumenty : public IFormDokumentyListener, public IDataDokumentyListener 
   std::optional<bool> drzewoKont_;
   // The current term's line of the superior line's classification; with messages the box says so.
   bool PozycjaWDekretacji(bool zKomunikatami);
+  // The copying itself, for one line and for all of them without asking for the rights again.
+  void KopiujPozycje(bool zKomunikatami);
+  void UsunBiezacy(db::SqlQuery& lista);
 };
 
 // Entry of the documents module: the documents window of a period and unit, run modally.

@@ -206,7 +206,6 @@ TFormDokumenty::~TFormDokumenty() {
   }
 }
 
-IDataDokumentyListener* TFormDokumenty::SluchaczDanych() const { return dynamic_cast<IDataDokumentyListener*>(sluchacz_); }
 
 qint64 TFormDokumenty::IdBiezacego() const {
   const db::Dataset& d = dane_.QueryDok;
@@ -354,7 +353,8 @@ void TFormDokumenty::DaneDokumentu(qint64 id, const QString& czyCpv, const QStri
     s.poziomZaDok = Poziom(QStringLiteral("ZaDok"));
     TUstawienia* u = Ustawienia();
     s.wymuszonaEdycja = u && u->SilowaEdycjaCPV;
-    zamowienia_->UstawStan(s);
+    stanZamowien_ = s;
+    WyslijStanZamowien();
   }
   idCpv_ = id;
   OdswiezKontrolki();
@@ -440,6 +440,17 @@ void TFormDokumenty::ResetujOperacjeStatusu() {
   OdswiezKontrolki();
 }
 
+bool TFormDokumenty::WiecejOperacjiDostepne() {
+  return !pusta_ && !edycja_ && !operacjePokazane_ && pelnePrawa_ && !dane_.CzyOkresZamkniety();
+}
+
+void TFormDokumenty::WyslijStanZamowien() {
+  if (!zamowienia_ || !stanZamowien_) return;
+  stanZamowien_->pelnePrawa = pelnePrawa_;
+  stanZamowien_->wiecejOperacji = WiecejOperacjiDostepne();
+  zamowienia_->UstawStan(*stanZamowien_);
+}
+
 void TFormDokumenty::OdswiezUwolnienieSrodkow() {
   try {
     bool wolno = pelnePrawa_ && dmUprawnienia::UprawnienieZapisu(Poziom(QStringLiteral("ZaDok")));
@@ -502,7 +513,11 @@ void TFormDokumenty::OdswiezKontrolki() {
   ButtonPoddokumenty->setEnabled(!edycja_ && !E);
   ButtonUsun->setEnabled(!E && stan_.MoznaUsunac && W && dowolne("ZaDokUn"));
   ButtonRaporty->setEnabled(dowolne("ZaRapt"));
-  ButtonStatusy->setEnabled(!E && !edycja_ && !operacjePokazane_ && pelnePrawa_ && !dane_.CzyOkresZamkniety());
+  const bool wiecejOperacji = WiecejOperacjiDostepne();
+  ButtonStatusy->setEnabled(wiecejOperacji);
+  // forced procurement editing lasts while "Więcej operacji" may be used
+  if (stanZamowien_ && (stanZamowien_->pelnePrawa != pelnePrawa_ || stanZamowien_->wiecejOperacji != wiecejOperacji))
+    WyslijStanZamowien();
   for (QPushButton* b : NawigatorDokumentu) b->setEnabled(!E && !edycja_);
 
   // header fields of the detail pages
@@ -892,6 +907,83 @@ void TFormDokumenty::WiecejOperacji() {
         OdswiezKontrolki();
       },
       QStringLiteral("TFormDokumenty.Statusy-5KB7"));
+}
+
+// ---------------------------------------------------------------- accounting commands
+
+void TFormDokumenty::UwolnijSrodki() {
+  Zglos(
+      [this] {
+        if (!SrodkiUwolnijButton->isEnabled() || !sluchacz_) return;
+        ZapiszDokument();
+        sluchacz_->UwolnijSrodki();
+        OdswiezUwolnienieSrodkow();
+      },
+      QStringLiteral("TFormDokumenty.UwolnijSrodki-2UW5"));
+}
+
+void TFormDokumenty::PrzepiszZWyzej() {
+  Zglos(
+      [this] {
+        ZapiszTerminyIDekretacje();
+        if (ButtonWyzejPrzepisz->isEnabled() && sluchacz_) sluchacz_->PrzepiszPozycje(true);
+        GridDekretacja->setFocus();
+      },
+      QStringLiteral("TFormDokumenty.WyzejPrzepisz-4PZ1"));
+}
+
+void TFormDokumenty::PrzepiszWszystkoZWyzej() {
+  Zglos(
+      [this] {
+        ZapiszTerminyIDekretacje();
+        if (ButtonWyzejPrzepiszWszystko->isEnabled() && sluchacz_) sluchacz_->PrzepiszWszystko();
+        GridDekretacja->setFocus();
+      },
+      QStringLiteral("TFormDokumenty.WyzejPrzepiszWszystko-4PZ2"));
+}
+
+void TFormDokumenty::PrzepiszPodzialkeZWyzej() {
+  Zglos(
+      [this] {
+        ZapiszTerminyIDekretacje();
+        if (ButtonWyzejPrzepiszPodzialke->isEnabled() && sluchacz_) {
+          sluchacz_->PrzepiszPodzialke();
+          // the grouping plan's line waits for its paragraph
+          const TUstawienia* u = Ustawienia();
+          if (u && u->ParagrafyGrupujace && !pusta_ &&
+              dane_.QueryDok.fieldByName(QStringLiteral("ID_PARENT")).asLargeInt() == 0 && GridDekretacja->model()) {
+            const QModelIndex biezacy = GridDekretacja->currentIndex();
+            GridDekretacja->setCurrentIndex(
+                GridDekretacja->model()->index(biezacy.isValid() ? biezacy.row() : 0, GridDekretacja->columnOf(QStringLiteral("PAR"))));
+          }
+        }
+        GridDekretacja->setFocus();
+      },
+      QStringLiteral("TFormDokumenty.WyzejPrzepiszPodzialke-4PZ3"));
+}
+
+void TFormDokumenty::GenerujKsiegowanie() {
+  Zglos(
+      [this] {
+        if (pusta_ || !sluchacz_) return;
+        if (DlgBox::Komunikat(QStringLiteral("Ta operacja spowoduje nieodwracalne usunięcie wszystkich pozycji na "
+                                             "liście.\nCzy na pewno kontynuować?"),
+                              QStringLiteral("Automatyczne księgowanie"), DlgBox::Tak | DlgBox::Nie, 3, 1) != 6)
+          return;
+        sluchacz_->GenerujKsiegowanie();
+        OtworzKsiegowania();
+      },
+      QStringLiteral("TFormDokumenty.GenerujKsiegowanie-7KG4"));
+}
+
+void TFormDokumenty::UsunPozycjeKsiegowania() {
+  Zglos(
+      [this] {
+        db::Dataset& q = dane_.QueryKsiegowanie;
+        if (!ButtonUsunKsiegowanie->isEnabled() || !q.isActive() || q.isEmpty() || !PytanieUsuniecia()) return;
+        if (sluchacz_) sluchacz_->UsunKsiegowanie();
+      },
+      QStringLiteral("TFormDokumenty.UsunKsiegowanie-7KG5"));
 }
 
 // ---------------------------------------------------------------- registration

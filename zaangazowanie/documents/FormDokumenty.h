@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "zaangazowanie/documents/Dokumenty.h"
@@ -94,6 +95,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   bool TrybOgraniczony() const;
   static QPushButton* Przycisk(const QString& nazwa, const QString& podpis, const QString& podpowiedz, QWidget* rodzic);
   bool BlokadaScalonej() const { return blokadaScalonej_; }
+  // The procurement page (none when the build has no such page).
+  const OknaDokumentowDodatkowe::IZakladkaZamowien* StronaZamowien() const { return zamowienia_.get(); }
 
   // --- controls (names as the users and the tests know them)
   QTabBar* TabBarDok = nullptr;
@@ -169,10 +172,9 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   QPushButton* ButtonEtykietyUsun = nullptr;
   QPushButton* ButtonEtykietyEdytuj = nullptr;
 
-  // The commitment and booking rows of the current document (read by the window until the data
-  // module offers them).
-  std::unique_ptr<db::SqlQuery> QueryZaangazowanie;
-  std::unique_ptr<db::SqlQuery> QueryKsiegowanie;
+  // the years of the document's terms beside the commitment and booking lists
+  gui::DbGrid* GridRokListaZaang = nullptr;
+  gui::DbGrid* GridRokListaKsie = nullptr;
 
   // --- commands (the buttons' handlers)
   void NowyDokument();
@@ -188,6 +190,13 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void UsunPozycjeDekretacji();
   void GenerujZaangazowanie();
   void UsunPozycjeZaangazowania();
+  void GenerujKsiegowanie();
+  void UsunPozycjeKsiegowania();
+  void UwolnijSrodki();
+  // "Przepisz", "Dopisz wszystko", "Przepisz podziałkę" of the superior plan.
+  void PrzepiszZWyzej();
+  void PrzepiszWszystkoZWyzej();
+  void PrzepiszPodzialkeZWyzej();
   void PrzypiszEtykiete();
   void UsunEtykiete();
   void GenerujRealizacje();
@@ -222,7 +231,10 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void Wykonaj(const std::function<void()>& polecenie, const QString& znacznik);
   // A command's error: marked and passed on to the caller's box.
   void Zglos(const std::function<void()>& polecenie, const QString& znacznik);
-  IDataDokumentyListener* SluchaczDanych() const;
+  // The procurement tab's state of the current document, sent again when the rights or
+  // "Więcej operacji" change.
+  void WyslijStanZamowien();
+  bool WiecejOperacjiDostepne();
 
   TDataDokumenty& dane_;
   IFormDokumentyListener* sluchacz_ = nullptr;
@@ -244,6 +256,7 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   bool kwotyZmienione_ = false;
   bool operacjePokazane_ = false;
   TStanDokumentu stan_;
+  std::optional<OknaDokumentowDodatkowe::TStanZamowien> stanZamowien_;
   qint64 idCpv_ = -1;
   int poprzedniaZakladka_ = 0;
   bool przelaczanie_ = false;

@@ -254,8 +254,12 @@ void TDokumenty::UsunZaangazowanieDokumentu(qint64 idDokumentu) { Generowanie::U
 
 bool TDokumenty::GenerujKsiegowanie() {
   if (!dane_.QueryDok.isActive() || dane_.QueryDok.isEmpty()) return false;
+  if (!Wolno(QStringLiteral("ZaDok"), kBrakUprawnienGenerowania)) return false;
   dane_.ZapiszZmiany(0);
-  return Generowanie::GenerujKsiegowanie(db_, dane_.QueryDok.fieldByName(QStringLiteral("ID")).value().toLongLong());
+  const bool zrobiono =
+      Generowanie::GenerujKsiegowanie(db_, dane_.QueryDok.fieldByName(QStringLiteral("ID")).value().toLongLong());
+  dane_.OtworzKsiegowania();
+  return zrobiono;
 }
 
 // ---------------------------------------------------------------- copying the superior lines
@@ -263,6 +267,7 @@ bool TDokumenty::GenerujKsiegowanie() {
 namespace {
 
 const char* const kPolaKopiowane[] = {"ID_ZADANIA", "DZIAL", "ROZDZIAL", "PAR", "PAR4"};
+const QString kBrakUprawnienDekretacji = QStringLiteral("Brak uprawnień do zmiany dekretacji dokumentu.");
 
 // Controls of a list held off while lines are written, given back whatever happens.
 struct BezKontrolek {
@@ -295,6 +300,11 @@ bool TDokumenty::PozycjaWDekretacji(bool zKomunikatami) {
 }
 
 void TDokumenty::PrzepiszPozycje(bool zKomunikatami) {
+  if (!Wolno(QStringLiteral("ZaDok"), kBrakUprawnienDekretacji)) return;
+  KopiujPozycje(zKomunikatami);
+}
+
+void TDokumenty::KopiujPozycje(bool zKomunikatami) {
   try {
     db::SqlQuery& wyzej = dane_.Wyzej();
     db::SqlQuery& dekr = dane_.QueryDekretacja;
@@ -314,6 +324,7 @@ void TDokumenty::PrzepiszPozycje(bool zKomunikatami) {
 }
 
 void TDokumenty::PrzepiszPodzialke() {
+  if (!Wolno(QStringLiteral("ZaDok"), kBrakUprawnienDekretacji)) return;
   try {
     db::SqlQuery& wyzej = dane_.Wyzej();
     db::SqlQuery& dekr = dane_.QueryDekretacja;
@@ -339,6 +350,7 @@ void TDokumenty::PrzepiszWszystko() {
   db::SqlQuery& wyzej = dane_.Wyzej();
   db::SqlQuery& dekr = dane_.QueryDekretacja;
   if (!wyzej.isActive() || !dekr.isActive()) return;
+  if (!Wolno(QStringLiteral("ZaDok"), kBrakUprawnienDekretacji)) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   struct Kursor {
     ~Kursor() { QGuiApplication::restoreOverrideCursor(); }
@@ -350,7 +362,7 @@ void TDokumenty::PrzepiszWszystko() {
       wyzej.first();
       dane_.OdlaczDekretacje();
       while (!wyzej.eof()) {
-        PrzepiszPozycje(false);
+        KopiujPozycje(false);
         wyzej.next();
       }
     });

@@ -222,8 +222,7 @@ void TFormDokumenty::ZbudujListe(QWidget* strona) {
   uklad->addWidget(statusy);
   connect(ButtonKontrahent, &QPushButton::clicked, this, [this] { WybierzKontrahenta(); });
   connect(ButtonOpis, &QPushButton::clicked, this, [this] { OpisDokumentu(); });
-  // the release of funds is not offered by the facade in this version
-  connect(SrodkiUwolnijButton, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+  connect(SrodkiUwolnijButton, &QPushButton::clicked, this, [this] { UwolnijSrodki(); });
   connect(ButtonCheckWPF, &QPushButton::clicked, this, [this] { SprawdzWPF(); });
   connect(ButtonStatusy, &QPushButton::clicked, this, [this] { WiecejOperacji(); });
 
@@ -521,11 +520,11 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
                                          QStringLiteral("Przepisz wszystkie pozycje do dekretacji"), strona);
   ButtonWyzejPrzepiszPodzialke = Przycisk(QStringLiteral("ButtonWyzejPrzepiszPodzialke"), QStringLiteral("Przepisz podziałkę"),
                                           QStringLiteral("Przepisz podziałkę pozycji do dekretacji"), strona);
-  for (QPushButton* b : {ButtonWyzejPrzepisz, ButtonWyzejPrzepiszWszystko, ButtonWyzejPrzepiszPodzialke}) {
-    pw->addWidget(b);
-    // the copying from the plan is not offered by the facade in this version
-    connect(b, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
-  }
+  for (QPushButton* b : {ButtonWyzejPrzepisz, ButtonWyzejPrzepiszWszystko, ButtonWyzejPrzepiszPodzialke}) pw->addWidget(b);
+  connect(ButtonWyzejPrzepisz, &QPushButton::clicked, this, [this] { PrzepiszZWyzej(); });
+  connect(ButtonWyzejPrzepiszWszystko, &QPushButton::clicked, this, [this] { PrzepiszWszystkoZWyzej(); });
+  connect(ButtonWyzejPrzepiszPodzialke, &QPushButton::clicked, this, [this] { PrzepiszPodzialkeZWyzej(); });
+  connect(GridWyzej, &QAbstractItemView::doubleClicked, this, [this] { PrzepiszPodzialkeZWyzej(); });
   pw->addWidget(PrzyciskPomocy(QStringLiteral("ButtonPomocWyzej"), QStringLiteral("Plan"),
                       QStringLiteral("Do dekretacji można przepisać kwoty z planu lub dokumentu nadrzędnego. Aby przepisać "
                                      "jedną pozycję, należy kliknąć na przycisku \"Przepisz\" lub dwukrotnie kliknąć na "
@@ -728,7 +727,15 @@ void TFormDokumenty::ZbudujKsiegowania(QWidget* strona, bool zaangazowanie) {
     if (d.fieldByName(QStringLiteral("ID_DOKUMENTY")).asLargeInt() != IdBiezacego())
       s.background = s.selected ? QColor(92, 195, 229) : QColor(223, 255, 255);
   });
-  uklad->addWidget(g, 1);
+  auto* rok = Siatka(zaangazowanie ? QStringLiteral("GridRokListaZaang") : QStringLiteral("GridRokListaKsie"), strona, this);
+  rok->setReadOnly(true);
+  rok->addColumn(QStringLiteral("ROKB"), QStringLiteral("Rok"), 50);
+  rok->setMaximumWidth(120);  // a narrow column of years beside the wide list
+  rok->setDataset(&dane_.QueryRok);
+  auto* listy = new QHBoxLayout;
+  listy->addWidget(rok);
+  listy->addWidget(g, 1);
+  uklad->addLayout(listy, 1);
   auto* p = new QHBoxLayout;
   const QString rodzaj = zaangazowanie ? QStringLiteral("zaangażowania") : QStringLiteral("księgowania");
   auto* usun = Przycisk(zaangazowanie ? QStringLiteral("ButtonUsunAngazowanie") : QStringLiteral("ButtonUsunKsiegowanie"),
@@ -753,48 +760,30 @@ void TFormDokumenty::ZbudujKsiegowania(QWidget* strona, bool zaangazowanie) {
                        strona));
   uklad->addLayout(p);
 
-  // the rows of FK_KSIEGOWANIA with the accounts' full codes; the commitment list shows the
-  // off-balance side (an account of group 9 or an account still empty), the booking list the rest
-  auto q = std::make_unique<db::ReadOnlySqlQuery>(dane_.QueryDok.connection());
-  const QString wspolne = QStringLiteral(
-      "select k.ID, k.ID_DOKUMENTY, k.DATA_KSIE, k.KWOTA, k.ROK, wn.KOD_FULL as LU_KONTA_WN, ma.KOD_FULL as LU_KONTA_MA "
-      "from FK_KSIEGOWANIA k join FK_DOKUMENTY d on d.ID = k.ID_DOKUMENTY "
-      "left join FK_S_PLAN_KONT wn on wn.ID = k.ID_KONTA_WN left join FK_S_PLAN_KONT ma on ma.ID = k.ID_KONTA_MA ");
-  if (zaangazowanie)
-    q->setSql(wspolne + QStringLiteral(
-                            "where k.ID_DOKUMENTY = :ID and (k.ID_KONTA_WN is null or k.ID_KONTA_MA is null or "
-                            "wn.KOD_FULL starting with '9' or ma.KOD_FULL starting with '9') order by k.DATA_KSIE, k.ID"));
-  else
-    q->setSql(wspolne + QStringLiteral(
-                            "where d.ID_PIERWOTNY = :ID and k.ID_KONTA_WN is not null and k.ID_KONTA_MA is not null and "
-                            "not (wn.KOD_FULL starting with '9' and ma.KOD_FULL starting with '9') "
-                            "order by k.DATA_KSIE, k.ID"));
-  g->setDataset(q.get());
   if (zaangazowanie) {
     GridAngazowanie = g;
+    GridRokListaZaang = rok;
     ButtonUsunAngazowanie = usun;
     ButtonGenerujAngazowanie = generuj;
-    QueryZaangazowanie = std::move(q);
+    g->setDataset(&dane_.QueryZaangazowanie);
     connect(usun, &QPushButton::clicked, this, [this] { UsunPozycjeZaangazowania(); });
     connect(generuj, &QPushButton::clicked, this, [this] { GenerujZaangazowanie(); });
   } else {
     GridKsiegowanie = g;
+    GridRokListaKsie = rok;
     ButtonUsunKsiegowanie = usun;
     ButtonGenerujKsiegowanie = generuj;
-    QueryKsiegowanie = std::move(q);
-    // generating and removing bookings is not offered by the facade in this version
-    connect(usun, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
-    connect(generuj, &QPushButton::clicked, this, [] { Util::FunkcjaNiedostepna(); });
+    g->setDataset(&dane_.QueryKsiegowanie);
+    connect(usun, &QPushButton::clicked, this, [this] { UsunPozycjeKsiegowania(); });
+    connect(generuj, &QPushButton::clicked, this, [this] { GenerujKsiegowanie(); });
   }
 }
 
 void TFormDokumenty::OtworzKsiegowania() {
-  for (db::SqlQuery* q : {QueryZaangazowanie.get(), QueryKsiegowanie.get()}) q->close();
-  if (pusta_ || !dane_.QueryDok.isActive() || dane_.QueryDok.isEmpty()) return;
-  QueryZaangazowanie->setParam(QStringLiteral("ID"), qlonglong(IdBiezacego()));
-  QueryKsiegowanie->setParam(QStringLiteral("ID"), qlonglong(dane_.IdPierwotny()));
-  QueryZaangazowanie->open();
-  QueryKsiegowanie->open();
+  if (pusta_ || !dane_.QueryDok.isActive() || dane_.QueryDok.isEmpty())
+    dane_.ZamknijKsiegowania();
+  else
+    dane_.OtworzKsiegowania();
 }
 
 void TFormDokumenty::GenerujZaangazowanie() {
@@ -814,7 +803,7 @@ void TFormDokumenty::GenerujZaangazowanie() {
                                              "liście.\nCzy na pewno kontynuować?"),
                               QStringLiteral("Automatyczne księgowanie"), DlgBox::Tak | DlgBox::Nie, 3, 1) != 6)
           return;
-        if (IDataDokumentyListener* s = SluchaczDanych()) s->GenerujZaangazowanie(IdBiezacego());
+        if (sluchacz_) sluchacz_->GenerujZaangazowanie(IdBiezacego());
         OtworzKsiegowania();
       },
       QStringLiteral("TFormDokumenty.GenerujZaangazowanie-3MM6"));
@@ -823,12 +812,9 @@ void TFormDokumenty::GenerujZaangazowanie() {
 void TFormDokumenty::UsunPozycjeZaangazowania() {
   Zglos(
       [this] {
-        db::Dataset& q = *QueryZaangazowanie;
+        db::Dataset& q = dane_.QueryZaangazowanie;
         if (!ButtonUsunAngazowanie->isEnabled() || !q.isActive() || q.isEmpty() || !PytanieUsuniecia()) return;
-        dane_.QueryDok.connection().execute(QStringLiteral("delete from FK_KSIEGOWANIA where ID = :ID and ID_DOKUMENTY = :D"),
-                                            {{QStringLiteral("ID"), q.fieldByName(QStringLiteral("ID")).value()},
-                                             {QStringLiteral("D"), qlonglong(IdBiezacego())}});
-        OtworzKsiegowania();
+        if (sluchacz_) sluchacz_->UsunZaangazowanie();
       },
       QStringLiteral("TFormDokumenty.UsunZaangazowanie-5YT2"));
 }

@@ -408,6 +408,14 @@ class FasadaRealizacji : public IFormDokumentyListener {
   int Rok() override { return 2024; }
   int Miesiac() override { return 0; }
   qint64 Jednostka() override { return 501; }
+  void UwolnijSrodki() override {}
+  void PrzepiszPozycje(bool) override {}
+  void PrzepiszPodzialke() override {}
+  void PrzepiszWszystko() override {}
+  void GenerujZaangazowanie(qint64) override {}
+  void UsunZaangazowanie() override {}
+  bool GenerujKsiegowanie() override { return false; }
+  void UsunKsiegowanie() override {}
 
  private:
   TDataDokumenty& d_;

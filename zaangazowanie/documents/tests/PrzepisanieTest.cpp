@@ -13,6 +13,8 @@ class Przepisanie : public DokumentyDbTest {
  protected:
   void SetUp() override {
     DokumentyDbTest::SetUp();
+    // copying writes the decree: the documents write right
+    prawa(true, true, {QStringLiteral("ZaDok")});
     ustawienia->ZaPPD = false;
     ustawienia->ZaPPln = false;
     // a second line of the plan of 2024
