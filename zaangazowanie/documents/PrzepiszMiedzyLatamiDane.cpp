@@ -141,6 +141,8 @@ class TPrzepiszDokument {
   }
   // The copy's key; none when the source was refused as a duplicate.
   std::optional<qint64> Przepisz(const TWierszTabeli& zrodlo);
+  // The decrees of a source term; read once when the term is copied twice.
+  const std::vector<TWierszTabeli>& DekretyTerminu(const TWierszTabeli& termin);
 
  protected:
   virtual int Rok() const { return d_.RokDocelowy; }
@@ -175,6 +177,9 @@ class TPrzepiszDokument {
   qint64 pierwotny_ = 0;
   qint64 nadrzedny_ = 0;
   QString numer_;
+  // the decrees of the last source term read
+  qint64 dekretyTerminu_ = -1;
+  std::vector<TWierszTabeli> dekrety_;
 };
 
 std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
@@ -183,6 +188,7 @@ std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
     ~Czyszczenie() { k.WyczyscUstawienia(); }
   } czyszczenie{*this};
   const qint64 idZrodla = z.wartosc(QStringLiteral("ID")).toLongLong();
+  dekretyTerminu_ = -1;
   numer_ = NumerKopii(z);
   if (!SzukajNumeru(z) || CzyDuplikatKsiazki(z)) {
     OznaczOdrzucony(idZrodla);
@@ -285,15 +291,24 @@ void TPrzepiszDokument::PrzepiszTermin(const TWierszTabeli& termin, const std::o
   if (zerowanie) t.ustaw(QStringLiteral("KWOTA"), 0.0);
   wstawWiersz(d_, QStringLiteral("FK_TERMINY"), t);
   rokTerminuKopii_ = t.wartosc(QStringLiteral("TERMIN")).toDate().year();
-  for (TWierszTabeli& k : d_.Czytaj(
-                                        QStringLiteral("select * from FK_DEKRETACJA where ID_TERMINY = :ID order by ID"),
-                                        {{QStringLiteral("ID"), termin.wartosc(QStringLiteral("ID"))}})) {
+  for (TWierszTabeli k : DekretyTerminu(termin)) {
     k.ustaw(QStringLiteral("ID"), d_.NoweId());
     k.ustaw(QStringLiteral("ID_TERMINY"), idTerminu);
     if (zerowanie) k.ustaw(QStringLiteral("KWOTA"), 0.0);
     wstawWiersz(d_, QStringLiteral("FK_DEKRETACJA"), k);
     if (KsiegujTermin()) Zaksieguj(k);
   }
+}
+
+const std::vector<TWierszTabeli>& TPrzepiszDokument::DekretyTerminu(const TWierszTabeli& termin) {
+  const qint64 id = termin.wartosc(QStringLiteral("ID")).toLongLong();
+  if (id != dekretyTerminu_) {
+    // "+ 0": ordering by the bare key would walk the whole primary key instead of the term's index
+    dekrety_ = d_.Czytaj(QStringLiteral("select * from FK_DEKRETACJA where ID_TERMINY = :ID order by ID + 0"),
+                         {{QStringLiteral("ID"), id}});
+    dekretyTerminu_ = id;
+  }
+  return dekrety_;
 }
 
 void TPrzepiszDokument::Zaksieguj(const TWierszTabeli& dekret) {
@@ -348,7 +363,7 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
   }
   const std::vector<TWierszTabeli> baza = d_.Czytaj(
       QStringLiteral("select first 1 ID, NAZWA, POZIOM, ROKB, KOD_FULL from FK_S_PLAN_KONT where KOD = :KOD and ID_JB = "
-                     ":ID_JB order by ID"),
+                     ":ID_JB order by ID + 0"),
       {{QStringLiteral("KOD"), kod}, {QStringLiteral("ID_JB"), jb}});
   if (baza.empty()) return 0;
   const TWierszTabeli& b = baza.front();
@@ -379,7 +394,7 @@ qint64 TPrzepiszDokument::KontoZaangazowania(const TWierszTabeli& dekret) {
 
 void TPrzepiszDokument::PrzepiszPliki(qint64 idZrodla) {
   for (TWierszTabeli& p : d_.Czytaj(
-                                        QStringLiteral("select * from FK_PLIKI where ID_DOKUMENTY = :ID order by ID"),
+                                        QStringLiteral("select * from FK_PLIKI where ID_DOKUMENTY = :ID order by ID + 0"),
                                         {{QStringLiteral("ID"), idZrodla}})) {
     p.ustaw(QStringLiteral("ID"), d_.NoweId());
     p.ustaw(QStringLiteral("ID_DOKUMENTY"), idKopii_);
@@ -389,7 +404,7 @@ void TPrzepiszDokument::PrzepiszPliki(qint64 idZrodla) {
 
 void TPrzepiszDokument::PrzepiszCPV(qint64 idZrodla) {
   for (TWierszTabeli& p : d_.Czytaj(
-                                        QStringLiteral("select * from FK_CPV where ID_DOKUMENT = :ID order by ID_S_CPV, ID"),
+                                        QStringLiteral("select * from FK_CPV where ID_DOKUMENT = :ID order by ID_S_CPV + 0, ID"),
                                         {{QStringLiteral("ID"), idZrodla}})) {
     p.ustaw(QStringLiteral("ID_S_CPV"), SzukajKoduCPV(p));
     p.ustaw(QStringLiteral("ID"), 0);
@@ -408,7 +423,7 @@ qint64 TPrzepiszDokument::SzukajKoduCPV(const TWierszTabeli& pozycja) {
   const TWierszTabeli& w = wpis.front();
   const QVariant biezacy =
       d_.Wartosc(QStringLiteral("select first 1 ID from FK_S_CPV where KOD = :KOD and DATA_POCZ <= :D and DATA_KONC >= :D "
-                             "order by ID"),
+                             "order by ID + 0"),
               {{QStringLiteral("KOD"), w.wartosc(QStringLiteral("KOD"))}, {QStringLiteral("D"), data}});
   if (!biezacy.isNull()) return biezacy.toLongLong();
   QVariant rodzaj;
@@ -960,7 +975,7 @@ bool TPrzepiszMiedzyLatamiDane::PowiazKopieDanych() {
           db_,
           QStringLiteral("select first 1 ID, ID_ZRODLOWEGO from FK_DOKUMENTY where ID_JB = :ID_JB and ID_KONTRAHENCI is "
                          "not distinct from :ID_KONTRAHENCI and NUMER = :NUMER and ID_PARENT is not distinct from "
-                         ":ID_PARENT and DATA_DOK = :DATA order by ID"),
+                         ":ID_PARENT and DATA_DOK = :DATA order by ID + 0"),
           p);
       if (kopie.empty()) {
         p.remove(QStringLiteral("DATA"));
