@@ -230,7 +230,42 @@ void DbGrid::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  if (appendsRows && addRowFromKey(event)) return;
   QTableView::keyPressEvent(event);
+}
+
+bool DbGrid::addRowFromKey(QKeyEvent* event) {
+  db::Dataset* ds = dataset();
+  if (isReadOnly() || state() == QAbstractItemView::EditingState || !ds || !ds->isActive()) return false;
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  const bool naOstatnim = ds->isEmpty() || currentIndex().row() == model_->rowCount() - 1;
+  const auto naPoczatekWiersza = [this] {
+    int kolumna = 0;
+    const auto& cols = model_->columns();
+    while (kolumna < int(cols.size()) - 1 && (isColumnHidden(kolumna) || cols[size_t(kolumna)].readOnly)) ++kolumna;
+    if (model_->rowCount() > 0) setCurrentIndex(model_->index(currentIndex().isValid() ? currentIndex().row() : 0, kolumna));
+  };
+  if (event->key() == Qt::Key_Insert) {
+    if (runGuarded([ds] { ds->insert(); })) naPoczatekWiersza();
+    return true;
+  }
+  if (event->key() == Qt::Key_Down && naOstatnim) {
+    // an untouched new row stays the only one
+    if (ds->state() == db::DatasetState::Insert && !ds->isModified()) return true;
+    if (runGuarded([ds] {
+          if (ds->isEditing()) ds->post();
+          ds->append();
+        }))
+      naPoczatekWiersza();
+    return true;
+  }
+  const QString tekst = event->text();
+  if (ds->isEmpty() && !tekst.isEmpty() && tekst.at(0).isPrint()) {
+    if (!runGuarded([ds] { ds->append(); })) return true;
+    naPoczatekWiersza();
+    return false;  // the grid opens the editor with the typed character
+  }
+  return false;
 }
 
 void DbGrid::titleClicked(int section) {

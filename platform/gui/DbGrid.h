@@ -44,6 +44,11 @@ class DbGrid : public QTableView {
     model_->onCellStyle = std::move(f);
   }
 
+  // Rows are added from the keyboard as in a data-entry grid: Insert inserts a row, Down on the
+  // last row appends one, a character typed into an empty grid starts a new row with it. Only
+  // while the grid is not read-only; off by default.
+  bool appendsRows = false;
+
   bool titleSort = true;
   std::function<void(int column)> onTitleClick;
 
@@ -69,6 +74,7 @@ class DbGrid : public QTableView {
 
  private:
   void followDataset(int row);
+  bool addRowFromKey(QKeyEvent* event);
   void commitOpenEditor();
   void titleClicked(int section);
   void applyWidths();

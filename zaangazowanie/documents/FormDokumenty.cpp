@@ -660,7 +660,8 @@ bool TFormDokumenty::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
         }
         return true;
       }
-      if (insert || ctrlDelete) return true;
+      // the entry grids add their own rows on Insert
+      if ((insert && siatka != GridKwoty && siatka != GridDekretacja) || ctrlDelete) return true;
     }
   }
   if (zdarzenie->type() == QEvent::FocusIn) {

@@ -492,6 +492,7 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
   GridKwoty = Siatka(QStringLiteral("GridKwoty"), strona, this);
   GridKwoty->addColumn(QStringLiteral("TERMIN"), QStringLiteral("Termin"), 90);
   GridKwoty->addColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"), 110).readOnly = true;
+  GridKwoty->appendsRows = true;  // terms and lines are typed in row after row
   kwoty->addWidget(GridKwoty, 1);
   auto* pk = new QHBoxLayout;
   ButtonTerminUsun = Przycisk(QStringLiteral("ButtonTerminUsun"), QStringLiteral("Usuń termin"),
@@ -542,6 +543,7 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
   uklad->addLayout(gora, 1);
 
   GridDekretacja = Siatka(QStringLiteral("GridDekretacja"), strona, this);
+  GridDekretacja->appendsRows = true;
   for (const auto& [pole, podpis, szer, tylko] :
        {std::tuple{"DZIAL", "Dział", 45, false}, {"ROZDZIAL", "Rozdział", 60, false}, {"PAR", "Paragraf", 50, false},
         {"PAR4", "...", 20, false}, {"LU_ZADANIA", "Zadanie", 80, false}, {"KWOTA", "Kwota", 100, false},

@@ -255,3 +255,60 @@ TEST_F(Grid, AFooterRowShowsItsCaptionAndTheSumsBelowTheRows) {
   const QRect ostatni = grid.visualRect(cell(t.rowCount() - 1, 0));
   EXPECT_TRUE(grid.viewport()->rect().contains(ostatni)) << ostatni.y() << " of " << grid.viewport()->height();
 }
+
+namespace {
+
+void klawisz(QWidget* w, int key, const QString& tekst = {}) {
+  QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, tekst);
+  QApplication::sendEvent(w, &k);
+}
+
+}  // namespace
+
+TEST_F(Grid, AnEntryGridAddsRowsFromTheKeyboardOnlyWhenAskedAndEditable) {
+  // key, whether rows are added from keys, read-only: the rows then, the dataset's state
+  const struct {
+    const char* opis;
+    int key;
+    bool dodaje, tylkoOdczyt;
+    int wiersze;
+    db::DatasetState stan;
+  } przypadki[] = {
+      {"Down on the last row appends", Qt::Key_Down, true, false, 4, db::DatasetState::Insert},
+      {"Insert inserts", Qt::Key_Insert, true, false, 4, db::DatasetState::Insert},
+      {"a grid that does not add rows", Qt::Key_Down, false, false, 3, db::DatasetState::Browse},
+      {"a read-only grid", Qt::Key_Insert, true, true, 3, db::DatasetState::Browse},
+  };
+  for (const auto& p : przypadki) {
+    if (t.isEditing()) t.cancel();
+    grid.appendsRows = p.dodaje;
+    grid.setReadOnly(p.tylkoOdczyt);
+    t.last();
+    klawisz(&grid, p.key);
+    EXPECT_EQ(grid.model()->rowCount(), p.wiersze) << p.opis;
+    EXPECT_EQ(t.state(), p.stan) << p.opis;
+  }
+  // Down again on the untouched new row adds no second one
+  t.cancel();
+  grid.setReadOnly(false);
+  grid.appendsRows = true;
+  t.last();
+  klawisz(&grid, Qt::Key_Down);
+  klawisz(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.model()->rowCount(), 4);
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Grid, TypingIntoAnEmptyEntryGridStartsARowWithTheCharacter) {
+  t.close();
+  t.open();
+  grid.appendsRows = true;
+  grid.setReadOnly(false);
+  ASSERT_EQ(grid.model()->rowCount(), 0);
+  klawisz(&grid, Qt::Key_8, QStringLiteral("8"));
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+  EXPECT_EQ(t.state(), db::DatasetState::Insert);
+  auto* editor = grid.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("8"));
+}

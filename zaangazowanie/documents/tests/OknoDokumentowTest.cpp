@@ -336,6 +336,33 @@ TEST_F(OknoDokumentow, EnterInTheAmountPostsTheLineAndStartsTheNext) {
   d.cancel();
 }
 
+TEST_F(OknoDokumentow, TermsAndLinesAreTypedInRowAfterRow) {
+  otworz();
+  idzDo(1002);
+  okno->WybierzZakladke(TFormDokumenty::Dekretacja);
+  const int terminow = DB().value(QStringLiteral("select count(*) from FK_TERMINY where ID_DOKUMENTY = 1002")).toInt();
+  for (gui::DbGrid* g : {okno->GridKwoty, okno->GridDekretacja}) {
+    SCOPED_TRACE(g->objectName().toStdString());
+    ASSERT_FALSE(g->isReadOnly());
+    db::Dataset& d = *g->dataset();
+    d.last();
+    QKeyEvent dol(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(g, &dol);
+    EXPECT_EQ(d.state(), db::DatasetState::Insert);
+    d.cancel();
+    QKeyEvent wstaw(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(g, &wstaw);
+    EXPECT_EQ(d.state(), db::DatasetState::Insert);
+    if (g == okno->GridKwoty) {
+      d.fieldByName(QStringLiteral("TERMIN")).setValue(QDate(2024, 11, 30));
+      d.post();
+    } else {
+      d.cancel();
+    }
+  }
+  EXPECT_EQ(DB().value(QStringLiteral("select count(*) from FK_TERMINY where ID_DOKUMENTY = 1002")).toInt(), terminow + 1);
+}
+
 TEST_F(OknoDokumentow, ALineOutsideTheDictionariesIsRed) {
   for (const char* s : {"INSERT INTO S_DZIAL (DZIAL, NAZWA, DPOCZ, DKON) VALUES ('600', 'Transport', '2000-01-01', '2099-12-31')",
                         "INSERT INTO S_ROZDZ (DZIAL, ROZDZIAL, NAZWA, DPOCZ, DKON) VALUES ('600', '60014', 'Drogi', "
