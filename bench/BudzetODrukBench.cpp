@@ -2,9 +2,9 @@
 // budget for a county: 300 units, the budget act and an open correction, 20,000 positions of
 // property tasks in the overall version of the correction, two financing sources per task. Times
 // building and opening the print datasets (every row read) against the same statements with the
-// same values read through db::Statement, and prints both times and their ratio. The preview is
-// not timed: the report engine lays out the whole report, and it finds the rows of a detail band
-// by reading the whole detail dataset for every master row, which does not finish at this size.
+// same values read through db::Statement, and prints both times and their ratio. Then times the
+// preview's first page: the report "BO/ZadaniaZrodla" laid out whole over those datasets, as the
+// preview does before it shows page 1 (detail bands find their master's rows through an index).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -12,11 +12,13 @@
 
 #include "bench/BazaBudzetu.h"
 #include "bench/BazaKorvexa.h"
+#include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/budget/BudzetODrukZadania.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -112,6 +114,23 @@ db::ReadOnlySqlQuery* const* zbiory(TBudzetODrukZadania& d) {
   return l;
 }
 
+// The template laid out over the datasets of the last build, as the preview opens it.
+int podglad(TBudzetODrukZadania& d, int wersja, int& strony) {
+  d.Buduj(opcje(wersja));
+  report::Report r;
+  r.load(bench::Zrodla() + QStringLiteral("/reports/"), QStringLiteral("BO/ZadaniaZrodla"));
+  r.setVariable(QStringLiteral("Korekta"), true);
+  r.setVariable(QStringLiteral("RokB"), 2024);
+  r.setVariable(QStringLiteral("IsZadN"), true);
+  r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+  r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+  d.Przypisz(r);
+  BudzetODrukWykonanie::RejestrujFunkcje(r, {});
+  const report::PreparedReport& p = r.prepare();
+  strony = p.pageCount();
+  return p.pages.empty() ? 0 : int(p.pages.front().objects.size());
+}
+
 // Built, opened and every row read.
 int przezModul(TBudzetODrukZadania& d, int wersja) {
   d.Buduj(opcje(wersja));
@@ -162,6 +181,11 @@ void zestawienieZadan(benchmark::State& state) {
     std::printf("kind 5 with sources by parent task: datasets %7.1f ms (%d rows), db::Statement %7.1f ms (%d rows), "
                 "ratio %.2f\n",
                 modul * 1000, wierszeModulu, bazowe * 1000, wierszeSurowe, modul / bazowe);
+    int strony = 0, obiekty = 0;
+    const double druk = bench::Czas([&] { obiekty = podglad(d, wersja, strony); });
+    std::printf("preview of \"BO/ZadaniaZrodla\": datasets built and %d pages laid out in %.1f ms, first page %d "
+                "objects\n",
+                strony, druk * 1000, obiekty);
     dm.DB.close();
     QFile::remove(sciezka);
   }

@@ -29,6 +29,25 @@ QVariant DatasetSource::value(const QString& field) const { return ds_.fieldByNa
 
 int DatasetSource::recordCount() const { return ds_.isActive() ? ds_.recordCount() : 0; }
 
+void DatasetSource::seek(int row) {
+  ensureOpen();
+  const int n = ds_.recordCount();
+  if (row >= n) {
+    // last() leaves the dataset at eof, as next() from the last row does
+    n > 0 ? ds_.last() : ds_.first();
+    return;
+  }
+  if (row <= 0) {
+    ds_.first();
+    return;
+  }
+  // at eof on the wanted row setRecNo would not move and eof would stay set
+  if (ds_.eof() && ds_.recNo() == row + 1) ds_.prior();
+  ds_.setRecNo(row + 1);
+}
+
+bool DatasetSource::rowsFollowOthers() const { return ds_.masterSource() != nullptr; }
+
 void DatasetSource::hold(bool quietControls) {
   if (held_) return;
   quiet_ = quietControls;

@@ -22,6 +22,8 @@ class DatasetSource : public DataSource {
   QStringList fieldNames() const override;
   QVariant value(const QString& field) const override;
   int recordCount() const override;
+  void seek(int row) override;
+  bool rowsFollowOthers() const override;
 
   db::Dataset& dataset() const { return ds_; }
 

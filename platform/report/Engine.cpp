@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTextDocument>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/report/ReportError.h"
@@ -35,6 +36,58 @@ struct Binding {
     for (const QString& f : fields) snapshot.insert(f, src->value(f));
   }
 };
+
+// Link field values sort into kinds the way value::compare does: values of one kind are equal
+// exactly when their keys below are, so one kind per field lets a hash find the detail rows.
+enum class KeyKind { Null, Int, Cur, Dbl, Date, Time, Bool, Text, Mixed };
+
+KeyKind keyKind(const QVariant& v) {
+  if (value::isNull(v)) return KeyKind::Null;
+  if (value::isCurrency(v)) return KeyKind::Cur;
+  if (value::isInteger(v)) return KeyKind::Int;
+  const int t = v.metaType().id();
+  if (t == QMetaType::Double || t == QMetaType::Float) return std::isnan(v.toDouble()) ? KeyKind::Mixed : KeyKind::Dbl;
+  if (value::isDateLike(v)) return KeyKind::Date;
+  if (t == QMetaType::QTime) return KeyKind::Time;
+  if (t == QMetaType::Bool) return KeyKind::Bool;
+  return KeyKind::Text;
+}
+
+// Appends the hash key of a value of kind k (not Mixed).
+void appendKey(QString& key, KeyKind k, const QVariant& v) {
+  QString part;
+  switch (k) {
+    case KeyKind::Null:
+      break;
+    case KeyKind::Int:
+      part = QString::number(v.toLongLong());
+      break;
+    case KeyKind::Cur:
+      part = QString::number(v.value<Currency>().raw());
+      break;
+    case KeyKind::Dbl: {
+      const double d = v.toDouble();
+      part = d == 0 ? QStringLiteral("0") : QString::number(d, 'g', 17);
+      break;
+    }
+    case KeyKind::Date: {
+      const QDateTime dt = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+      part = dt.isValid() ? QString::number(dt.toMSecsSinceEpoch()) : QString();
+      break;
+    }
+    case KeyKind::Time:
+      part = QString::number(v.toTime().msecsSinceStartOfDay());
+      break;
+    case KeyKind::Bool:
+      part = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+      break;
+    case KeyKind::Text:
+    case KeyKind::Mixed:
+      part = v.toString();
+      break;
+  }
+  key += QString::number(int(k)) + u'.' + QString::number(part.size()) + u':' + part;
+}
 
 struct Accum {
   QVariant sum;
@@ -359,6 +412,7 @@ class Engine final : public EvalContext {
     lineStack_.clear();
     pendingBreak_ = false;
     for (auto& [k, b] : bindings_) b->snapshotOn = false;
+    linkIndex_.clear();
 
     std::vector<const PageDef*> pages;
     for (const PageDef& p : t_.pages)
@@ -595,8 +649,91 @@ class Engine final : public EvalContext {
     return true;
   }
 
+  // The rows of a linked detail, in dataset order, made once per pass; the detail's link field
+  // values of every row are kept so a master value of another kind is still matched by equals.
+  struct LinkIndex {
+    int reported = -1;  // recordCount() when made; another count means the rows were read again
+    int rows = 0;
+    std::vector<std::vector<QVariant>> values;
+    std::vector<KeyKind> kinds;  // per link field: the kind of its non-null values
+    bool hashed = false;  // no field mixes kinds: byKey holds every row
+    QHash<QString, std::vector<int>> byKey;
+  };
+
+  void buildIndex(LinkIndex& ix, Binding& detail, const std::vector<std::pair<QString, QString>>& link) {
+    ix = LinkIndex();
+    ix.kinds.assign(link.size(), KeyKind::Null);
+    for (detail.src->first(); !detail.src->eof(); detail.src->next()) {
+      std::vector<QVariant> row;
+      row.reserve(link.size());
+      for (size_t i = 0; i < link.size(); ++i) {
+        row.push_back(detail.src->value(link[i].second));
+        const KeyKind k = keyKind(row.back());
+        if (k != KeyKind::Null && ix.kinds[i] != k) ix.kinds[i] = ix.kinds[i] == KeyKind::Null ? k : KeyKind::Mixed;
+      }
+      ix.values.push_back(std::move(row));
+    }
+    ix.rows = int(ix.values.size());
+    ix.reported = detail.src->recordCount();
+    if (std::find(ix.kinds.begin(), ix.kinds.end(), KeyKind::Mixed) != ix.kinds.end()) return;
+    ix.hashed = true;
+    for (int r = 0; r < ix.rows; ++r) {
+      QString key;
+      for (size_t i = 0; i < link.size(); ++i) {
+        const QVariant& v = ix.values[size_t(r)][i];
+        appendKey(key, value::isNull(v) ? KeyKind::Null : ix.kinds[i], v);
+      }
+      ix.byKey[key].push_back(r);
+    }
+  }
+
+  // Positions of the detail rows matching the master's current row; false when the detail is
+  // not linked by fields or its rows change under the report (then every row is tried).
+  bool linkedRows(const DataDef& d, std::vector<int>& out, int& rowCount) {
+    auto link = links_.find(&d);
+    if (link == links_.end()) return false;
+    Binding& detail = binding(d.dataset);
+    if (detail.src->rowsFollowOthers()) return false;
+    LinkIndex& ix = linkIndex_[&d];
+    if (ix.reported < 0 || ix.reported != detail.src->recordCount()) buildIndex(ix, detail, link->second);
+    rowCount = ix.rows;
+    Binding& master = binding(parentOf_.at(&d)->dataset);
+    std::vector<QVariant> want;
+    for (const auto& [mf, df] : link->second) want.push_back(master.value(mf));
+    const auto matches = [&](int r) {
+      for (size_t i = 0; i < want.size(); ++i)
+        if (!value::equals(want[i], ix.values[size_t(r)][i])) return false;
+      return true;
+    };
+    out.clear();
+    bool hashed = ix.hashed;
+    QString key;
+    for (size_t i = 0; i < want.size() && hashed; ++i) {
+      const KeyKind k = keyKind(want[i]);
+      hashed = k == KeyKind::Null || (k == ix.kinds[i] && k != KeyKind::Mixed) || ix.kinds[i] == KeyKind::Null;
+      appendKey(key, k, want[i]);
+    }
+    if (hashed) {
+      auto it = ix.byKey.constFind(key);
+      if (it != ix.byKey.constEnd())
+        for (int r : *it)
+          if (matches(r)) out.push_back(r);
+    } else {
+      for (int r = 0; r < ix.rows; ++r)
+        if (matches(r)) out.push_back(r);
+    }
+    return true;
+  }
+
   bool hasRows(const DataDef& d) {
     Binding& b = binding(d.dataset);
+    std::vector<int> rows;
+    int count = 0;
+    if (linkedRows(d, rows, count)) {
+      // the detail stays on its first row, or at the end, as reading it through would leave it
+      b.src->seek(rows.empty() ? count : rows.front());
+      return !rows.empty();
+    }
     for (b.src->first(); !b.src->eof(); b.src->next())
       if (linkMatches(d)) return true;
     return false;
@@ -640,8 +777,20 @@ class Engine final : public EvalContext {
     std::vector<QVariant> prevKeys(n), keys(n);
     bool havePrev = false, headerPushed = false;
     const bool snapshots = n > 0 || d.footer.has_value();
-    for (b.src->first(); !b.src->eof(); b.src->next()) {
-      if (!linkMatches(d)) continue;
+    std::vector<int> rows;
+    int count = 0;
+    const bool indexed = linkedRows(d, rows, count);
+    size_t at = 0;
+    const auto step = [&] {
+      if (indexed)
+        b.src->seek(at < rows.size() ? rows[at++] : count);
+      else if (at++ == 0)
+        b.src->first();
+      else
+        b.src->next();
+    };
+    for (step(); !b.src->eof(); step()) {
+      if (!indexed && !linkMatches(d)) continue;
       for (size_t i = 0; i < n; ++i) keys[i] = d.groups[i].condition.evaluate(*this);
       size_t changeAt = 0;
       if (havePrev) {
@@ -945,6 +1094,7 @@ class Engine final : public EvalContext {
   QHash<QString, const DataDef*> dataByName_;
   std::unordered_map<const DataDef*, const DataDef*> parentOf_;
   std::unordered_map<const DataDef*, std::vector<std::pair<QString, QString>>> links_;
+  std::unordered_map<const DataDef*, LinkIndex> linkIndex_;
   bool usesTotalPages_ = false;
 
   PreparedReport out_;
