@@ -66,6 +66,10 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void LimitPozycji(bool ponadLimit, bool brakWyzej) override;
   void OdswiezPlan() override;
 
+  // The types dictionary is empty (or holds only the undetermined type): said once, and the
+  // window is not shown (Pokaz answers 3).
+  void BrakTypowDokumentow(bool brak);
+
   // Closing saves the pending procurement item, terms, lines and the document first.
   void done(int wynik) override;
 
@@ -243,6 +247,7 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   bool przepisanieZablokowane_ = false;
   bool kwotyZmienione_ = false;
   bool operacjePokazane_ = false;
+  bool brakTypow_ = false;
   TStanDokumentu stan_;
   qint64 idCpv_ = -1;
   int poprzedniaZakladka_ = 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/gui/DbCheckBox.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbMemo.h"
@@ -44,6 +46,22 @@ gui::DbGrid* Siatka(const QString& nazwa, QWidget* rodzic, QObject* filtr) {
 }
 
 constexpr int kTagRokuBiezacego = 2624;
+
+// The contract page: its subject and change panels each take a third of its height.
+class StronaUmowyCRU : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QWidget* przedmiot = nullptr;
+  QWidget* zmiana = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* zdarzenie) override {
+    QWidget::resizeEvent(zdarzenie);
+    const int trzecia = qRound(contentsRect().height() / 3.0);
+    for (QWidget* w : {przedmiot, zmiana})
+      if (w) w->setFixedHeight(trzecia);
+  }
+};
 
 const QString kDomyslnySzukania = QStringLiteral("(wyszukaj)");
 
@@ -308,6 +326,22 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
     PolaNaglowka.push_back(e);
     return e;
   };
+  // the page's check boxes store "1" and "0"
+  const auto pole = [&](QGridLayout* g, int w, const QString& podpis, const char* nazwa, QWidget* rodzic) {
+    auto* c = new gui::DbCheckBox(podpis, rodzic);
+    c->setObjectName(QStringLiteral("Pole") + QLatin1String(nazwa));
+    c->setValues(QStringLiteral("1"), QStringLiteral("0"));
+    c->setField(dok, QLatin1String(nazwa));
+    g->addWidget(c, w, 1);
+    PolaNaglowka.push_back(c);
+  };
+  const auto memo = [&](QLayout* l, const char* nazwa, QWidget* rodzic) {
+    auto* m = new gui::DbMemo(rodzic);
+    m->setObjectName(QStringLiteral("Pole") + QLatin1String(nazwa));
+    m->setField(dok, QLatin1String(nazwa));
+    l->addWidget(m);
+    PolaNaglowka.push_back(m);
+  };
 
   auto* wszystkie = new QWidget(StronyPol);
   auto* uw = new QHBoxLayout(wszystkie);
@@ -320,6 +354,7 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   edytor(gs, w++, QStringLiteral("Data płatności: "), "DATA_PLATNOSC", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Data wpłynięcia: "), "DATA_WPLYN", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Data zapłacenia: "), "DATA_ZAPLAC", PanelPolaStale);
+  pole(gs, w++, QStringLiteral("Niejawny kontrahent."), "KONTRAHENT_NIEJAWNY", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Uzasadnienie: "), "KONTRAHENT_NIEJAWNY_NOTA", PanelPolaStale);
   BlokadaPolaStale = new QLabel(QStringLiteral("Umowa CRU scalająca niniejszą umowę scaloną CRU jest zamknięta.\r\nCzęść "
                                                "danych dokumentu jest niedostępna dla edycji."),
@@ -333,6 +368,7 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   opis->setField(dok, QStringLiteral("OPIS"));
   gs->addWidget(opis, w++, 1);
   PolaNaglowka.push_back(opis);
+  pole(gs, w++, QStringLiteral("Niejawny opis"), "OPIS_NIEJAWNY", PanelPolaStale);
   uw->addWidget(PanelPolaStale, 1);
   auto* prawa = new QVBoxLayout;
   prawa->addWidget(new QLabel(QStringLiteral("Histora zmian dokumentu: "), wszystkie));
@@ -345,15 +381,21 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   uw->addLayout(prawa, 1);
   StronyPol->addWidget(wszystkie);
 
-  StronaCRU = new QWidget(StronyPol);
+  auto* cru = new StronaUmowyCRU(StronyPol);
+  StronaCRU = cru;
   StronaCRU->setObjectName(QStringLiteral("StronaCRU"));
-  auto* gc = new QGridLayout(StronaCRU);
+  auto* uc = new QVBoxLayout(StronaCRU);
+  auto* gc = new QGridLayout;
+  uc->addLayout(gc);
   w = 0;
   edytor(gc, w++, QStringLiteral("Kwota netto CRU: "), "KWOTA_NETTO_CRU", StronaCRU);
   edytor(gc, w++, QStringLiteral("Kwota brutto CRU: "), "KWOTA_BRUTTO_CRU", StronaCRU);
   edytor(gc, w++, QStringLiteral("Miejsce zawarcia umowy CRU: "), "MIEJSCE_UMOWY_CRU", StronaCRU);
   edytor(gc, w++, QStringLiteral("Przedstawiciel wykonawcy: "), "CRU_WYKONAWCA_OSOBA", StronaCRU);
   edytor(gc, w++, QStringLiteral("Przedstawiciel zamawiającego: "), "CRU_ZAMAWIAJACY_OSOBA", StronaCRU);
+  pole(gc, w++, QStringLiteral("Niejawna umowa CRU"), "UMOWA_NIEJAWNA_CRU", StronaCRU);
+  pole(gc, w++, QStringLiteral("Przedmiot umowy CRU współfinansowany z środków UE"), "WSPOLFINANSOWANIE_UE", StronaCRU);
+  pole(gc, w++, QStringLiteral("Niejawne kwoty CRU."), "KWOTY_CRU_NIEJAWNE", StronaCRU);
   edytor(gc, w++, QStringLiteral("Uzasadnienie:  "), "KWOTY_CRU_NIEJAWNE_NOTA", StronaCRU);
   BlokadaCRU = new QLabel(QStringLiteral("Umowa CRU scalająca niniejszą umowę scaloną CRU jest zamknięta.\r\nNie można "
                                          "wprowadzać zmian w danych dotyczących CRU."),
@@ -361,6 +403,39 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   BlokadaCRU->setObjectName(QStringLiteral("BlokadaCRU"));
   BlokadaCRU->setStyleSheet(QStringLiteral("color: red;"));
   gc->addWidget(BlokadaCRU, w++, 0, 1, 2);
+  // the three memo panels, each with its confidentiality box and note where it has them
+  struct PanelMemo {
+    const char* nazwa;
+    const char* tytul;
+    const char* pole;
+    const char* niejawne;  // check box caption and field, or none
+    const char* poleNiejawne;
+    const char* nota;
+  };
+  const PanelMemo panele[] = {
+      {"PanelPrzedmiotCRU", "Przedmiot umowy CRU:", "PRZEDMIOT_UMOWY_CRU", "Niejawny przedmiot umowy CRU.",
+       "PRZEDMIOT_UMOWY_CRU_NIEJAWNY", "PRZEDMIOT_UMOWY_CRU_NJAW_NOTA"},
+      {"PanelWspolfinansowanieCRU", "Współfinansowanie przedmiotu umowy CRU:", "WSPOLFINANSOWANIE_CRU",
+       "Niejawne współfinansowanie przedmiotu umowy CRU.", "WSPOLFINANSOWANIE_CRU_NIEJAWNE", "WSPOLFINANSOWANIE_CRU_NJ_NOTA"},
+      {"PanelZmianaCRU", "Zmiana umowy CRU:", "ZMIANA_UMOWY_CRU", nullptr, nullptr, nullptr},
+  };
+  for (const PanelMemo& p : panele) {
+    auto* panel = new QWidget(StronaCRU);
+    panel->setObjectName(QLatin1String(p.nazwa));
+    auto* up = new QVBoxLayout(panel);
+    up->setContentsMargins(0, 0, 0, 0);
+    up->addWidget(new QLabel(QString::fromUtf8(p.tytul), panel));
+    memo(up, p.pole, panel);
+    if (p.niejawne) {
+      auto* gn = new QGridLayout;
+      up->addLayout(gn);
+      pole(gn, 0, QString::fromUtf8(p.niejawne), p.poleNiejawne, panel);
+      edytor(gn, 1, QStringLiteral("Uzasadnienie: "), p.nota, panel);
+    }
+    uc->addWidget(panel, 1);
+    if (!p.niejawne) cru->zmiana = panel;
+    else if (!cru->przedmiot) cru->przedmiot = panel;
+  }
   StronyPol->addWidget(StronaCRU);
 
   PanelNawigatoraPol = new QWidget(strona);

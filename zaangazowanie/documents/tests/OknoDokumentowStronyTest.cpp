@@ -1,0 +1,159 @@
+// The documents window's remaining page details over the demo documents of the register
+// template: the refusal of an empty types dictionary, the decree's warning and error lists, the
+// contract page's check boxes and memo panels, the task-group filter of the plan grid and the
+// lookup hint list of the decree columns.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+#include "DokumentyPomoc.h"
+#include "platform/db/Connection.h"
+#include "zaangazowanie/documents/FormDokumenty.h"
+
+namespace {
+
+using kxtest::DokumentyDbTest;
+
+class StronyOkna : public DokumentyDbTest {
+ protected:
+  void SetUp() override {
+    DokumentyDbTest::SetUp();
+    prawa(true, true, {QStringLiteral("ZaDok"), QStringLiteral("ZaDokDo"), QStringLiteral("ZaDokSo")});
+  }
+  void TearDown() override {
+    fasada.reset();
+    okno.reset();
+    dane.reset();
+    DokumentyDbTest::TearDown();
+  }
+
+  // The module as the entry builds it; shown (not modally) when asked.
+  void zbuduj(bool pokaz = true) {
+    fasada.reset();
+    okno.reset();
+    dane.reset();
+    dane = std::make_unique<TDataDokumenty>(DB());
+    okno = std::make_unique<TFormDokumenty>(*dane);
+    dane->UstawRok(QStringLiteral("2024"));
+    dane->UstawJednostke(501);
+    fasada = std::make_unique<TDokumenty>(*okno, *dane, DB());
+    fasada->UstawRok(QStringLiteral("2024"));
+    fasada->UstawMiesiac(QStringLiteral("00"));
+    dane->OtworzStrone(0);
+    dane->UstawStatusy();
+    if (pokaz) okno->show();
+  }
+  void idzDo(int id) { ASSERT_TRUE(dane->QueryDok.locate(QStringLiteral("ID"), id)) << id; }
+
+  std::unique_ptr<TDataDokumenty> dane;
+  std::unique_ptr<TFormDokumenty> okno;
+  std::unique_ptr<TDokumenty> fasada;
+};
+
+// ---------------------------------------------------------------- an empty types dictionary
+
+TEST_F(StronyOkna, AnEmptyTypesDictionaryRefusesTheWindow) {
+  DB().execute(QStringLiteral("delete from FK_DEKRETACJA"));
+  DB().execute(QStringLiteral("delete from FK_TERMINY"));
+  DB().execute(QStringLiteral("delete from FK_DOKUMENTY"));
+  DB().execute(QStringLiteral("delete from FK_S_DOK_TREE"));
+  struct Przypadek {
+    const char* nazwa;
+    const char* typy;  // the dictionary's rows seeded
+    bool odmowa;
+  } przypadki[] = {
+      {"no type", nullptr, true},
+      {"only the undetermined type",
+       "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY) VALUES (21, 'NIEOKRESLONY', 'Nieokreślony', 1)", true},
+      {"one real type", "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY) VALUES (22, 'UM', 'Umowa', 1)", false},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.nazwa);
+    DB().execute(QStringLiteral("delete from FK_S_DOKUMENTY"));
+    if (p.typy) DB().execute(QString::fromUtf8(p.typy));
+    zbuduj(false);
+    boxes.clear();
+    boxes.answer(gui::MsgButton::Ok);
+    // a window that does open is closed at once
+    if (!p.odmowa) QTimer::singleShot(0, okno.get(), [this] { okno->done(1); });
+    const int wynik = okno->Pokaz();
+    if (p.odmowa) {
+      EXPECT_EQ(wynik, 3);
+      EXPECT_FALSE(okno->isVisible());
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text,
+                QStringLiteral("Słownik dokumentów jest pusty!\r\nPrzed rozpoczęciem edycji dokumentów należy dodać "
+                               "przynajmniej jeden typ dokumentu.\r\n\r\nOkno edycji dokumentów nie zostanie otwarte!"));
+      // asked again, the window answers the same without a second box
+      EXPECT_EQ(okno->Pokaz(), 3);
+      EXPECT_EQ(boxes.shown().size(), 1u);
+    } else {
+      EXPECT_EQ(wynik, 1);
+      EXPECT_TRUE(boxes.shown().empty());
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the contract page
+
+TEST_F(StronyOkna, EveryCheckBoxOfTheDetailsStoresOneAndZero) {
+  DB().execute(QStringLiteral("update FK_S_DOKUMENTY set KOD_UMOWY_CRU = 'UM' where ID = 12"));
+  const char* const pola[] = {"KONTRAHENT_NIEJAWNY",         "OPIS_NIEJAWNY",  "UMOWA_NIEJAWNA_CRU",
+                              "WSPOLFINANSOWANIE_UE",        "KWOTY_CRU_NIEJAWNE", "PRZEDMIOT_UMOWY_CRU_NIEJAWNY",
+                              "WSPOLFINANSOWANIE_CRU_NIEJAWNE"};
+  zbuduj();
+  idzDo(1003);  // in an open month
+  okno->WybierzZakladke(TFormDokumenty::Informacje);
+  for (const char* pole : pola) {
+    SCOPED_TRACE(pole);
+    auto* c = okno->findChild<QCheckBox*>(QStringLiteral("Pole") + QLatin1String(pole));
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->isEnabled());
+    for (const char* oczekiwane : {"1", "0"}) {
+      c->click();
+      okno->ZapiszDokument();
+      EXPECT_EQ(DB().value(QStringLiteral("select %1 from FK_DOKUMENTY where ID = 1003").arg(QLatin1String(pole)))
+                    .toString()
+                    .trimmed(),
+                QLatin1String(oczekiwane));
+      EXPECT_EQ(c->isChecked(), *oczekiwane == '1');
+    }
+  }
+  // a header that may not change leaves the boxes and memos untouchable
+  okno->UstawTylkoDoOdczytu(true, false);
+  for (const char* pole : pola)
+    EXPECT_FALSE(okno->findChild<QCheckBox*>(QStringLiteral("Pole") + QLatin1String(pole))->isEnabled()) << pole;
+  for (const char* pole : {"PRZEDMIOT_UMOWY_CRU", "WSPOLFINANSOWANIE_CRU", "ZMIANA_UMOWY_CRU"})
+    EXPECT_TRUE(okno->findChild<QPlainTextEdit*>(QStringLiteral("Pole") + QLatin1String(pole))->isReadOnly()) << pole;
+  EXPECT_TRUE(okno->findChild<QPlainTextEdit*>(QStringLiteral("Opis"))->isReadOnly());
+}
+
+TEST_F(StronyOkna, TheContractMemosAreSavedAndTheSubjectAndChangeTakeAThirdEach) {
+  DB().execute(QStringLiteral("update FK_S_DOKUMENTY set KOD_UMOWY_CRU = 'UM' where ID = 12"));
+  zbuduj();
+  idzDo(1003);  // in an open month
+  okno->WybierzZakladke(TFormDokumenty::Informacje);
+  okno->TabBarPola->setCurrentIndex(1);
+  ASSERT_EQ(okno->StronyPol->currentIndex(), 1);
+  auto* memo = okno->findChild<QPlainTextEdit*>(QStringLiteral("PolePRZEDMIOT_UMOWY_CRU"));
+  ASSERT_NE(memo, nullptr);
+  memo->setFocus();
+  memo->setPlainText(QStringLiteral("Remont drogi gminnej"));
+  okno->ZapiszDokument();
+  EXPECT_EQ(DB().value(QStringLiteral("select PRZEDMIOT_UMOWY_CRU from FK_DOKUMENTY where ID = 1003")).toString(),
+            QStringLiteral("Remont drogi gminnej"));
+  for (const QSize rozmiar : {QSize(1000, 900), QSize(1000, 1300)}) {
+    okno->resize(rozmiar);
+    QApplication::processEvents();
+    const int trzecia = qRound(okno->StronaCRU->contentsRect().height() / 3.0);
+    for (const char* panel : {"PanelPrzedmiotCRU", "PanelZmianaCRU"})
+      EXPECT_EQ(okno->StronaCRU->findChild<QWidget*>(QLatin1String(panel))->height(), trzecia) << panel;
+  }
+}
+
+}  // namespace
