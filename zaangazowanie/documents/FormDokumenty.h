@@ -12,12 +12,16 @@
 #include "zaangazowanie/documents/Dokumenty.h"
 #include "zaangazowanie/documents/OknaDokumentowDodatkowe.h"
 
+class QActionGroup;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QToolButton;
 class QWidget;
 
 namespace db {
@@ -159,6 +163,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   QPushButton* ButtonWyzejPrzepiszWszystko = nullptr;
   QPushButton* ButtonWyzejPrzepiszPodzialke = nullptr;
   QPushButton* ButtonZrFin = nullptr;
+  QToolButton* ButtonFiltrZadan = nullptr;  // on the plan grid's task header
+  QMenu* PopupZadFilter = nullptr;
   QPushButton* ButtonBladDekretacja = nullptr;
   QPushButton* ButtonUwagaDekretacja = nullptr;
   gui::DbGrid* GridAngazowanie = nullptr;
@@ -196,6 +202,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void UsunEtykiete();
   void GenerujRealizacje();
   void WybierzRok(int indeks);
+  // The plan grid filtered by the checked budget part and task group.
+  void FiltrujZadania();
 
  protected:
   bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
@@ -208,6 +216,7 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void ZbudujDekretacje(QWidget* strona);
   void ZbudujKsiegowania(QWidget* strona, bool zaangazowanie);
   void ZbudujEtykiety(QWidget* strona);
+  void ZbudujFiltrZadan(QWidget* strona, QBoxLayout* uklad);
   void Powiaz();
   void KolorujNaglowki();
   void ZakladkaOpuszczana(int indeks);
@@ -248,6 +257,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   bool kwotyZmienione_ = false;
   bool operacjePokazane_ = false;
   bool brakTypow_ = false;
+  QActionGroup* czescBudzetu_ = nullptr;
+  QActionGroup* typZadania_ = nullptr;
   TStanDokumentu stan_;
   qint64 idCpv_ = -1;
   int poprzedniaZakladka_ = 0;

@@ -1,5 +1,6 @@
 // The pages of the documents window: the list page and the detail tabs, with the commands of
 // the detail tabs.
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,10 +8,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/Util.h"
@@ -18,6 +21,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/Statement.h"
 #include "platform/gui/DbCheckBox.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
@@ -588,6 +592,7 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
                                            {"PAR", "Paragraf", 50}, {"PAR4", "...", 20}, {"LU_ZADANIA", "Zadanie", 80},
                                            {"KWOTA", "Kwota", 100}, {"C_WOLNE", "Wolne środki", 100}})
     GridWyzej->addColumn(QLatin1String(pole), QString::fromUtf8(podpis), szer);
+  ZbudujFiltrZadan(strona, wyzej);
   wyzej->addWidget(GridWyzej, 1);
   auto* pw = new QHBoxLayout;
   ButtonWyzejPrzepisz = Przycisk(QStringLiteral("ButtonWyzejPrzepisz"), QStringLiteral("Przepisz"),
@@ -1003,4 +1008,61 @@ void TFormDokumenty::Powiaz() {
   if (dane_.QueryDok.isActive()) dane_.QueryDok.first();
   OdswiezUwolnienieSrodkow();
   OdswiezKontrolki();
+}
+
+// ---------------------------------------------------------------- task filter of the plan grid
+
+void TFormDokumenty::ZbudujFiltrZadan(QWidget* strona, QBoxLayout* uklad) {
+  auto* naglowek = new QHBoxLayout;
+  naglowek->addStretch(1);
+  naglowek->addWidget(new QLabel(QStringLiteral("Zadanie"), strona));
+  ButtonFiltrZadan = new QToolButton(strona);
+  ButtonFiltrZadan->setObjectName(QStringLiteral("ButtonFiltrZadan"));
+  ButtonFiltrZadan->setArrowType(Qt::DownArrow);
+  naglowek->addWidget(ButtonFiltrZadan);
+  uklad->addLayout(naglowek);
+
+  PopupZadFilter = new QMenu(this);
+  PopupZadFilter->setObjectName(QStringLiteral("PopupZadFilter"));
+  const auto grupa = [this](const QString& tytul) {
+    PopupZadFilter->addSection(tytul);
+    auto* g = new QActionGroup(PopupZadFilter);
+    g->setExclusive(true);
+    return g;
+  };
+  const auto pozycja = [this](QActionGroup* g, const QString& podpis, const QVariant& znacznik) {
+    QAction* a = PopupZadFilter->addAction(podpis);
+    a->setCheckable(true);
+    a->setData(znacznik);
+    g->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { FiltrujZadania(); });
+    return a;
+  };
+  czescBudzetu_ = grupa(QStringLiteral("Część budżetu"));
+  pozycja(czescBudzetu_, QStringLiteral("Całość"), QString())->setChecked(true);
+  pozycja(czescBudzetu_, QStringLiteral("Gmina"), QStringLiteral("G"));
+  pozycja(czescBudzetu_, QStringLiteral("Powiat"), QStringLiteral("P"));
+  typZadania_ = grupa(QStringLiteral("Typ zadania"));
+  pozycja(typZadania_, QStringLiteral("Wszystkie"), 0)->setChecked(true);
+  PopupZadFilter->addSeparator();
+  // one item per task group, in the dictionary's order
+  try {
+    db::Statement grupy(dane_.QueryDok.connection(), QStringLiteral("select ID_GRZ, NAZWA from KX_S_GRUPYZ"));
+    grupy.execute();
+    while (grupy.next()) pozycja(typZadania_, grupy.value(1).toString(), grupy.value(0).toInt());
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TFormDokumenty.GrupyZadan"));
+  }
+
+  connect(ButtonFiltrZadan, &QToolButton::clicked, this, [this] {
+    Zglos([this] { ZapiszTerminyIDekretacje(); }, QStringLiteral("TFormDokumenty.FiltrZadan"));
+    PopupZadFilter->popup(ButtonFiltrZadan->mapToGlobal(QPoint(0, 15)));
+  });
+}
+
+void TFormDokumenty::FiltrujZadania() {
+  const QAction* czesc = czescBudzetu_->checkedAction();
+  const QAction* typ = typZadania_->checkedAction();
+  Zglos([&] { dane_.UstawFiltrWyzej(czesc ? czesc->data().toString() : QString(), typ ? typ->data().toInt() : 0); },
+        QStringLiteral("TFormDokumenty.FiltrujZadania"));
 }

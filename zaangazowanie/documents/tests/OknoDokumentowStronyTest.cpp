@@ -4,7 +4,9 @@
 // lookup hint list of the decree columns.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -153,6 +155,54 @@ TEST_F(StronyOkna, TheContractMemosAreSavedAndTheSubjectAndChangeTakeAThirdEach)
     const int trzecia = qRound(okno->StronaCRU->contentsRect().height() / 3.0);
     for (const char* panel : {"PanelPrzedmiotCRU", "PanelZmianaCRU"})
       EXPECT_EQ(okno->StronaCRU->findChild<QWidget*>(QLatin1String(panel))->height(), trzecia) << panel;
+  }
+}
+
+// ---------------------------------------------------------------- the plan grid's task filter
+
+TEST_F(StronyOkna, TheTaskFilterMenuOffersTheGroupsAndFiltersThePlan) {
+  DB().execute(QStringLiteral("delete from KX_S_GRUPYZ"));
+  for (const auto& [id, kod, nazwa] : {std::tuple{9001, "ZW", "Zadania własne"}, {9002, "ZZ", "Zadania zlecone"}})
+    DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, KOD_0, NAZWA, DATA_OD, DATA_DO, PRZEPLYW, TYP_GR) "
+                                "VALUES (:ID, :K, :K, :N, '2011-01-01', '2080-12-31', 'W', 2)"),
+                 {{QStringLiteral("ID"), id}, {QStringLiteral("K"), QString::fromUtf8(kod)},
+                  {QStringLiteral("N"), QString::fromUtf8(nazwa)}});
+  zbuduj();
+  idzDo(1002);
+  okno->WybierzZakladke(TFormDokumenty::Dekretacja);
+  QStringList podpisy, zaznaczone;
+  QList<QVariant> znaczniki;
+  for (QAction* a : okno->PopupZadFilter->actions()) {
+    if (!a->isCheckable()) continue;
+    podpisy << a->text();
+    znaczniki << a->data();
+    if (a->isChecked()) zaznaczone << a->text();
+  }
+  EXPECT_EQ(podpisy, (QStringList{QStringLiteral("Całość"), QStringLiteral("Gmina"), QStringLiteral("Powiat"),
+                                  QStringLiteral("Wszystkie"), QStringLiteral("Zadania własne"),
+                                  QStringLiteral("Zadania zlecone")}));
+  EXPECT_EQ(znaczniki.mid(3), (QList<QVariant>{0, 9001, 9002}));
+  EXPECT_EQ(zaznaczone, (QStringList{QStringLiteral("Całość"), QStringLiteral("Wszystkie")}));
+
+  // the plan's lines have no task the filter could match: any part or group hides them
+  const auto pozycja = [&](const QString& podpis) {
+    for (QAction* a : okno->PopupZadFilter->actions())
+      if (a->text() == podpis) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  const int wszystkie = dane->Wyzej().recordCount();
+  ASSERT_GT(wszystkie, 0);
+  struct Przypadek {
+    const char* klikniety;
+    int wiersze;
+  } przypadki[] = {{"Gmina", 0}, {"Całość", wszystkie}, {"Zadania zlecone", 0}, {"Wszystkie", wszystkie}};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.klikniety);
+    QAction* a = pozycja(QString::fromUtf8(p.klikniety));
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_EQ(dane->Wyzej().recordCount(), p.wiersze);
   }
 }
 
