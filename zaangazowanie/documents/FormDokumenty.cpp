@@ -27,10 +27,12 @@
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/dictionaries/DataSDokumenty.h"
+#include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/documents/DialogOpis.h"
 #include "zaangazowanie/documents/DlgNowyDokument.h"
 #include "zaangazowanie/documents/EdycjaDokumentu.h"
 #include "zaangazowanie/shell/DlgBox.h"
+#include "zaangazowanie/shell/FmLikeData.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
@@ -198,6 +200,8 @@ TFormDokumenty::TFormDokumenty(TDataDokumenty& dane, QWidget* wlasciciel) : QDia
 }
 
 TFormDokumenty::~TFormDokumenty() {
+  // the hint list points into this window's datasets
+  FmLikeData::ZamknijPodobne();
   linkDok_.reset();
   if (cpv_) {
     try {

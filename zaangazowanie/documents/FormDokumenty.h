@@ -2,6 +2,7 @@
 // The documents window of one unit: the list with its sort headers, search boxes and status
 // filters, the commands on the current document and the detail tabs. It holds no rules of its
 // own: every change goes through the facade (the listener) or the documents data module.
+#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -23,6 +24,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class QWidget;
+class TDataSKlasB;
 
 namespace db {
 class DataChangeLink;
@@ -217,6 +219,10 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void ZbudujKsiegowania(QWidget* strona, bool zaangazowanie);
   void ZbudujEtykiety(QWidget* strona);
   void ZbudujFiltrZadan(QWidget* strona, QBoxLayout* uklad);
+  // The lookup hint list over the classification column of the decree grid.
+  void PodlaczPodobne();
+  void PokazPodobneKolumny(int kolumna);
+  db::Dataset* SlownikPodobnych(const QString& pole);
   void Powiaz();
   void KolorujNaglowki();
   void ZakladkaOpuszczana(int indeks);
@@ -259,6 +265,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   bool brakTypow_ = false;
   QActionGroup* czescBudzetu_ = nullptr;
   QActionGroup* typZadania_ = nullptr;
+  std::unique_ptr<TDataSKlasB> klasyfikacja_;  // when the facade gives no dictionaries
+  QDate dzienKlasyfikacji_;
   TStanDokumentu stan_;
   qint64 idCpv_ = -1;
   int poprzedniaZakladka_ = 0;

@@ -1,6 +1,7 @@
 // The pages of the documents window: the list page and the detail tabs, with the commands of
 // the detail tabs.
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,9 +28,11 @@
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbMemo.h"
+#include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/SEtykiety.h"
 #include "zaangazowanie/documents/FormDokumenty.h"
 #include "zaangazowanie/shell/DlgBox.h"
+#include "zaangazowanie/shell/FmLikeData.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -662,6 +666,7 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
     if (brak) czerwony();
   });
   uklad->addWidget(GridDekretacja, 1);
+  PodlaczPodobne();
   auto* pd = new QHBoxLayout;
   ButtonDekretacjaUsun = Przycisk(QStringLiteral("ButtonDekretacjaUsun"), QStringLiteral("Usuń pozycję"),
                                   QStringLiteral("Usuń pozycję w dekteracji"), strona);
@@ -1065,4 +1070,79 @@ void TFormDokumenty::FiltrujZadania() {
   const QAction* typ = typZadania_->checkedAction();
   Zglos([&] { dane_.UstawFiltrWyzej(czesc ? czesc->data().toString() : QString(), typ ? typ->data().toInt() : 0); },
         QStringLiteral("TFormDokumenty.FiltrujZadania"));
+}
+
+// ---------------------------------------------------------------- lookup hint list of the decree
+
+void TFormDokumenty::PodlaczPodobne() {
+  connect(GridDekretacja->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& biezacy, const QModelIndex& poprzedni) {
+            // nothing past the amount is entered
+            if (biezacy.column() > 5) {
+              QTimer::singleShot(0, this, [this, wiersz = biezacy.row()] {
+                if (GridDekretacja->model()->rowCount() > wiersz)
+                  GridDekretacja->setCurrentIndex(GridDekretacja->model()->index(wiersz, 5));
+              });
+              return;
+            }
+            if (biezacy.column() != poprzedni.column() || !FmLikeData::Podobne()) PokazPodobneKolumny(biezacy.column());
+          });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* teraz) {
+    if (!teraz || !GridDekretacja) return;
+    const TFormLikeData* lista = FmLikeData::Podobne();
+    if (lista && (teraz == lista || lista->isAncestorOf(teraz))) return;
+    if (teraz == GridDekretacja) {
+      PokazPodobneKolumny(GridDekretacja->currentIndex().column());
+      return;
+    }
+    if (GridDekretacja->isAncestorOf(teraz)) {
+      // the cell's editor: what is typed filters the list
+      if (auto* e = qobject_cast<QLineEdit*>(teraz); e && !e->property("podobne").isValid()) {
+        e->setProperty("podobne", true);
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& tekst) {
+          if (!FmLikeData::Podobne()) PokazPodobneKolumny(GridDekretacja->currentIndex().column());
+          FmLikeData::FiltrujPodobne(tekst);
+        });
+      }
+      return;
+    }
+    if (lista) FmLikeData::ZamknijPodobne();
+  });
+}
+
+db::Dataset* TFormDokumenty::SlownikPodobnych(const QString& pole) {
+  if (IDataDokumentyListener* s = SluchaczDanych())
+    if (db::Dataset* d = s->SlownikKlasyfikacji(pole); d && d->isActive()) return d;
+  // without the facade's dictionaries the window reads the classification of the document's date
+  const QDate dzien = pusta_ ? QDate::currentDate() : dane_.QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDateTime().date();
+  if (!klasyfikacja_) klasyfikacja_ = std::make_unique<TDataSKlasB>(dane_.QueryDok.connection());
+  if (dzienKlasyfikacji_ != dzien) {
+    klasyfikacja_->OtworzNaDzien(dzien);
+    dzienKlasyfikacji_ = dzien;
+  }
+  if (pole == QLatin1String("DZIAL")) return &klasyfikacja_->Dzialy();
+  if (pole == QLatin1String("ROZDZIAL")) {
+    // the chapters follow the line's section
+    klasyfikacja_->Dzialy().locate(QStringLiteral("DZIAL"), dane_.QueryDekretacja.fieldByName(QStringLiteral("DZIAL")).value());
+    return &klasyfikacja_->Rozdzialy();
+  }
+  if (pole == QLatin1String("PAR")) return &klasyfikacja_->Paragrafy();
+  if (pole == QLatin1String("PAR4")) return &klasyfikacja_->CzwarteCyfry();
+  return nullptr;
+}
+
+void TFormDokumenty::PokazPodobneKolumny(int kolumna) {
+  FmLikeData::ZamknijPodobne();
+  if (kolumna < 0 || kolumna > 3 || GridDekretacja->isReadOnly()) return;
+  const gui::GridColumn& k = GridDekretacja->columns().at(kolumna);
+  db::Dataset& linie = dane_.QueryDekretacja;
+  if (k.readOnly || !linie.isActive()) return;
+  Zglos(
+      [&] {
+        db::Dataset* slownik = SlownikPodobnych(k.fieldName);
+        if (!slownik) return;
+        FmLikeData::PokazPodobne(*slownik, linie.fieldByName(k.fieldName), QStringLiteral("NAZWA"), 50, 300,
+                                 GridDekretacja->mapToGlobal(QPoint(0, 0)).x(), geometry().top() + 130);
+      },
+      QStringLiteral("TFormDokumenty.PokazPodobne"));
 }

@@ -16,6 +16,8 @@
 #include "DokumentyPomoc.h"
 #include "platform/db/Connection.h"
 #include "zaangazowanie/documents/FormDokumenty.h"
+#include "zaangazowanie/shell/FmLikeData.h"
+#include "platform/gui/DbGrid.h"
 
 namespace {
 
@@ -204,6 +206,91 @@ TEST_F(StronyOkna, TheTaskFilterMenuOffersTheGroupsAndFiltersThePlan) {
     EXPECT_TRUE(a->isChecked());
     EXPECT_EQ(dane->Wyzej().recordCount(), p.wiersze);
   }
+}
+
+// ---------------------------------------------------------------- the decree's lookup hint list
+
+class PodobneDekretacji : public StronyOkna {
+ protected:
+  void SetUp() override {
+    StronyOkna::SetUp();
+    for (const char* s :
+         {"INSERT INTO S_DZIAL (DZIAL, NAZWA, DPOCZ, DKON) VALUES ('600', 'Transport', '2000-01-01', '2099-12-31')",
+          "INSERT INTO S_DZIAL (DZIAL, NAZWA, DPOCZ, DKON) VALUES ('801', 'Oświata', '2000-01-01', '2099-12-31')",
+          "INSERT INTO S_DZIAL (DZIAL, NAZWA, DPOCZ, DKON) VALUES ('803', 'Szkolnictwo wyższe', '2000-01-01', '2099-12-31')",
+          // a section no longer in force on the document's date
+          "INSERT INTO S_DZIAL (DZIAL, NAZWA, DPOCZ, DKON) VALUES ('802', 'Dawny', '2000-01-01', '2010-12-31')",
+          "INSERT INTO S_ROZDZ (DZIAL, ROZDZIAL, NAZWA, DPOCZ, DKON) VALUES ('600', '60014', 'Drogi', '2000-01-01', "
+          "'2099-12-31')",
+          "INSERT INTO S_ROZDZ (DZIAL, ROZDZIAL, NAZWA, DPOCZ, DKON) VALUES ('801', '80101', 'Szkoły', '2000-01-01', "
+          "'2099-12-31')"})
+      DB().execute(QString::fromUtf8(s));
+    zbuduj();
+    idzDo(1002);
+    okno->WybierzZakladke(TFormDokumenty::Dekretacja);
+    ASSERT_FALSE(dane->QueryDekretacja.isEmpty());
+  }
+  void TearDown() override {
+    FmLikeData::ZamknijPodobne();
+    StronyOkna::TearDown();
+  }
+  void wejdz(int kolumna) {
+    okno->GridDekretacja->setCurrentIndex(okno->GridDekretacja->model()->index(0, kolumna));
+    QApplication::processEvents();
+  }
+  // The values the open list shows for the typed text.
+  QStringList podobne(const QString& tekst) {
+    FmLikeData::FiltrujPodobne(tekst);
+    QStringList w;
+    TFormLikeData* l = FmLikeData::Podobne();
+    if (!l) return w;
+    for (int r = 0; r < l->GridLikeData->model()->rowCount(); ++r)
+      w << l->GridLikeData->model()->index(r, 0).data().toString().trimmed();
+    return w;
+  }
+};
+
+TEST_F(PodobneDekretacji, EachClassificationColumnListsItsDictionaryOfTheDocumentsDate) {
+  struct Przypadek {
+    int kolumna;
+    const char* tekst;
+    QStringList wartosci;  // none: no list
+  } przypadki[] = {
+      {0, "80", {QStringLiteral("801"), QStringLiteral("803")}},
+      {1, "60", {QStringLiteral("60014")}},  // the chapters of the line's section 600 only
+      {1, "80", {}},
+      {4, "", {}},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.kolumna);
+    wejdz(p.kolumna == 1 ? 0 : 1);  // from another column
+    wejdz(p.kolumna);
+    if (p.kolumna > 3) {
+      EXPECT_EQ(FmLikeData::Podobne(), nullptr);
+      continue;
+    }
+    ASSERT_NE(FmLikeData::Podobne(), nullptr);
+    EXPECT_EQ(podobne(QString::fromUtf8(p.tekst)), p.wartosci);
+  }
+  // a picked value goes into the line
+  wejdz(1);
+  wejdz(0);
+  ASSERT_EQ(podobne(QStringLiteral("801")), QStringList{QStringLiteral("801")});
+  FmLikeData::Podobne()->GridLikeDataCellClick(0, 0);
+  EXPECT_EQ(dane->QueryDekretacja.fieldByName(QStringLiteral("DZIAL")).asString().trimmed(), QStringLiteral("801"));
+  dane->QueryDekretacja.cancel();
+}
+
+TEST_F(PodobneDekretacji, ColumnsPastTheAmountAreNeverEnteredAndLockedColumnsListNothing) {
+  wejdz(7);
+  EXPECT_EQ(okno->GridDekretacja->currentIndex().column(), 5);
+  // the classification locked on the current year
+  ustawienia->BlokadaPodzialki = true;
+  okno->WybierzZakladke(TFormDokumenty::Dokumenty);
+  okno->WybierzZakladke(TFormDokumenty::Dekretacja);
+  wejdz(1);
+  wejdz(0);
+  EXPECT_EQ(FmLikeData::Podobne(), nullptr);
 }
 
 }  // namespace
