@@ -550,6 +550,7 @@ void TFormDokumenty::OdswiezKontrolki() {
   }
   TabBarDok->setTabEnabled(Zamowienia, !edycja_ && zamowienia_ && zamowienia_->Dostepna() &&
                                            dmUprawnienia::JakiekolwiekUprawnienie(Poziom(QStringLiteral("ZaDok"))));
+  UstawDostepTrybuIDecydenta();
 
   // the decree page
   const bool planGy = u && u->ParagrafyGrupujace;
@@ -750,6 +751,7 @@ void TFormDokumenty::ZakladkaWybrana(int indeks) {
             return;
           case Informacje:
             TabBarPola->setCurrentIndex(0);
+            OtworzTrybyIDecydentow();
             break;
           case Dekretacja:
             GridKwoty->setDataset(&dane_.Terminy());

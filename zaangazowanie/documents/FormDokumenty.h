@@ -35,6 +35,7 @@ class SqlQuery;
 namespace gui {
 class DbGrid;
 class DbLineEdit;
+class DbLookupCombo;
 class DbMemo;
 }  // namespace gui
 
@@ -148,6 +149,10 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   QWidget* StronaCRU = nullptr;
   QLabel* BlokadaPolaStale = nullptr;
   QLabel* BlokadaCRU = nullptr;
+  gui::DbLookupCombo* TrybZamowienia = nullptr;  // over the procurement module's lists
+  gui::DbLookupCombo* Decydent = nullptr;
+  QLabel* LabelTrybZamowienia = nullptr;
+  QLabel* LabelDecydent = nullptr;
   std::vector<QWidget*> PolaNaglowka;  // the field editors that follow R
   QWidget* PanelNawigatoraPol = nullptr;
   gui::DbGrid* GridStatusy = nullptr;
@@ -223,6 +228,10 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void PodlaczPodobne();
   void PokazPodobneKolumny(int kolumna);
   db::Dataset* SlownikPodobnych(const QString& pole);
+  // The tender-mode and decision-maker lists of the document (or of its parent), and whether
+  // they may be chosen.
+  void OtworzTrybyIDecydentow();
+  void UstawDostepTrybuIDecydenta();
   void Powiaz();
   void KolorujNaglowki();
   void ZakladkaOpuszczana(int indeks);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,7 +28,9 @@
 #include "platform/gui/DbCheckBox.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
+#include "platform/gui/DbLookupCombo.h"
 #include "platform/gui/DbMemo.h"
+#include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/SEtykiety.h"
 #include "zaangazowanie/documents/FormDokumenty.h"
@@ -54,6 +57,25 @@ gui::DbGrid* Siatka(const QString& nazwa, QWidget* rodzic, QObject* filtr) {
 }
 
 constexpr int kTagRokuBiezacego = 2624;
+
+// Delete empties the tender mode or decision maker of the document.
+class CzyszczenieWyboru : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+    if (zdarzenie->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(zdarzenie)->key() != Qt::Key_Delete)
+      return false;
+    auto* c = qobject_cast<gui::DbLookupCombo*>(obiekt);
+    if (!c || !c->isEnabled() || !c->field()) return false;
+    db::Dataset& d = c->field()->dataset();
+    if (!d.isActive() || d.isEmpty()) return true;
+    if (!d.isEditing()) d.edit();
+    c->field()->setValue(QVariant());
+    return true;
+  }
+};
 
 // The contract page: its subject and change panels each take a third of its height.
 class StronaUmowyCRU : public QWidget {
@@ -362,6 +384,24 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   edytor(gs, w++, QStringLiteral("Data płatności: "), "DATA_PLATNOSC", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Data wpłynięcia: "), "DATA_WPLYN", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Data zapłacenia: "), "DATA_ZAPLAC", PanelPolaStale);
+  auto* czyszczenie = new CzyszczenieWyboru(this);
+  const auto wybor = [&](const QString& podpis, const char* pole, const QString& nazwa, QLabel*& etykieta) {
+    etykieta = new QLabel(podpis, PanelPolaStale);
+    etykieta->setObjectName(QStringLiteral("Label") + nazwa);
+    gs->addWidget(etykieta, w, 0);
+    auto* c = new gui::DbLookupCombo(PanelPolaStale);
+    c->setObjectName(nazwa);
+    c->setField(dok, QLatin1String(pole));
+    c->setMaxVisibleItems(20);
+    c->setToolTip(QStringLiteral("Del = Wyczyść pole wyboru trybu"));
+    c->setToolTipDuration(900);
+    c->installEventFilter(czyszczenie);
+    gs->addWidget(c, w++, 1);
+    return c;
+  };
+  TrybZamowienia = wybor(QStringLiteral("Tryb zamówienia  \r\npublicznego: "), "ID_TRYBPRZETARG",
+                         QStringLiteral("DBLookupTrybPrzetarg"), LabelTrybZamowienia);
+  Decydent = wybor(QStringLiteral("Decydent: "), "ID_DECYD", QStringLiteral("DBLookupDecydent"), LabelDecydent);
   pole(gs, w++, QStringLiteral("Niejawny kontrahent."), "KONTRAHENT_NIEJAWNY", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Uzasadnienie: "), "KONTRAHENT_NIEJAWNY_NOTA", PanelPolaStale);
   BlokadaPolaStale = new QLabel(QStringLiteral("Umowa CRU scalająca niniejszą umowę scaloną CRU jest zamknięta.\r\nCzęść "
@@ -1145,4 +1185,34 @@ void TFormDokumenty::PokazPodobneKolumny(int kolumna) {
                                  GridDekretacja->mapToGlobal(QPoint(0, 0)).x(), geometry().top() + 130);
       },
       QStringLiteral("TFormDokumenty.PokazPodobne"));
+}
+
+// ---------------------------------------------------------------- tender mode and decision maker
+
+void TFormDokumenty::OtworzTrybyIDecydentow() {
+  if (cpv_) {
+    // a sub-document takes its parent's lists
+    const bool nadrzedny = cpv_->CzyDokumentPodrzedny();
+    if (nadrzedny)
+      cpv_->OtworzTrybyIDecydentowNadrzednego();
+    else
+      cpv_->OtworzTrybyIDecydentow();
+    TrybZamowienia->setList(nadrzedny ? &cpv_->PARENT_S_TRYBPRZETARGwybor : &cpv_->S_TRYBPRZETARGwybor,
+                            QStringLiteral("ID"), QStringLiteral("NAZWA"));
+    Decydent->setList(nadrzedny ? &cpv_->ParentDecydenci : &cpv_->Decydenci, QStringLiteral("ID_DECYD"),
+                      QStringLiteral("SKROT"));
+    TrybZamowienia->refreshList();
+    Decydent->refreshList();
+  }
+  UstawDostepTrybuIDecydenta();
+}
+
+void TFormDokumenty::UstawDostepTrybuIDecydenta() {
+  if (!TrybZamowienia) return;
+  const bool dostep = TabBarDok->isTabEnabled(Zamowienia);
+  for (QWidget* w : {static_cast<QWidget*>(LabelTrybZamowienia), static_cast<QWidget*>(LabelDecydent)})
+    w->setEnabled(dostep);
+  // a header that may not change keeps both as they are
+  for (QWidget* w : {static_cast<QWidget*>(TrybZamowienia), static_cast<QWidget*>(Decydent)})
+    w->setEnabled(dostep && !tylkoOdczyt_);
 }

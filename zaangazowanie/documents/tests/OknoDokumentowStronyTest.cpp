@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -15,9 +16,11 @@
 
 #include "DokumentyPomoc.h"
 #include "platform/db/Connection.h"
+#include "platform/gui/DbGrid.h"
+#include "platform/gui/DbLookupCombo.h"
+#include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/documents/FormDokumenty.h"
 #include "zaangazowanie/shell/FmLikeData.h"
-#include "platform/gui/DbGrid.h"
 
 namespace {
 
@@ -291,6 +294,56 @@ TEST_F(PodobneDekretacji, ColumnsPastTheAmountAreNeverEnteredAndLockedColumnsLis
   wejdz(1);
   wejdz(0);
   EXPECT_EQ(FmLikeData::Podobne(), nullptr);
+}
+
+// ---------------------------------------------------------------- tender mode and decision maker
+
+TEST_F(StronyOkna, TenderModeAndDecisionMakerFollowTheProcurementTabAndDeleteEmptiesThem) {
+  for (const char* s :
+       {"INSERT INTO FK_S_TRYBPRZETARG (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) VALUES (31, 'PN', 'Przetarg "
+        "nieograniczony', '2000-01-01', '2099-12-31')",
+        "INSERT INTO FK_S_TRYBPRZETARG (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) VALUES (32, 'ZW', 'Zamówienie z wolnej "
+        "ręki', '2000-01-01', '2099-12-31')",
+        // a mode no longer in force on the document's date
+        "INSERT INTO FK_S_TRYBPRZETARG (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) VALUES (33, 'ST', 'Stary', '2000-01-01', "
+        "'2010-12-31')",
+        "INSERT INTO KX_DECYDENCI (ID_DECYD, KOD, SKROT) VALUES (41, 'W', 'Wójt')",
+        "UPDATE FK_DOKUMENTY SET ID_TRYBPRZETARG = 32, ID_DECYD = 41 WHERE ID = 1003"})
+    DB().execute(QString::fromUtf8(s));
+  prawa(true, true, {QStringLiteral("ZaDok")});
+  struct Przypadek {
+    const char* czyCpv;  // of the document's type
+    bool dostep;
+  } przypadki[] = {{"N", false}, {"T", true}};
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.czyCpv);
+    DB().execute(QStringLiteral("update FK_S_DOKUMENTY set CZY_CPV = :C where ID in (11, 12)"),
+                 {{QStringLiteral("C"), QString::fromLatin1(p.czyCpv)}});
+    zbuduj();
+    TCPVdane cpv(DB());
+    cpv.UstawZrodloDokumentow(&dane->QueryDok);
+    okno->UstawCPVdane(&cpv);
+    idzDo(1003);  // in an open month
+    okno->WybierzZakladke(TFormDokumenty::Informacje);
+    EXPECT_EQ(okno->TrybZamowienia->isEnabled(), p.dostep);
+    EXPECT_EQ(okno->Decydent->isEnabled(), p.dostep);
+    EXPECT_EQ(okno->LabelTrybZamowienia->isEnabled(), p.dostep);
+    QStringList tryby;
+    for (int i = 0; i < okno->TrybZamowienia->count(); ++i) tryby << okno->TrybZamowienia->itemText(i);
+    EXPECT_TRUE(tryby.contains(QStringLiteral("Zamówienie z wolnej ręki"))) << tryby.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(tryby.contains(QStringLiteral("Stary")));
+    EXPECT_EQ(okno->TrybZamowienia->currentText(), QStringLiteral("Zamówienie z wolnej ręki"));
+    EXPECT_EQ(okno->Decydent->currentText(), QStringLiteral("Wójt"));
+    if (p.dostep) {
+      QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+      QApplication::sendEvent(okno->TrybZamowienia, &del);
+      okno->ZapiszDokument();
+      EXPECT_TRUE(DB().value(QStringLiteral("select ID_TRYBPRZETARG from FK_DOKUMENTY where ID = 1003")).isNull());
+      EXPECT_EQ(DB().value(QStringLiteral("select ID_DECYD from FK_DOKUMENTY where ID = 1003")).toInt(), 41);
+    }
+    okno->WybierzZakladke(TFormDokumenty::Dokumenty);
+    okno->UstawCPVdane(nullptr);
+  }
 }
 
 }  // namespace
