@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 #include <memory>
@@ -57,21 +58,38 @@ void zalogujReferenta(db::Connection& c) {
 }
 
 // The window as the module entry builds it, shown (not modally) and bound.
+// Where the opening goes: the window and module built, the facade with its dictionaries, the
+// list opened with the status filters, the window shown and bound (seconds, summed).
+struct Etapy {
+  double budowa = 0, fasada = 0, lista = 0, pokaz = 0;
+};
+
 struct Okno {
+  QElapsedTimer zegar;
   TDataDokumenty dane;
   TFormDokumenty okno;
   std::unique_ptr<TDokumenty> fasada;
 
-  explicit Okno(db::Connection& c) : dane(c), okno(dane) {
+  Okno(db::Connection& c, Etapy& etapy) : zegar(start()), dane(c), okno(dane) {
+    const auto etap = [this](double& suma) { suma += zegar.nsecsElapsed() / 1e9; zegar.restart(); };
+    etap(etapy.budowa);
     dane.UstawRok(QStringLiteral("2025"));
     dane.UstawJednostke(kPierwszaJednostka);
     fasada = std::make_unique<TDokumenty>(okno, dane, c);
     fasada->UstawRok(QStringLiteral("2025"));
     fasada->UstawMiesiac(QStringLiteral("00"));
+    etap(etapy.fasada);
     dane.OtworzStrone(0);
     dane.UstawStatusy();
+    etap(etapy.lista);
     okno.show();
     QApplication::processEvents();
+    etap(etapy.pokaz);
+  }
+  static QElapsedTimer start() {
+    QElapsedTimer z;
+    z.start();
+    return z;
   }
   ~Okno() {
     fasada.reset();
@@ -131,10 +149,11 @@ void oknoDokumentow(benchmark::State& state) {
     UstawUstawienia(&*ustawienia);
 
     double otwarcie = 0, surowe = 0, ruchLista = 0, ruchDekretacja = 0;
+    Etapy etapy;
     int wiersze = 0, wierszeSurowe = 0;
     for (int i = 0; i < kPowtorzenia; ++i) {
       std::unique_ptr<Okno> o;
-      otwarcie += bench::Czas([&] { o = std::make_unique<Okno>(c); });
+      otwarcie += bench::Czas([&] { o = std::make_unique<Okno>(c, etapy); });
       wiersze = o->dane.QueryDok.recordCount();
       surowe += bench::Czas([&] { wierszeSurowe = przeczytaj(c, o->dane.QueryDok); });
       ruchLista += ruchy(*o, TFormDokumenty::Dokumenty);
@@ -150,6 +169,10 @@ void oknoDokumentow(benchmark::State& state) {
     std::printf("window opened on the biggest unit (%d rows, %d raw): %8.1f ms, db::Statement: %8.1f ms, ratio %.2f "
                 "(target 2)\n",
                 wiersze, wierszeSurowe, otwarcie * 1000, surowe * 1000, otwarcie / surowe);
+    std::printf("of which: window and module built %6.1f ms, facade and dictionaries %6.1f ms, list %6.1f ms, shown "
+                "and bound %6.1f ms\n",
+                etapy.budowa * 1000 / kPowtorzenia, etapy.fasada * 1000 / kPowtorzenia, etapy.lista * 1000 / kPowtorzenia,
+                etapy.pokaz * 1000 / kPowtorzenia);
     std::printf("one row moved: list tab %8.2f ms, decree tab %8.2f ms (target 100)\n", ruchLista * 1000,
                 ruchDekretacja * 1000);
     UstawUstawienia(nullptr);
