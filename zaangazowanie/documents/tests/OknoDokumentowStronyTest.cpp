@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
@@ -104,6 +105,20 @@ TEST_F(StronyOkna, AnEmptyTypesDictionaryRefusesTheWindow) {
       EXPECT_TRUE(boxes.shown().empty());
     }
   }
+}
+
+// ---------------------------------------------------------------- the documents lookup list
+
+TEST_F(StronyOkna, TheDocumentsLookupHoldsTheCurrentUnitsDocumentsOfTheYear) {
+  dokument({.id = 1021, .data = QStringLiteral("2023-12-31")});  // another year
+  zbuduj(false);
+  // 1006 is of unit 502
+  ASSERT_EQ(dane->QueryJB.fieldByName(QStringLiteral("ID_JB")).asInteger(), 501);
+  QList<int> w;
+  for (dane->QueryDokLookup.first(); !dane->QueryDokLookup.eof(); dane->QueryDokLookup.next())
+    w << dane->QueryDokLookup.fieldByName(QStringLiteral("ID")).asInteger();
+  std::sort(w.begin(), w.end());
+  EXPECT_EQ(w, (QList<int>{1001, 1002, 1003, 1004, 1005}));
 }
 
 // ---------------------------------------------------------------- the contract page
