@@ -200,7 +200,10 @@ TFormDokumenty::TFormDokumenty(TDataDokumenty& dane, QWidget* wlasciciel) : QDia
 }
 
 TFormDokumenty::~TFormDokumenty() {
-  // the hint list points into this window's datasets
+  // the hint list points into this window's datasets; nothing may reopen it while the
+  // controls are taken down
+  disconnect(qApp, nullptr, this, nullptr);
+  if (GridDekretacja) disconnect(GridDekretacja->selectionModel(), nullptr, this, nullptr);
   FmLikeData::ZamknijPodobne();
   linkDok_.reset();
   if (cpv_) {
