@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ class TDataSKlasB;
 namespace db {
 class DataChangeLink;
 class Dataset;
+class Field;
 class SqlQuery;
 }  // namespace db
 
@@ -76,6 +78,11 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   // The types dictionary is empty (or holds only the undetermined type): said once, and the
   // window is not shown (Pokaz answers 3).
   void BrakTypowDokumentow(bool brak);
+
+  // The editors of the document type's own fields: all removed / one added for a field of the
+  // module's field record (a combo box when the field has a list of values).
+  void UsunEdytoryPol();
+  void DodajEdytorPola(db::Field& pole, const QStringList* wartosci = nullptr);
 
   // Closing saves the pending procurement item, terms, lines and the document first.
   void done(int wynik) override;
@@ -155,6 +162,7 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   QLabel* LabelDecydent = nullptr;
   std::vector<QWidget*> PolaNaglowka;  // the field editors that follow R
   QWidget* PanelNawigatoraPol = nullptr;
+  QWidget* FlowPanelPola = nullptr;
   gui::DbGrid* GridStatusy = nullptr;
   QPushButton* ButtonGenerujPodDok = nullptr;
   gui::DbGrid* GridPliki = nullptr;

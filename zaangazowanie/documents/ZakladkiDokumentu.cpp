@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,10 +27,12 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/DbCheckBox.h"
+#include "platform/gui/DbDateEdit.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
 #include "platform/gui/DbLookupCombo.h"
 #include "platform/gui/DbMemo.h"
+#include "platform/gui/FieldLink.h"
 #include "zaangazowanie/cpv/CPVdane.h"
 #include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/SEtykiety.h"
@@ -57,6 +60,27 @@ gui::DbGrid* Siatka(const QString& nazwa, QWidget* rodzic, QObject* filtr) {
 }
 
 constexpr int kTagRokuBiezacego = 2624;
+
+// A type field with a list of values: the items are the values.
+class ComboPola : public QComboBox {
+ public:
+  ComboPola(db::Dataset* zbior, const QString& pole, const QStringList& wartosci, QWidget* rodzic)
+      : QComboBox(rodzic) {
+    addItems(wartosci);
+    link_.onShow = [this] {
+      db::Field* f = link_.field();
+      setCurrentIndex(f && f->dataset().isActive() && !f->isNull() ? findText(f->asString()) : -1);
+    };
+    link_.setField(zbior, pole);
+    connect(this, &QComboBox::activated, this, [this](int i) {
+      const QString wartosc = itemText(i);
+      link_.write([&](db::Field& f) { f.setValue(wartosc); });
+    });
+  }
+
+ private:
+  gui::FieldLink link_;
+};
 
 // Delete empties the tender mode or decision maker of the document.
 class CzyszczenieWyboru : public QObject {
@@ -418,6 +442,11 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   PolaNaglowka.push_back(opis);
   pole(gs, w++, QStringLiteral("Niejawny opis"), "OPIS_NIEJAWNY", PanelPolaStale);
   uw->addWidget(PanelPolaStale, 1);
+  // the type's own fields (hidden: the field designer shows them)
+  FlowPanelPola = new QWidget(wszystkie);
+  FlowPanelPola->setObjectName(QStringLiteral("FlowPanelPola"));
+  new QVBoxLayout(FlowPanelPola);
+  FlowPanelPola->hide();
   auto* prawa = new QVBoxLayout;
   prawa->addWidget(new QLabel(QStringLiteral("Histora zmian dokumentu: "), wszystkie));
   GridStatusy = Siatka(QStringLiteral("GridStatusy"), wszystkie, this);
@@ -1215,4 +1244,62 @@ void TFormDokumenty::UstawDostepTrybuIDecydenta() {
   // a header that may not change keeps both as they are
   for (QWidget* w : {static_cast<QWidget*>(TrybZamowienia), static_cast<QWidget*>(Decydent)})
     w->setEnabled(dostep && !tylkoOdczyt_);
+}
+
+// ---------------------------------------------------------------- editors of the type's fields
+
+void TFormDokumenty::UsunEdytoryPol() {
+  for (QWidget* w : FlowPanelPola->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+}
+
+void TFormDokumenty::DodajEdytorPola(db::Field& pole, const QStringList* wartosci) {
+  const QString nazwa = pole.name();
+  auto* panel = new QWidget(FlowPanelPola);
+  panel->setObjectName(QStringLiteral("PanelPole") + nazwa);
+  auto* uklad = new QHBoxLayout(panel);
+  uklad->setContentsMargins(0, 0, 0, 0);
+  uklad->setSpacing(0);
+  auto* etykieta = new QLabel(pole.displayLabel() + QLatin1Char(':'), panel);
+  etykieta->setObjectName(QStringLiteral("LabelPole") + nazwa);
+  etykieta->setContentsMargins(4, 7, 4, 4);
+  uklad->addWidget(etykieta);
+  // a long caption widens the panel
+  const int szerokoscEtykiety = etykieta->sizeHint().width();
+  panel->setFixedSize(szerokoscEtykiety > 300 ? 780 : szerokoscEtykiety > 160 ? 520 : 260, 29);
+  db::Dataset* zbior = &dane_.MemPola;
+  QWidget* edytor = nullptr;
+  if (wartosci) {
+    edytor = new ComboPola(zbior, nazwa, *wartosci, panel);
+    edytor->setObjectName(QStringLiteral("ComboPole") + nazwa);
+  } else {
+    switch (pole.type()) {
+      case db::FieldType::String:
+      case db::FieldType::SmallInt:
+      case db::FieldType::Integer:
+      case db::FieldType::BigInt: {
+        auto* e = new gui::DbLineEdit(panel);
+        e->setObjectName(QStringLiteral("EditPole") + nazwa);
+        e->setField(zbior, nazwa);
+        edytor = e;
+        break;
+      }
+      case db::FieldType::Date:
+      case db::FieldType::Time:
+      case db::FieldType::DateTime: {
+        auto* d = new gui::DbDateEdit(panel);
+        d->setObjectName(QStringLiteral("DatePole") + nazwa);
+        d->setField(zbior, nazwa);
+        d->setSpecialValueText(QStringLiteral("brak"));
+        edytor = d;
+        break;
+      }
+      default:
+        break;  // no editor for other kinds
+    }
+  }
+  if (edytor) {
+    edytor->setContentsMargins(4, 4, 4, 4);
+    uklad->addWidget(edytor, 1);
+  }
+  FlowPanelPola->layout()->addWidget(panel);
 }

@@ -9,6 +9,11 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -176,6 +181,68 @@ TEST_F(StronyOkna, TheContractMemosAreSavedAndTheSubjectAndChangeTakeAThirdEach)
     for (const char* panel : {"PanelPrzedmiotCRU", "PanelZmianaCRU"})
       EXPECT_EQ(okno->StronaCRU->findChild<QWidget*>(QLatin1String(panel))->height(), trzecia) << panel;
   }
+}
+
+// ---------------------------------------------------------------- editors of the type's fields
+
+TEST_F(StronyOkna, EachTypeFieldGetsTheEditorOfItsKindBoundToTheFieldRecord) {
+  zbuduj();
+  idzDo(1003);  // in an open month
+  dane->WyczyscPola();
+  const QStringList rodzaje = {QStringLiteral("roboty"), QStringLiteral("dostawy")};
+  struct Przypadek {
+    const char* pole;
+    db::FieldType typ;
+    bool lista;
+    const char* edytor;  // object name prefix, or none
+  } przypadki[] = {
+      {"NR_ZLECENIA", db::FieldType::String, false, "EditPole"},
+      {"ILOSC", db::FieldType::Integer, false, "EditPole"},
+      {"ODBIOR", db::FieldType::DateTime, false, "DatePole"},
+      {"RODZAJ", db::FieldType::String, true, "ComboPole"},
+      {"STAWKA", db::FieldType::Float, false, nullptr},
+  };
+  qint64 pozycja = 1;
+  for (const Przypadek& p : przypadki)
+    dane->DodajPole(QLatin1String(p.pole), p.typ, p.typ == db::FieldType::String ? 40 : 0, pozycja++);
+  dane->WczytajPola();
+  okno->UsunEdytoryPol();
+  for (const Przypadek& p : przypadki)
+    okno->DodajEdytorPola(dane->MemPola.fieldByName(QLatin1String(p.pole)), p.lista ? &rodzaje : nullptr);
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.pole);
+    auto* panel = okno->FlowPanelPola->findChild<QWidget*>(QStringLiteral("PanelPole") + QLatin1String(p.pole));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->size(), QSize(260, 29));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("LabelPole") + QLatin1String(p.pole))->text(),
+              QLatin1String(p.pole) + QLatin1Char(':'));
+    const auto edytory = panel->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^(Edit|Date|Combo)Pole")));
+    if (!p.edytor) {
+      EXPECT_TRUE(edytory.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(edytory.size(), 1);
+    EXPECT_EQ(edytory[0]->objectName(), QLatin1String(p.edytor) + QLatin1String(p.pole));
+  }
+  // what is typed or chosen goes into the field record
+  auto* numer = okno->FlowPanelPola->findChild<QLineEdit*>(QStringLiteral("EditPoleNR_ZLECENIA"));
+  numer->setFocus();
+  for (const QChar z : QStringLiteral("Z/7")) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(z));
+    QApplication::sendEvent(numer, &k);
+  }
+  dane->MemPola.post();
+  EXPECT_EQ(dane->MemPola.fieldByName(QStringLiteral("NR_ZLECENIA")).asString(), QStringLiteral("Z/7"));
+  auto* rodzaj = okno->FlowPanelPola->findChild<QComboBox*>(QStringLiteral("ComboPoleRODZAJ"));
+  EXPECT_EQ(rodzaj->count(), 2);
+  rodzaj->setCurrentIndex(1);
+  emit rodzaj->activated(1);
+  EXPECT_EQ(dane->MemPola.fieldByName(QStringLiteral("RODZAJ")).asString(), QStringLiteral("dostawy"));
+  EXPECT_EQ(okno->FlowPanelPola->findChild<QDateEdit*>(QStringLiteral("DatePoleODBIOR"))->specialValueText(),
+            QStringLiteral("brak"));
+  // the editors go with the type
+  okno->UsunEdytoryPol();
+  EXPECT_TRUE(okno->FlowPanelPola->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 // ---------------------------------------------------------------- the plan grid's task filter
