@@ -157,10 +157,11 @@ TDataDokumenty::TDataDokumenty(db::Connection& polaczenie)
       QStringLiteral("select ID_FROM, ID_TO, NAZWA, OPIS, POTWIERDZENIE from FK_S_STATUS_TREE"));
   QueryDokLookup.setName(QStringLiteral("QueryDokLookup"));
   QueryDokLookup.setSql(QStringLiteral(
-      "select ID, NUMER, ID_JB, ID_KONTRAHENCI from FK_DOKUMENTY where extract(year from DATA_DOK) = :ROK "
-      "order by NUMER"));
-  // the lookup list of documents is the current unit's
-  QueryDokLookup.setMasterSource(&QueryJB, QStringLiteral("ID_JB"), QStringLiteral("ID_JB"));
+      "select ID, NUMER, ID_JB, ID_KONTRAHENCI from FK_DOKUMENTY where ID_JB = :ID_JB and "
+      "extract(year from DATA_DOK) = :ROK order by NUMER"));
+  // the lookup list of documents is the current unit's, read by the unit (not the whole year's
+  // documents of every unit filtered here)
+  QueryDokLookup.setMasterSource(&QueryJB);
   QueryJB.setName(QStringLiteral("QueryJB"));
   // another unit of the unit list: the document list goes to its first row
   QueryJB.afterScroll = [this](db::Dataset&) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -25,10 +26,13 @@
 #include "platform/sys/AppError.h"
 #include "platform/sys/SilentAbort.h"
 #include "zaangazowanie/cpv/CPVdane.h"
+#include "zaangazowanie/dictionaries/DataSDokumenty.h"
+#include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/documents/DialogOpis.h"
 #include "zaangazowanie/documents/DlgNowyDokument.h"
 #include "zaangazowanie/documents/EdycjaDokumentu.h"
 #include "zaangazowanie/shell/DlgBox.h"
+#include "zaangazowanie/shell/FmLikeData.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
@@ -196,6 +200,11 @@ TFormDokumenty::TFormDokumenty(TDataDokumenty& dane, QWidget* wlasciciel) : QDia
 }
 
 TFormDokumenty::~TFormDokumenty() {
+  // the hint list points into this window's datasets; nothing may reopen it while the
+  // controls are taken down
+  disconnect(qApp, nullptr, this, nullptr);
+  if (GridDekretacja) disconnect(GridDekretacja->selectionModel(), nullptr, this, nullptr);
+  FmLikeData::ZamknijPodobne();
   linkDok_.reset();
   if (cpv_) {
     try {
@@ -244,7 +253,24 @@ void TFormDokumenty::Zglos(const std::function<void()>& polecenie, const QString
 
 // ---------------------------------------------------------------- interface
 
-int TFormDokumenty::Pokaz() { return exec(); }
+int TFormDokumenty::Pokaz() {
+  // the facade has opened the dictionaries by now
+  if (!brakTypow_ && dane_.SDokumenty.isActive() && TDataSDokumenty::PustySlownik(dane_.SDokumenty))
+    BrakTypowDokumentow(true);
+  if (brakTypow_) return 3;
+  return exec();
+}
+
+void TFormDokumenty::BrakTypowDokumentow(bool brak) {
+  if (!brak) return;
+  UtilRejestru::KomunikatDlg(
+      QStringLiteral("Słownik dokumentów jest pusty!\r\nPrzed rozpoczęciem edycji dokumentów należy dodać przynajmniej "
+                     "jeden typ dokumentu.\r\n\r\nOkno edycji dokumentów nie zostanie otwarte!"),
+      UtilRejestru::TypDialogu::Ostrzezenie, gui::MsgButtons::Ok);
+  brakTypow_ = true;
+  setResult(0);
+  hide();
+}
 
 void TFormDokumenty::DodajDoTytuluNiepuste(const QString& dopisek) {
   if (!dopisek.isEmpty()) setWindowTitle(windowTitle() + QStringLiteral(" - ") + dopisek);
@@ -521,8 +547,12 @@ void TFormDokumenty::OdswiezKontrolki() {
   for (QPushButton* b : NawigatorDokumentu) b->setEnabled(!E && !edycja_);
 
   // header fields of the detail pages
-  for (QWidget* w : PolaNaglowka)
+  for (QWidget* w : PolaNaglowka) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(R);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(R);
+    // a check box has no read-only state of its own
+    if (auto* c = qobject_cast<QCheckBox*>(w)) c->setEnabled(!R);
+  }
   PanelNawigatoraPol->setEnabled(!R);
   PanelPolaStale->setEnabled(!L);
   StronaCRU->setEnabled(!L);
@@ -538,6 +568,7 @@ void TFormDokumenty::OdswiezKontrolki() {
   }
   TabBarDok->setTabEnabled(Zamowienia, !edycja_ && zamowienia_ && zamowienia_->Dostepna() &&
                                            dmUprawnienia::JakiekolwiekUprawnienie(Poziom(QStringLiteral("ZaDok"))));
+  UstawDostepTrybuIDecydenta();
 
   // the decree page
   const bool planGy = u && u->ParagrafyGrupujace;
@@ -739,6 +770,7 @@ void TFormDokumenty::ZakladkaWybrana(int indeks) {
             return;
           case Informacje:
             TabBarPola->setCurrentIndex(0);
+            OtworzTrybyIDecydentow();
             break;
           case Dekretacja:
             GridKwoty->setDataset(&dane_.Terminy());

@@ -2,10 +2,12 @@
 // The documents window of one unit: the list with its sort headers, search boxes and status
 // filters, the commands on the current document and the detail tabs. It holds no rules of its
 // own: every change goes through the facade (the listener) or the documents data module.
+#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,23 +15,30 @@
 #include "zaangazowanie/documents/Dokumenty.h"
 #include "zaangazowanie/documents/OknaDokumentowDodatkowe.h"
 
+class QActionGroup;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QToolButton;
 class QWidget;
+class TDataSKlasB;
 
 namespace db {
 class DataChangeLink;
 class Dataset;
+class Field;
 class SqlQuery;
 }  // namespace db
 
 namespace gui {
 class DbGrid;
 class DbLineEdit;
+class DbLookupCombo;
 class DbMemo;
 }  // namespace gui
 
@@ -66,6 +75,15 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void ZmienionoPozycje() override;
   void LimitPozycji(bool ponadLimit, bool brakWyzej) override;
   void OdswiezPlan() override;
+
+  // The types dictionary is empty (or holds only the undetermined type): said once, and the
+  // window is not shown (Pokaz answers 3).
+  void BrakTypowDokumentow(bool brak);
+
+  // The editors of the document type's own fields: all removed / one added for a field of the
+  // module's field record (a combo box when the field has a list of values).
+  void UsunEdytoryPol();
+  void DodajEdytorPola(db::Field& pole, const QStringList* wartosci = nullptr);
 
   // Closing saves the pending procurement item, terms, lines and the document first.
   void done(int wynik) override;
@@ -141,8 +159,13 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   QWidget* StronaCRU = nullptr;
   QLabel* BlokadaPolaStale = nullptr;
   QLabel* BlokadaCRU = nullptr;
+  gui::DbLookupCombo* TrybZamowienia = nullptr;  // over the procurement module's lists
+  gui::DbLookupCombo* Decydent = nullptr;
+  QLabel* LabelTrybZamowienia = nullptr;
+  QLabel* LabelDecydent = nullptr;
   std::vector<QWidget*> PolaNaglowka;  // the field editors that follow R
   QWidget* PanelNawigatoraPol = nullptr;
+  QWidget* FlowPanelPola = nullptr;
   gui::DbGrid* GridStatusy = nullptr;
   QPushButton* ButtonGenerujPodDok = nullptr;
   gui::DbGrid* GridPliki = nullptr;
@@ -158,6 +181,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   QPushButton* ButtonWyzejPrzepiszWszystko = nullptr;
   QPushButton* ButtonWyzejPrzepiszPodzialke = nullptr;
   QPushButton* ButtonZrFin = nullptr;
+  QToolButton* ButtonFiltrZadan = nullptr;  // on the plan grid's task header
+  QMenu* PopupZadFilter = nullptr;
   QPushButton* ButtonBladDekretacja = nullptr;
   QPushButton* ButtonUwagaDekretacja = nullptr;
   gui::DbGrid* GridAngazowanie = nullptr;
@@ -201,6 +226,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void UsunEtykiete();
   void GenerujRealizacje();
   void WybierzRok(int indeks);
+  // The plan grid filtered by the checked budget part and task group.
+  void FiltrujZadania();
 
  protected:
   bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
@@ -213,6 +240,15 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   void ZbudujDekretacje(QWidget* strona);
   void ZbudujKsiegowania(QWidget* strona, bool zaangazowanie);
   void ZbudujEtykiety(QWidget* strona);
+  void ZbudujFiltrZadan(QWidget* strona, QBoxLayout* uklad);
+  // The lookup hint list over the classification column of the decree grid.
+  void PodlaczPodobne();
+  void PokazPodobneKolumny(int kolumna);
+  db::Dataset* SlownikPodobnych(const QString& pole);
+  // The tender-mode and decision-maker lists of the document (or of its parent), and whether
+  // they may be chosen.
+  void OtworzTrybyIDecydentow();
+  void UstawDostepTrybuIDecydenta();
   void Powiaz();
   void KolorujNaglowki();
   void ZakladkaOpuszczana(int indeks);
@@ -255,6 +291,11 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
   bool przepisanieZablokowane_ = false;
   bool kwotyZmienione_ = false;
   bool operacjePokazane_ = false;
+  bool brakTypow_ = false;
+  QActionGroup* czescBudzetu_ = nullptr;
+  QActionGroup* typZadania_ = nullptr;
+  std::unique_ptr<TDataSKlasB> klasyfikacja_;  // when the facade gives no dictionaries
+  QDate dzienKlasyfikacji_;
   TStanDokumentu stan_;
   std::optional<OknaDokumentowDodatkowe::TStanZamowien> stanZamowien_;
   qint64 idCpv_ = -1;

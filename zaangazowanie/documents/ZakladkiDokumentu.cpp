@@ -1,15 +1,23 @@
 // The pages of the documents window: the list page and the detail tabs, with the commands of
 // the detail tabs.
+#include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/Util.h"
@@ -17,12 +25,20 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/db/Statement.h"
+#include "platform/gui/DbCheckBox.h"
+#include "platform/gui/DbDateEdit.h"
 #include "platform/gui/DbGrid.h"
 #include "platform/gui/DbLineEdit.h"
+#include "platform/gui/DbLookupCombo.h"
 #include "platform/gui/DbMemo.h"
+#include "platform/gui/FieldLink.h"
+#include "zaangazowanie/cpv/CPVdane.h"
+#include "zaangazowanie/dictionaries/KlasB.h"
 #include "zaangazowanie/dictionaries/SEtykiety.h"
 #include "zaangazowanie/documents/FormDokumenty.h"
 #include "zaangazowanie/shell/DlgBox.h"
+#include "zaangazowanie/shell/FmLikeData.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 #include "zaangazowanie/shell/UtilRejestru.h"
 
@@ -44,6 +60,62 @@ gui::DbGrid* Siatka(const QString& nazwa, QWidget* rodzic, QObject* filtr) {
 }
 
 constexpr int kTagRokuBiezacego = 2624;
+
+// A type field with a list of values: the items are the values.
+class ComboPola : public QComboBox {
+ public:
+  ComboPola(db::Dataset* zbior, const QString& pole, const QStringList& wartosci, QWidget* rodzic)
+      : QComboBox(rodzic) {
+    addItems(wartosci);
+    link_.onShow = [this] {
+      db::Field* f = link_.field();
+      setCurrentIndex(f && f->dataset().isActive() && !f->isNull() ? findText(f->asString()) : -1);
+    };
+    link_.setField(zbior, pole);
+    connect(this, &QComboBox::activated, this, [this](int i) {
+      const QString wartosc = itemText(i);
+      link_.write([&](db::Field& f) { f.setValue(wartosc); });
+    });
+  }
+
+ private:
+  gui::FieldLink link_;
+};
+
+// Delete empties the tender mode or decision maker of the document.
+class CzyszczenieWyboru : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+    if (zdarzenie->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(zdarzenie)->key() != Qt::Key_Delete)
+      return false;
+    auto* c = qobject_cast<gui::DbLookupCombo*>(obiekt);
+    if (!c || !c->isEnabled() || !c->field()) return false;
+    db::Dataset& d = c->field()->dataset();
+    if (!d.isActive() || d.isEmpty()) return true;
+    if (!d.isEditing()) d.edit();
+    c->field()->setValue(QVariant());
+    return true;
+  }
+};
+
+// The contract page: its subject and change panels each take a third of its height.
+class StronaUmowyCRU : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QWidget* przedmiot = nullptr;
+  QWidget* zmiana = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* zdarzenie) override {
+    QWidget::resizeEvent(zdarzenie);
+    const int trzecia = qRound(contentsRect().height() / 3.0);
+    for (QWidget* w : {przedmiot, zmiana})
+      if (w) w->setFixedHeight(trzecia);
+  }
+};
 
 const QString kDomyslnySzukania = QStringLiteral("(wyszukaj)");
 
@@ -307,6 +379,22 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
     PolaNaglowka.push_back(e);
     return e;
   };
+  // the page's check boxes store "1" and "0"
+  const auto pole = [&](QGridLayout* g, int w, const QString& podpis, const char* nazwa, QWidget* rodzic) {
+    auto* c = new gui::DbCheckBox(podpis, rodzic);
+    c->setObjectName(QStringLiteral("Pole") + QLatin1String(nazwa));
+    c->setValues(QStringLiteral("1"), QStringLiteral("0"));
+    c->setField(dok, QLatin1String(nazwa));
+    g->addWidget(c, w, 1);
+    PolaNaglowka.push_back(c);
+  };
+  const auto memo = [&](QLayout* l, const char* nazwa, QWidget* rodzic) {
+    auto* m = new gui::DbMemo(rodzic);
+    m->setObjectName(QStringLiteral("Pole") + QLatin1String(nazwa));
+    m->setField(dok, QLatin1String(nazwa));
+    l->addWidget(m);
+    PolaNaglowka.push_back(m);
+  };
 
   auto* wszystkie = new QWidget(StronyPol);
   auto* uw = new QHBoxLayout(wszystkie);
@@ -319,6 +407,25 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   edytor(gs, w++, QStringLiteral("Data płatności: "), "DATA_PLATNOSC", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Data wpłynięcia: "), "DATA_WPLYN", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Data zapłacenia: "), "DATA_ZAPLAC", PanelPolaStale);
+  auto* czyszczenie = new CzyszczenieWyboru(this);
+  const auto wybor = [&](const QString& podpis, const char* pole, const QString& nazwa, QLabel*& etykieta) {
+    etykieta = new QLabel(podpis, PanelPolaStale);
+    etykieta->setObjectName(QStringLiteral("Label") + nazwa);
+    gs->addWidget(etykieta, w, 0);
+    auto* c = new gui::DbLookupCombo(PanelPolaStale);
+    c->setObjectName(nazwa);
+    c->setField(dok, QLatin1String(pole));
+    c->setMaxVisibleItems(20);
+    c->setToolTip(QStringLiteral("Del = Wyczyść pole wyboru trybu"));
+    c->setToolTipDuration(900);
+    c->installEventFilter(czyszczenie);
+    gs->addWidget(c, w++, 1);
+    return c;
+  };
+  TrybZamowienia = wybor(QStringLiteral("Tryb zamówienia  \r\npublicznego: "), "ID_TRYBPRZETARG",
+                         QStringLiteral("DBLookupTrybPrzetarg"), LabelTrybZamowienia);
+  Decydent = wybor(QStringLiteral("Decydent: "), "ID_DECYD", QStringLiteral("DBLookupDecydent"), LabelDecydent);
+  pole(gs, w++, QStringLiteral("Niejawny kontrahent."), "KONTRAHENT_NIEJAWNY", PanelPolaStale);
   edytor(gs, w++, QStringLiteral("Uzasadnienie: "), "KONTRAHENT_NIEJAWNY_NOTA", PanelPolaStale);
   BlokadaPolaStale = new QLabel(QStringLiteral("Umowa CRU scalająca niniejszą umowę scaloną CRU jest zamknięta.\r\nCzęść "
                                                "danych dokumentu jest niedostępna dla edycji."),
@@ -332,7 +439,13 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   opis->setField(dok, QStringLiteral("OPIS"));
   gs->addWidget(opis, w++, 1);
   PolaNaglowka.push_back(opis);
+  pole(gs, w++, QStringLiteral("Niejawny opis"), "OPIS_NIEJAWNY", PanelPolaStale);
   uw->addWidget(PanelPolaStale, 1);
+  // the type's own fields (hidden: the field designer shows them)
+  FlowPanelPola = new QWidget(wszystkie);
+  FlowPanelPola->setObjectName(QStringLiteral("FlowPanelPola"));
+  new QVBoxLayout(FlowPanelPola);
+  FlowPanelPola->hide();
   auto* prawa = new QVBoxLayout;
   prawa->addWidget(new QLabel(QStringLiteral("Histora zmian dokumentu: "), wszystkie));
   GridStatusy = Siatka(QStringLiteral("GridStatusy"), wszystkie, this);
@@ -344,15 +457,21 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   uw->addLayout(prawa, 1);
   StronyPol->addWidget(wszystkie);
 
-  StronaCRU = new QWidget(StronyPol);
+  auto* cru = new StronaUmowyCRU(StronyPol);
+  StronaCRU = cru;
   StronaCRU->setObjectName(QStringLiteral("StronaCRU"));
-  auto* gc = new QGridLayout(StronaCRU);
+  auto* uc = new QVBoxLayout(StronaCRU);
+  auto* gc = new QGridLayout;
+  uc->addLayout(gc);
   w = 0;
   edytor(gc, w++, QStringLiteral("Kwota netto CRU: "), "KWOTA_NETTO_CRU", StronaCRU);
   edytor(gc, w++, QStringLiteral("Kwota brutto CRU: "), "KWOTA_BRUTTO_CRU", StronaCRU);
   edytor(gc, w++, QStringLiteral("Miejsce zawarcia umowy CRU: "), "MIEJSCE_UMOWY_CRU", StronaCRU);
   edytor(gc, w++, QStringLiteral("Przedstawiciel wykonawcy: "), "CRU_WYKONAWCA_OSOBA", StronaCRU);
   edytor(gc, w++, QStringLiteral("Przedstawiciel zamawiającego: "), "CRU_ZAMAWIAJACY_OSOBA", StronaCRU);
+  pole(gc, w++, QStringLiteral("Niejawna umowa CRU"), "UMOWA_NIEJAWNA_CRU", StronaCRU);
+  pole(gc, w++, QStringLiteral("Przedmiot umowy CRU współfinansowany z środków UE"), "WSPOLFINANSOWANIE_UE", StronaCRU);
+  pole(gc, w++, QStringLiteral("Niejawne kwoty CRU."), "KWOTY_CRU_NIEJAWNE", StronaCRU);
   edytor(gc, w++, QStringLiteral("Uzasadnienie:  "), "KWOTY_CRU_NIEJAWNE_NOTA", StronaCRU);
   BlokadaCRU = new QLabel(QStringLiteral("Umowa CRU scalająca niniejszą umowę scaloną CRU jest zamknięta.\r\nNie można "
                                          "wprowadzać zmian w danych dotyczących CRU."),
@@ -360,6 +479,39 @@ void TFormDokumenty::ZbudujInformacje(QWidget* strona) {
   BlokadaCRU->setObjectName(QStringLiteral("BlokadaCRU"));
   BlokadaCRU->setStyleSheet(QStringLiteral("color: red;"));
   gc->addWidget(BlokadaCRU, w++, 0, 1, 2);
+  // the three memo panels, each with its confidentiality box and note where it has them
+  struct PanelMemo {
+    const char* nazwa;
+    const char* tytul;
+    const char* pole;
+    const char* niejawne;  // check box caption and field, or none
+    const char* poleNiejawne;
+    const char* nota;
+  };
+  const PanelMemo panele[] = {
+      {"PanelPrzedmiotCRU", "Przedmiot umowy CRU:", "PRZEDMIOT_UMOWY_CRU", "Niejawny przedmiot umowy CRU.",
+       "PRZEDMIOT_UMOWY_CRU_NIEJAWNY", "PRZEDMIOT_UMOWY_CRU_NJAW_NOTA"},
+      {"PanelWspolfinansowanieCRU", "Współfinansowanie przedmiotu umowy CRU:", "WSPOLFINANSOWANIE_CRU",
+       "Niejawne współfinansowanie przedmiotu umowy CRU.", "WSPOLFINANSOWANIE_CRU_NIEJAWNE", "WSPOLFINANSOWANIE_CRU_NJ_NOTA"},
+      {"PanelZmianaCRU", "Zmiana umowy CRU:", "ZMIANA_UMOWY_CRU", nullptr, nullptr, nullptr},
+  };
+  for (const PanelMemo& p : panele) {
+    auto* panel = new QWidget(StronaCRU);
+    panel->setObjectName(QLatin1String(p.nazwa));
+    auto* up = new QVBoxLayout(panel);
+    up->setContentsMargins(0, 0, 0, 0);
+    up->addWidget(new QLabel(QString::fromUtf8(p.tytul), panel));
+    memo(up, p.pole, panel);
+    if (p.niejawne) {
+      auto* gn = new QGridLayout;
+      up->addLayout(gn);
+      pole(gn, 0, QString::fromUtf8(p.niejawne), p.poleNiejawne, panel);
+      edytor(gn, 1, QStringLiteral("Uzasadnienie: "), p.nota, panel);
+    }
+    uc->addWidget(panel, 1);
+    if (!p.niejawne) cru->zmiana = panel;
+    else if (!cru->przedmiot) cru->przedmiot = panel;
+  }
   StronyPol->addWidget(StronaCRU);
 
   PanelNawigatoraPol = new QWidget(strona);
@@ -513,6 +665,7 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
                                            {"PAR", "Paragraf", 50}, {"PAR4", "...", 20}, {"LU_ZADANIA", "Zadanie", 80},
                                            {"KWOTA", "Kwota", 100}, {"C_WOLNE", "Wolne środki", 100}})
     GridWyzej->addColumn(QLatin1String(pole), QString::fromUtf8(podpis), szer);
+  ZbudujFiltrZadan(strona, wyzej);
   wyzej->addWidget(GridWyzej, 1);
   auto* pw = new QHBoxLayout;
   ButtonWyzejPrzepisz = Przycisk(QStringLiteral("ButtonWyzejPrzepisz"), QStringLiteral("Przepisz"),
@@ -583,6 +736,7 @@ void TFormDokumenty::ZbudujDekretacje(QWidget* strona) {
     if (brak) czerwony();
   });
   uklad->addWidget(GridDekretacja, 1);
+  PodlaczPodobne();
   auto* pd = new QHBoxLayout;
   ButtonDekretacjaUsun = Przycisk(QStringLiteral("ButtonDekretacjaUsun"), QStringLiteral("Usuń pozycję"),
                                   QStringLiteral("Usuń pozycję w dekteracji"), strona);
@@ -916,4 +1070,224 @@ void TFormDokumenty::Powiaz() {
   if (dane_.QueryDok.isActive()) dane_.QueryDok.first();
   OdswiezUwolnienieSrodkow();
   OdswiezKontrolki();
+}
+
+// ---------------------------------------------------------------- task filter of the plan grid
+
+void TFormDokumenty::ZbudujFiltrZadan(QWidget* strona, QBoxLayout* uklad) {
+  auto* naglowek = new QHBoxLayout;
+  naglowek->addStretch(1);
+  naglowek->addWidget(new QLabel(QStringLiteral("Zadanie"), strona));
+  ButtonFiltrZadan = new QToolButton(strona);
+  ButtonFiltrZadan->setObjectName(QStringLiteral("ButtonFiltrZadan"));
+  ButtonFiltrZadan->setArrowType(Qt::DownArrow);
+  naglowek->addWidget(ButtonFiltrZadan);
+  uklad->addLayout(naglowek);
+
+  PopupZadFilter = new QMenu(this);
+  PopupZadFilter->setObjectName(QStringLiteral("PopupZadFilter"));
+  const auto grupa = [this](const QString& tytul) {
+    PopupZadFilter->addSection(tytul);
+    auto* g = new QActionGroup(PopupZadFilter);
+    g->setExclusive(true);
+    return g;
+  };
+  const auto pozycja = [this](QActionGroup* g, const QString& podpis, const QVariant& znacznik) {
+    QAction* a = PopupZadFilter->addAction(podpis);
+    a->setCheckable(true);
+    a->setData(znacznik);
+    g->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { FiltrujZadania(); });
+    return a;
+  };
+  czescBudzetu_ = grupa(QStringLiteral("Część budżetu"));
+  pozycja(czescBudzetu_, QStringLiteral("Całość"), QString())->setChecked(true);
+  pozycja(czescBudzetu_, QStringLiteral("Gmina"), QStringLiteral("G"));
+  pozycja(czescBudzetu_, QStringLiteral("Powiat"), QStringLiteral("P"));
+  typZadania_ = grupa(QStringLiteral("Typ zadania"));
+  pozycja(typZadania_, QStringLiteral("Wszystkie"), 0)->setChecked(true);
+  PopupZadFilter->addSeparator();
+  // one item per task group, in the dictionary's order
+  try {
+    db::Statement grupy(dane_.QueryDok.connection(), QStringLiteral("select ID_GRZ, NAZWA from KX_S_GRUPYZ"));
+    grupy.execute();
+    while (grupy.next()) pozycja(typZadania_, grupy.value(1).toString(), grupy.value(0).toInt());
+  } catch (...) {
+    Util::OznaczBlad(QStringLiteral("TFormDokumenty.GrupyZadan"));
+  }
+
+  connect(ButtonFiltrZadan, &QToolButton::clicked, this, [this] {
+    Zglos([this] { ZapiszTerminyIDekretacje(); }, QStringLiteral("TFormDokumenty.FiltrZadan"));
+    PopupZadFilter->popup(ButtonFiltrZadan->mapToGlobal(QPoint(0, 15)));
+  });
+}
+
+void TFormDokumenty::FiltrujZadania() {
+  const QAction* czesc = czescBudzetu_->checkedAction();
+  const QAction* typ = typZadania_->checkedAction();
+  Zglos([&] { dane_.UstawFiltrWyzej(czesc ? czesc->data().toString() : QString(), typ ? typ->data().toInt() : 0); },
+        QStringLiteral("TFormDokumenty.FiltrujZadania"));
+}
+
+// ---------------------------------------------------------------- lookup hint list of the decree
+
+void TFormDokumenty::PodlaczPodobne() {
+  connect(GridDekretacja->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& biezacy, const QModelIndex& poprzedni) {
+            // nothing past the amount is entered
+            if (biezacy.column() > 5) {
+              QTimer::singleShot(0, this, [this, wiersz = biezacy.row()] {
+                if (GridDekretacja->model()->rowCount() > wiersz)
+                  GridDekretacja->setCurrentIndex(GridDekretacja->model()->index(wiersz, 5));
+              });
+              return;
+            }
+            if (biezacy.column() != poprzedni.column() || !FmLikeData::Podobne()) PokazPodobneKolumny(biezacy.column());
+          });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* teraz) {
+    if (!teraz || !GridDekretacja) return;
+    const TFormLikeData* lista = FmLikeData::Podobne();
+    if (lista && (teraz == lista || lista->isAncestorOf(teraz))) return;
+    if (teraz == GridDekretacja) {
+      PokazPodobneKolumny(GridDekretacja->currentIndex().column());
+      return;
+    }
+    if (GridDekretacja->isAncestorOf(teraz)) {
+      // the cell's editor: what is typed filters the list
+      if (auto* e = qobject_cast<QLineEdit*>(teraz); e && !e->property("podobne").isValid()) {
+        e->setProperty("podobne", true);
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& tekst) {
+          if (!FmLikeData::Podobne()) PokazPodobneKolumny(GridDekretacja->currentIndex().column());
+          FmLikeData::FiltrujPodobne(tekst);
+        });
+      }
+      return;
+    }
+    if (lista) FmLikeData::ZamknijPodobne();
+  });
+}
+
+db::Dataset* TFormDokumenty::SlownikPodobnych(const QString& pole) {
+  if (IDataDokumentyListener* s = SluchaczDanych())
+    if (db::Dataset* d = s->SlownikKlasyfikacji(pole); d && d->isActive()) return d;
+  // without the facade's dictionaries the window reads the classification of the document's date
+  const QDate dzien = pusta_ ? QDate::currentDate() : dane_.QueryDok.fieldByName(QStringLiteral("DATA_DOK")).asDateTime().date();
+  if (!klasyfikacja_) klasyfikacja_ = std::make_unique<TDataSKlasB>(dane_.QueryDok.connection());
+  if (dzienKlasyfikacji_ != dzien) {
+    klasyfikacja_->OtworzNaDzien(dzien);
+    dzienKlasyfikacji_ = dzien;
+  }
+  if (pole == QLatin1String("DZIAL")) return &klasyfikacja_->Dzialy();
+  if (pole == QLatin1String("ROZDZIAL")) {
+    // the chapters follow the line's section
+    klasyfikacja_->Dzialy().locate(QStringLiteral("DZIAL"), dane_.QueryDekretacja.fieldByName(QStringLiteral("DZIAL")).value());
+    return &klasyfikacja_->Rozdzialy();
+  }
+  if (pole == QLatin1String("PAR")) return &klasyfikacja_->Paragrafy();
+  if (pole == QLatin1String("PAR4")) return &klasyfikacja_->CzwarteCyfry();
+  return nullptr;
+}
+
+void TFormDokumenty::PokazPodobneKolumny(int kolumna) {
+  FmLikeData::ZamknijPodobne();
+  if (kolumna < 0 || kolumna > 3 || GridDekretacja->isReadOnly()) return;
+  const gui::GridColumn& k = GridDekretacja->columns().at(kolumna);
+  db::Dataset& linie = dane_.QueryDekretacja;
+  if (k.readOnly || !linie.isActive()) return;
+  Zglos(
+      [&] {
+        db::Dataset* slownik = SlownikPodobnych(k.fieldName);
+        if (!slownik) return;
+        FmLikeData::PokazPodobne(*slownik, linie.fieldByName(k.fieldName), QStringLiteral("NAZWA"), 50, 300,
+                                 GridDekretacja->mapToGlobal(QPoint(0, 0)).x(), geometry().top() + 130);
+      },
+      QStringLiteral("TFormDokumenty.PokazPodobne"));
+}
+
+// ---------------------------------------------------------------- tender mode and decision maker
+
+void TFormDokumenty::OtworzTrybyIDecydentow() {
+  if (cpv_) {
+    // a sub-document takes its parent's lists
+    const bool nadrzedny = cpv_->CzyDokumentPodrzedny();
+    if (nadrzedny)
+      cpv_->OtworzTrybyIDecydentowNadrzednego();
+    else
+      cpv_->OtworzTrybyIDecydentow();
+    TrybZamowienia->setList(nadrzedny ? &cpv_->PARENT_S_TRYBPRZETARGwybor : &cpv_->S_TRYBPRZETARGwybor,
+                            QStringLiteral("ID"), QStringLiteral("NAZWA"));
+    Decydent->setList(nadrzedny ? &cpv_->ParentDecydenci : &cpv_->Decydenci, QStringLiteral("ID_DECYD"),
+                      QStringLiteral("SKROT"));
+    TrybZamowienia->refreshList();
+    Decydent->refreshList();
+  }
+  UstawDostepTrybuIDecydenta();
+}
+
+void TFormDokumenty::UstawDostepTrybuIDecydenta() {
+  if (!TrybZamowienia) return;
+  const bool dostep = TabBarDok->isTabEnabled(Zamowienia);
+  for (QWidget* w : {static_cast<QWidget*>(LabelTrybZamowienia), static_cast<QWidget*>(LabelDecydent)})
+    w->setEnabled(dostep);
+  // a header that may not change keeps both as they are
+  for (QWidget* w : {static_cast<QWidget*>(TrybZamowienia), static_cast<QWidget*>(Decydent)})
+    w->setEnabled(dostep && !tylkoOdczyt_);
+}
+
+// ---------------------------------------------------------------- editors of the type's fields
+
+void TFormDokumenty::UsunEdytoryPol() {
+  for (QWidget* w : FlowPanelPola->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+}
+
+void TFormDokumenty::DodajEdytorPola(db::Field& pole, const QStringList* wartosci) {
+  const QString nazwa = pole.name();
+  auto* panel = new QWidget(FlowPanelPola);
+  panel->setObjectName(QStringLiteral("PanelPole") + nazwa);
+  auto* uklad = new QHBoxLayout(panel);
+  uklad->setContentsMargins(0, 0, 0, 0);
+  uklad->setSpacing(0);
+  auto* etykieta = new QLabel(pole.displayLabel() + QLatin1Char(':'), panel);
+  etykieta->setObjectName(QStringLiteral("LabelPole") + nazwa);
+  etykieta->setContentsMargins(4, 7, 4, 4);
+  uklad->addWidget(etykieta);
+  // a long caption widens the panel
+  const int szerokoscEtykiety = etykieta->sizeHint().width();
+  panel->setFixedSize(szerokoscEtykiety > 300 ? 780 : szerokoscEtykiety > 160 ? 520 : 260, 29);
+  db::Dataset* zbior = &dane_.MemPola;
+  QWidget* edytor = nullptr;
+  if (wartosci) {
+    edytor = new ComboPola(zbior, nazwa, *wartosci, panel);
+    edytor->setObjectName(QStringLiteral("ComboPole") + nazwa);
+  } else {
+    switch (pole.type()) {
+      case db::FieldType::String:
+      case db::FieldType::SmallInt:
+      case db::FieldType::Integer:
+      case db::FieldType::BigInt: {
+        auto* e = new gui::DbLineEdit(panel);
+        e->setObjectName(QStringLiteral("EditPole") + nazwa);
+        e->setField(zbior, nazwa);
+        edytor = e;
+        break;
+      }
+      case db::FieldType::Date:
+      case db::FieldType::Time:
+      case db::FieldType::DateTime: {
+        auto* d = new gui::DbDateEdit(panel);
+        d->setObjectName(QStringLiteral("DatePole") + nazwa);
+        d->setField(zbior, nazwa);
+        d->setSpecialValueText(QStringLiteral("brak"));
+        edytor = d;
+        break;
+      }
+      default:
+        break;  // no editor for other kinds
+    }
+  }
+  if (edytor) {
+    edytor->setContentsMargins(4, 4, 4, 4);
+    uklad->addWidget(edytor, 1);
+  }
+  FlowPanelPola->layout()->addWidget(panel);
 }
