@@ -199,6 +199,8 @@ TFormDokumenty::TFormDokumenty(TDataDokumenty& dane, QWidget* wlasciciel) : QDia
   }
 }
 
+IDataDokumentyListener* TFormDokumenty::SluchaczDanych() const { return dynamic_cast<IDataDokumentyListener*>(sluchacz_); }
+
 TFormDokumenty::~TFormDokumenty() {
   // the hint list points into this window's datasets; nothing may reopen it while the
   // controls are taken down

@@ -274,6 +274,8 @@ class TFormDokumenty : public QDialog, public IFormDokumenty {
 
   TDataDokumenty& dane_;
   IFormDokumentyListener* sluchacz_ = nullptr;
+  // the facade also answers the data module's questions (the classification dictionaries)
+  IDataDokumentyListener* SluchaczDanych() const;
   TCPVdane* cpv_ = nullptr;
   std::unique_ptr<OknaDokumentowDodatkowe::IZakladkaZamowien> zamowienia_;
   std::unique_ptr<db::DataChangeLink> linkDok_;
