@@ -18,19 +18,28 @@ namespace {
 const QString kKluczLinii = QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA");
 
 // The counted version of every chain on the cut-off date: the highest not deleted version dated
-// not after it.
-const char* const kPoliczoneWersje =
-    "from FK_DEKRETACJA dekrp\n"
-    "join FK_TERMINY term on term.ID = dekrp.ID_TERMINY\n"
-    "join FK_DOKUMENTY dok on dok.ID = term.ID_DOKUMENTY\n"
-    "join (select d.ID_PIERWOTNY, max(d.WERSJA) as WERSJA from FK_DOKUMENTY d join FK_S_STATUSY s on d.STATUS = s.ID\n"
-    "      where d.DATA_DOK <= :DATA_DOK and s.CZY_USUNIETY = 'N' group by d.ID_PIERWOTNY) ost\n"
-    "  on ost.ID_PIERWOTNY = dok.ID_PIERWOTNY and ost.WERSJA = dok.WERSJA\n"
-    "where extract(year from term.TERMIN) = :ROKB\n";
+// not after it. Only the chains with a version meeting `lancuchy` (on alias w) are grouped: the
+// outer condition keeps no other chain, and grouping every chain of every unit is slow.
+QString PoliczoneWersje(const QString& lancuchy) {
+  return QStringLiteral(
+             "from FK_DEKRETACJA dekrp\n"
+             "join FK_TERMINY term on term.ID = dekrp.ID_TERMINY\n"
+             "join FK_DOKUMENTY dok on dok.ID = term.ID_DOKUMENTY\n"
+             "join (select d.ID_PIERWOTNY, max(d.WERSJA) as WERSJA\n"
+             "      from (select distinct w.ID_PIERWOTNY from FK_DOKUMENTY w where %1) lan\n"
+             "      join FK_DOKUMENTY d on d.ID_PIERWOTNY = lan.ID_PIERWOTNY\n"
+             "      join FK_S_STATUSY s on d.STATUS = s.ID\n"
+             "      where d.DATA_DOK <= :DATA_DOK and s.CZY_USUNIETY = 'N' group by d.ID_PIERWOTNY) ost\n"
+             "  on ost.ID_PIERWOTNY = dok.ID_PIERWOTNY and ost.WERSJA = dok.WERSJA\n"
+             "where extract(year from term.TERMIN) = :ROKB\n")
+      .arg(lancuchy);
+}
 
-QString SumaLinii(const QString& warunek, const QString& grupa) {
+const char* const kLancuchyJednostki = "w.ID_JB = :ID_JB";
+
+QString SumaLinii(const QString& lancuchy, const QString& warunek, const QString& grupa) {
   return QStringLiteral("select dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0) as ID_ZADANIA, ") +
-         grupa + QStringLiteral(", sum(dekrp.KWOTA) as KWOTA\n") + QLatin1String(kPoliczoneWersje) + warunek +
+         grupa + QStringLiteral(", sum(dekrp.KWOTA) as KWOTA\n") + PoliczoneWersje(lancuchy) + warunek +
          QStringLiteral("\ngroup by dekrp.DZIAL, dekrp.ROZDZIAL, dekrp.PAR, dekrp.PAR4, coalesce(dekrp.ID_ZADANIA, 0)") +
          (grupa.startsWith(QLatin1String("dok.")) ? QStringLiteral(", ") + grupa : QString());
 }
@@ -75,6 +84,7 @@ TUstawienia& UstawieniaRejestru() {
 // own (its plan is the unit's), a sub-document's the sum of its parent's sub-documents.
 const QString& TDataDokumenty::PoziomGlowny() {
   static const QString s = SumaLinii(
+      QLatin1String(kLancuchyJednostki),
       QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB = :ID_JB "
                      "and extract(year from dok.DATA_DOK) = :ROK_DOK"),
       QStringLiteral("0 as ID_PARENT"));
@@ -82,15 +92,16 @@ const QString& TDataDokumenty::PoziomGlowny() {
 }
 
 const QString& TDataDokumenty::PoziomPodrzedny() {
-  static const QString s = SumaLinii(QStringLiteral("and dok.ID_PARENT = :ID_PARENT"), QStringLiteral("dok.ID_PARENT"));
+  static const QString s = SumaLinii(QStringLiteral("w.ID_PARENT = :ID_PARENT"),
+                                     QStringLiteral("and dok.ID_PARENT = :ID_PARENT"), QStringLiteral("dok.ID_PARENT"));
   return s;
 }
 
 void TDataDokumenty::InicjujDekretacje() {
   QueryWyzej.setName(QStringLiteral("QueryWyzej"));
-  QueryWyzej.setSql(SumaLinii(QStringLiteral("and dok.ID_PIERWOTNY = :ID_PARENT"), QStringLiteral("dok.ID_PIERWOTNY")));
+  QueryWyzej.setSql(SumaLinii(QStringLiteral("w.ID_PIERWOTNY = :ID_PARENT"), QStringLiteral("and dok.ID_PIERWOTNY = :ID_PARENT"), QStringLiteral("dok.ID_PIERWOTNY")));
   QueryNizej.setName(QStringLiteral("QueryNizej"));
-  QueryNizej.setSql(SumaLinii(QStringLiteral("and dok.ID_PARENT = :ID_PIERWOTNY"), QStringLiteral("dok.ID_PARENT")));
+  QueryNizej.setSql(SumaLinii(QStringLiteral("w.ID_PARENT = :ID_PIERWOTNY"), QStringLiteral("and dok.ID_PARENT = :ID_PIERWOTNY"), QStringLiteral("dok.ID_PARENT")));
   QueryPoziom.setName(QStringLiteral("QueryPoziom"));
   QueryPoziom.setSql(PoziomGlowny());
   QueryPlan.setName(QStringLiteral("QueryPlan"));
@@ -128,7 +139,7 @@ void TDataDokumenty::InicjujDekretacje() {
   // the unit's top-level lines on the keys of the grouping plan: every fourth digit the special
   // group allows (the special group must have a valid member; it does not multiply the sum)
   const QString liniePoGrupach =
-      QLatin1String(kPoliczoneWersje) +
+      PoliczoneWersje(QLatin1String(kLancuchyJednostki)) +
       QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB = :ID_JB "
                      "and extract(year from dok.DATA_DOK) = :ROK_DOK\n"
                      "and exists (select 1 from KX_GRUPY_PAR m join KX_S_GRUPY_PAR_X g on g.ID_GRPAR = m.ID_GRPAR "

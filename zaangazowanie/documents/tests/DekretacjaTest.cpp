@@ -76,6 +76,41 @@ TEST_F(Dekretacja, LevelSumsOfATopLevelDocumentAndOfASubDocument) {
   EXPECT_TRUE(m->PozycjaPonadLimit(m->QueryDekretacja));
 }
 
+TEST_F(Dekretacja, ChainsMovedBetweenUnitsAndParentsCountAtTheirLatestVersionOnly) {
+  // a chain of unit 501 whose annex moved to unit 502, a chain of 502 whose annex moved to 501,
+  // and a sub-document of 1001 whose annex moved under 1002
+  dokument({.id = 1040, .data = QStringLiteral("2024-02-01"), .kwota = 300});
+  dokument({.id = 1041, .data = QStringLiteral("2024-04-01"), .jb = 502, .pierwotny = 1040, .wersja = 1, .kwota = 700});
+  dokument({.id = 1050, .data = QStringLiteral("2024-02-01"), .jb = 502, .kwota = 50});
+  dokument({.id = 1051, .data = QStringLiteral("2024-04-01"), .pierwotny = 1050, .wersja = 1, .kwota = 20});
+  dokument({.id = 1060, .typ = 12, .data = QStringLiteral("2024-02-01"), .parent = 1001, .kwota = 30});
+  dokument({.id = 1061, .typ = 12, .data = QStringLiteral("2024-03-20"), .parent = 1002, .pierwotny = 1060, .wersja = 1,
+            .kwota = 60});
+  struct Przypadek {
+    const char* opis;
+    int dokument;
+    bool doKoncaRoku;
+    double poziom, nizej;  // -999999: empty
+  } przypadki[] = {
+      // on 15 March: 1040 still in 501, 1050 still in 502
+      {"top level on its date", 1002, false, 1285, -999999},
+      // at the end of the year: 1040's annex is 502's, 1050's annex is 501's
+      {"top level to the end of the year", 1002, true, 1005, -999999},
+      // on 1 April 1060 already sits under 1002
+      {"sub-document", 1003, false, 200, -999999},
+      // the parent's sub-documents on its date: 1060 only
+      {"parent", 1001, false, 1185, 30},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    ustawienia->KontrolaDoKoncaRoku = p.doKoncaRoku;
+    auto m = strona3(p.dokument);
+    ASSERT_EQ(m->QueryDekretacja.recordCount(), 1);
+    EXPECT_EQ(kwota(*m, "LU_POZIOM"), p.poziom);
+    EXPECT_EQ(kwota(*m, "LU_NIZEJ"), p.nizej);
+  }
+}
+
 TEST_F(Dekretacja, PostingALineChecksThePlan) {
   struct Przypadek {
     const char* opis;
