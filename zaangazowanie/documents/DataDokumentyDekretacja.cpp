@@ -35,6 +35,8 @@ QString PoliczoneWersje(const QString& lancuchy) {
       .arg(lancuchy);
 }
 
+// The unit's chains come through its index; the outer `dok.ID_JB + 0` keeps the engine from
+// merging that index into every chain's lookup of its counted version.
 const char* const kLancuchyJednostki = "w.ID_JB = :ID_JB";
 
 QString SumaLinii(const QString& lancuchy, const QString& warunek, const QString& grupa) {
@@ -85,7 +87,7 @@ TUstawienia& UstawieniaRejestru() {
 const QString& TDataDokumenty::PoziomGlowny() {
   static const QString s = SumaLinii(
       QLatin1String(kLancuchyJednostki),
-      QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB = :ID_JB "
+      QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB + 0 = :ID_JB "
                      "and extract(year from dok.DATA_DOK) = :ROK_DOK"),
       QStringLiteral("0 as ID_PARENT"));
   return s;
@@ -140,7 +142,7 @@ void TDataDokumenty::InicjujDekretacje() {
   // group allows (the special group must have a valid member; it does not multiply the sum)
   const QString liniePoGrupach =
       PoliczoneWersje(QLatin1String(kLancuchyJednostki)) +
-      QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB = :ID_JB "
+      QStringLiteral("and (dok.ID_PARENT is NULL or dok.ID_PARENT = 0) and dok.ID_JB + 0 = :ID_JB "
                      "and extract(year from dok.DATA_DOK) = :ROK_DOK\n"
                      "and exists (select 1 from KX_GRUPY_PAR m join KX_S_GRUPY_PAR_X g on g.ID_GRPAR = m.ID_GRPAR "
                      "and g.RODZAJ = 0 and ") +
