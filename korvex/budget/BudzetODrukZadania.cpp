@@ -149,9 +149,6 @@ void TBudzetODrukZadania::zestawienie(const TOpcjeZadan& o) {
                          QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA zadN ON (zadN.ID_ZADANIA=zad.ZAD_PARENT "),
                          QStringLiteral(" and (:DATAH between zadN.DATAH_OD and zadN.DATAH_DO) and (zadN.ID_UCHWALY>=0) ) "),
                          QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB ")};
-    const QStringList S{QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA_K zk ON zad.ID_ZADANIA = zk.ID_ZADANIA "),
-                        QStringLiteral(" JOIN KX_S_ZRFIN zr ON zr.ID_ZRFIN=zk.ID_ZF "), QStringLiteral(" WHERE "),
-                        QStringLiteral(" zk.ROKB = :ROKB AND ")};
     QStringList Q{o.biezace ? QStringLiteral(" poz.PRZEPLYW= 'W' AND zad.RODZAJ IN ('M', 'B') ")
                             : QStringLiteral(" poz.PRZEPLYW= 'W' AND zad.RODZAJ='M' ")};
     if (o.jednoroczne) Q << QStringLiteral(" AND (zad.DATA_OD >= :DOD) AND (zad.DATA_DO <= :DDO) ");
@@ -188,74 +185,93 @@ void TBudzetODrukZadania::zestawienie(const TOpcjeZadan& o) {
          << QStringLiteral(" ORDER BY zadN.KOD_Z, jb.KOD_JB, poz.DZIAL, poz.ROZDZIAL ");
 
     const int Y = o.rokB;
-    QStringList H{QStringLiteral(" SELECT poz.DZIAL, poz.ROZDZIAL, poz.ID_ZADANIA, zad.KOD_Z, zr.KOD_ZRFIN, zr.ID_ZRFIN, "
-                                 "zr.NAZWA, ") +
-                      (F ? QStringLiteral("zr.POCHODZENIE, ") : QString()),
-                  QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='U' THEN zk.KWOTA ELSE 0 END) AS KWOTA_U, "),
-                  QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' THEN zk.KWOTA ELSE 0 END) AS KWOTA_P, "),
-                  QStringLiteral(" SUM(CASE WHEN (zk.IDD = 0) AND (zk.RODZAJ='P') AND (zk.ROK<=%1) THEN zk.KWOTA ELSE 0 "
-                                 "END) AS KWOTA_Pu, ")
-                      .arg(Y - 1)};
+    // a task's sources are summed per task apart and joined once, so that several positions of
+    // the task do not multiply them; only the shares of a position follow the position
+    QString zs = QStringLiteral(" JOIN (SELECT ID_ZADANIA, ID_ZF, "
+                                " SUM(CASE WHEN RODZAJ='U' THEN KWOTA ELSE 0 END) AS KWOTA_U, "
+                                " SUM(CASE WHEN RODZAJ='P' THEN KWOTA ELSE 0 END) AS KWOTA_P, "
+                                " SUM(CASE WHEN (IDD = 0) AND (RODZAJ='P') AND (ROK<=%1) THEN KWOTA ELSE 0 END) "
+                                "AS KWOTA_Pu, ")
+                     .arg(Y - 1);
     for (int n = 0; n <= 2; ++n)
-      H << QStringLiteral(" SUM(CASE WHEN (zk.IDD = 0) AND (zk.RODZAJ='P') AND (zk.ROK<=%1) THEN zk.KWOTA ELSE 0 END) AS "
-                          "KWOTA_P%2, ")
-               .arg(Y + n)
-               .arg(n);
-    H << QStringLiteral(" SUM(CASE WHEN (zk.IDD = 0) AND (zk.RODZAJ='P') AND (zk.ROK>=%1) THEN zk.KWOTA ELSE 0 END) AS "
-                        "KWOTA_Pn, ")
-             .arg(Y + 3)
-      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.IDD = poz.IDD) AND (zk.KWOTA >= 0) AND "
-                        "(bj.ID_UCHWALY=:ID_UCHWALY) THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ_Zw, ")
-      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.IDD = poz.IDD) AND (zk.KWOTA >= 0) AND "
-                        "(bj.ID_UCHWALY=:ID_UCHWALY AND (vbm.RODZAJ = 'M')) THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ_ZwM, ")
-      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.IDD = poz.IDD) AND (zk.KWOTA < 0) AND "
-                        "(bj.ID_UCHWALY=:ID_UCHWALY) THEN -zk.KWOTA ELSE 0 END) AS KWOTA_POZ_Zm, ")
-      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.IDD = poz.IDD) AND (zk.KWOTA < 0) AND "
-                        "(bj.ID_UCHWALY=:ID_UCHWALY AND (vbm.RODZAJ = 'M')) THEN -zk.KWOTA ELSE 0 END) AS KWOTA_POZ_ZmM, ");
-    if (o.zmiana)
-      H << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND (zk.IDD = poz.IDD) AND bj.ID_UCHWALY<>:ID_UCHWALY THEN "
-                          "zk.KWOTA ELSE 0 END) AS \"KWOTA_POZ\", ")
-        << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND (zk.IDD = poz.IDD AND (vbm.RODZAJ = 'M')) AND "
-                          "bj.ID_UCHWALY<>:ID_UCHWALY THEN zk.KWOTA ELSE 0 END) AS \"KWOTA_POZ_M\" ");
-    else
-      H << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND (zk.IDD = poz.IDD) THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ, ")
-        << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND (zk.IDD = poz.IDD AND (vbm.RODZAJ = 'M')) THEN zk.KWOTA ELSE "
-                          "0 END) AS KWOTA_POZ_M ");
-    if (R) H << QStringLiteral(", vbm.RODZAJ ");
-
-    QStringList zrf = H, zrfN = H;
-    zrf << Fr << S << Q;
-    zrfN[0].replace(QLatin1String("poz.ID_ZADANIA, zad.KOD_Z,"), QLatin1String("zadN.ID_ZADANIA, zadN.KOD_Z,"));
-    zrfN << Fr << S << Q;
-    // the parent's sources carry the division and chapter they select: summed per division and chapter
+      zs += QStringLiteral(" SUM(CASE WHEN (IDD = 0) AND (RODZAJ='P') AND (ROK<=%1) THEN KWOTA ELSE 0 END) AS KWOTA_P%2, ")
+                .arg(Y + n)
+                .arg(n);
+    zs += QStringLiteral(" SUM(CASE WHEN (IDD = 0) AND (RODZAJ='P') AND (ROK>=%1) THEN KWOTA ELSE 0 END) AS KWOTA_Pn "
+                         " FROM KX_ZADANIA_K WHERE ROKB = :ROKB GROUP BY ID_ZADANIA, ID_ZF) zs "
+                         " ON zs.ID_ZADANIA = zad.ID_ZADANIA ")
+              .arg(Y + 3);
+    const QStringList Sz{zs, QStringLiteral(" JOIN KX_S_ZRFIN zr ON zr.ID_ZRFIN=zs.ID_ZF "),
+                         QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA_K zk ON zk.ID_ZADANIA = zs.ID_ZADANIA AND "
+                                        "zk.ID_ZF = zs.ID_ZF AND zk.ROKB = :ROKB AND zk.IDD = poz.IDD "),
+                         QStringLiteral(" WHERE ")};
+    const QStringList zadaniowe{QStringLiteral("KWOTA_U"),  QStringLiteral("KWOTA_P"),  QStringLiteral("KWOTA_Pu"),
+                                QStringLiteral("KWOTA_P0"), QStringLiteral("KWOTA_P1"), QStringLiteral("KWOTA_P2"),
+                                QStringLiteral("KWOTA_Pn")};
+    const QStringList pozycyjne{QStringLiteral("KWOTA_POZ_Zw"), QStringLiteral("KWOTA_POZ_ZwM"),
+                                QStringLiteral("KWOTA_POZ_Zm"), QStringLiteral("KWOTA_POZ_ZmM"),
+                                QStringLiteral("KWOTA_POZ"),    QStringLiteral("KWOTA_POZ_M")};
     const QString rodz = R ? QStringLiteral("vbm.RODZAJ, ") : QString();
     const QString poch = F ? QStringLiteral("zr.POCHODZENIE, ") : QString();
-    zrf << QStringLiteral(" GROUP BY poz.DZIAL, poz.ROZDZIAL, poz.ID_ZADANIA, ") + rodz +
-               QStringLiteral("zad.KOD_Z, ") + poch + QStringLiteral("zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA ")
-        << QStringLiteral(" ORDER BY poz.DZIAL, poz.ROZDZIAL, poz.ID_ZADANIA, ") + rodz + poch +
-               QStringLiteral("zr.KOD_ZRFIN ");
-    zrfN << QStringLiteral(" GROUP BY poz.DZIAL, poz.ROZDZIAL, zadN.ID_ZADANIA, ") + rodz +
-                QStringLiteral("zadN.KOD_Z, ") + poch + QStringLiteral("zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA ")
-         << QStringLiteral(" ORDER BY zadN.ID_ZADANIA, poz.DZIAL, poz.ROZDZIAL, ") + rodz + poch +
-                QStringLiteral("zr.KOD_ZRFIN ");
-    ustaw(qryBOZrF, zrf, o);
+    // one row per division, chapter, task and source; the prints sum these rows
+    QStringList W{QStringLiteral(" SELECT poz.DZIAL, poz.ROZDZIAL, poz.ID_ZADANIA, zad.KOD_Z, zadN.ID_ZADANIA AS ID_ZN, "
+                                 "zadN.KOD_Z AS KOD_ZN, zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA, ") +
+                  poch + (R ? QStringLiteral("vbm.RODZAJ, ") : QString())};
+    for (const QString& k : zadaniowe) W << QStringLiteral(" MAX(zs.%1) AS %1, ").arg(k);
+    W << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.KWOTA >= 0) AND "
+                        "(bj.ID_UCHWALY=:ID_UCHWALY) THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ_Zw, ")
+      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.KWOTA >= 0) AND "
+                        "(bj.ID_UCHWALY=:ID_UCHWALY AND (vbm.RODZAJ = 'M')) THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ_ZwM, ")
+      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.KWOTA < 0) AND "
+                        "(bj.ID_UCHWALY=:ID_UCHWALY) THEN -zk.KWOTA ELSE 0 END) AS KWOTA_POZ_Zm, ")
+      << QStringLiteral(" SUM(CASE WHEN (zk.RODZAJ='P') AND (zk.KWOTA < 0) AND "
+                        "(bj.ID_UCHWALY=:ID_UCHWALY AND (vbm.RODZAJ = 'M')) THEN -zk.KWOTA ELSE 0 END) AS KWOTA_POZ_ZmM, ");
+    if (o.zmiana)
+      W << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND bj.ID_UCHWALY<>:ID_UCHWALY THEN "
+                          "zk.KWOTA ELSE 0 END) AS KWOTA_POZ, ")
+        << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND (vbm.RODZAJ = 'M') AND "
+                          "bj.ID_UCHWALY<>:ID_UCHWALY THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ_M ");
+    else
+      W << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' THEN zk.KWOTA ELSE 0 END) AS KWOTA_POZ, ")
+        << QStringLiteral(" SUM(CASE WHEN zk.RODZAJ='P' AND (vbm.RODZAJ = 'M') THEN zk.KWOTA ELSE "
+                          "0 END) AS KWOTA_POZ_M ");
+    W << Fr << Sz << Q
+      << QStringLiteral(" GROUP BY poz.DZIAL, poz.ROZDZIAL, poz.ID_ZADANIA, zad.KOD_Z, zadN.ID_ZADANIA, zadN.KOD_Z, ") +
+             rodz + poch + QStringLiteral("zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA ");
+    const QString wiersze = W.join(u'\n');
+    const QString dRodz = R ? QStringLiteral("d.RODZAJ, ") : QString();
+    const QString dPoch = F ? QStringLiteral("d.POCHODZENIE, ") : QString();
+    auto zsumuj = [&](const QString& klucz, const QString& grupa, const QString& porzadek) {
+      QStringList l{QStringLiteral(" SELECT ") + klucz + QStringLiteral("d.KOD_ZRFIN, d.ID_ZRFIN, d.NAZWA, ") + dPoch};
+      QStringList k;
+      for (const QString& n : zadaniowe + pozycyjne) k << QStringLiteral(" SUM(d.%1) AS %1").arg(n);
+      l << k.join(QStringLiteral(", \n"));
+      if (R) l << QStringLiteral(", d.RODZAJ ");
+      l << QStringLiteral(" FROM ( ") << wiersze << QStringLiteral(" ) d ")
+        << QStringLiteral(" GROUP BY ") + grupa + dRodz + dPoch + QStringLiteral("d.KOD_ZRFIN, d.ID_ZRFIN, d.NAZWA ")
+        << QStringLiteral(" ORDER BY ") + porzadek + dRodz + dPoch + QStringLiteral("d.KOD_ZRFIN ");
+      return l;
+    };
+    // the parent's sources carry the division and chapter they select: summed per division and chapter
+    ustaw(qryBOZrF,
+          zsumuj(QStringLiteral("d.DZIAL, d.ROZDZIAL, d.ID_ZADANIA, d.KOD_Z, "),
+                 QStringLiteral("d.DZIAL, d.ROZDZIAL, d.ID_ZADANIA, d.KOD_Z, "),
+                 QStringLiteral("d.DZIAL, d.ROZDZIAL, d.ID_ZADANIA, ")),
+          o);
     qryBOZrF.open();
     Zbiory.insert(QStringLiteral("frxDsZrFin"), &qryBOZrF);
     // the template prints the parent tasks with "wg. zadań nadrz." only; it names them always
     ustaw(qryBOZadN, zadN, o);
     qryBOZadN.open();
-    ustaw(qryBOZrFN, zrfN, o);
+    ustaw(qryBOZrFN,
+          zsumuj(QStringLiteral("d.DZIAL, d.ROZDZIAL, d.ID_ZN AS ID_ZADANIA, d.KOD_ZN AS KOD_Z, "),
+                 QStringLiteral("d.DZIAL, d.ROZDZIAL, d.ID_ZN, d.KOD_ZN, "),
+                 QStringLiteral("d.ID_ZN, d.DZIAL, d.ROZDZIAL, ")),
+          o);
     qryBOZrFN.open();
     Zbiory.insert(QStringLiteral("frDBDataSet3"), &qryBOZadN);
     Zbiory.insert(QStringLiteral("frDBDataSet4"), &qryBOZrFN);
-    QStringList sum = H;
-    sum[0] = QStringLiteral(" SELECT zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA, ") +
-             (R ? QStringLiteral("vbm.RODZAJ, ") : F ? QStringLiteral("zr.POCHODZENIE, ") : QString());
-    if (R) sum.removeLast();  // the kind stands in the first line
-    sum << Fr << S << Q
-        << QStringLiteral(" GROUP BY ") + rodz + poch + QStringLiteral("zr.KOD_ZRFIN, zr.ID_ZRFIN, zr.NAZWA ")
-        << QStringLiteral(" ORDER BY ") + rodz + poch + QStringLiteral("zr.KOD_ZRFIN ");
-    ustaw(qryBOZrFSum, sum, o);
+    ustaw(qryBOZrFSum, zsumuj(QString(), QString(), QString()), o);
     qryBOZrFSum.open();
     Zbiory.insert(QStringLiteral("frxDS5"), &qryBOZrFSum);
     pozZad << QStringLiteral(" GROUP BY poz.DZIAL, poz.ROZDZIAL, poz.ID_ZADANIA, poz.PRZEPLYW ");

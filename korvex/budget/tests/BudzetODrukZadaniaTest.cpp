@@ -190,6 +190,44 @@ TEST_F(DrukZadan, TaskListWithSources) {
   EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "Plan"), (Sumy{{"M2", 300}}));
 }
 
+// A task with two positions in one chapter still counts each of its source amounts once.
+TEST_F(DrukZadan, SourcesOfATaskWithSeveralPositionsCountOnce) {
+  const int v1 = DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ID_UCHWALY = 1")).toInt();
+  linia(v1, "600", "60095", "606", 400, 80);
+  auto zrodla = [](db::Dataset& q, const char* pole) {
+    Sumy m;
+    for (q.first(); !q.eof(); q.next())
+      m[q.fieldByName(QStringLiteral("KOD_ZRFIN")).asString().trimmed() + u'/' +
+        (q.findField(QStringLiteral("KOD_Z")) ? q.fieldByName(QStringLiteral("KOD_Z")).asString().trimmed() : QString())] +=
+          q.fieldByName(QString::fromLatin1(pole)).asFloat();
+    return m;
+  };
+  struct TPrzypadek {
+    db::Dataset* zbior;
+    const char* pole;
+    Sumy oczekiwane;
+  };
+  TOpcjeZadan o = opcje(5, "g_", 1);
+  o.wpi = true;
+  o.biezace = true;
+  o.zadaniaNadrz = true;
+  druk->Buduj(o);
+  const TPrzypadek przypadki[] = {
+      {&druk->qryBOZrF, "KWOTA_U", {{"Z1/M1", 100}, {"Z2/M1", 0}, {"Z2/M2", 0}}},
+      {&druk->qryBOZrF, "KWOTA_P", {{"Z1/M1", 1700}, {"Z2/M1", 300}, {"Z2/M2", 500}}},
+      {&druk->qryBOZrF, "KWOTA_P0", {{"Z1/M1", 700}, {"Z2/M1", 0}, {"Z2/M2", 500}}},
+      {&druk->qryBOZrF, "KWOTA_Pn", {{"Z1/M1", 0}, {"Z2/M1", 0}, {"Z2/M2", 0}}},
+      {&druk->qryBOZrF, "KWOTA_POZ", {{"Z1/M1", 1000}, {"Z2/M1", 0}, {"Z2/M2", 0}}},
+      {&druk->qryBOZrFN, "KWOTA_P1", {{"Z1/N1", 700}, {"Z2/N1", 800}}},
+      {&druk->qryBOZrFN, "KWOTA_U", {{"Z1/N1", 100}, {"Z2/N1", 0}}},
+      {&druk->qryBOZrFSum, "KWOTA_P1", {{"Z1/", 700}, {"Z2/", 800}}},
+      {&druk->qryBOZrFSum, "KWOTA_P", {{"Z1/", 1700}, {"Z2/", 800}}},
+      {&druk->qryBOZrFSum, "KWOTA_POZ", {{"Z1/", 1000}, {"Z2/", 0}}},
+  };
+  for (const TPrzypadek& p : przypadki) EXPECT_EQ(zrodla(*p.zbior, p.pole), p.oczekiwane) << p.pole;
+  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (Sumy{{"M1", 1400}, {"M2", 300}, {"B1", 50}}));
+}
+
 TEST_F(DrukZadan, InvestmentTasks) {
   struct TPrzypadek {
     const char* opis;
