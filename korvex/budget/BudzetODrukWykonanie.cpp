@@ -5,9 +5,11 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include "korvex/budget/BudzetODrukZadania.h"
+#include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/dtmBudzetO.h"
 #include "korvex/budget/fmBudzetO.h"
 #include "korvex/budget/fmBudzetODruk.h"
@@ -102,7 +104,7 @@ void WydrukRoboczy(report::Report& r, db::Dataset& qryBOrgPar, const QString& fo
   r.setDataset(QStringLiteral("frxRoboczy"), qryBOrgPar);
 }
 
-QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s) {
+QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s, const TfrmBudzetO* okno) {
   const BudzetOUstawienia::TUstawieniaDotacji& d = s.FDotacje;
   const bool automat = d.sposob == 0;
   const BudzetODruk::TFormatO* f = s.BiezacyFormat();
@@ -151,6 +153,22 @@ QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s) {
     const bool wydatki = i < 6;
     v.insert(kody[i], wydatki && automat ? d.Lista(standard[i]) : d.Lista(kody[i]));
   }
+  const QMap<QString, QString> grupy = s.ZmienneGrupList();
+  for (auto it = grupy.begin(); it != grupy.end(); ++it) v.insert(it.key(), it.value());
+  v.insert(QStringLiteral("PrefixStdM"), StopkaDruku::PrefiksStd(QStringLiteral("pzM")));
+  v.insert(QStringLiteral("PrefixStdB"), StopkaDruku::PrefiksStd(QStringLiteral("pzB")));
+  if (okno)
+    v.insert(QStringLiteral("Poziom"), okno->rbZ->isChecked()   ? QStringLiteral("Z")
+                                       : okno->rbD->isChecked() ? QStringLiteral("D")
+                                       : okno->rbR->isChecked() ? QStringLiteral("R")
+                                                                : QStringLiteral("P"));
+  // the task-kind choice of the kind's own tab; other kinds leave it unset
+  const int k = s.FRodzajWydruku;
+  const BudzetODruk::TGrupaRadiowa* rodzajeZadan = k == 0 || k == 8   ? s.rgGrZDWD
+                                                  : k == 2 || k == 9 ? s.rgGrZDW
+                                                  : k == 12          ? s.rgRodzZ
+                                                                     : nullptr;
+  if (rodzajeZadan) v.insert(QStringLiteral("IsGrupaZ"), rodzajeZadan->ItemIndex());
   if (dmMain::TypJST != QLatin1String("M"))
     v.insert(QStringLiteral("TypPG"), QString());
   else if (s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
@@ -226,7 +244,7 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
       zbiory.Buduj(o);
       r.load(folder, f->Fmt);
       r.clearVariables();
-      const QVariantMap zmienne = ZmienneRaportu(s);
+      const QVariantMap zmienne = ZmienneRaportu(s, &okno);
       for (auto it = zmienne.begin(); it != zmienne.end(); ++it) r.setVariable(it.key(), it.value());
       r.setVariable(QStringLiteral("Korekta"), o.zmiana);
       r.setVariable(QStringLiteral("UchwalaNr"), pole("NR_U").toString().trimmed());

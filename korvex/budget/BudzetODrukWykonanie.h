@@ -73,8 +73,9 @@ struct TDaneRoboczego {
 };
 void WydrukRoboczy(report::Report& r, db::Dataset& qryBOrgPar, const QString& folder, const TDaneRoboczego& dane);
 
-// The report variables of the print page's controls (headers as they stand).
-QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s);
+// The report variables of the print page's controls (headers as they stand); with the window,
+// also the level of its plan page.
+QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s, const TfrmBudzetO* okno = nullptr);
 
 // The kinds the run prints in this version.
 bool RodzajDostepny(int rodzaj);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "korvex/budget/BudzetODrukWykonanie.h"
@@ -139,6 +140,42 @@ TEST_F(DrukujStrona, ReportVariablesFromTheControls) {
     for (auto it = oczekiwane.begin(); it != oczekiwane.end(); ++it)
       EXPECT_EQ(v.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_NE(v.value(QStringLiteral("D_W1Po")), v.value(QStringLiteral("D_D1Po")));
+  });
+}
+
+// Group lists, standard-task prefixes, the plan page's level and the task-kind choice of the kind.
+TEST_F(DrukujStrona, ReportVariablesOfGroupsLevelAndTaskKinds) {
+  sql(QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, PARSTR) VALUES ('pzM', 0, 'SM_') MATCHING (KOD)"));
+  sql(QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, PARSTR) VALUES ('pzB', 0, 'SB_') MATCHING (KOD)"));
+  DB().commit();
+  strona([&](TfrmBudzetO& f, TfrmBudzetODruk& s) {
+    s.SetGrPDLists(QStringLiteral("GrPWa1"), QStringLiteral("INW"), QStringLiteral("  7, 8"));
+    s.rgGrZDWD->setItemIndex(1);
+    s.rgGrZDW->setItemIndex(0);
+    s.rgRodzZ->setItemIndex(1);
+    struct TPrzypadek {
+      int rodzaj;
+      QRadioButton* poziom;
+      const char* litera;
+      QVariant grupaZ;  // invalid: not given
+    };
+    const TPrzypadek przypadki[] = {
+        {0, f.rbZ, "Z", 1}, {8, f.rbD, "D", 1}, {2, f.rbR, "R", 0},
+        {9, f.rbP, "P", 0}, {12, f.rbP, "P", 1}, {5, f.rbZ, "Z", QVariant()},
+    };
+    for (const TPrzypadek& p : przypadki) {
+      s.FRodzajWydruku = p.rodzaj;
+      p.poziom->setChecked(true);
+      const QVariantMap v = BudzetODrukWykonanie::ZmienneRaportu(s, &f);
+      EXPECT_EQ(v.value(QStringLiteral("Poziom")).toString(), QString::fromLatin1(p.litera)) << p.rodzaj;
+      EXPECT_EQ(v.value(QStringLiteral("IsGrupaZ")), p.grupaZ) << p.rodzaj;
+      EXPECT_EQ(v.value(QStringLiteral("GrPListWa1")).toString(), QStringLiteral("  7, 8")) << p.rodzaj;
+      EXPECT_TRUE(v.contains(QStringLiteral("GrPListD")) && v.value(QStringLiteral("GrPListD")).toString().isEmpty());
+      EXPECT_EQ(v.value(QStringLiteral("PrefixStdM")).toString().trimmed(), QStringLiteral("SM_"));
+      EXPECT_EQ(v.value(QStringLiteral("PrefixStdB")).toString().trimmed(), QStringLiteral("SB_"));
+    }
+    // without the window the level stays unset
+    EXPECT_FALSE(BudzetODrukWykonanie::ZmienneRaportu(s).contains(QStringLiteral("Poziom")));
   });
 }
 
