@@ -176,6 +176,15 @@ QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s, const TfrmBudzetO* okno) {
   return v;
 }
 
+void OpcjeStrony(TOpcjeZadan& o, const TfrmBudzetODruk& s) {
+  o.zmienione = s.rgZmW->ItemIndex() == 0;
+  o.zadaniaNadrz = s.cbZadN->isChecked();
+  // the investment-plan flag tells the tasks apart only before 2011; later all tasks count
+  o.wpi = o.rokB > 2010 || s.cbWPI->isChecked();
+  o.biezace = s.cbBiez->isChecked();
+  o.jednoroczne = s.cb1Rok->isChecked();
+}
+
 bool RodzajDostepny(int rodzaj) { return rodzaj == 5 || rodzaj == 7 || rodzaj == 13; }
 
 void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
@@ -231,10 +240,7 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
       o.idUchwaly = pole("ID_UCHWALY").toInt();
       o.idSpraw = okno.BiezacaWersja();
       o.zmiana = pole("TYPSPR").toString().trimmed() != QLatin1String("KX");
-      o.zmienione = s.rgZmW->ItemIndex() == 0;
-      o.zadaniaNadrz = s.cbZadN->isChecked();
-      // the investment-plan flag tells the tasks apart only before 2011
-      o.wpi = o.rokB > 2010;
+      OpcjeStrony(o, s);
       if (dmMain::TypJST == QLatin1String("M") && s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
         o.czesc = s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
       o.grupyZ = s.rgGrZ->ItemIndex() == 1 ? s.ListaWybranych(4) : BudzetODruk::TListaWybranych{};

@@ -14,6 +14,7 @@
 class QWidget;
 class TfrmBudzetO;
 class TfrmBudzetODruk;
+struct TOpcjeZadan;
 namespace db {
 class Dataset;
 }
@@ -76,6 +77,9 @@ void WydrukRoboczy(report::Report& r, db::Dataset& qryBOrgPar, const QString& fo
 // The report variables of the print page's controls (headers as they stand); with the window,
 // also the level of its plan page.
 QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s, const TfrmBudzetO* okno = nullptr);
+
+// The task options of the page's controls, for the budget year already in o.
+void OpcjeStrony(TOpcjeZadan& o, const TfrmBudzetODruk& s);
 
 // The kinds the run prints in this version.
 bool RodzajDostepny(int rodzaj);

@@ -475,6 +475,9 @@ void TfrmBudzetODruk::zbudujFormatke() {
   cbDrukPar = pole(tabFormatka, k1, "drukuj paragrafy", true);
   cbDaneUbR = pole(tabFormatka, k1, "uwzględnij dane z ub.roku");
   cbZadN = pole(tabFormatka, k1, "wg. zadań nadrz.");
+  cbBiez = pole(tabFormatka, k1, "pokaż zadania bieżące");
+  cb1Rok = pole(tabFormatka, k1, "filtruj jednoroczne wg dat zadania");
+  cbWPI = pole(tabFormatka, k1, "uwzględniaj zadania WPI");
   auto* rez = new QHBoxLayout;
   cbRezWyn = pole(tabFormatka, rez, "Uwzględnij zadanie \"rezerwa na wynagrodzenia\"", true);
   edRezWyn = new QLineEdit(QStringLiteral("REZWYN%"), tabFormatka);
@@ -1194,6 +1197,10 @@ void TfrmBudzetODruk::rgDrukClick() {
   zakladka(tabWydatki, k == 2 || k == 9 || k == 12 || k == 14);
   zakladka(tabWybor, k == 0 || k == 2 || k == 8 || k == 9 || k == 12);
   raPoziomK->setVisible(k == 0 || k == 2 || k == 8 || k == 9 || k == 14);
+  cbBiez->setVisible(k == 5);
+  cb1Rok->setVisible(k == 5);
+  // the investment-plan flag tells the tasks apart only up to 2010
+  cbWPI->setVisible(k == 5 && uchwala("ROKB").toString().trimmed() <= QLatin1String("2010"));
   // kind 12 prints only the first and the last revenue group list
   for (const char* kod : {"GrPDa", "GrPDb"}) {
     const QString kd = QString::fromLatin1(kod);

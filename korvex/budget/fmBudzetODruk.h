@@ -177,6 +177,8 @@ class TfrmBudzetODruk : public QWidget {
       *rgGrP0, *rgRozdzSel, *rgZadNSel, *rgZrFSel, *rgRodzZ, *rgGrZ, *rgParDot, *rgZrTypZr;
   QCheckBox *cbDrukZadStd, *cbDrZad0, *cbUklWyk, *cbGrosze, *cbJBparent, *cbStany, *cbDrukKodZ, *cbHidePosZero, *cbDrukPar,
       *cbDaneUbR, *cbZadN, *cbRezWyn, *cbPoziomK1_J;
+  // the task list's own options: current tasks, one-year tasks by their dates, investment-plan tasks
+  QCheckBox *cbBiez, *cb1Rok, *cbWPI;
   QCheckBox *cbPgFtNumSeparator, *cbPgFtText, *cbTypPG_G, *cbTypPG_P, *cbTypyJ, *cbGrZDW, *cbGrZW, *cbSumRZ, *cbSumGrP,
       *cbGrZDWD, *cbGrZDW0, *cbGrParDSel, *cbRozdzSel, *cbZadNSel, *cbZrFSel, *cbRodzZSel, *cbGrParNew, *cbGrParOld,
       *cbGrZDot, *cbFiltrSelZ;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "korvex/budget/BudzetODrukWykonanie.h"
+#include "korvex/budget/BudzetODrukZadania.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/dtmBudzetO.h"
 #include "korvex/budget/fmBudzetO.h"
@@ -176,6 +177,44 @@ TEST_F(DrukujStrona, ReportVariablesOfGroupsLevelAndTaskKinds) {
     }
     // without the window the level stays unset
     EXPECT_FALSE(BudzetODrukWykonanie::ZmienneRaportu(s).contains(QStringLiteral("Poziom")));
+  });
+}
+
+// The task list's own options: shown for kind 5 (investment-plan tasks up to 2010 only) and read
+// by the run.
+TEST_F(DrukujStrona, TaskListOptionsShownAndRead) {
+  strona([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    struct TWidok {
+      int rodzaj;
+      bool biez, rok1, wpi;
+    };
+    const TWidok widoki[] = {{5, true, true, false}, {7, false, false, false}, {13, false, false, false}};
+    for (const TWidok& p : widoki) {
+      s.rgDruk->setItemIndex(p.rodzaj);
+      EXPECT_EQ(!s.cbBiez->isHidden(), p.biez) << p.rodzaj;
+      EXPECT_EQ(!s.cb1Rok->isHidden(), p.rok1) << p.rodzaj;
+      EXPECT_EQ(!s.cbWPI->isHidden(), p.wpi) << p.rodzaj;  // the act is of 2024
+    }
+    struct TOdczyt {
+      int rokB;
+      bool wpi, biez, rok1;
+      bool oWpi;
+    };
+    const TOdczyt odczyty[] = {
+        {2010, false, false, false, false}, {2010, true, true, false, true},
+        {2010, false, false, true, false},  {2024, false, true, true, true},
+    };
+    for (const TOdczyt& p : odczyty) {
+      s.cbWPI->setChecked(p.wpi);
+      s.cbBiez->setChecked(p.biez);
+      s.cb1Rok->setChecked(p.rok1);
+      TOpcjeZadan o;
+      o.rokB = p.rokB;
+      BudzetODrukWykonanie::OpcjeStrony(o, s);
+      EXPECT_EQ(o.wpi, p.oWpi) << p.rokB << p.wpi;
+      EXPECT_EQ(o.biezace, p.biez) << p.rokB;
+      EXPECT_EQ(o.jednoroczne, p.rok1) << p.rokB;
+    }
   });
 }
 
