@@ -7,6 +7,9 @@
 #include "bench/BazaKorvexa.h"
 #include "platform/db/Connection.h"
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
+#include "zaangazowanie/shell/Uprawnienia.h"
+#include "zaangazowanie/shell/Ustawienia.h"
+#include <QFile>
 
 namespace bench {
 
@@ -79,6 +82,15 @@ inline void ZasiejDokumenty(db::Connection& c, int pierwszaJednostka, int jednos
              {QStringLiteral("NAJW"), dokumentyPierwszej},
              {QStringLiteral("RESZTA"), dokumentyPozostalych},
              {QStringLiteral("PRZED"), przedrostek}});
+}
+
+// Undoes the logged user's settings and rights, closes the connection and removes the database.
+inline void ZamknijRejestr(db::Connection& c, const QString& sciezka) {
+  UstawUstawienia(nullptr);
+  dmUprawnienia::ZamknijPrawaZalogowanego();
+  dmUprawnienia::ZwolnijModul();
+  c.close();
+  QFile::remove(sciezka);
 }
 
 }  // namespace bench

@@ -175,11 +175,7 @@ void oknoDokumentow(benchmark::State& state) {
                 etapy.pokaz * 1000 / kPowtorzenia);
     std::printf("one row moved: list tab %8.2f ms, decree tab %8.2f ms (target 100)\n", ruchLista * 1000,
                 ruchDekretacja * 1000);
-    UstawUstawienia(nullptr);
-    dmUprawnienia::ZamknijPrawaZalogowanego();
-    dmUprawnienia::ZwolnijModul();
-    c.close();
-    QFile::remove(sciezka);
+    bench::ZamknijRejestr(c, sciezka);
   }
 }
 

@@ -221,11 +221,7 @@ void zamkniecie(benchmark::State& state) {
     std::printf("of which: commitment %8.1f ms, plan check %8.1f ms\n", generowanie * 1000, plan * 1000);
     std::printf("commitment and closing of a 50-line document: %8.1f ms, db::Statement: %8.1f ms, ratio %.2f (target 2)\n",
                 operacje * 1000, surowe * 1000, operacje / surowe);
-    UstawUstawienia(nullptr);
-    dmUprawnienia::ZamknijPrawaZalogowanego();
-    dmUprawnienia::ZwolnijModul();
-    c.close();
-    QFile::remove(sciezka);
+    bench::ZamknijRejestr(c, sciezka);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "korvex/budget/dtmBudzetO.h"
 #include "korvex/budget/fmBudzetO.h"
 #include "korvex/budget/fmBudzetODruk.h"
+#include "korvex/budget/tests/StronaDrukuBOTestowa.h"
 #include "korvex/budget/tests/UchwalyTestowe.h"
 #include "korvex/shell/PodgladWydruku.h"
 #include "korvex/shell/Sesja.h"
@@ -61,17 +62,7 @@ class DrukujStrona : public kxtest::UchwalyDbTest {
   }
   void strona(const std::function<void(TfrmBudzetO&, TfrmBudzetODruk&)>& kroki) {
     biezaca(2);
-    fmBudzetO::PokazTestowy() = [&](TfrmBudzetO& f) {
-      f.pgCtrl0->setCurrentWidget(f.tabPlanyJ);
-      f.ZaznaczPlany(0);
-      f.M().StanWyboru = 0;
-      f.btnLicz->click();
-      f.pgCtrl0->setCurrentWidget(f.tabDruk);
-      auto* s = f.findChild<TfrmBudzetODruk*>();
-      ASSERT_NE(s, nullptr);
-      kroki(f, *s);
-    };
-    fmBudzetO::PokazBudzetOrganu();
+    kxtest::PokazStroneDruku(kroki);
   }
   QTemporaryDir katalog;
   QStringList pokazane;

@@ -18,6 +18,7 @@
 #include "korvex/budget/dtmBudzetO.h"
 #include "korvex/budget/fmBudzetO.h"
 #include "korvex/budget/fmBudzetODruk.h"
+#include "korvex/budget/tests/StronaDrukuBOTestowa.h"
 #include "korvex/budget/tests/UchwalyTestowe.h"
 #include "korvex/shell/Sesja.h"
 
@@ -52,18 +53,7 @@ class StronaWydrukow : public UchwalyDbTest {
   // Opens the window on act 2, computes the plan and shows the print page.
   void strona(const std::function<void(TfrmBudzetO&, TfrmBudzetODruk&)>& kroki) {
     biezaca(2);
-    fmBudzetO::PokazTestowy() = [&](TfrmBudzetO& f) {
-      f.pgCtrl0->setCurrentWidget(f.tabPlanyJ);
-      f.ZaznaczPlany(0);
-      f.M().StanWyboru = 0;
-      f.btnLicz->click();
-      f.pgCtrl0->setCurrentWidget(f.tabDruk);
-      auto* s = f.findChild<TfrmBudzetODruk*>();
-      ASSERT_NE(s, nullptr);
-      ASSERT_TRUE(s->Przygotowana());
-      kroki(f, *s);
-    };
-    fmBudzetO::PokazBudzetOrganu();
+    kxtest::PokazStroneDruku(kroki);
   }
   QStringList formaty(TfrmBudzetODruk& s) {
     QStringList l;
