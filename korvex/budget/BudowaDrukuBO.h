@@ -196,6 +196,9 @@ class TBudowaDrukuBO {
   void Przypisz(report::Report& r) const;
 
   // ---- builders (each in the file of its prints)
+  // the base text of the paragraph-group query of flow 'D' or 'W' written into qryBOx (kinds 0, 2,
+  // 8, 9); the kind's builder then appends its option lines
+  void BazaQryBOx(QChar przeplyw);
   // paragraph-group family (qryBOx, qryBOxU, qryBOxGrP, qryBOxGrP0, qryBOxGrPSum, qryBOxGrPSumU,
   // qryBOx1) from the base text in qryBOx; mode 1 per unit, 2 without units
   void SetQryGrPar(QChar przeplyw, int tryb);
