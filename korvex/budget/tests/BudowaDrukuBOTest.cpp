@@ -174,6 +174,25 @@ TEST_F(BudowaDruku, LookupsReadEarlierAdoptedVersionsOnly) {
   }
 }
 
+// A kind's main query without some key fields still opens: links and lookups on the missing
+// fields are left out, the others work (also as details with "~").
+TEST_F(BudowaDruku, MainQueryWithoutSomeKeysStillOpens) {
+  b->O.param = QStringLiteral("~u");
+  b->Przygotuj();
+  b->T(b->qryBO).linie = {QStringLiteral(" SELECT poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, SUM(poz.WARTOSC) AS WARTOSC "),
+                          QStringLiteral(" FROM KX_BUDZET_J_POZ poz JOIN KX_BUDZET_O_J OJ ON OJ.ID_BUD_J = poz.IDSPRAW "),
+                          QStringLiteral(" WHERE OJ.IDSPRAW = :IDSPRAW GROUP BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL ")};
+  ASSERT_NO_THROW(b->PoBudowie());
+  ASSERT_TRUE(b->qryBO.isActive());
+  ASSERT_EQ(b->qryBO.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(pole("PlanR"), 507);
+  EXPECT_EQ(b->qryBOPoZR.masterSource(), &b->qryBO);
+  EXPECT_EQ(b->qryBO.findField(QStringLiteral("PlanP")), nullptr);  // no PAR in the main query
+  EXPECT_EQ(b->qryBOPoZP.masterSource(), nullptr);
+  EXPECT_FALSE(b->Zbiory.contains(QStringLiteral("frxDSqryGrZ")));
+  EXPECT_FALSE(b->Zbiory.contains(QStringLiteral("frxDSUwagiPoz")));
+}
+
 // A kind that leaves the incomplete default main query never opens it; the lookups and the
 // print parameters still stand. With the executive arrangement the lookups refer to its act.
 TEST_F(BudowaDruku, DefaultMainQueryNeverOpensAndArrangementIsTheReference) {
