@@ -89,6 +89,12 @@ QList<db::SqlQuery*> TBudowaDrukuBO::SzescLookupow() {
   return {&qryBOPoZD, &qryBOPoZR, &qryBOPoZP, &qryBOPoZJB, &qryBOPoZSum, &qryBOPoZKodZ};
 }
 
+QList<db::SqlQuery*> TBudowaDrukuBO::ZapytaniaOdniesienia() {
+  return {&R.qryBOUbR,  &R.qryBOUbRJB,  &R.qryBOUbRD,  &R.qryBOUbRR,  &R.qryBOUbRP,    &R.qryBOUbRKodZ,
+          &R.qryBOUbRSum, &R.qryBOUbRZrF, &R.qryBOPWyk, &R.qryBOPWykJB, &R.qryBOPWykD, &R.qryBOPWykR,
+          &R.qryBOPWykP, &R.qryBOPWykKodZ, &R.qryBOPWykSum};
+}
+
 bool TBudowaDrukuBO::CzyPoziomZadan() const { return O.Opcja(u'Z') || O.poziomIndeks == 10 || O.poziomIndeks == 11; }
 
 void TBudowaDrukuBO::Detal(db::Dataset& detal, db::Dataset& master, const QString& pola) {
@@ -353,6 +359,7 @@ void TBudowaDrukuBO::Przygotuj() {
     q->close();
     q->setMasterSource(nullptr);
   }
+  for (db::SqlQuery* q : ZapytaniaOdniesienia()) q->setMasterSource(nullptr);
   teksty_.clear();
   Zbiory.clear();
   Zbiory.insert(S("frDBDataSet1"), &qryBO);
@@ -664,6 +671,13 @@ void TBudowaDrukuBO::PoBudowie() {
   if (O.Plan() || O.Opcja(u'2')) {
     R.SetQryBOUbR(lista2);
     R.SetQryBOPWyk(lista2);
+    // details of the main query on their key lists; the templates read them by their names
+    for (db::SqlQuery* q : ZapytaniaOdniesienia()) {
+      if (!q->isActive()) continue;
+      const QString k = R.Klucze(*q);
+      if (fGlowny && !k.isEmpty() && MaPolaBO(k)) Detal(*q, qryBO, k);
+      Zbiory.insert(q->name(), q);
+    }
   }
   // 8. the main dataset
   if (!fGlowny) return;

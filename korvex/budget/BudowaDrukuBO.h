@@ -233,6 +233,7 @@ class TBudowaDrukuBO {
   void PolaLookupow();                // the lookup fields of qryBO from klucze
   // The main query (as written so far) has these fields ("A;B"); links on others are not made.
   bool MaPolaBO(const QString& pola);
+  QList<db::SqlQuery*> ZapytaniaOdniesienia();  // reference-year plan and expected execution
   QString tekstKolumn_;
   QStringList kolumnyBO_;
   static QString NazwaKolumny(const QString& nazwa);

@@ -166,7 +166,12 @@ TEST_F(BudowaDruku, LookupsReadEarlierAdoptedVersionsOnly) {
     EXPECT_DOUBLE_EQ(pole("PlanP"), p.planR);
     EXPECT_DOUBLE_EQ(pole("PlanJB"), p.planSum);
     EXPECT_EQ(b->qryBOPoZD.masterSource() != nullptr, p.jy || QLatin1String(p.param) == QLatin1String("~"));
+    // the reference-year plan for the plan act only (no letter 2): a detail of the main row
+    EXPECT_EQ(b->Zbiory.value(QStringLiteral("qryBOUbRSum")), p.uchwala == 1 ? &ref->qryBOUbRSum : nullptr);
     if (p.uchwala == 1) {
+      EXPECT_EQ(ref->qryBOUbRSum.masterSource(), &b->qryBO);
+      ASSERT_EQ(ref->qryBOUbRSum.recordCount(), 1);
+      EXPECT_EQ(ref->qryBOUbRSum.fieldByName(QStringLiteral("PRZEPLYW")).asString(), QStringLiteral("W"));
       EXPECT_EQ(b->refRok, QStringLiteral("2023"));
       EXPECT_EQ(b->refId, -1);
       EXPECT_EQ(b->refData, QDate(2024, 12, 31));
