@@ -758,6 +758,8 @@ void TBudowaDrukuBO::PoBudowie() {
     if (O.Opcja(u'r')) {
       T(qryBOr).linie = BudzetOZapytania::setTypZadSQL(bo.linie, !O.Plan(), O.zmW == 0);
       T(qryBOr).parametry = bo.parametry;
+      // by task kind within the paragraph-group sums
+      if (qryBOxGrPSum.isActive()) Detal(qryBOr, qryBOxGrPSum, S("PRZEPLYW;GRUPA_WZP"));
       Otworz(qryBOr);
     }
   } else {
