@@ -171,6 +171,20 @@ TEST_F(BudowaDruku, LookupsReadEarlierAdoptedVersionsOnly) {
   EXPECT_TRUE(b->qryBOr.isActive());
   EXPECT_DOUBLE_EQ(pole("PlanR"), 507);
   EXPECT_EQ(b->klucze.value(QStringLiteral("PlanP")), QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL;GRUPA_WZP;PAR;PAR4"));
+
+  // the current part and the fourth digit (R, 4): every amount column of a lookup is a field
+  // "<lookup field>_<column>" of the main query; 421 is in no current group here
+  b->O.param = QStringLiteral("R4");
+  zbuduj();
+  EXPECT_DOUBLE_EQ(pole("PlanR"), 507);
+  EXPECT_DOUBLE_EQ(pole("PlanR_PlanPoZ4"), 507);
+  EXPECT_DOUBLE_EQ(pole("PlanR_PlanPoZB"), 0);
+  EXPECT_DOUBLE_EQ(pole("PlanSum_PlanPoZB4"), 0);
+  EXPECT_NE(b->qryBO.findField(QStringLiteral("PlanD_PlanPoZ4")), nullptr);
+
+  // the lookup by financing source runs as written (its kinds only add conditions)
+  EXPECT_NO_THROW(b->Otworz(b->qryBOPoZZrF));
+  EXPECT_TRUE(b->qryBOPoZZrF.isActive());
 }
 
 // A kind's main query without some key fields still opens: links and lookups on the missing
