@@ -87,23 +87,25 @@ void Powiaz(TBudowaDrukuBO& b, db::Dataset& detal, db::Dataset& master, const QS
 
 void TBudowaDrukuBO::BazaQryBOx(QChar przeplyw) {
   const bool d = przeplyw == u'D';
+  // by financing source a position is joined once per share: the share is the amount
+  const QString kwota = O.Opcja(u'f') ? QStringLiteral("zk.KWOTA") : QStringLiteral("poz.WARTOSC");
   const QString rozdzial = FBezRozdzialu ? QString() : QStringLiteral("poz.ROZDZIAL, ");
   TTekstBO& t = T(qryBOx);
   t.Wyczysc();
   t.Dodaj(QStringLiteral(" SUM(CASE WHEN (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')"));
-  t.Dodaj(QStringLiteral("  THEN poz.WARTOSC ELSE 0 END) WARTOSC, poz.PRZEPLYW, "));
+  t.Dodaj(QStringLiteral("  THEN ") + kwota + QStringLiteral(" ELSE 0 END) WARTOSC, poz.PRZEPLYW, "));
   t.Dodaj(QStringLiteral(" poz.DZIAL, ") + rozdzial + (d ? QStringLiteral(" ") : QString()));
   if (d && O.rodzaj == 8) t.Dodaj(QStringLiteral(" jb.KOD_JB, "));
   if (!d && O.rodzaj == 9) t.Dodaj(O.jbParent ? QStringLiteral(" jb.KOD_PARENT KOD_JB, ") : QStringLiteral(" jb.KOD_JB, "));
   t.Dodaj(QStringLiteral(" sgrp.KOD_GRPAR, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.NAZWA "));
   if (O.Opcja(u'M')) {
     t.Dodaj(QStringLiteral(", SUM(case when zad.TYP_PG = 'P' AND (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')"));
-    t.Dodaj(QStringLiteral("      then poz.WARTOSC else 0 end) as WARTOSC_P "));
+    t.Dodaj(QStringLiteral("      then ") + kwota + QStringLiteral(" else 0 end) as WARTOSC_P "));
   }
   // the reserve pattern is typed on the page: bound, never pasted
   t.Dodaj(QStringLiteral(", SUM(CASE WHEN ( (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%') AND zad.KOD_Z LIKE :REZWYN) "),
           {{QStringLiteral("REZWYN"), O.rezWyn}});
-  t.Dodaj(QStringLiteral("      THEN poz.WARTOSC ELSE 0 END) as Plan_REZWYN "));
+  t.Dodaj(QStringLiteral("      THEN ") + kwota + QStringLiteral(" ELSE 0 END) as Plan_REZWYN "));
   t.Dodaj(QStringLiteral(", MIN(sgrp.KOD_0) KOD_0 "));
   // the group members come first: the fourth-digit test then runs on their positions only
   t.Dodaj(QStringLiteral(" FROM KX_GRUPY_PAR grp "));
@@ -184,10 +186,15 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     Powiaz(*this, q, master, pola);
     Otworz(q);
   };
+  bool zrodla = false;
+  for (const QString& l : B) zrodla = zrodla || l.contains(QStringLiteral("KX_ZADANIA_K zk"));
   auto pisz = [&](db::SqlQuery& q, const QStringList& linie, const QVariantMap& p) {
     TTekstBO& t = T(q);
     t.Wyczysc();
     t.linie = linie;
+    // by financing source the source share is summed, never the whole position once per share
+    if (zrodla)
+      for (QString& l : t.linie) l.replace(QStringLiteral("poz.WARTOSC"), QStringLiteral("zk.KWOTA"));
     t.parametry = p;
   };
 
