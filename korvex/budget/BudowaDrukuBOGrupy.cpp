@@ -62,24 +62,26 @@ QStringList ParaP(int wciecie) {
 
 
 // A master that is not open yet has no fields to link on (the main query opens after the
-// building): the link is made when it opens, and the detail follows it from then on.
-void Powiaz(TBudowaDrukuBO& b, db::Dataset& detal, db::Dataset& master, const QString& pola) {
+// building): the link is made when it opens, and the detail follows it from then on. A later run
+// that rebuilt the detail's text takes the pending link back.
+void Powiaz(TBudowaDrukuBO& b, db::SqlQuery& detal, db::Dataset& master, const QString& pola) {
   if (master.isActive()) {
     b.Detal(detal, master, pola);
     return;
   }
   detal.setMasterSource(nullptr);
+  const QString tekst = b.T(detal).linie.join(u'\n');
   db::DatasetNotify poprzedni = master.afterOpen;
-  master.afterOpen = [&b, &detal, &master, pola, poprzedni](db::Dataset& ds) {
+  master.afterOpen = [&b, &detal, &master, pola, poprzedni, tekst](db::Dataset& ds) {
     // this handler goes away with the next line: what it needs is copied first
     TBudowaDrukuBO& bb = b;
-    db::Dataset& d = detal;
+    db::SqlQuery& d = detal;
     db::Dataset& m = master;
-    const QString p = pola;
+    const QString p = pola, t = tekst;
     const db::DatasetNotify dalej = poprzedni;
     m.afterOpen = dalej;
     if (dalej) dalej(ds);
-    bb.Detal(d, m, p);
+    if (bb.T(d).linie.join(u'\n') == t) bb.Detal(d, m, p);
   };
 }
 

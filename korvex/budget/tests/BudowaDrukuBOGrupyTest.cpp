@@ -269,6 +269,18 @@ TEST_F(GrupyParagrafow, PlanLayoutSumsByGroup) {
   }
 }
 
+// A link left waiting by an earlier run never reaches the datasets of a later one.
+TEST_F(GrupyParagrafow, LinksOfAnEarlierRunLapse) {
+  buduj(2, QString(), 1);
+  TBudowaDrukuBO& r = buduj(2, QString(), 1, QStringLiteral("dział, grupa"));
+  r.qryBO.setSql(QStringLiteral("SELECT CAST('750' AS CHAR(3)) AS DZIAL FROM RDB$DATABASE"));
+  EXPECT_NO_THROW(r.qryBO.open());
+  EXPECT_EQ(r.qryBOxGrP.masterSource(), &r.qryBO);
+  EXPECT_EQ(r.qryBOxGrP.recordCount(), 3);
+  EXPECT_NO_THROW(r.qryBOx.open());
+  EXPECT_EQ(r.qryBOx.recordCount(), 3);
+}
+
 // Letters and page choices of the plan layout: one row of expected sums per case.
 TEST_F(GrupyParagrafow, PlanLayoutVariants) {
   struct {
