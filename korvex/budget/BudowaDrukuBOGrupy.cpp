@@ -61,30 +61,6 @@ QStringList ParaP(int wciecie) {
 }
 
 
-// A master that is not open yet has no fields to link on (the main query opens after the
-// building): the link is made when it opens, and the detail follows it from then on. A later run
-// that rebuilt the detail's text takes the pending link back.
-void Powiaz(TBudowaDrukuBO& b, db::SqlQuery& detal, db::Dataset& master, const QString& pola) {
-  if (master.isActive()) {
-    b.Detal(detal, master, pola);
-    return;
-  }
-  detal.setMasterSource(nullptr);
-  const QString tekst = b.T(detal).linie.join(u'\n');
-  db::DatasetNotify poprzedni = master.afterOpen;
-  master.afterOpen = [&b, &detal, &master, pola, poprzedni, tekst](db::Dataset& ds) {
-    // this handler goes away with the next line: what it needs is copied first
-    TBudowaDrukuBO& bb = b;
-    db::SqlQuery& d = detal;
-    db::Dataset& m = master;
-    const QString p = pola, t = tekst;
-    const db::DatasetNotify dalej = poprzedni;
-    m.afterOpen = dalej;
-    if (dalej) dalej(ds);
-    if (bb.T(d).linie.join(u'\n') == t) bb.Detal(d, m, p);
-  };
-}
-
 }  // namespace
 
 void TBudowaDrukuBO::BazaQryBOx(QChar przeplyw) {
@@ -185,7 +161,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   QVariantMap parUSum = par;
   parUSum.insert(QStringLiteral("ROKU"), parU.value(QStringLiteral("ROKU")));
   auto otworzPod = [&](db::SqlQuery& q, db::Dataset& master, const QString& pola) {
-    Powiaz(*this, q, master, pola);
+    Detal(q, master, pola);
     Otworz(q);
   };
   bool zrodla = false;
@@ -241,10 +217,10 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     const QString order = QStringLiteral(" ORDER BY ") + jbOrder + QStringLiteral("poz.PRZEPLYW, poz.DZIAL") + rozdzOrder +
                           QStringLiteral(", sgrp.KOD_GRPAR");
     pisz(qryBOx, bx << order, par);
-    Powiaz(*this, qryBOx, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
+    Detal(qryBOx, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
     Zbiory[QStringLiteral("frDBDataSet2")] = &qryBOx;
     pisz(qryBOxU, bu << order, parU);
-    Powiaz(*this, qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Detal(qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Ustaw(qryBOx);
     Ustaw(qryBOxU);
     return;
@@ -262,7 +238,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     for (QString& l : linie)
       if (l.startsWith(QStringLiteral(" GROUP BY jb.KOD_JB, "))) l.replace(QStringLiteral("jb.KOD_JB"), jbWyr);
     pisz(qryBOxU, linie, parU);
-    Powiaz(*this, qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Detal(qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Ustaw(qryBOxU);
   }
 
@@ -319,8 +295,8 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   pisz(qryBOxGrP0, g0, par);
   Zbiory[QStringLiteral("frxDGrPar0")] = &qryBOxGrP0;
   Zbiory[QStringLiteral("frxDGrPar")] = &qryBOxGrP;
-  Otworz(qryBOxGrP0);
   otworzPod(qryBOxGrP, qryBOxGrP0, QStringLiteral("PRZEPLYW;DZIAL;KOD_GRPAR"));
+  Otworz(qryBOxGrP0);
 
   // the sums over all divisions follow the group query line by line
   QStringList gs;
@@ -375,7 +351,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   b1 << WersjeIWczesniejsze() << G << QStringLiteral(" ORDER BY poz.DZIAL, ") + rozdzial + QStringLiteral("sgrp.KOD_GRPAR ");
   pisz(qryBOx1, b1, par);
   if (!x) {
-    Powiaz(*this, qryBOx, qryBOx1, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Detal(qryBOx, qryBOx1, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Zbiory[QStringLiteral("frDBDataSet2")] = &qryBOx;
     Zbiory[QStringLiteral("frDBDataSet4")] = &qryBOx1;
     otworzPod(qryBOx1, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);

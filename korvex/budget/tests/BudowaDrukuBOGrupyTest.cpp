@@ -221,15 +221,17 @@ TEST_F(GrupyParagrafow, PlanLayoutSumsByGroup) {
   EXPECT_EQ(r.Zbiory.value(QStringLiteral("frDBDataSet4")), &r.qryBOxGrP);
   EXPECT_EQ(r.Zbiory.value(QStringLiteral("frxDS5")), &r.qryBOxGrPSum);
   EXPECT_EQ(r.qryBOxGrPSumU.masterSource(), &r.qryBOxGrPSum);
-  // the main query opens after the building: the division rows follow it from then on
-  EXPECT_EQ(r.qryBOxGrP.recordCount(), 3);
-  r.qryBO.setSql(QStringLiteral("SELECT CAST('751' AS CHAR(3)) AS DZIAL, CAST('75023' AS CHAR(5)) AS ROZDZIAL FROM RDB$DATABASE"));
-  r.qryBO.open();
   EXPECT_EQ(r.qryBOxGrP.masterSource(), &r.qryBO);
   EXPECT_EQ(r.qryBOx.masterSource(), &r.qryBO);
-  EXPECT_EQ(r.qryBOxGrP.recordCount(), 0);
+  EXPECT_EQ(ref->qryBOxU.masterSource(), &r.qryBOx);
+  // the main query opens after the building: the division rows follow it from then on
+  r.qryBO.setSql(QStringLiteral("SELECT CAST('750' AS CHAR(3)) AS DZIAL, CAST('75095' AS CHAR(5)) AS ROZDZIAL FROM RDB$DATABASE"));
+  r.qryBO.open();
+  EXPECT_EQ(r.qryBOxGrP.recordCount(), 3);
   r.qryBOx.open();
-  EXPECT_EQ(r.qryBOx.recordCount(), 0);
+  EXPECT_EQ(r.qryBOx.recordCount(), 1);
+  ref->qryBOxU.open();
+  EXPECT_EQ(ref->qryBOxU.recordCount(), 0);
   r.qryBO.close();
 
   struct {
@@ -267,18 +269,6 @@ TEST_F(GrupyParagrafow, PlanLayoutSumsByGroup) {
       EXPECT_EQ(w.value(QStringLiteral("KOD_0")).toString().trimmed(), QStringLiteral("B000"));
     }
   }
-}
-
-// A link left waiting by an earlier run never reaches the datasets of a later one.
-TEST_F(GrupyParagrafow, LinksOfAnEarlierRunLapse) {
-  buduj(2, QString(), 1);
-  TBudowaDrukuBO& r = buduj(2, QString(), 1, QStringLiteral("dział, grupa"));
-  r.qryBO.setSql(QStringLiteral("SELECT CAST('750' AS CHAR(3)) AS DZIAL FROM RDB$DATABASE"));
-  EXPECT_NO_THROW(r.qryBO.open());
-  EXPECT_EQ(r.qryBOxGrP.masterSource(), &r.qryBO);
-  EXPECT_EQ(r.qryBOxGrP.recordCount(), 3);
-  EXPECT_NO_THROW(r.qryBOx.open());
-  EXPECT_EQ(r.qryBOx.recordCount(), 3);
 }
 
 // Letters and page choices of the plan layout: one row of expected sums per case.
