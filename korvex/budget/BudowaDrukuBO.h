@@ -214,6 +214,15 @@ class TBudowaDrukuBO {
   void SetQryBOxGrPJB();
   void SetQryBOxGrPKlas();
 
+  // ---- core of the run (bo-rdzen)
+  // The main query still holds the incomplete default text (its kind wrote none): never opened.
+  bool QryBODomyslne();
+
  private:
   QHash<const db::SqlQuery*, TTekstBO> teksty_;
+  QList<db::SqlQuery*> wszystkie_;  // every dataset of the run, closed and unlinked at its start
+  void UstawKontekst();             // the resolution and print of O into R.K
+  QVariantMap ParametryStandardowe() const;
+  QStringList DomyslneQryBO() const;
+  void DomyslneTeksty();
 };
