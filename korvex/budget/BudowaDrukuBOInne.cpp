@@ -3,7 +3,8 @@
 #include "korvex/budget/BudowaDrukuBO.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 
-namespace {
+// named, not anonymous: the files of the print run may be compiled as one
+namespace BudowaInne {
 
 using BudzetODruk::TListaWybranych;
 
@@ -145,8 +146,8 @@ void GrupyParagrafowPR(TBudowaDrukuBO& b) {
   if (O.zadaniaNadrzWyb.Aktywny())
     Dolacz(warunki, LiniaListy(O.zadaniaNadrzWyb.lista, QStringLiteral("zad.ZAD_PARENT"), QStringLiteral("I_ZN")));
   if (G) {
-    if (O.grupyParD.wybrane) Dolacz(warunki, LiniaGrup(O.grupyParD.lista.klucze, QStringLiteral("I_GRD")));
-    if (O.grupyParW.wybrane) Dolacz(warunki, LiniaGrup(O.grupyParW.lista.klucze, QStringLiteral("I_GRW")));
+    if (O.grupyParD.Aktywny()) Dolacz(warunki, LiniaGrup(O.grupyParD.lista.klucze, QStringLiteral("I_GRD")));
+    if (O.grupyParW.Aktywny()) Dolacz(warunki, LiniaGrup(O.grupyParW.lista.klucze, QStringLiteral("I_GRW")));
   }
   warunki.Dodaj(QStringLiteral(" AND (bj.IDSPRAW IN ( "));
   warunki.Dodaj(kOJ);
@@ -447,7 +448,7 @@ void GrupyIPrzeplywy(TBudowaDrukuBO& b) {
   b.Otworz(b.qryBOPR);
 }
 
-}  // namespace
+}  // namespace BudowaInne
 
 void TBudowaDrukuBO::BudujInne() {
   const int k = O.rodzaj;
@@ -470,7 +471,7 @@ void TBudowaDrukuBO::BudujInne() {
     pr.Dodaj(QStringLiteral(" bj.ID_UCHWALY, poz.DZIAL, poz.ROZDZIAL, prze.KOLEJ1, poz.PRZEPLYW, "));
     pr.Dodaj(QStringLiteral(" poz.PAR, poz.PAR4, poz.ID_ZADANIA, zadN.KOD_Z as KOD_ZN, zad.KOD_Z, poz.ID_ZRFIN, jb.KOD_JB "));
     pr.Dodaj(QStringLiteral(" FROM KX_BUDZET_J_POZ poz "));
-    pr.Dodaj(ZadaniePozycji());
+    pr.Dodaj(BudowaInne::ZadaniePozycji());
     pr.Dodaj(QStringLiteral(" JOIN KX_BUDZET_J bj ON poz.IDSPRAW = bj.IDSPRAW "));
     pr.Dodaj(QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB "));
     pr.Dodaj(QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA zadN ON (zadN.ID_ZADANIA=zad.ZAD_PARENT "));
@@ -492,19 +493,19 @@ void TBudowaDrukuBO::BudujInne() {
     // chapters and parent tasks
     const QList<db::SqlQuery*> szesc = SzescLookupow();
     auto doLookupow = [&](const TTekstBO& l) {
-      for (db::SqlQuery* q : szesc) Dolacz(T(*q), l);
+      for (db::SqlQuery* q : szesc) BudowaInne::Dolacz(T(*q), l);
     };
     if (f && O.zrodla.Aktywny()) {
-      const TTekstBO l = LiniaListy(O.zrodla.lista, QStringLiteral("szrf.ID_TYP"), QStringLiteral("I_ZRT"));
-      Dolacz(pr, l);
+      const TTekstBO l = BudowaInne::LiniaListy(O.zrodla.lista, QStringLiteral("szrf.ID_TYP"), QStringLiteral("I_ZRT"));
+      BudowaInne::Dolacz(pr, l);
       if (O.zrodla.wKwotach) doLookupow(l);
     }
     for (const auto& [wybor, kolumna, prefiks] :
          {std::tuple{&O.rodzajeZad12, QStringLiteral("zad.GRUPA_WZP"), QStringLiteral("I_RZ")},
           std::tuple{&O.typyJ, QStringLiteral("jb.TYP_JB"), QStringLiteral("I_TJ")}}) {
       if (!wybor->Aktywny()) continue;
-      const TTekstBO l = LiniaListy(wybor->lista, kolumna, prefiks);
-      Dolacz(pr, l);
+      const TTekstBO l = BudowaInne::LiniaListy(wybor->lista, kolumna, prefiks);
+      BudowaInne::Dolacz(pr, l);
       if (wybor->wKwotach) {
         DodajDoList(l, false, true);
         doLookupow(l);
@@ -516,8 +517,8 @@ void TBudowaDrukuBO::BudujInne() {
     if (O.zmW == 1) {
       pr.Dodaj(QStringLiteral(" OR bj.IDSPRAW IN(SELECT IDSPRAW FROM KX_BUDZET_J bj "));
       pr.Dodaj(QStringLiteral(" JOIN KX_UCHWALY u ON bj.ID_UCHWALY=u.ID_UCHWALY "));
-      if (O.jbZm == 1) pr.Dodaj(kJBZm);
-      pr.Dodaj(UchwalyPrzed() + QStringLiteral(") "));
+      if (O.jbZm == 1) pr.Dodaj(BudowaInne::kJBZm);
+      pr.Dodaj(BudowaInne::UchwalyPrzed() + QStringLiteral(") "));
     }
     pr.Dodaj(QStringLiteral(" ) "));
     const QString S = f ? QStringLiteral(" stzf.KOD, ") : QString();
@@ -536,7 +537,7 @@ void TBudowaDrukuBO::BudujInne() {
                QStringLiteral("zad.KOD_Z, poz.ID_ZADANIA, poz.ID_ZRFIN, ") + ogon);
 
     // the dictionaries and the lookups follow the summed rows
-    SlownikiZa(*this, qryBOPR, {&tblParD, &tblParW, &tblZadania, &tblJB, &tblDzial, &tblRozdz});
+    BudowaInne::SlownikiZa(*this, qryBOPR, {&tblParD, &tblParW, &tblZadania, &tblJB, &tblDzial, &tblRozdz});
     Detal(tblZrFin, qryBOPR, QStringLiteral("ID_ZRFIN"));
     const QString K = f ? QStringLiteral("ID_TYP;") : QString();
     Detal(qryBOPoZD, qryBOPR, K + (O.Opcja(u'L') ? QStringLiteral("DZIAL") : QStringLiteral("PRZEPLYW;DZIAL")));
@@ -545,7 +546,7 @@ void TBudowaDrukuBO::BudujInne() {
     Detal(qryBOPoZ, qryBOPR, K + QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA"));
     Zbiory.insert(QStringLiteral("frDBDataSet2"), &qryBOPR);
 
-    if (O.Opcja(u'x')) GrupyParagrafowPR(*this);
+    if (O.Opcja(u'x')) BudowaInne::GrupyParagrafowPR(*this);
     return;
   }
   if (k == 14) {
@@ -559,10 +560,10 @@ void TBudowaDrukuBO::BudujInne() {
           SetQryBOxGrPJB();
         return;
       case 2:
-        ZrodlaWydatkow(*this);
+        BudowaInne::ZrodlaWydatkow(*this);
         return;
       case 1:
-        GrupyIPrzeplywy(*this);
+        BudowaInne::GrupyIPrzeplywy(*this);
         return;
       default:
         // refused when the format is chosen; nothing to open should it come here anyway
@@ -570,7 +571,7 @@ void TBudowaDrukuBO::BudujInne() {
         return;
     }
   }
-  Jednostki(*this);
+  BudowaInne::Jednostki(*this);
 }
 
 // Per unit by paragraph group: the plan on three dates, the changes and the expected execution.
@@ -589,17 +590,17 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
   // the optional conditions name the task: the four queries join it
   TTekstBO opcje;
   if (O.rodzajeZad12.Aktywny())
-    Dolacz(opcje, LiniaListy(O.rodzajeZad12.lista, QStringLiteral("zad.GRUPA_WZP"), QStringLiteral("I_RZ")));
-  if (O.typyJ.Aktywny()) Dolacz(opcje, LiniaListy(O.typyJ.lista, QStringLiteral("jb.TYP_JB"), QStringLiteral("I_TJ")));
+    BudowaInne::Dolacz(opcje, BudowaInne::LiniaListy(O.rodzajeZad12.lista, QStringLiteral("zad.GRUPA_WZP"), QStringLiteral("I_RZ")));
+  if (O.typyJ.Aktywny()) BudowaInne::Dolacz(opcje, BudowaInne::LiniaListy(O.typyJ.lista, QStringLiteral("jb.TYP_JB"), QStringLiteral("I_TJ")));
   if (!O.czesc.isEmpty()) opcje.Dodaj(QStringLiteral(" AND zad.TYP_PG=:I_TYP_PG "), {{QStringLiteral("I_TYP_PG"), O.czesc}});
   const QStringList zadanie{QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA zad ON (zad.ID_ZADANIA=poz.ID_ZADANIA "),
                             QStringLiteral(" and (:DATAH between zad.DATAH_OD and zad.DATAH_DO) and (zad.ID_UCHWALY>=0) ) ")};
 
   TTekstBO wersjeBO;
-  wersjeBO.Dodaj({QStringLiteral(" AND (bj.IDSPRAW IN ( "), kOJ, QStringLiteral(" OR bj.IDSPRAW IN( "),
+  wersjeBO.Dodaj({QStringLiteral(" AND (bj.IDSPRAW IN ( "), BudowaInne::kOJ, QStringLiteral(" OR bj.IDSPRAW IN( "),
                   QStringLiteral(" SELECT IDSPRAW FROM KX_BUDZET_J bj "),
                   QStringLiteral(" JOIN KX_UCHWALY u ON bj.ID_UCHWALY=u.ID_UCHWALY WHERE 1 = 1 "),
-                  UchwalyPrzed() + QStringLiteral(")) ")});
+                  BudowaInne::UchwalyPrzed() + QStringLiteral(")) ")});
 
   auto dataneKolumny = [&](TTekstBO& t, const QString& warunekGrupy) {
     for (const auto& [param, nazwa] : {std::pair{QStringLiteral("I_DATA_A"), QStringLiteral("Plan_UPoZ")},
@@ -630,8 +631,8 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
            QStringLiteral(" JOIN KX_UCHWALY uchw ON bj.ID_UCHWALY = uchw.ID_UCHWALY ")});
   g.Dodaj(zadanie);
   g.Dodaj({QStringLiteral(" WHERE :DATA_U BETWEEN grp.DATA_OD AND grp.DATA_DO "), QStringLiteral(" AND poz.PRZEPLYW = sgrp.PRZEPLYW ")});
-  Dolacz(g, opcje);
-  Dolacz(g, wersjeBO);
+  BudowaInne::Dolacz(g, opcje);
+  BudowaInne::Dolacz(g, wersjeBO);
   g.Dodaj({QStringLiteral(" GROUP BY JB.KOD_JB, jb.ID_JB, poz.PRZEPLYW, sgrp.KOD_GRPAR, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.NAZWA, "
                           "sgrp.ID_GRPAR "),
            QStringLiteral(" ORDER BY JB.KOD_JB, PRZEPLYW, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.KOD_GRPAR ")});
@@ -650,8 +651,8 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
             QStringLiteral(" JOIN KX_UCHWALY uchw ON bj.ID_UCHWALY = uchw.ID_UCHWALY ")});
   jb.Dodaj(zadanie);
   jb.Dodaj(QStringLiteral(" WHERE 1=1 "));
-  Dolacz(jb, opcje);
-  Dolacz(jb, wersjeBO);
+  BudowaInne::Dolacz(jb, opcje);
+  BudowaInne::Dolacz(jb, wersjeBO);
   jb.Dodaj({QStringLiteral(" GROUP BY JB.KOD_JB, jb.ID_JB, poz.PRZEPLYW "), QStringLiteral(" ORDER BY JB.KOD_JB, PRZEPLYW ")});
 
   // expected execution: each column sums the positions of its own version
@@ -664,6 +665,8 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
     }
     for (auto it = wersje.begin(); it != wersje.end(); ++it) t.parametry.insert(it.key(), it.value());
   };
+  // the execution query belongs to the data module: a run before this one may have left it open
+  R.qryBOxPWyk.close();
   TTekstBO& xw = T(R.qryBOxPWyk);
   xw.Wyczysc();
   xw.Dodaj(QStringLiteral(" SELECT  jb.ID_JB, poz.PRZEPLYW, sgrp.KOD_GRPAR, sgrp.ID_GRPAR "));
@@ -676,7 +679,7 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
   xw.Dodaj(zadanie);
   xw.Dodaj({QStringLiteral(" WHERE :DATA_U BETWEEN grp.DATA_OD AND grp.DATA_DO "), QStringLiteral(" AND poz.PRZEPLYW = sgrp.PRZEPLYW "),
             QStringLiteral(" AND pwyk.ID_PWYK IN (") + listaWersji + QStringLiteral(") ")});
-  Dolacz(xw, opcje);
+  BudowaInne::Dolacz(xw, opcje);
   xw.Dodaj(QStringLiteral(" GROUP BY jb.ID_JB, poz.PRZEPLYW, sgrp.KOD_GRPAR, sgrp.ID_GRPAR "));
 
   TTekstBO& wj = T(qryBOPWykJB);
@@ -687,7 +690,7 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
             QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=pwyk.ID_JB "), QStringLiteral(" JOIN KX_PWYK u ON pwyk.ID_PWYK=u.ID_PWYK ")});
   wj.Dodaj(zadanie);
   wj.Dodaj(QStringLiteral(" WHERE pwyk.ID_PWYK IN (") + listaWersji + QStringLiteral(") "));
-  Dolacz(wj, opcje);
+  BudowaInne::Dolacz(wj, opcje);
   wj.Dodaj(QStringLiteral(" GROUP BY jb.ID_JB, poz.PRZEPLYW "));
 
   Detal(R.qryBOxPWyk, qryBOxGrP, QStringLiteral("ID_JB;PRZEPLYW;ID_GRPAR"));
@@ -695,9 +698,10 @@ void TBudowaDrukuBO::SetQryBOxGrPJB() {
   Detal(qryBOPWykJB, qryBOxGrP, QStringLiteral("ID_JB;PRZEPLYW"));
   Zbiory.insert(QStringLiteral("frxDGrPar"), &qryBOxGrP);
   Detal(tblJB, qryBOxGrP, QStringLiteral("ID_JB"));
+  // the rows first: the details are linked on their fields
+  Otworz(qryBOxGrP);
   Otworz(qryBOPWykJB);
   Otworz(R.qryBOxPWyk);
-  Otworz(qryBOxGrP);
   Otworz(qryBOPoZJB);
 }
 
@@ -734,7 +738,7 @@ void TBudowaDrukuBO::SetQryBOxGrPKlas() {
   t.Dodaj({QStringLiteral(" sgrp.KOD_GRPAR, sgrp.KOD_0 "), QStringLiteral(" ")});
   t.Dodaj({QStringLiteral(" FROM KX_BUDZET_J_POZ poz "), QStringLiteral(" JOIN KX_BUDZET_J bj ON poz.IDSPRAW = bj.IDSPRAW "),
            QStringLiteral(" JOIN KX_UCHWALY uchw ON bj.ID_UCHWALY = uchw.ID_UCHWALY ")});
-  t.Dodaj(ZadaniePozycji());
+  t.Dodaj(BudowaInne::ZadaniePozycji());
   if (zadN)
     t.Dodaj({QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA zadN ON (zadN.ID_ZADANIA=zad.ZAD_PARENT "),
              QStringLiteral(" and (:DATAH between zadN.DATAH_OD and zadN.DATAH_DO) and (zadN.ID_UCHWALY>=0) ) ")});
@@ -743,18 +747,18 @@ void TBudowaDrukuBO::SetQryBOxGrPKlas() {
              : QStringLiteral(" JOIN KX_S_GRUPY_PAR_X sgrp ON (sgrp.ID_GRPAR=grp.ID_GRPAR AND sgrp.RODZAJ=0 "),
            QStringLiteral("   AND (:DATAH BETWEEN sgrp.DATA_OD and sgrp.DATA_DO) AND (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')) "),
            QStringLiteral(" ")});
-  t.Dodaj({QStringLiteral(" WHERE ((bj.IDSPRAW IN ( "), kOJ});
+  t.Dodaj({QStringLiteral(" WHERE ((bj.IDSPRAW IN ( "), BudowaInne::kOJ});
   if (!O.Plan() && O.zmW == 1) {
     t.Dodaj({QStringLiteral(" OR bj.IDSPRAW IN( "), QStringLiteral(" SELECT IDSPRAW FROM KX_BUDZET_J bj "),
              QStringLiteral(" JOIN KX_UCHWALY u ON bj.ID_UCHWALY=u.ID_UCHWALY ")});
-    if (O.jbZm == 1) t.Dodaj(kJBZm);
-    t.Dodaj(UchwalyPrzed() + QStringLiteral(") "));
+    if (O.jbZm == 1) t.Dodaj(BudowaInne::kJBZm);
+    t.Dodaj(BudowaInne::UchwalyPrzed() + QStringLiteral(") "));
   }
   t.Dodaj(O.daneUbR ? QStringLiteral("OR (bj.ROK = :RokU AND bj.STATUS = :StatusU) ) ") : QStringLiteral(" ) "));
   t.Dodaj({QStringLiteral(" ) "), QStringLiteral(" AND poz.PRZEPLYW = 'W' ")});
-  if (O.typyJ.Aktywny()) Dolacz(t, LiniaListy(O.typyJ.lista, QStringLiteral("jb.TYP_JB"), QStringLiteral("I_TJ")));
+  if (O.typyJ.Aktywny()) BudowaInne::Dolacz(t, BudowaInne::LiniaListy(O.typyJ.lista, QStringLiteral("jb.TYP_JB"), QStringLiteral("I_TJ")));
   if (O.rodzajeZadW.Aktywny())
-    Dolacz(t, LiniaListy(O.rodzajeZadW.lista, QStringLiteral("zad.GRUPA_WZP"), QStringLiteral("I_RZ")));
+    BudowaInne::Dolacz(t, BudowaInne::LiniaListy(O.rodzajeZadW.lista, QStringLiteral("zad.GRUPA_WZP"), QStringLiteral("I_RZ")));
   if (O.grupyZadW.Aktywny()) {
     QVariantMap p;
     O.grupyZadW.lista.Wiaz(p, QStringLiteral("I_GZ"));
@@ -763,7 +767,7 @@ void TBudowaDrukuBO::SetQryBOxGrPKlas() {
             p);
   }
   if (O.rozdzialy.Aktywny())
-    Dolacz(t, LiniaListy(O.rozdzialy.lista, QStringLiteral("poz.ROZDZIAL"), QStringLiteral("I_RD")));
+    BudowaInne::Dolacz(t, BudowaInne::LiniaListy(O.rozdzialy.lista, QStringLiteral("poz.ROZDZIAL"), QStringLiteral("I_RD")));
   t.Dodaj(QStringLiteral(" "));
   // grouped by the expressions: the database does not group by the names of the select list
   QString grupuj = e ? QStringLiteral(" GROUP BY") + kolejG + QStringLiteral(", poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, ")
@@ -790,8 +794,8 @@ void TBudowaDrukuBO::SetQryBOxGrPKlas() {
   t.Dodaj(kolejnosc + QStringLiteral(" sgrp.KOD_GRPAR "));
 
   Zbiory.insert(QStringLiteral("frxDGrPar"), &qryBOxGrP);
-  SlownikiZa(*this, qryBOxGrP, {&tblJB, &tblDzial, &tblRozdz});
-  if (zadanie) SlownikiZa(*this, qryBOxGrP, {&tblZadania});
-  if (par) SlownikiZa(*this, qryBOxGrP, {&tblParD, &tblParW});
+  BudowaInne::SlownikiZa(*this, qryBOxGrP, {&tblJB, &tblDzial, &tblRozdz});
+  if (zadanie) BudowaInne::SlownikiZa(*this, qryBOxGrP, {&tblZadania});
+  if (par) BudowaInne::SlownikiZa(*this, qryBOxGrP, {&tblParD, &tblParW});
   Otworz(qryBOxGrP);
 }

@@ -76,6 +76,8 @@ bool FormatOferowany(const TFormatO& f, int rodzaj, bool uklWyk, const QString& 
 // Letter combinations whose queries the database would refuse or that no statement defines (for
 // the print kind and the sub-version of kind 14, when given); the message when a format has one.
 QString FormatNiewykonalny(const QString& param, int rodzaj = -1, int subVer = 0);
+// Of those, the formats no statement of the kind is defined for: refused as soon as they are chosen.
+QString FormatNieokreslony(const QString& param, int rodzaj, int subVer);
 
 // ---- what a format shows (unset: the control keeps its state)
 struct TWidokOpcji {

@@ -1300,7 +1300,7 @@ void TfrmBudzetODruk::memFmtAfterScroll() {
   pgParSel->setTabVisible(pgParSel->indexOf(tabSelZrF), w.zrodla && rgZrFSel->ItemIndex() == 1);
   // a format no statement is defined for is refused as soon as it is chosen
   if (f) {
-    const QString blad = FormatNiewykonalny(f->Param, FRodzajWydruku, f->SubVer);
+    const QString blad = FormatNieokreslony(f->Param, FRodzajWydruku, f->SubVer);
     if (!blad.isEmpty()) gui::messageBox().show(blad, QStringLiteral("UWAGA"));
   }
 }
