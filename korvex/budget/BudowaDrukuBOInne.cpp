@@ -182,10 +182,7 @@ void GrupyParagrafowPR(TBudowaDrukuBO& b) {
   b.Zbiory.insert(QStringLiteral("frxDGrPar"), &b.qryBOxGrP);
   SlownikiZa(b, b.qryBOxGrP, {&b.tblDzial, &b.tblRozdz, &b.tblZadania, &b.tblParD, &b.tblParW});
   b.Otworz(b.qryBOxGrP);
-  if (G) {
-    b.Zbiory.insert(QStringLiteral("frxDGrParSum"), &b.qryBOxGrPSum);
-    b.Otworz(b.qryBOxGrPSum);
-  }
+  if (G) b.Otworz(b.qryBOxGrPSum);
 }
 
 // Unit statements: kinds 6, 10 and 11.
@@ -724,7 +721,8 @@ void TBudowaDrukuBO::SetQryBOxGrPKlas() {
            QStringLiteral(" SUM(poz.WARTOSC) WARTOSC, ")});
   if (e) t.Dodaj(kolejG + QStringLiteral(" as KOLEJ_G, "));
   t.Dodaj(QStringLiteral(" poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, "));
-  if (par) t.Dodaj(QStringLiteral(" poz.PAR, poz.PAR4, "));
+  // above the paragraph or task level the columns are empty, so that one template serves every level
+  t.Dodaj(par ? QStringLiteral(" poz.PAR, poz.PAR4, ") : QStringLiteral(" '' AS PAR, '' AS PAR4, "));
   if (nadrzJB)
     t.Dodaj({QStringLiteral(" jb.KOD_PARENT KOD_JB, "), QStringLiteral(" jb.ID_PARENT ID_JB, ")});
   else if (zJB)
@@ -734,6 +732,8 @@ void TBudowaDrukuBO::SetQryBOxGrPKlas() {
   if (zadanie) {
     if (zadN) t.Dodaj({QStringLiteral(" zadN.KOD_Z as KOD_ZN, "), QStringLiteral(" zadN.ID_ZADANIA ID_ZN, ")});
     t.Dodaj({QStringLiteral(" zad.KOD_Z, "), QStringLiteral(" zad.ID_ZADANIA, ")});
+  } else {
+    t.Dodaj(QStringLiteral(" '' AS KOD_Z, "));
   }
   t.Dodaj({QStringLiteral(" sgrp.KOD_GRPAR, sgrp.KOD_0 "), QStringLiteral(" ")});
   t.Dodaj({QStringLiteral(" FROM KX_BUDZET_J_POZ poz "), QStringLiteral(" JOIN KX_BUDZET_J bj ON poz.IDSPRAW = bj.IDSPRAW "),

@@ -25,6 +25,8 @@
 #include "korvex/budget/tests/StronaDrukuBOTestowa.h"
 #include "korvex/budget/tests/UchwalyTestowe.h"
 #include "korvex/shell/Sesja.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ class DrukInne : public kxtest::BudzetJDbTest {
     a = jednostka(QStringLiteral("A"));
     b = jednostka(QStringLiteral("B"));
     sql(QStringLiteral("UPDATE KX_S_JB SET TYP_JB = 'S' WHERE ID_JB = :B"), {{QStringLiteral("B"), b}});
+    // a unit without a parent is its own parent
+    sql(QStringLiteral("UPDATE KX_S_JB SET ID_PARENT = ID_JB"));
     for (int t = 1; t <= 2; ++t) {
       typ[t] = DB().value(QStringLiteral("INSERT INTO KX_S_TYPY_ZRFIN (ID_TYP, KOD, NAZWA) VALUES (0, :K, :K) "
                                          "RETURNING ID_TYP"),
@@ -432,6 +436,76 @@ TEST_F(DrukInne, PerUnitGroupsOnDatesAndExpectedExecution) {
     EXPECT_NEAR(suma(*w, QStringLiteral("Wyk_PWyk")), 30, 0.001);
   }
   EXPECT_EQ(r.Zbiory.value(QStringLiteral("frxDGrPar")), &r.qryBOxGrP);
+}
+
+// Every template prepares on the fixture and its totals are the sums of its dataset; the change
+// columns show for a correction only.
+TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
+  struct {
+    const char* szablon;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    std::function<void(TOpcjeDrukuBO&)> ustaw;
+    const char* zbior;
+    std::vector<const char*> pola;  // their sums are on the pages
+    std::vector<const char*> sa;
+  } const przypadki[] = {
+      {"BO/PrzychodyRozchody", 4, "g", 1, {}, "frDBDataSet2", {"WARTOSC"}, {"Przychody", "Rozchody", "400,00", "150,00"}},
+      {"BO/PrzychodyRozchody", 4, "g", 2, [](TOpcjeDrukuBO& o) { o.zmW = 1; }, "frDBDataSet2",
+       {"WARTOSC", "Plan", "Zwiekszenie"}, {"Zwiększenie", "Plan po zmianach", "420,00"}},
+      {"BO/DochodyWydatki", 12, "gD", 1, [](TOpcjeDrukuBO& o) { o.stany = true; }, "frDBDataSet2", {"WARTOSC"},
+       {"5 080,00", "1 500,00", "70,00", "Dział 756"}},
+      {"BO/DochodyWydatkiGrupy", 12, "gDx", 1, {}, "frxDGrPar", {"WARTOSC"}, {"B000", "DB00", "1 000,00"}},
+      {"BO/JednostkiPW", 6, "G", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"5 080,00", "1 500,00", "620,00", "T1"}},
+      {"BO/JednostkiKlas", 10, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "Jednostka B", "6 920,00", "280,00"}},
+      {"BO/JednostkiPar", 11, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "Rozchody", "150,00"}},
+      {"BO/Inne1", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; }, "frxDGrPar", {"WARTOSC"}, {"550,00", "B000", "952"}},
+      {"BO/Inne2", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 2; }, "frxDsZrFin", {"WARTOSC_zr", "WARTOSC_zr_B"},
+       {"Z1", "Z2", "600,00"}},
+      {"BO/Inne3", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 3; }, "frxDGrPar", {"WARTOSC"}, {"Jednostka B", "M000"}},
+      {"BO/Inne4", 14, "g", 2,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 4;
+         o.zmW = 1;
+         o.poziom1 = QStringLiteral("dział, rozdział, [jednostka], paragraf");
+         o.poziom1J = true;
+       },
+       "frxDGrPar", {"WARTOSC", "PlanPoZ", "Zwiekszenie"}, {"Zmniejszenie", "4210", "Dział 801", "|A|"}},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.szablon);
+    TOpcjeDrukuBO o = opcje(p.rodzaj, QString::fromLatin1(p.param), p.uchwala);
+    if (p.ustaw) p.ustaw(o);
+    try {
+      TBudowaDrukuBO& b = buduj(o);
+      report::Report r;
+      r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
+      b.Przypisz(r);
+      for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
+        if (it.key() == QLatin1String(p.zbior)) otwarty(*static_cast<db::SqlQuery*>(it.value()));
+        if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
+      }
+      r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+      r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+      r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+      r.setVariable(QStringLiteral("ParFRF"), o.param);
+      r.prepare();
+      QStringList teksty;
+      for (const auto& s : r.prepared().pages)
+        for (const auto& ob : s.objects) teksty << ob.text;
+      const QString calosc = teksty.join(u'|');
+      db::Dataset& q = *b.Zbiory.value(QString::fromLatin1(p.zbior));
+      for (const char* pole : p.pola) {
+        const QString s = report::DisplayFormat::amount().format(suma(q, QString::fromLatin1(pole)));
+        EXPECT_TRUE(teksty.contains(s)) << pole << " " << s.toStdString();
+      }
+      for (const char* t : p.sa) EXPECT_TRUE(calosc.contains(QString::fromUtf8(t))) << t;
+      EXPECT_EQ(calosc.contains(QStringLiteral("Zwiększenie")), !o.Plan());
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
 }
 
 TEST(FormatyInne, UndefinedCombinationsAreRefused) {
