@@ -24,6 +24,7 @@
 #include "korvex/budget/tests/BudzetJTestowe.h"
 #include "korvex/budget/tests/StronaDrukuBOTestowa.h"
 #include "korvex/budget/tests/UchwalyTestowe.h"
+#include "korvex/shell/PodgladWydruku.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Report.h"
@@ -576,6 +577,37 @@ TEST_F(StronaInne, AnUndefinedFormatIsRefusedWhenChosenAndOnDrukuj) {
     ASSERT_EQ(boxes.shown().size(), 3u);
     EXPECT_TRUE(boxes.shown()[2].text.contains(QStringLiteral("od 01 do 04")));
   });
+}
+
+// "Drukuj" with the shipped formats and templates: every format of these kinds previews.
+TEST_F(StronaInne, EveryShippedFormatOfTheseKindsPreviews) {
+  Sesja().FrmPath = kxtest::korvexSourceDir() + QStringLiteral("/reports/");
+  QStringList pokazane;
+  PodgladWydruku::UstawPokaz([&](report::Report& r, bool, bool) {
+    for (const auto& s : r.prepared().pages)
+      for (const auto& o : s.objects) pokazane << o.text;
+  });
+  biezaca(2);
+  kxtest::PokazStroneDruku([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    for (int k : {4, 6, 10, 11, 12, 14}) {
+      s.rgDruk->setItemIndex(k);
+      ASSERT_GT(s.ExDBGrid1->rowCount(), 0) << k;
+      for (int w = 0; w < s.ExDBGrid1->rowCount(); ++w) {
+        s.ExDBGrid1->setCurrentCell(w, 0);
+        pokazane.clear();
+        s.btnDruk->click();
+        for (const auto& b : boxes.shown()) ADD_FAILURE() << k << "/" << w << " " << b.text.toStdString();
+        boxes.clear();
+        EXPECT_FALSE(pokazane.isEmpty()) << k << "/" << w;
+        if (k == 6 || k == 10 || k == 11 || (k == 12 && w == 0)) {
+          // the position of the fixture (expenses 250), in zloty with the letter g
+          EXPECT_TRUE(pokazane.contains(QStringLiteral("250,00")) || pokazane.contains(QStringLiteral("250")))
+              << k << "/" << w << " " << pokazane.join(u'|').toStdString();
+        }
+      }
+    }
+  });
+  PodgladWydruku::UstawPokaz({});
 }
 
 }  // namespace
