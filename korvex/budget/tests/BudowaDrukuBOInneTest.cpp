@@ -509,6 +509,17 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
   }
 }
 
+// A sub-version no statement is defined for builds and opens nothing (its format is refused on
+// the page before a run can start).
+TEST_F(DrukInne, AnUndefinedSubVersionOpensNothing) {
+  TOpcjeDrukuBO o = opcje(14, QStringLiteral("g"), 1);
+  o.subVer = 5;
+  TBudowaDrukuBO& r = buduj(o);
+  EXPECT_FALSE(r.fGlowny);
+  for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&r.qryBO, &r.qryBOPR, &r.qryBOxGrP, &r.qryBOZrF})
+    EXPECT_FALSE(q->isActive()) << q->name().toStdString();
+}
+
 TEST(FormatyInne, UndefinedCombinationsAreRefused) {
   struct {
     int rodzaj;
