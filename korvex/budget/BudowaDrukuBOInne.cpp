@@ -43,7 +43,7 @@ void Dolacz(TTekstBO& cel, const TTekstBO& linia) {
   for (auto it = linia.parametry.begin(); it != linia.parametry.end(); ++it) cel.parametry.insert(it.key(), it.value());
 }
 
-// Removes every occurrence of the piece from the first line of the text.
+// Removes every occurrence of the text from the query's first line.
 void UsunZPierwszej(TTekstBO& t, const QString& kawalek) {
   if (!t.linie.isEmpty()) t.linie[0].remove(kawalek);
 }
@@ -179,6 +179,14 @@ void GrupyParagrafowPR(TBudowaDrukuBO& b) {
     b.Detal(b.qryBOxGrPSum, b.qryBOxGrP, QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL"));
     g.Dodaj(QStringLiteral(" ORDER BY poz.DZIAL, poz.ROZDZIAL, poz.PRZEPLYW, sgrp.KOD_GRPAR, poz.PAR, poz.PAR4, zadN.KOD_Z "));
   }
+  // kind 12 showing the changed positions: only the groups this resolution changes (the filter
+  // stays on the dataset and lets every row through in the other prints)
+  b.qryBOxGrP.onFilterRecord = [&b](db::Dataset& ds, bool& accept) {
+    if (b.O.rodzaj != 12 || b.O.zmW != 0 || !b.O.Opcja(u'x')) return;
+    accept = ds.fieldByName(QStringLiteral("Zwiekszenie")).asFloat() > 0 ||
+             ds.fieldByName(QStringLiteral("Zmniejszenie")).asFloat() > 0;
+  };
+  b.qryBOxGrP.setFiltered(true);
   b.Zbiory.insert(QStringLiteral("frxDGrPar"), &b.qryBOxGrP);
   SlownikiZa(b, b.qryBOxGrP, {&b.tblDzial, &b.tblRozdz, &b.tblZadania, &b.tblParD, &b.tblParW});
   b.Otworz(b.qryBOxGrP);
