@@ -135,11 +135,25 @@ bool FormatOferowany(const TFormatO& f, int rodzaj, bool uklWyk, const QString& 
          !p.contains(u'-');
 }
 
-QString FormatNiewykonalny(const QString& param) {
+QString FormatNieokreslony(const QString& param, int rodzaj, int subVer) {
+  // the unit statements and the prints by paragraph have no columns of the source types
+  if (param.contains(u'f') && QList<int>{1, 3, 6, 10, 11}.contains(rodzaj))
+    return QStringLiteral("Tej formatki nie można wydrukować: to zestawienie nie ma podziału na źródła "
+                          "finansowania (opcja f). Wybierz inną formatkę.");
+  if (rodzaj == 11 && param.contains(u'3'))
+    return QStringLiteral("Tej formatki nie można wydrukować: zestawienie jednostek wg. paragrafów nie ma "
+                          "sum rozdziałów (opcja 3). Wybierz inną formatkę.");
+  if (rodzaj == 14 && (subVer < 1 || subVer > 4))
+    return QStringLiteral("Tej formatki nie można wydrukować: inne zestawienia mają wersje od 01 do 04. "
+                          "Wybierz inną formatkę.");
+  return {};
+}
+
+QString FormatNiewykonalny(const QString& param, int rodzaj, int subVer) {
   if (param.contains(u'K') && param.contains(u'd') && !param.contains(u'1'))
     return QStringLiteral("Tej formatki nie można wydrukować: kolumny dotacji przewidywanego wykonania wymagają "
                           "parametrów formatki (daty wykonania). Wybierz inną formatkę.");
-  return {};
+  return FormatNieokreslony(param, rodzaj, subVer);
 }
 
 QStringList TWidokOpcji::Zakladki() const {

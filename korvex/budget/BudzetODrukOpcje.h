@@ -73,8 +73,11 @@ QList<TFormatO> CzytajFormatyO(const QString& plikIni, const QString& typSpr);
 // The first line of the standard header from the file: the last non-empty key Nag0_<n>.
 QString PierwszaLiniaNaglowka(const QString& plikIni, const QString& typSpr);
 bool FormatOferowany(const TFormatO& f, int rodzaj, bool uklWyk, const QString& typJST);
-// Letter combinations whose queries the database would refuse; the message when a format has one.
-QString FormatNiewykonalny(const QString& param);
+// Letter combinations whose queries the database would refuse or that no statement defines (for
+// the print kind and the sub-version of kind 14, when given); the message when a format has one.
+QString FormatNiewykonalny(const QString& param, int rodzaj = -1, int subVer = 0);
+// Of those, the formats no statement of the kind is defined for: refused as soon as they are chosen.
+QString FormatNieokreslony(const QString& param, int rodzaj, int subVer);
 
 // ---- what a format shows (unset: the control keeps its state)
 struct TWidokOpcji {

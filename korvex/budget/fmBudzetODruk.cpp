@@ -1298,11 +1298,16 @@ void TfrmBudzetODruk::memFmtAfterScroll() {
   pgSubPgDoch->setTabVisible(pgSubPgDoch->indexOf(tabDotD), w.dotacjeD);
   gbZrFSel->setVisible(w.zrodla);
   pgParSel->setTabVisible(pgParSel->indexOf(tabSelZrF), w.zrodla && rgZrFSel->ItemIndex() == 1);
+  // a format no statement is defined for is refused as soon as it is chosen
+  if (f) {
+    const QString blad = FormatNieokreslony(f->Param, FRodzajWydruku, f->SubVer);
+    if (!blad.isEmpty()) gui::messageBox().show(blad, QStringLiteral("UWAGA"));
+  }
 }
 
 void TfrmBudzetODruk::btnDrukClick() {
   if (const TFormatO* f = BiezacyFormat()) {
-    const QString blad = FormatNiewykonalny(f->Param);
+    const QString blad = FormatNiewykonalny(f->Param, FRodzajWydruku, f->SubVer);
     if (!blad.isEmpty()) {
       gui::messageBox().show(blad, QStringLiteral("UWAGA"));
       return;

@@ -178,7 +178,7 @@ TEST(Formaty, TheShippedFileHasEveryKindForPlansAndChanges) {
         if (f.IdPos != k) continue;
         podwersje << f.SubVer;
         EXPECT_TRUE(f.Fmt.startsWith(QStringLiteral("BO/"))) << typ << " " << k;
-        EXPECT_TRUE(FormatNiewykonalny(f.Param).isEmpty()) << typ << " " << k;
+        EXPECT_TRUE(FormatNiewykonalny(f.Param, k, f.SubVer).isEmpty()) << typ << " " << k;
       }
       EXPECT_FALSE(podwersje.isEmpty()) << typ << " " << k;
       if (k == 14) {

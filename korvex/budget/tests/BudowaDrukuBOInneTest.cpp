@@ -1,0 +1,628 @@
+// The inflow/outgoing, unit and other statements of the overall budget (kinds 4, 6, 10, 11, 12 and
+// 14) built on a seeded database and opened there.
+//
+// Units A (type U) and B (type S). Tasks (valid 2001-2080): 80 "T1" municipal ('G'), kind 1,
+// parent 90 "N1"; 81 "T2" county ('P'), kind 2. Sources Z1 (type 1), Z2 (type 2).
+// Acts of 2024: 1 plan of 15 Jan; 2 change of 1 Mar. Overall version 1 holds vA1 and vB1,
+// overall version 2 holds vA2.
+//   vA1 (A, act 1): W 750 75023 421 T1 1000 (sources Z1 600, Z2 400), W 750 75023 605 T2 300,
+//                   D 756 75616 031 T1 5000, S 900 90000 950 T1 70,
+//                   P 758 75814 952 T1 400 (source Z1 400), R 758 75814 992 T1 150
+//   vB1 (B, act 1): W 801 80101 421 T1 200 (source Z1 200), D 801 80101 069 T1 80
+//   vA2 (A, act 2): W 750 75023 421 T1 -100, W 750 75023 605 T2 50, P 758 75814 952 T1 20
+// Paragraph groups of kind 0: 901 W "B000" {421}, 902 W "M000" {605}, 903 D "DB00" {031, 069};
+// of kind 2: 905 W "d1Pr" {421}.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+
+#include "korvex/budget/BudowaDrukuBO.h"
+#include "korvex/budget/BudzetODrukOpcje.h"
+#include "korvex/budget/tests/BudzetJTestowe.h"
+#include "korvex/budget/tests/StronaDrukuBOTestowa.h"
+#include "korvex/budget/tests/UchwalyTestowe.h"
+#include "korvex/shell/PodgladWydruku.h"
+#include "korvex/shell/Sesja.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/Report.h"
+
+namespace {
+
+using BudzetODruk::FormatNieokreslony;
+using BudzetODruk::FormatNiewykonalny;
+using BudzetODruk::TListaWybranych;
+
+class DrukInne : public kxtest::BudzetJDbTest {
+ protected:
+  void SetUp() override {
+    BudzetJDbTest::SetUp();
+    sql(QStringLiteral("INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('S', 'Szkoła')"));
+    a = jednostka(QStringLiteral("A"));
+    b = jednostka(QStringLiteral("B"));
+    sql(QStringLiteral("UPDATE KX_S_JB SET TYP_JB = 'S' WHERE ID_JB = :B"), {{QStringLiteral("B"), b}});
+    // a unit without a parent is its own parent
+    sql(QStringLiteral("UPDATE KX_S_JB SET ID_PARENT = ID_JB"));
+    for (int t = 1; t <= 2; ++t) {
+      typ[t] = DB().value(QStringLiteral("INSERT INTO KX_S_TYPY_ZRFIN (ID_TYP, KOD, NAZWA) VALUES (0, :K, :K) "
+                                         "RETURNING ID_TYP"),
+                          {{QStringLiteral("K"), QStringLiteral("TYP%1").arg(t)}})
+                   .toInt();
+      zf[t] = DB().value(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, PRZEPLYW, KOD_ZRFIN, SKROT, NAZWA, ID_TYP) "
+                                        "VALUES (0, 'Z', :K, :K, :K, :T) RETURNING ID_ZRFIN"),
+                         {{QStringLiteral("K"), QStringLiteral("Z%1").arg(t)}, {QStringLiteral("T"), typ[t]}})
+                  .toInt();
+    }
+    DB().commit();
+    zadanie(90, "N1", 0, "G", 0);
+    zadanie(80, "T1", 90, "G", 1);
+    zadanie(81, "T2", 0, "P", 2);
+    akt(1, "KX", QDate(2024, 1, 15), 1);
+    akt(2, "KP", QDate(2024, 3, 1), 100);
+    sql(QStringLiteral("DELETE FROM KX_GRUPY_PAR"));
+    sql(QStringLiteral("DELETE FROM KX_S_GRUPY_PAR_X"));
+    grupa(901, "W", "B000", 0, {"421"});
+    grupa(902, "W", "M000", 0, {"605"});
+    grupa(903, "D", "DB00", 0, {"031", "069"});
+    grupa(905, "W", "d1Pr", 2, {"421"});
+
+    const int vA1 = plan(a, 1);
+    const int p421 = linia(vA1, "W", "750", "75023", "421", 1000, 80);
+    linia(vA1, "W", "750", "75023", "605", 300, 81);
+    linia(vA1, "D", "756", "75616", "031", 5000, 80);
+    linia(vA1, "S", "900", "90000", "950", 70, 80);
+    const int p952 = linia(vA1, "P", "758", "75814", "952", 400, 80);
+    linia(vA1, "R", "758", "75814", "992", 150, 80);
+    const int vB1 = plan(b, 1);
+    const int pB = linia(vB1, "W", "801", "80101", "421", 200, 80);
+    linia(vB1, "D", "801", "80101", "069", 80, 80);
+    const int vA2 = plan(a, 2);
+    linia(vA2, "W", "750", "75023", "421", -100, 80);
+    linia(vA2, "W", "750", "75023", "605", 50, 81);
+    linia(vA2, "P", "758", "75814", "952", 20, 80);
+    zrodlo(80, 1, p421, 600);
+    zrodlo(80, 2, p421, 400);
+    zrodlo(80, 1, p952, 400);
+    zrodlo(80, 1, pB, 200);
+    for (auto [o, v, jb] : {std::tuple{1, vA1, a}, std::tuple{1, vB1, b}, std::tuple{2, vA2, a}})
+      sql(QStringLiteral("INSERT INTO KX_BUDZET_O_J (IDSPRAW, ROK, ID_BUD_J, ID_JB) VALUES (:O, '2024', :V, :JB)"),
+          {{QStringLiteral("O"), o}, {QStringLiteral("V"), v}, {QStringLiteral("JB"), jb}});
+    ref = std::make_unique<TdtmBudzetODruk>(DB());
+  }
+  void TearDown() override {
+    run.reset();
+    ref.reset();
+    BudzetJDbTest::TearDown();
+  }
+  void zadanie(int id, const char* kod, int rodzic, const char* czesc, int rodzaj) {
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
+                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ZAD_PARENT, GRUPA_WZP) VALUES (:ID, 0, :JB, :K, :K, "
+                       "'W', :C, '2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, :R, :G)"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
+         {QStringLiteral("C"), QString::fromLatin1(czesc)}, {QStringLiteral("R"), rodzic},
+         {QStringLiteral("G"), rodzaj}});
+  }
+  void akt(int id, const char* typ, const QDate& d, int kolej) {
+    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
+                       "VALUES (:ID, '2024', 9, :T, 0, :D, :D, :K, 'N')"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d},
+         {QStringLiteral("K"), kolej}});
+  }
+  void grupa(int id, const char* przeplyw, const char* kod0, int rodzaj, std::initializer_list<const char*> par) {
+    sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, KOD_R, LEVEL_GRP, "
+                       "RODZAJ, ROK_OD, ROK_DO, DATA_OD, DATA_DO, PAR4GSET) VALUES (:ID, :P, :K, :K, :K, :K, 0, :R, "
+                       "'2000', '2080', '2000-01-01', '2080-12-31', '0123456789')"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("P"), QString::fromLatin1(przeplyw)},
+         {QStringLiteral("K"), QString::fromLatin1(kod0)}, {QStringLiteral("R"), rodzaj}});
+    for (const char* p : par)
+      sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :ID, "
+                         "'2000-01-01', '2080-12-31', 0)"),
+          {{QStringLiteral("P"), QString::fromLatin1(p)}, {QStringLiteral("ID"), id}});
+  }
+  int plan(int jb, int uchw) {
+    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
+                                            "VALUES (0, :JB, '2024', 9, 1, :U) RETURNING IDSPRAW"),
+                             {{QStringLiteral("JB"), jb}, {QStringLiteral("U"), uchw}})
+                      .toInt();
+    DB().commit();
+    return v;
+  }
+  int linia(int v, const char* przeplyw, const char* dzial, const char* rozdz, const char* par, double kwota, int zad) {
+    const int idd =
+        DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
+                                  "WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, :D, :R, :P, '0', :K, :F) RETURNING IDD"),
+                   {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad}, {QStringLiteral("D"), QString::fromLatin1(dzial)},
+                    {QStringLiteral("R"), QString::fromLatin1(rozdz)}, {QStringLiteral("P"), QString::fromLatin1(par)},
+                    {QStringLiteral("K"), kwota}, {QStringLiteral("F"), QString::fromLatin1(przeplyw)}})
+            .toInt();
+    DB().commit();
+    return idd;
+  }
+  void zrodlo(int zad, int z, int idd, double kwota) {
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) VALUES "
+                       "(:Z, '2024', '2024', :ZF, :K, 'P', :IDD, 1)"),
+        {{QStringLiteral("Z"), zad}, {QStringLiteral("ZF"), zf[z]}, {QStringLiteral("K"), kwota},
+         {QStringLiteral("IDD"), idd}});
+  }
+  static TOpcjeDrukuBO opcje(int rodzaj, const QString& param, int uchwala) {
+    TOpcjeDrukuBO o;
+    o.rodzaj = rodzaj;
+    o.param = param;
+    o.rokB = 2024;
+    o.dataU = o.dataUOD = uchwala == 1 ? QDate(2024, 1, 15) : QDate(2024, 3, 1);
+    o.kolejU = uchwala == 1 ? 1 : 100;
+    o.idUchwaly = uchwala;
+    o.idSpraw = uchwala;
+    o.typSpr = uchwala == 1 ? QStringLiteral("KX") : QStringLiteral("KP");
+    o.poziom = QStringLiteral("dział, rozdział, paragraf");
+    return o;
+  }
+  static TWyborDruku wybor(const QVariantList& klucze, bool wKwotach = false) {
+    TWyborDruku w;
+    w.wybrane = true;
+    w.wKwotach = wKwotach;
+    w.lista.klucze = klucze;
+    return w;
+  }
+  // The run built as the print does it; the execution documents of memParDr may be set first.
+  TBudowaDrukuBO& buduj(const TOpcjeDrukuBO& o, const std::function<void(TParDr&)>& parDr = {}) {
+    run = std::make_unique<TBudowaDrukuBO>(DB(), *ref);
+    run->O = o;
+    run->Przygotuj();
+    if (parDr) parDr(ref->memParDr);
+    run->BudujRodzaj();
+    run->PoBudowie();
+    return *run;
+  }
+  db::Dataset& otwarty(db::SqlQuery& q) {
+    if (!q.isActive()) run->Otworz(q);
+    return q;
+  }
+  // The sum of the field over every row of the dataset, links to its master aside.
+  static double suma(db::Dataset& q, const QString& pole) {
+    q.setMasterSource(nullptr);
+    double s = 0;
+    for (q.first(); !q.eof(); q.next()) s += q.fieldByName(pole).asFloat();
+    return s;
+  }
+  static int wiersze(db::Dataset& q) {
+    q.setMasterSource(nullptr);
+    int n = 0;
+    for (q.first(); !q.eof(); q.next()) ++n;
+    return n;
+  }
+
+  int a = 0, b = 0;
+  int zf[3] = {0, 0, 0};
+  int typ[3] = {0, 0, 0};
+  std::unique_ptr<TdtmBudzetODruk> ref;
+  std::unique_ptr<TBudowaDrukuBO> run;
+};
+
+using Zbior = db::ReadOnlySqlQuery TBudowaDrukuBO::*;
+
+struct Przypadek {
+  const char* opis;
+  int rodzaj;
+  const char* param;
+  int uchwala;
+  std::function<void(TOpcjeDrukuBO&)> ustaw;
+  Zbior zbior;
+  int wierszy;  // -1: not compared
+  std::vector<std::pair<const char*, double>> sumy;
+};
+
+TEST_F(DrukInne, RowSumsOfEveryKindAndLetter) {
+  auto nic = [](TOpcjeDrukuBO&) {};
+  auto zmienione = [](int jbZm) {
+    return [jbZm](TOpcjeDrukuBO& o) {
+      o.zmW = 1;
+      o.jbZm = jbZm;
+    };
+  };
+  auto zrodla = [this](int tryb, int t) {
+    return [tryb, id = typ[t]](TOpcjeDrukuBO& o) {
+      o.zrTypZr = tryb;
+      o.zrodla = wybor({id});
+    };
+  };
+  auto klas = [](std::function<void(TOpcjeDrukuBO&)> dalej) {
+    return [dalej](TOpcjeDrukuBO& o) {
+      o.poziom1 = QStringLiteral("dział, rozdział, [jednostka], paragraf, zadanie ");
+      o.poziom1J = true;
+      dalej(o);
+    };
+  };
+  const Przypadek przypadki[] = {
+      {"4: inflows and outgoings of the plan", 4, "g", 1, nic, &TBudowaDrukuBO::qryBOPR, 2,
+       {{"WARTOSC", 550}, {"Plan", 550}, {"Zwiekszenie", 550}}},
+      {"4: a change shows its own versions", 4, "g", 2, nic, &TBudowaDrukuBO::qryBOPR, 1,
+       {{"WARTOSC", 20}, {"Plan", 0}, {"Zwiekszenie", 20}}},
+      {"4: a change with every position", 4, "g", 2, zmienione(0), &TBudowaDrukuBO::qryBOPR, -1,
+       {{"WARTOSC", 570}, {"Plan", 550}, {"Zwiekszenie", 20}}},
+      {"4 f: source amounts", 4, "gf", 1, nic, &TBudowaDrukuBO::qryBOPR, 2, {{"WARTOSC", 400}}},
+      {"4 f: chosen source type, sources mode", 4, "gf", 1, zrodla(0, 1), &TBudowaDrukuBO::qryBOPR, 1,
+       {{"WARTOSC", 400}}},
+      {"4 f: chosen source type, types mode", 4, "gf", 1, zrodla(1, 1), &TBudowaDrukuBO::qryBOPR, 1,
+       {{"WARTOSC", 400}}},
+      {"4 f: another source type", 4, "gf", 1, zrodla(0, 2), &TBudowaDrukuBO::qryBOPR, 0, {}},
+      {"12: revenues and expenses", 12, "gD", 1, nic, &TBudowaDrukuBO::qryBOPR, 5, {{"WARTOSC", 6580}}},
+      {"12: with the start-of-year state", 12, "gD", 1, [](TOpcjeDrukuBO& o) { o.stany = true; },
+       &TBudowaDrukuBO::qryBOPR, 6, {{"WARTOSC", 6650}}},
+      {"12 x: by paragraph group", 12, "gDx", 1, nic, &TBudowaDrukuBO::qryBOxGrP, 5, {{"WARTOSC", 6580}}},
+      {"12 x: a change shows the groups it changes", 12, "gDx", 2, nic, &TBudowaDrukuBO::qryBOxGrP, 2,
+       {{"WARTOSC", 1250}, {"Zwiekszenie", 50}, {"Zmniejszenie", 100}}},
+      {"12 x: a change with every position", 12, "gDx", 2, zmienione(0), &TBudowaDrukuBO::qryBOxGrP, 5,
+       {{"WARTOSC", 6530}, {"PlanPoZ", 6580}}},
+      {"12 xG: chosen expense groups", 12, "gDxG", 1, [](TOpcjeDrukuBO& o) { o.grupyParW = wybor({901}); },
+       &TBudowaDrukuBO::qryBOxGrP, 2, {{"WARTOSC", 1200}}},
+      {"12 xG: their totals", 12, "gDxG", 1, [](TOpcjeDrukuBO& o) { o.grupyParW = wybor({901}); },
+       &TBudowaDrukuBO::qryBOxGrPSum, 2, {{"WARTOSC", 1200}, {"Plan", 1200}}},
+      {"6: positions of the units", 6, "G", 1, nic, &TBudowaDrukuBO::qryBO, 8, {{"WARTOSC", 7200}}},
+      {"6 J: by unit first", 6, "GJ", 1, nic, &TBudowaDrukuBO::qryBO, 8, {{"WARTOSC", 7200}}},
+      {"6 3: sums by chapter, unit and flow", 6, "G3", 1, nic, &TBudowaDrukuBO::qryBO, 7, {{"WARTOSC", 7200}}},
+      {"6 3: a change with every position counts its own", 6, "G3", 2, zmienione(0), &TBudowaDrukuBO::qryBO, 7,
+       {{"WARTOSC", -30}}},
+      {"6: chosen unit types", 6, "G", 1, [](TOpcjeDrukuBO& o) { o.typyJ = wybor({QStringLiteral("S")}); },
+       &TBudowaDrukuBO::qryBO, 2, {{"WARTOSC", 280}}},
+      {"10: by unit and flow", 10, "g", 1, nic, &TBudowaDrukuBO::qryBO, 8, {{"WARTOSC", 7200}}},
+      {"10 3: sums", 10, "g3", 1, nic, &TBudowaDrukuBO::qryBO, 7, {{"WARTOSC", 7200}}},
+      {"11: by unit and paragraph", 11, "g", 1, nic, &TBudowaDrukuBO::qryBO, 8, {{"WARTOSC", 7200}}},
+      {"11: the county part", 11, "g", 1, [](TOpcjeDrukuBO& o) { o.czesc = QStringLiteral("P"); },
+       &TBudowaDrukuBO::qryBO, 1, {{"WARTOSC", 300}}},
+      {"14/1: groups", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; }, &TBudowaDrukuBO::qryBOxGrP, 3,
+       {{"WARTOSC", 6580}, {"Plan", 6580}}},
+      {"14/1: inflows and outgoings by paragraph", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; },
+       &TBudowaDrukuBO::qryBOPR, 2, {{"WARTOSC", 550}}},
+      {"14/1: a change with every position", 14, "g", 2,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 1;
+         o.zmW = 1;
+       },
+       &TBudowaDrukuBO::qryBOPR, 2, {{"WARTOSC", 570}, {"Plan", 550}, {"Zwiekszenie", 20}}},
+      {"14/2: expenses by source", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 2; }, &TBudowaDrukuBO::qryBOZrF, 3,
+       {{"WARTOSC", 2200}, {"WARTOSC_zr", 1200}, {"WARTOSC_B", 2200}, {"WARTOSC_zr_B", 1200}}},
+      {"14/2: a change with every unit", 14, "g", 2,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 2;
+         o.zmW = 1;
+       },
+       &TBudowaDrukuBO::qryBOZrF, 3, {{"WARTOSC", 2200}, {"WARTOSC_zr", 1200}}},
+      {"14/2: a change, only units with changes", 14, "g", 2,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 2;
+         o.zmW = 1;
+         o.jbZm = 1;
+       },
+       &TBudowaDrukuBO::qryBOZrF, 2, {{"WARTOSC", 2000}, {"WARTOSC_zr", 1000}}},
+      {"14/3: per unit by group", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 3; }, &TBudowaDrukuBO::qryBOxGrP, 5,
+       {{"WARTOSC", 6580}}},
+      {"14/3: chosen task kinds", 14, "g", 1,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 3;
+         o.rodzajeZad12 = wybor({1});
+       },
+       &TBudowaDrukuBO::qryBOxGrP, 4, {{"WARTOSC", 6280}}},
+      {"14/3: the municipal part", 14, "g", 1,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 3;
+         o.czesc = QStringLiteral("G");
+       },
+       &TBudowaDrukuBO::qryBOPoZJB, 7, {{"Zwiekszenie", 6900}}},
+      {"14/4: expenses by classification and group", 14, "g", 1, klas([](TOpcjeDrukuBO& o) { o.subVer = 4; }),
+       &TBudowaDrukuBO::qryBOxGrP, 3, {{"WARTOSC", 1500}, {"Zwiekszenie", 1500}}},
+      {"14/4 e: the dotation groups", 14, "ge", 1, klas([](TOpcjeDrukuBO& o) { o.subVer = 4; }),
+       &TBudowaDrukuBO::qryBOxGrP, 2, {{"WARTOSC", 1200}}},
+      {"14/4: by parent unit and parent task", 14, "g", 1,
+       klas([](TOpcjeDrukuBO& o) {
+         o.subVer = 4;
+         o.jbParent = true;
+         o.zadaniaNadrz = true;
+       }),
+       &TBudowaDrukuBO::qryBOxGrP, 3, {{"WARTOSC", 1500}}},
+      {"14/4: a change with every unit", 14, "g", 2,
+       klas([](TOpcjeDrukuBO& o) {
+         o.subVer = 4;
+         o.zmW = 1;
+       }),
+       &TBudowaDrukuBO::qryBOxGrP, 3, {{"WARTOSC", 1450}, {"PlanPoZ", 1500}, {"Zmniejszenie", -100}}},
+      {"14/4: a change, only units with changes", 14, "g", 2,
+       klas([](TOpcjeDrukuBO& o) {
+         o.subVer = 4;
+         o.zmW = 1;
+         o.jbZm = 1;
+       }),
+       &TBudowaDrukuBO::qryBOxGrP, 2, {{"WARTOSC", 1250}}},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    TOpcjeDrukuBO o = opcje(p.rodzaj, QString::fromLatin1(p.param), p.uchwala);
+    p.ustaw(o);
+    try {
+      TBudowaDrukuBO& r = buduj(o);
+      db::Dataset& q = otwarty(r.*(p.zbior));
+      if (p.wierszy >= 0) {
+        EXPECT_EQ(wiersze(q), p.wierszy);
+      }
+      for (const auto& [pole, s] : p.sumy) EXPECT_NEAR(suma(q, QString::fromLatin1(pole)), s, 0.001) << pole;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+// The lookups of the unit statements are keyed by unit, and kind 6 adds its group and flow columns.
+TEST_F(DrukInne, UnitStatementLookups) {
+  TOpcjeDrukuBO o = opcje(6, QStringLiteral("G"), 2);
+  o.grPList.insert(QStringLiteral("GrPListW"), QStringLiteral("901"));
+  o.grPList.insert(QStringLiteral("GrPListD"), QStringLiteral(" 903"));
+  TBudowaDrukuBO& r = buduj(o);
+  otwarty(r.qryBO);
+  // the plan before the change, by division only (without J)
+  db::Dataset& d = otwarty(r.qryBOPoZD);
+  EXPECT_EQ(wiersze(d), 5);
+  EXPECT_NEAR(suma(d, QStringLiteral("PlanPoZ")), 7200, 0.001);
+  EXPECT_NEAR(suma(d, QStringLiteral("PlanPoZ_W")), 1500, 0.001);
+  EXPECT_NEAR(suma(d, QStringLiteral("PlanPoZ_D")), 5080, 0.001);
+  EXPECT_NEAR(suma(d, QStringLiteral("PlanPoZGW")), 1200, 0.001);
+  EXPECT_NEAR(suma(d, QStringLiteral("PlanPoZGD")), 5080, 0.001);
+  EXPECT_NEAR(suma(d, QStringLiteral("PlanPoZGWb")), 0, 0.001);  // an empty list
+  for (db::SqlQuery* q : r.SzescLookupow()) EXPECT_TRUE(otwarty(*q).isActive()) << q->name().toStdString();
+  EXPECT_EQ(r.klucze.value(QStringLiteral("PlanD")), QStringLiteral("DZIAL"));
+  EXPECT_EQ(r.klucze.value(QStringLiteral("PlanJB")), QStringLiteral("ID_JB"));
+
+  o.param = QStringLiteral("GJ");
+  TBudowaDrukuBO& j = buduj(o);
+  otwarty(j.qryBO);
+  db::Dataset& dj = otwarty(j.qryBOPoZD);
+  EXPECT_EQ(wiersze(dj), 5);  // A: 750, 756, 758, 900; B: 801
+  EXPECT_NEAR(suma(otwarty(j.qryBOPoZJB), QStringLiteral("PlanPoZ")), 7200, 0.001);
+  EXPECT_EQ(wiersze(j.qryBOPoZJB), 2);
+  EXPECT_EQ(j.klucze.value(QStringLiteral("PlanD")), QStringLiteral("ID_JB;DZIAL"));
+
+  // kind 11: paragraphs without division and chapter
+  TBudowaDrukuBO& p = buduj(opcje(11, QStringLiteral("g"), 2));
+  otwarty(p.qryBO);
+  db::Dataset& pp = otwarty(p.qryBOPoZP);
+  for (pp.first(); !pp.eof(); pp.next()) {
+    EXPECT_EQ(pp.fieldByName(QStringLiteral("DZIAL")).asString(), QStringLiteral("000"));
+    EXPECT_EQ(pp.fieldByName(QStringLiteral("ROZDZIAL")).asString(), QStringLiteral("00000"));
+  }
+  EXPECT_NEAR(suma(pp, QStringLiteral("PlanPoZ")), 7200, 0.001);
+  for (db::SqlQuery* q : p.SzescLookupow()) EXPECT_TRUE(otwarty(*q).isActive()) << q->name().toStdString();
+  EXPECT_EQ(p.klucze.value(QStringLiteral("PlanP")), QStringLiteral("ID_JB;PRZEPLYW;PAR;PAR4"));
+
+  // kind 10 groups its lookups by unit
+  TBudowaDrukuBO& k = buduj(opcje(10, QStringLiteral("g"), 2));
+  otwarty(k.qryBO);
+  for (db::SqlQuery* q : k.SzescLookupow()) EXPECT_TRUE(otwarty(*q).isActive()) << q->name().toStdString();
+  EXPECT_EQ(wiersze(k.qryBOPoZJB), 7);  // A: W, D, S, P, R; B: W, D
+}
+
+// Per unit by group: the plan on the three bound dates, and each execution column sums its own
+// document's positions.
+TEST_F(DrukInne, PerUnitGroupsOnDatesAndExpectedExecution) {
+  int dok[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    dok[i] = DB().value(QStringLiteral("INSERT INTO KX_PWYK (ID_PWYK, ROKB, DATA_PWYK, STATUS, TYP_WYK) VALUES "
+                                       "(0, '2024', :D, 9, 3) RETURNING ID_PWYK"),
+                        {{QStringLiteral("D"), QDate(2023 + i / 2, 12 - i, 31 - i)}})
+                 .toInt();
+    const int j = DB().value(QStringLiteral("INSERT INTO KX_PWYK_J (ID_PWYK_J, ID_JB, ROK, ID_PWYK, STATUS) VALUES "
+                                            "(0, :JB, '2024', :P, 9) RETURNING ID_PWYK_J"),
+                             {{QStringLiteral("JB"), a}, {QStringLiteral("P"), dok[i]}})
+                      .toInt();
+    DB().execute(QStringLiteral("INSERT INTO KX_PWYK_J_POZ (ID_PWYK_J_POZ, ID_PWYK_J, PRZEPLYW, DZIAL, ROZDZIAL, PAR, "
+                                "PAR4, WARTOSC, ID_ZADANIA) VALUES (0, :J, 'W', '750', '75023', '421', '0', :K, 80)"),
+                 {{QStringLiteral("J"), j}, {QStringLiteral("K"), 10.0 * (i + 1)}});
+  }
+  DB().commit();
+  TOpcjeDrukuBO o = opcje(14, QStringLiteral("g1"), 2);
+  o.subVer = 3;
+  TBudowaDrukuBO& r = buduj(o, [&](TParDr& p) {
+    p.dataStan = QDate(2024, 2, 1);  // after act 1, before act 2
+    p.dataUchwB = QDate();           // none: the column stays 0
+    p.dataProj = QDate(2024, 12, 31);
+    p.idWykUbR = dok[0];
+    p.idWykNaDz = dok[1];
+    p.idPWyk = dok[2];
+  });
+  db::Dataset& g = otwarty(r.qryBOxGrP);
+  EXPECT_NEAR(suma(g, QStringLiteral("WARTOSC")), 6530, 0.001);
+  EXPECT_NEAR(suma(g, QStringLiteral("Plan_UPoZ")), 6580, 0.001);
+  EXPECT_NEAR(suma(g, QStringLiteral("Plan_UUchw")), 0, 0.001);
+  EXPECT_NEAR(suma(g, QStringLiteral("Plan_UProj")), 6530, 0.001);
+  EXPECT_NEAR(suma(g, QStringLiteral("Zmniejszenie")), 100, 0.001);
+  for (db::Dataset* w : std::initializer_list<db::Dataset*>{&otwarty(ref->qryBOxPWyk), &otwarty(r.qryBOPWykJB)}) {
+    EXPECT_NEAR(suma(*w, QStringLiteral("Wyk_UbR")), 10, 0.001);
+    EXPECT_NEAR(suma(*w, QStringLiteral("Wyk_NaDz")), 20, 0.001);
+    EXPECT_NEAR(suma(*w, QStringLiteral("Wyk_PWyk")), 30, 0.001);
+  }
+  EXPECT_EQ(r.Zbiory.value(QStringLiteral("frxDGrPar")), &r.qryBOxGrP);
+}
+
+// Every template prepares on the fixture and its totals are the sums of its dataset; the change
+// columns show for a correction only.
+TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
+  struct {
+    const char* szablon;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    std::function<void(TOpcjeDrukuBO&)> ustaw;
+    const char* zbior;
+    std::vector<const char*> pola;  // their sums are on the pages
+    std::vector<const char*> sa;
+  } const przypadki[] = {
+      {"BO/PrzychodyRozchody", 4, "g", 1, {}, "frDBDataSet2", {"WARTOSC"}, {"Przychody", "Rozchody", "400,00", "150,00"}},
+      {"BO/PrzychodyRozchody", 4, "g", 2, [](TOpcjeDrukuBO& o) { o.zmW = 1; }, "frDBDataSet2",
+       {"WARTOSC", "Plan", "Zwiekszenie"}, {"Zwiększenie", "Plan po zmianach", "420,00"}},
+      {"BO/DochodyWydatki", 12, "gD", 1, [](TOpcjeDrukuBO& o) { o.stany = true; }, "frDBDataSet2", {"WARTOSC"},
+       {"5 080,00", "1 500,00", "70,00", "Dział 756"}},
+      {"BO/DochodyWydatkiGrupy", 12, "gDx", 1, {}, "frxDGrPar", {"WARTOSC"}, {"B000", "DB00", "1 000,00"}},
+      {"BO/JednostkiPW", 6, "G", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"5 080,00", "1 500,00", "620,00", "T1"}},
+      {"BO/JednostkiKlas", 10, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "Jednostka B", "6 920,00", "280,00"}},
+      {"BO/JednostkiPar", 11, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "Rozchody", "150,00"}},
+      {"BO/Inne1", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; }, "frxDGrPar", {"WARTOSC"}, {"550,00", "B000", "952"}},
+      {"BO/Inne2", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 2; }, "frxDsZrFin", {"WARTOSC_zr", "WARTOSC_zr_B"},
+       {"Z1", "Z2", "600,00"}},
+      {"BO/Inne3", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 3; }, "frxDGrPar", {"WARTOSC"}, {"Jednostka B", "M000"}},
+      {"BO/Inne4", 14, "g", 2,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 4;
+         o.zmW = 1;
+         o.poziom1 = QStringLiteral("dział, rozdział, [jednostka], paragraf");
+         o.poziom1J = true;
+       },
+       "frxDGrPar", {"WARTOSC", "PlanPoZ", "Zwiekszenie"}, {"Zmniejszenie", "4210", "Dział 801", "|A|"}},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.szablon);
+    TOpcjeDrukuBO o = opcje(p.rodzaj, QString::fromLatin1(p.param), p.uchwala);
+    if (p.ustaw) p.ustaw(o);
+    try {
+      TBudowaDrukuBO& b = buduj(o);
+      report::Report r;
+      r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
+      b.Przypisz(r);
+      for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
+        if (it.key() == QLatin1String(p.zbior)) otwarty(*static_cast<db::SqlQuery*>(it.value()));
+        if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
+      }
+      r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+      r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+      r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+      r.setVariable(QStringLiteral("ParFRF"), o.param);
+      r.prepare();
+      QStringList teksty;
+      for (const auto& s : r.prepared().pages)
+        for (const auto& ob : s.objects) teksty << ob.text;
+      const QString calosc = teksty.join(u'|');
+      db::Dataset& q = *b.Zbiory.value(QString::fromLatin1(p.zbior));
+      for (const char* pole : p.pola) {
+        const QString s = report::DisplayFormat::amount().format(suma(q, QString::fromLatin1(pole)));
+        EXPECT_TRUE(teksty.contains(s)) << pole << " " << s.toStdString();
+      }
+      for (const char* t : p.sa) EXPECT_TRUE(calosc.contains(QString::fromUtf8(t))) << t;
+      EXPECT_EQ(calosc.contains(QStringLiteral("Zwiększenie")), !o.Plan());
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+// A sub-version no statement is defined for builds and opens nothing (its format is refused on
+// the page before a run can start).
+TEST_F(DrukInne, AnUndefinedSubVersionOpensNothing) {
+  TOpcjeDrukuBO o = opcje(14, QStringLiteral("g"), 1);
+  o.subVer = 5;
+  TBudowaDrukuBO& r = buduj(o);
+  EXPECT_FALSE(r.fGlowny);
+  for (db::SqlQuery* q : std::initializer_list<db::SqlQuery*>{&r.qryBO, &r.qryBOPR, &r.qryBOxGrP, &r.qryBOZrF})
+    EXPECT_FALSE(q->isActive()) << q->name().toStdString();
+}
+
+TEST(FormatyInne, UndefinedCombinationsAreRefused) {
+  struct {
+    int rodzaj;
+    const char* param;
+    int subVer;
+    bool odmowa;
+  } const przypadki[] = {
+      {1, "gf", 0, true},  {3, "f", 0, true},   {6, "Gf", 0, true},  {10, "gf", 0, true}, {11, "f", 0, true},
+      {11, "g3", 0, true}, {14, "g", 0, true},  {14, "g", 5, true},  {14, "g", 4, false}, {14, "g", 1, false},
+      {6, "G3", 0, false}, {10, "g3", 0, false}, {4, "gf", 0, false}, {12, "gf", 0, false}, {2, "gf", 0, false},
+      {1, "gF", 0, false},
+  };
+  for (const auto& p : przypadki) {
+    const QString param = QString::fromLatin1(p.param);
+    const QString m = FormatNieokreslony(param, p.rodzaj, p.subVer);
+    EXPECT_EQ(!m.isEmpty(), p.odmowa) << p.rodzaj << " " << p.param << " " << p.subVer;
+    EXPECT_EQ(FormatNiewykonalny(param, p.rodzaj, p.subVer), m);
+    if (p.odmowa) {
+      EXPECT_TRUE(m.startsWith(QStringLiteral("Tej formatki nie można wydrukować")));
+    }
+  }
+  // the rule of the dotation columns still holds, for every kind
+  EXPECT_FALSE(FormatNiewykonalny(QStringLiteral("Kd"), 2, 0).isEmpty());
+  EXPECT_TRUE(FormatNieokreslony(QStringLiteral("Kd"), 2, 0).isEmpty());
+}
+
+// On the print page the refusal comes as soon as such a format is chosen, and again on "Drukuj".
+class StronaInne : public kxtest::UchwalyDbTest {
+ protected:
+  void SetUp() override {
+    UchwalyDbTest::SetUp();
+    ASSERT_TRUE(katalog.isValid());
+    QFile f(katalog.filePath(QStringLiteral("FRM_O.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[zF6]\nFrf0=BO/JednostkiPW\nFrf_o0=Jednostki\nFrf_p0=G\nFrf1=BO/JednostkiPW\nFrf_o1=Ze źródłami\n"
+            "Frf_p1=Gf\n[zF14]\nFrf0=BO/Inne1\nFrf_o0=Inne 5\nFrf_p0=05\n");
+    f.close();
+    Sesja().FrmPath = katalog.path() + u'/';
+    const int a = jednostka(QStringLiteral("A"));
+    uchwala(2, "KP", QDate(2024, 3, 1), 100, 3);
+    wersjaO(2, 1, 1, {wersja(a, 2, 0, 1, 250)});
+    zalogujZPrawami({QStringLiteral("P_BO"), QStringLiteral("P_BO1")});
+  }
+  void TearDown() override {
+    fmBudzetO::PokazTestowy() = nullptr;
+    UchwalyDbTest::TearDown();
+  }
+  QTemporaryDir katalog;
+};
+
+TEST_F(StronaInne, AnUndefinedFormatIsRefusedWhenChosenAndOnDrukuj) {
+  biezaca(2);
+  kxtest::PokazStroneDruku([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(6);  // "G" first: accepted
+    EXPECT_TRUE(boxes.shown().empty());
+    boxes.answer(gui::MsgButton::Ok);
+    s.ExDBGrid1->setCurrentCell(1, 0);  // "Gf"
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("źródła finansowania")));
+    boxes.answer(gui::MsgButton::Ok);
+    s.btnDruk->click();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, boxes.shown()[0].text);
+    boxes.answer(gui::MsgButton::Ok);
+    s.rgDruk->setItemIndex(14);  // sub-version 5
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_TRUE(boxes.shown()[2].text.contains(QStringLiteral("od 01 do 04")));
+  });
+}
+
+// "Drukuj" with the shipped formats and templates: every format of these kinds previews.
+TEST_F(StronaInne, EveryShippedFormatOfTheseKindsPreviews) {
+  Sesja().FrmPath = kxtest::korvexSourceDir() + QStringLiteral("/reports/");
+  QStringList pokazane;
+  PodgladWydruku::UstawPokaz([&](report::Report& r, bool, bool) {
+    for (const auto& s : r.prepared().pages)
+      for (const auto& o : s.objects) pokazane << o.text;
+  });
+  biezaca(2);
+  kxtest::PokazStroneDruku([&](TfrmBudzetO&, TfrmBudzetODruk& s) {
+    for (int k : {4, 6, 10, 11, 12, 14}) {
+      s.rgDruk->setItemIndex(k);
+      ASSERT_GT(s.ExDBGrid1->rowCount(), 0) << k;
+      for (int w = 0; w < s.ExDBGrid1->rowCount(); ++w) {
+        s.ExDBGrid1->setCurrentCell(w, 0);
+        pokazane.clear();
+        s.btnDruk->click();
+        for (const auto& b : boxes.shown()) ADD_FAILURE() << k << "/" << w << " " << b.text.toStdString();
+        boxes.clear();
+        EXPECT_FALSE(pokazane.isEmpty()) << k << "/" << w;
+        if (k == 6 || k == 10 || k == 11 || (k == 12 && w == 0)) {
+          // the position of the fixture (expenses 250), in zloty with the letter g
+          EXPECT_TRUE(pokazane.contains(QStringLiteral("250,00")) || pokazane.contains(QStringLiteral("250")))
+              << k << "/" << w << " " << pokazane.join(u'|').toStdString();
+        }
+      }
+    }
+  });
+  PodgladWydruku::UstawPokaz({});
+}
+
+}  // namespace
