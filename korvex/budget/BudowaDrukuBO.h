@@ -214,6 +214,12 @@ class TBudowaDrukuBO {
   void SetQryBOxGrPJB();
   void SetQryBOxGrPKlas();
 
+  // ---- classification prints (kinds 0-3, 8, 9): their own helpers
+  // task kinds within the paragraph groups of the expenses (kinds 2, 9)
+  void SetQryBOxz();
+  // a dictionary as a detail whose linked field differs from the master field
+  void DetalPola(db::Dataset& detal, db::Dataset& master, const QString& poleMaster, const QString& poleDetalu);
+
  private:
   QHash<const db::SqlQuery*, TTekstBO> teksty_;
 };
