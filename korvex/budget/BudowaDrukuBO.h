@@ -214,6 +214,10 @@ class TBudowaDrukuBO {
   void SetQryBOxGrPJB();
   void SetQryBOxGrPKlas();
 
+  // ---- core of the run (bo-rdzen)
+  // The main query still holds the incomplete default text (its kind wrote none): never opened.
+  bool QryBODomyslne();
+
   // ---- classification prints (kinds 0-3, 8, 9): their own helpers
   // task kinds within the paragraph groups of the expenses (kinds 2, 9)
   void SetQryBOxz();
@@ -222,4 +226,9 @@ class TBudowaDrukuBO {
 
  private:
   QHash<const db::SqlQuery*, TTekstBO> teksty_;
+  QList<db::SqlQuery*> wszystkie_;  // every dataset of the run, closed and unlinked at its start
+  void UstawKontekst();             // the resolution and print of O into R.K
+  QVariantMap ParametryStandardowe() const;
+  QStringList DomyslneQryBO() const;
+  void DomyslneTeksty();
 };
