@@ -280,7 +280,7 @@ void TBudowaDrukuBO::BudujKlasyfikacje() {
   bo.Dodaj(wersjeBudzetu());
   // kinds 0 and 8 show the earlier versions for the plan resolution too
   if (O.zmW == 1 && (dochody || !O.Plan())) bo.Dodaj(wczesniejszeWersje(O.jbZm == 1));
-  bo.Dodaj(L(" ) "));
+  if (dochody) bo.Dodaj(L(" ) "));
   const bool wykonawczy = O.zmW == 0 && O.ukladWyk;
   const QString ubR = O.daneUbR ? L("OR (bj.ROK = :RokU AND bj.STATUS = :StatusU) ) ") : L(" ) ");
   if (dochody) {
@@ -605,8 +605,9 @@ void TBudowaDrukuBO::SetKolumnowy(const QString& przeplywy, int) {
   auto& bo = T(qryBO);
   QStringList zostaja;
   int od = -1;
+  // the kind column's subquery (letter R) has a FROM of its own
   for (int j = 0; j < bo.linie.size(); ++j)
-    if (bo.linie[j].contains(L("FROM"), Qt::CaseInsensitive)) {
+    if (bo.linie[j].contains(L("FROM"), Qt::CaseInsensitive) && !bo.linie[j].contains(L("SELECT"), Qt::CaseInsensitive)) {
       od = j;
       break;
     }

@@ -1,0 +1,254 @@
+// The prints by budget classification (kinds 0-3, 8, 9) built and opened on a seeded database.
+//
+// Units A and B, both under the parent unit P. Tasks (valid 2001-2080): 1 "ZD" revenue, 2 "T1"
+// current, 3 "T2" property. Acts of 2024 (adopted): 1 plan 15 Jan, 2 change 1 Mar.
+// Overall version 1 (act 1) holds vA1 and vB1, version 2 (act 2) holds vA2.
+//   vA1: D 756 75615 031 ZD 1000 (sources Z1 600, Z2 400), D 758 75801 292 ZD 500,
+//        W 750 75023 421 T1 300, W 600 60016 605 T2 700 (source Z3 700)
+//   vB1: D 756 75615 031 ZD 200, W 750 75023 430 T1 100
+//   vA2: D 756 75615 031 ZD 50, W 750 75023 421 T1 -40, W 600 60016 605 T2 90
+// Paragraph groups of kind 0: GD1 {031}, GD2 {292}, GW1 {421, 430}, GW2 {605}; of kind 2 (dotation)
+// "d1Pr" {430}.
+#include <gtest/gtest.h>
+
+#include "korvex/budget/BudowaDrukuBO.h"
+#include "korvex/budget/tests/BudzetJTestowe.h"
+
+namespace {
+
+using Sumy = QMap<QString, double>;
+
+class DrukKlasyf : public kxtest::BudzetJDbTest {
+ protected:
+  void SetUp() override {
+    BudzetJDbTest::SetUp();
+    sql(QStringLiteral("DELETE FROM KX_GRUPY_PAR"));
+    sql(QStringLiteral("DELETE FROM KX_S_GRUPY_PAR_X"));
+    p = jednostka(QStringLiteral("P"));
+    a = jednostka(QStringLiteral("A"));
+    b = jednostka(QStringLiteral("B"));
+    sql(QStringLiteral("UPDATE KX_S_JB SET ID_PARENT = :P"), {{QStringLiteral("P"), p}});
+    for (int t = 1; t <= 3; ++t)
+      zf[t] = DB().value(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, PRZEPLYW, KOD_ZRFIN, SKROT, NAZWA, ID_TYP) "
+                                        "VALUES (0, :F, :K, :K, :K, 1) RETURNING ID_ZRFIN"),
+                         {{QStringLiteral("K"), QStringLiteral("Z%1").arg(t)},
+                          {QStringLiteral("F"), t < 3 ? QStringLiteral("D") : QStringLiteral("Z")}})
+                  .toInt();
+    DB().commit();
+    zadanie(1, "ZD", "D");
+    zadanie(2, "T1", "W");
+    zadanie(3, "T2", "W");
+    akt(1, "KX", QDate(2024, 1, 15), 1);
+    akt(2, "KP", QDate(2024, 3, 1), 100);
+    const int vA1 = plan(a, 1), vB1 = plan(b, 1), vA2 = plan(a, 2);
+    const int d031 = linia(vA1, "D", "756", "75615", "031", 1000, 1);
+    linia(vA1, "D", "758", "75801", "292", 500, 1);
+    linia(vA1, "W", "750", "75023", "421", 300, 2);
+    const int w605 = linia(vA1, "W", "600", "60016", "605", 700, 3);
+    linia(vB1, "D", "756", "75615", "031", 200, 1);
+    linia(vB1, "W", "750", "75023", "430", 100, 2);
+    linia(vA2, "D", "756", "75615", "031", 50, 1);
+    linia(vA2, "W", "750", "75023", "421", -40, 2);
+    linia(vA2, "W", "600", "60016", "605", 90, 3);
+    zrodlo(1, 1, d031, 600);
+    zrodlo(1, 2, d031, 400);
+    zrodlo(3, 3, w605, 700);
+    for (auto [o, v, jb] : {std::tuple{1, vA1, a}, std::tuple{1, vB1, b}, std::tuple{2, vA2, a}})
+      sql(QStringLiteral("INSERT INTO KX_BUDZET_O_J (IDSPRAW, ROK, ID_BUD_J, ID_JB) VALUES (:O, '2024', :V, :JB)"),
+          {{QStringLiteral("O"), o}, {QStringLiteral("V"), v}, {QStringLiteral("JB"), jb}});
+    grupa(11, "D", "GD1", "GD1", 0, {"031"});
+    grupa(12, "D", "GD2", "GD2", 0, {"292"});
+    grupa(21, "W", "GW1", "GW1", 0, {"421", "430"});
+    grupa(22, "W", "GW2", "GW2", 0, {"605"});
+    grupa(31, "W", "DOT", "d1Pr", 2, {"430"});
+    R = std::make_unique<TdtmBudzetODruk>(DB());
+    B = std::make_unique<TBudowaDrukuBO>(DB(), *R);
+  }
+  void TearDown() override {
+    B.reset();
+    R.reset();
+    BudzetJDbTest::TearDown();
+  }
+  void zadanie(int id, const char* kod, const char* przeplyw) {
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
+                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ZAD_PARENT, RODZAJ) VALUES (:ID, 0, :JB, :K, :K, :F, 'G', "
+                       "'2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, 0, 'B')"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
+         {QStringLiteral("F"), QString::fromLatin1(przeplyw)}});
+  }
+  void akt(int id, const char* typ, const QDate& d, int kolej) {
+    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
+                       "VALUES (:ID, '2024', 9, :T, 0, :D, :D, :K, 'N')"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d},
+         {QStringLiteral("K"), kolej}});
+  }
+  int plan(int jb, int uchw) {
+    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
+                                            "VALUES (0, :JB, '2024', 9, 1, :U) RETURNING IDSPRAW"),
+                             {{QStringLiteral("JB"), jb}, {QStringLiteral("U"), uchw}})
+                      .toInt();
+    DB().commit();
+    return v;
+  }
+  int linia(int v, const char* przeplyw, const char* dzial, const char* rozdz, const char* par, double kwota, int zad) {
+    const int idd = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
+                                              "PAR4, WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, :D, :R, :P, '0', :K, :F) "
+                                              "RETURNING IDD"),
+                               {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad},
+                                {QStringLiteral("D"), QString::fromLatin1(dzial)},
+                                {QStringLiteral("R"), QString::fromLatin1(rozdz)},
+                                {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("K"), kwota},
+                                {QStringLiteral("F"), QString::fromLatin1(przeplyw)}})
+                        .toInt();
+    DB().commit();
+    return idd;
+  }
+  void zrodlo(int zad, int z, int idd, double kwota) {
+    sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) VALUES "
+                       "(:Z, '2024', '2024', :ZF, :K, 'P', :IDD, 1)"),
+        {{QStringLiteral("Z"), zad}, {QStringLiteral("ZF"), zf[z]}, {QStringLiteral("K"), kwota}, {QStringLiteral("IDD"), idd}});
+  }
+  void grupa(int id, const char* przeplyw, const char* kod, const char* kod0, int rodzaj, std::initializer_list<const char*> pary) {
+    sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO, "
+                       "DATA_OD, DATA_DO, PAR4GSET) VALUES (:ID, :F, :K, :K, :K0, :R, '2000', '2080', '2000-01-01', "
+                       "'2080-12-31', '0123456789')"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("F"), QString::fromLatin1(przeplyw)},
+         {QStringLiteral("K"), QString::fromLatin1(kod)}, {QStringLiteral("K0"), QString::fromLatin1(kod0)},
+         {QStringLiteral("R"), rodzaj}});
+    for (const char* par : pary)
+      sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :ID, '2000-01-01', "
+                         "'2080-12-31', 0)"),
+          {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("ID"), id}});
+  }
+  // The options of a run of the kind on act 1 (plan) or 2 (change).
+  TOpcjeDrukuBO opcje(int rodzaj, const char* param, int uchwala) {
+    TOpcjeDrukuBO o;
+    o.rodzaj = rodzaj;
+    o.param = QString::fromUtf8(param);
+    o.rokB = 2024;
+    o.dataU = o.dataUOD = uchwala == 1 ? QDate(2024, 1, 15) : QDate(2024, 3, 1);
+    o.kolejU = uchwala == 1 ? 1 : 100;
+    o.idUchwaly = uchwala;
+    o.idSpraw = uchwala;
+    o.typSpr = uchwala == 1 ? QStringLiteral("KX") : QStringLiteral("KP");
+    o.poziom = QStringLiteral("dział, rozdział, paragraf");
+    o.poziomIndeks = 2;
+    return o;
+  }
+  // Builds the kind and opens what the run opens.
+  void buduj(const TOpcjeDrukuBO& o) {
+    B->O = o;
+    B->Przygotuj();
+    B->BudujRodzaj();
+    B->PoBudowie();
+    if (B->fGlowny && !B->qryBO.isActive()) B->Otworz(B->qryBO);
+    if (B->fGrupy && !B->qryBOx.isActive() && (o.rodzaj == 1 || o.rodzaj == 3)) B->Otworz(B->qryBOx);
+  }
+  // Sum of the field per value of the key field ("" when no key).
+  // Only rows of the given flows count when they are given (the main dataset's filter).
+  static Sumy sumy(db::Dataset& q, const char* klucz, const char* pole, const QString& przeplywy = {}) {
+    Sumy m;
+    for (q.first(); !q.eof(); q.next())
+      if (przeplywy.isEmpty() || przeplywy.contains(q.fieldByName(QStringLiteral("PRZEPLYW")).asString().trimmed()))
+      m[klucz ? q.fieldByName(QString::fromLatin1(klucz)).asString().trimmed() : QString()] +=
+          q.fieldByName(QString::fromLatin1(pole)).asFloat();
+    return m;
+  }
+
+  int p = 0, a = 0, b = 0;
+  int zf[4] = {};
+  std::unique_ptr<TdtmBudzetODruk> R;
+  std::unique_ptr<TBudowaDrukuBO> B;
+};
+
+// kind x letters -> sums of the main rows per key field
+TEST_F(DrukKlasyf, MainRowsByKindAndLetters) {
+  struct TPrzypadek {
+    const char* opis;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    int zmW, jbZm;
+    bool jbParent;
+    const char* klucz;
+    Sumy oczekiwane;
+  };
+  const TPrzypadek przypadki[] = {
+      {"0 plan", 0, "", 1, 0, 0, false, "DZIAL", {{"756", 1200}, {"758", 500}}},
+      {"0 change, changed rows", 0, "", 2, 0, 0, false, "DZIAL", {{"756", 50}}},
+      {"0 change, all rows", 0, "", 2, 1, 0, false, "DZIAL", {{"756", 1250}, {"758", 500}}},
+      {"0 change, all rows of the changed units", 0, "", 2, 1, 1, false, "KOD_JB", {{"A", 1550}}},
+      {"0 plan with R and 4", 0, "R4", 1, 0, 0, false, "PAR", {{"031", 1200}, {"292", 500}}},
+      {"2 plan", 2, "", 1, 0, 0, false, "PAR", {{"421", 300}, {"430", 100}, {"605", 700}}},
+      {"2 change, changed rows", 2, "", 2, 0, 0, false, "PAR", {{"421", -40}, {"605", 90}}},
+      {"2 change, all rows", 2, "", 2, 1, 0, false, "PAR", {{"421", 260}, {"430", 100}, {"605", 790}}},
+      {"2 plan with e: dotation paragraphs only", 2, "e", 1, 0, 0, false, "RODZAJ", {{"1", 100}}},
+      {"8 plan by unit", 8, "", 1, 0, 0, false, "KOD_JB", {{"A", 1500}, {"B", 200}}},
+      {"8 plan by parent unit", 8, "", 1, 0, 0, true, "KOD_JB", {{"P", 1700}}},
+      {"9 plan by unit", 9, "", 1, 0, 0, false, "KOD_JB", {{"A", 1000}, {"B", 100}}},
+      {"1 plan", 1, "", 1, 0, 0, false, "PAR", {{"031", 1200}, {"292", 500}}},
+      {"3 plan", 3, "", 1, 0, 0, false, "PAR", {{"421", 300}, {"430", 100}, {"605", 700}}},
+      {"3 change, all rows", 3, "", 2, 1, 0, false, "DZIAL", {{"750", 360}, {"600", 790}}},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(c.opis);
+    TOpcjeDrukuBO o = opcje(c.rodzaj, c.param, c.uchwala);
+    o.zmW = c.zmW;
+    o.jbZm = c.jbZm;
+    o.jbParent = c.jbParent;
+    ASSERT_NO_THROW(buduj(o));
+    ASSERT_TRUE(B->qryBO.isActive());
+    const QString przeplywy = c.rodzaj == 8                   ? QStringLiteral("D S")
+                              : c.rodzaj == 0 || c.rodzaj == 1 ? QStringLiteral("D")
+                                                               : QStringLiteral("W");
+    EXPECT_EQ(sumy(B->qryBO, c.klucz, "WARTOSC", przeplywy), c.oczekiwane);
+  }
+}
+
+// kinds 1 and 3: paragraph groups without F, financing sources with F
+TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
+  struct TPrzypadek {
+    const char* opis;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    const char* zbior;  // report dataset
+    const char* klucz;
+    const char* pole;
+    Sumy oczekiwane;
+  };
+  const TPrzypadek przypadki[] = {
+      {"1 groups", 1, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GD1", 1200}, {"GD2", 500}}},
+      {"3 groups", 3, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GW1", 400}, {"GW2", 700}}},
+      {"1 sources", 1, "F", 1, "frxDsZrFin", "KOD_ZRFIN", "KWOTA", {{"Z1", 600}, {"Z2", 400}}},
+      {"3 sources", 3, "F", 1, "frxDsZrFin", "KOD_ZRFIN", "KWOTA", {{"Z3", 700}}},
+      {"3 sources of a change: the plan before it", 3, "F", 2, "frxDsZrFin", "KOD_ZRFIN", "PlanPoZ", {{"Z3", 700}}},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(c.opis);
+    ASSERT_NO_THROW(buduj(opcje(c.rodzaj, c.param, c.uchwala)));
+    db::Dataset* z = B->Zbiory.value(QString::fromLatin1(c.zbior));
+    ASSERT_TRUE(z);
+    ASSERT_TRUE(z->isActive());
+    EXPECT_EQ(sumy(*z, c.klucz, c.pole), c.oczekiwane);
+  }
+  // the flow totals count every position of the flow, with or without a source
+  ASSERT_TRUE(B->qryBOZrFSum.isActive());
+  EXPECT_EQ(sumy(B->qryBOZrFSum, "PRZEPLYW", "KWOTA"), (Sumy{{"W", 1150}}));
+  EXPECT_FALSE(B->fGlowny);
+}
+
+// The column layout sums the positions per key and unit; grouped by expressions, never by names.
+TEST_F(DrukKlasyf, ColumnLayout) {
+  for (const char* param : {"C", "CR"}) {
+    SCOPED_TRACE(param);
+    TOpcjeDrukuBO o = opcje(2, param, 2);
+    o.zmW = 1;
+    o.zadaniaNadrz = true;
+    ASSERT_NO_THROW(buduj(o));
+    EXPECT_EQ(sumy(B->qryBO, "PAR", "WARTOSC"), (Sumy{{"421", 260}, {"430", 100}, {"605", 790}}));
+    EXPECT_EQ(B->qryBO.recordCount(), 3);
+  }
+}
+
+}  // namespace
