@@ -142,7 +142,7 @@ class DrukKlasyf : public kxtest::BudzetJDbTest {
     B->BudujRodzaj();
     B->PoBudowie();
     if (B->fGlowny && !B->qryBO.isActive()) B->Otworz(B->qryBO);
-    if (B->fGrupy && !B->qryBOx.isActive() && (o.rodzaj == 1 || o.rodzaj == 3)) B->Otworz(B->qryBOx);
+    if (B->fGrupy && !o.param.contains(u'x') && !B->qryBOx.isActive()) B->Otworz(B->qryBOx);
   }
   // Sum of the field per value of the key field ("" when no key).
   // Only rows of the given flows count when they are given (the main dataset's filter).
@@ -218,6 +218,11 @@ TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
     Sumy oczekiwane;
   };
   const TPrzypadek przypadki[] = {
+      {"0 groups", 0, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GD1", 1200}, {"GD2", 500}}},
+      {"2 groups", 2, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GW1", 400}, {"GW2", 700}}},
+      {"2 task kinds in the groups", 2, "", 1, "frDBDataSet3", "DZIAL", "WARTOSC", {{"750", 400}, {"600", 700}}},
+      {"2 task kinds in the groups of a change", 2, "K", 2, "frDBDataSet3", "KOD_GRPAR", "PlanPoZ",
+       {{"GW1", 400}, {"GW2", 700}}},
       {"1 groups", 1, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GD1", 1200}, {"GD2", 500}}},
       {"3 groups", 3, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GW1", 400}, {"GW2", 700}}},
       {"1 sources", 1, "F", 1, "frxDsZrFin", "KOD_ZRFIN", "KWOTA", {{"Z1", 600}, {"Z2", 400}}},
@@ -226,10 +231,13 @@ TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
   };
   for (const auto& c : przypadki) {
     SCOPED_TRACE(c.opis);
-    ASSERT_NO_THROW(buduj(opcje(c.rodzaj, c.param, c.uchwala)));
+    TOpcjeDrukuBO o = opcje(c.rodzaj, c.param, c.uchwala);
+    o.poziom = QStringLiteral("dział, rozdział, grupa");
+    ASSERT_NO_THROW(buduj(o));
     db::Dataset* z = B->Zbiory.value(QString::fromLatin1(c.zbior));
     ASSERT_TRUE(z);
     ASSERT_TRUE(z->isActive());
+    z->setMasterSource(nullptr);  // every row, not those of the master's current row
     EXPECT_EQ(sumy(*z, c.klucz, c.pole), c.oczekiwane);
   }
   // the flow totals count every position of the flow, with or without a source
