@@ -2,6 +2,7 @@
 
 #include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/budget/dmBudzetJdruk.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -357,6 +358,7 @@ void TBudowaDrukuBO::Przygotuj() {
 
   DomyslneTeksty();
   R.SetmemParDr();
+  ParametryDruku();
 
   if (O.ukladWyk) {
     T(qryUWdet).Dodaj(QStringList{
@@ -500,6 +502,257 @@ void TBudowaDrukuBO::BudujRodzaj() {
   }
 }
 
-void TBudowaDrukuBO::PoBudowie() {}
+// ---- after the building
 
-void TBudowaDrukuBO::Przypisz(report::Report&) const {}
+namespace {
+
+// Replaces in the first and the last line only.
+void ZamienSkrajne(QStringList& l, const QString& co, const QString& na) {
+  if (l.isEmpty()) return;
+  l.first().replace(co, na);
+  if (l.size() > 1) l.last().replace(co, na);
+}
+
+}  // namespace
+
+void TBudowaDrukuBO::UstawLookup(db::SqlQuery& q) {
+  Ustaw(q);
+  const QVariantMap ref{{S("ROK"), refRok},     {S("ID_UCHWALY"), refId}, {S("DATA_U"), refData},
+                        {S("DATAH"), refData},  {S("KOLEJ_U"), refKolej}, {S("STATUSU"), 9}};
+  for (auto it = ref.begin(); it != ref.end(); ++it)
+    if (q.hasParam(it.key())) q.setParam(it.key(), it.value());
+}
+
+void TBudowaDrukuBO::StandardoweGrupowanie() {
+  const QString& t = P.t;
+  T(qryBOPoZSum).Dodaj(S(" GROUP BY poz.PRZEPLYW ") + t);
+  T(qryBOPoZJB).Dodaj(S(" GROUP BY ID_JB, poz.PRZEPLYW ") + t);
+  T(qryBOPoZD).Dodaj(O.Opcja(u'L') ? S(" GROUP BY poz.DZIAL ") + t : S(" GROUP BY poz.DZIAL, poz.PRZEPLYW ") + t);
+  T(qryBOPoZR).Dodaj(S(" GROUP BY poz.DZIAL, poz.ROZDZIAL, poz.PRZEPLYW ") + t);
+  TTekstBO& kodZ = T(qryBOPoZKodZ);
+  if (CzyPoziomZadan()) {
+    T(qryBOPoZP).Dodaj(S(" GROUP BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL") + P.rodzZadKol + S(", zad.KOD_Z, poz.PAR, poz.PAR4 ") + t);
+    klucze[S("PlanP")] = S("PRZEPLYW;DZIAL;ROZDZIAL") + P.rodzZadKlucz + S(";KOD_Z;PAR;PAR4");
+    if (!kodZ.linie.isEmpty()) {
+      kodZ.linie.first().remove(S(", poz.PAR4"));
+      kodZ.linie.first().remove(S(", poz.PAR"));
+    }
+    kodZ.Dodaj(S(" GROUP BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, zad.KOD_Z "));
+    kodZ.Dodaj(S(" ORDER BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, zad.KOD_Z "));
+    klucze[S("PlanKodZ")] = S("PRZEPLYW;DZIAL;ROZDZIAL;KOD_Z");
+  } else {
+    T(qryBOPoZP).Dodaj(S(" GROUP BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL") + P.rodzZadKol + S(", poz.PAR, poz.PAR4 ") + t);
+    klucze[S("PlanP")] = S("PRZEPLYW;DZIAL;ROZDZIAL") + P.rodzZadKlucz + S(";PAR;PAR4");
+    kodZ.Dodaj(S(" GROUP BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, zad.KOD_Z ") + t);
+    kodZ.Dodaj(S(" ORDER BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, zad.KOD_Z "));
+    klucze[S("PlanKodZ")] = S("PRZEPLYW;DZIAL;ROZDZIAL;PAR;PAR4;KOD_Z");
+  }
+}
+
+bool TBudowaDrukuBO::PasekPoziomu() const {
+  return O.rodzaj == 0 || O.rodzaj == 2 || O.rodzaj == 8 || O.rodzaj == 9 ||
+         (O.rodzaj == 14 && (O.subVer == 2 || O.subVer == 4));
+}
+
+QList<QPair<QString, db::SqlQuery*>> TBudowaDrukuBO::LookupyPol() {
+  return {{S("Plan"), &qryBOPoZ},     {S("PlanSum"), &qryBOPoZSum}, {S("PlanJB"), &qryBOPoZJB},
+          {S("PlanD"), &qryBOPoZD},   {S("PlanR"), &qryBOPoZR},     {S("PlanP"), &qryBOPoZP},
+          {S("PlanPJB"), &qryBOPoZPJB}, {S("PlanKodZ"), &qryBOPoZKodZ}};
+}
+
+void TBudowaDrukuBO::PolaLookupow() {
+  // every lookup field of an earlier run reads nothing until it is given again
+  for (int i = 0; i < qryBO.fieldCount(); ++i) {
+    db::Field& f = qryBO.field(i);
+    if (f.kind() == db::FieldKind::Lookup) f.setLookup(f.keyFields(), nullptr, f.lookupKeyFields(), f.lookupResultField());
+  }
+  for (const auto& [pole, q] : LookupyPol()) {
+    if (!q->isActive()) continue;
+    const QString k = klucze.value(pole);
+    if (k.isEmpty()) continue;
+    bool kluczeSa = true;
+    for (const QString& n : k.split(u';', Qt::SkipEmptyParts)) kluczeSa = kluczeSa && q->findField(n);
+    if (!kluczeSa) continue;
+    const QStringList kl = k.toUpper().split(u';', Qt::SkipEmptyParts);
+    for (int i = 0; i < q->fieldCount(); ++i) {
+      const db::Field& kol = q->field(i);
+      const QString nazwa = kol.name();
+      if (kl.contains(nazwa.toUpper()) || !nazwa.startsWith(S("PLAN"), Qt::CaseInsensitive)) continue;
+      const QString pelna = nazwa.compare(S("PlanPoZ"), Qt::CaseInsensitive) == 0
+                                ? pole
+                                : pole + u'_' + NazwaKolumny(nazwa);
+      if (db::Field* f = qryBO.findField(pelna)) {
+        if (f->kind() == db::FieldKind::Lookup) f->setLookup(k, q, k, nazwa);
+      } else {
+        qryBO.addLookupField(pelna, kol.type(), kol.size(), k, q, k, nazwa);
+      }
+    }
+  }
+}
+
+QString TBudowaDrukuBO::NazwaKolumny(const QString& nazwa) {
+  // the amount columns keep the spelling the templates use
+  static const QStringList znane{S("PlanPoZB"), S("PlanPoZB4"), S("PlanPoZ4"), S("PlanPoZ_D"), S("PlanPoZ_W"),
+                                 S("PlanPoZ_P"), S("PlanPoZ_R"), S("PlanPoZ_S"), S("PlanPoZ_100"), S("PlanPoZ_200"),
+                                 S("PlanPoZ_300"), S("PlanPoZ_400"), S("PlanPoZ_600")};
+  for (const QString& z : znane)
+    if (z.compare(nazwa, Qt::CaseInsensitive) == 0) return z;
+  for (const QString& kod : BudzetOZapytania::KodyGrupZadan())
+    if (nazwa.compare(S("PlanPoZ_") + kod, Qt::CaseInsensitive) == 0) return S("PlanPoZ_") + kod;
+  return nazwa;
+}
+
+void TBudowaDrukuBO::PoBudowie() {
+  UstawKontekst();
+  // 3. plan after changes by paragraph and unit
+  {
+    TTekstBO pjb;
+    pjb.parametry = T(qryBOPoZP).parametry;
+    for (const QString& l : T(qryBOPoZP).linie)
+      if (!l.toUpper().contains(S("GROUP"))) pjb.linie << l;
+    const QString jb = O.jbParent ? S("jb.ID_PARENT") : S("bj.ID_JB");
+    const QString kol = S("poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, poz.PRZEPLYW");
+    const QString pierwsza = S(" SELECT ") + (O.jbParent ? S("jb.ID_PARENT ID_JB") : S("bj.ID_JB")) + S(", ") + kol +
+                             S(", SUM(poz.WARTOSC) as PlanPoZ ") + P.t;
+    if (pjb.linie.isEmpty()) pjb.linie << pierwsza;
+    else pjb.linie.first() = pierwsza;
+    pjb.linie << S(" GROUP BY ") + jb + S(", ") + kol + u' ' + P.t;
+    T(qryBOPoZPJB) = pjb;
+  }
+  // 4. standard grouping
+  if (fStdGrupowanie) StandardoweGrupowanie();
+  // 5. by chapter and task kind
+  {
+    TTekstBO rz = T(qryBOPoZR);
+    ZamienSkrajne(rz.linie, S("poz.ROZDZIAL"), S("poz.ROZDZIAL, zad.GRUPA_WZP"));
+    T(qryBOPoZRZ) = rz;
+    const QString k = QString(klucze.value(S("PlanR"))).replace(S(";ROZDZIAL"), S(";ROZDZIAL;GRUPA_WZP"));
+    Detal(qryBOPoZRZ, qryBO, k);
+  }
+  // 6. the paragraph-group dataset
+  if (O.Opcja(u'x')) fGrupy = false;
+  if (fGrupy) {
+    Otworz(qryBOx);
+    if (O.Plan() || O.Opcja(u'1'))
+      for (db::SqlQuery* q : {static_cast<db::SqlQuery*>(&R.qryBOxU), static_cast<db::SqlQuery*>(&R.qryBOxPWyk)})
+        if (!q->sql().trimmed().isEmpty()) R.OtworzZapytanie(*q);
+  }
+  // 7. reference-year plan and expected execution
+  if (O.Plan() || O.Opcja(u'2')) {
+    R.SetQryBOUbR(lista2);
+    R.SetQryBOPWyk(lista2);
+  }
+  // 8. the main dataset
+  if (!fGlowny) return;
+  {
+    const QList<db::SqlQuery*> lookupy{&qryBOPoZ,   &qryBOPoZP,   &qryBOPoZPJB, &qryBOPoZR,    &qryBOPoZRZ,
+                                       &qryBOPoZD,  &qryBOPoZJB,  &qryBOPoZSum, &qryBOPoZKodZ};
+    if (fLookupy && FBezRozdzialu) {
+      QString kp = klucze.value(S("PlanP")), kz = klucze.value(S("PlanKodZ"));
+      R.BezRozdzialu(T(qryBOPoZP).linie, kp);
+      R.BezRozdzialu(T(qryBOPoZKodZ).linie, kz);
+      klucze[S("PlanP")] = kp;
+      klucze[S("PlanKodZ")] = kz;
+    }
+    TTekstBO kodZN;
+    kodZN.linie = BudzetOZapytania::UstawPoZZadaniaNadrzedne(T(qryBOPoZKodZ).linie);
+    kodZN.parametry = T(qryBOPoZKodZ).parametry;
+    T(qryBOPoZKodZN) = kodZN;
+    for (db::SqlQuery* q : lookupy) UstawLookup(*q);
+    UstawLookup(qryBOPoZKodZN);
+    qryBOPoZPJB.setParam(S("DATAH"), O.dataUOD);
+  }
+  if (fLookupy) {
+    if (O.jy || O.Opcja(u'~')) {
+      QMap<QString, BudzetOZapytania::TPowiazanie> pow;
+      QHash<QString, db::SqlQuery*> poNazwie;
+      for (const auto& [pole, q] : LookupyPol()) {
+        poNazwie.insert(q->name(), q);
+        if (q->masterSource()) pow[q->name()] = {S("dsBO"), QString()};
+      }
+      BudzetOZapytania::UstawPowiazaniaPoZ(pow, klucze);
+      for (auto it = pow.begin(); it != pow.end(); ++it) {
+        db::SqlQuery* q = poNazwie.value(it.key());
+        if (q && !q->masterSource() && !it.value().pola.isEmpty()) Detal(*q, qryBO, it.value().pola);
+      }
+    }
+    for (db::SqlQuery* q : {&qryBOPoZ, &qryBOPoZD, &qryBOPoZR, &qryBOPoZRZ, &qryBOPoZP, &qryBOPoZPJB, &qryBOPoZJB,
+                            &qryBOPoZSum, &qryBOPoZKodZ, &qryBOPoZKodZN}) {
+      if (T(*q).linie.isEmpty()) continue;
+      R.OtworzZapytanie(*q);
+    }
+  }
+  if (O.Opcja(u'F')) SetZrFin();
+  // the task groups of the row's task
+  T(qryGrZ).linie = {S(" SELECT gz.ID_ZADANIA, gz.ID_GRZ, g.KOD, g.KOD_0, g.NAZWA "), S(" FROM KX_GRUPY_Z gz "),
+                     S(" JOIN KX_S_GRUPYZ g ON g.ID_GRZ = gz.ID_GRZ "),
+                     S(" WHERE (:DATA_U BETWEEN gz.DATA_OD AND gz.DATA_DO) "), S(" ORDER BY gz.ID_ZADANIA, g.KOD ")};
+  Ustaw(qryGrZ);
+  qryGrZ.setParam(S("DATA_U"), O.dataUOD);
+  Detal(qryGrZ, qryBO, S("ID_ZADANIA"));
+  R.OtworzZapytanie(qryGrZ);
+  Zbiory.insert(S("frxDSqryGrZ"), &qryGrZ);
+  if (O.Opcja(u'u')) {
+    SetQryUwPozycje();
+    Detal(qryUwPozycje, qryBO, S("IDD"));
+    Zbiory.insert(S("frxDSUwagiPoz"), &qryUwPozycje);
+    Otworz(qryUwPozycje);
+  }
+  const QString przeplywy = BudzetODrukWykonanie::PrzeplywyRunu(O.rodzaj, O.subVer, QString());
+  if (przeplywy != QLatin1String("PR") && O.rodzaj != 12) {
+    TTekstBO& bo = T(qryBO);
+    if (PasekPoziomu())
+      for (QString& l : bo.linie)
+        if (l.toUpper().contains(S("ORDER"))) {
+          l = l.toUpper();
+          if (!O.poziom.contains(S("rozdział"))) l.remove(S("POZ.ROZDZIAL, "));
+          if (!O.poziom.contains(S("zadanie"))) l.remove(S("ZAD.KOD_Z, "));
+        }
+    // the incomplete default text never reaches the database
+    if (QryBODomyslne()) return;
+    PolaLookupow();
+    Otworz(qryBO);
+    OdlaczBrakujace();
+    if (O.Opcja(u'r')) {
+      T(qryBOr).linie = BudzetOZapytania::setTypZadSQL(bo.linie, !O.Plan(), O.zmW == 0);
+      T(qryBOr).parametry = bo.parametry;
+      Otworz(qryBOr);
+    }
+  } else {
+    Otworz(qryBOPR);
+  }
+}
+
+void TBudowaDrukuBO::OdlaczBrakujace() {
+  // a lookup whose key the kind's main query lacks reads nothing instead of failing the print
+  for (int i = 0; i < qryBO.fieldCount(); ++i) {
+    db::Field& f = qryBO.field(i);
+    if (f.kind() != db::FieldKind::Lookup || !f.lookupDataset()) continue;
+    for (const QString& n : f.keyFields().split(u';', Qt::SkipEmptyParts))
+      if (!qryBO.findField(n)) {
+        f.setLookup(f.keyFields(), nullptr, f.lookupKeyFields(), f.lookupResultField());
+        break;
+      }
+  }
+}
+
+void TBudowaDrukuBO::ParametryDruku() {
+  const TParDr& p = R.memParDr;
+  memParDr_.close();
+  if (memParDr_.fieldCount() == 0) {
+    for (const char* n : {"dataStan", "dataUchwB", "dataProj", "dataWykUbR", "dataWykNaDz", "dataPWyk"})
+      memParDr_.addField(QString::fromLatin1(n), db::FieldType::Date);
+    for (const char* n : {"idWykUbR", "idWykNaDz", "idPWyk"}) memParDr_.addField(QString::fromLatin1(n), db::FieldType::Integer);
+  }
+  memParDr_.open();
+  auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+  memParDr_.appendRecord({data(p.dataStan), data(p.dataUchwB), data(p.dataProj), data(p.dataWykUbR),
+                          data(p.dataWykNaDz), data(p.dataPWyk), p.idWykUbR, p.idWykNaDz, p.idPWyk});
+  memParDr_.first();
+  Zbiory.insert(S("frxDSparDr"), &memParDr_);
+}
+
+void TBudowaDrukuBO::Przypisz(report::Report& r) const {
+  for (auto it = Zbiory.begin(); it != Zbiory.end(); ++it)
+    if (it.value()) r.setDataset(it.key(), *it.value());
+}

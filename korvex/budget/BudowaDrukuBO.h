@@ -16,6 +16,7 @@
 #include "korvex/budget/BudzetODrukOpcje.h"
 #include "korvex/budget/dtmBudzetODruk.h"
 #include "korvex/budget/dtmBudzetODrukZapytania.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
 
 namespace db {
@@ -231,4 +232,13 @@ class TBudowaDrukuBO {
   QVariantMap ParametryStandardowe() const;
   QStringList DomyslneQryBO() const;
   void DomyslneTeksty();
+  void UstawLookup(db::SqlQuery& q);  // Ustaw, then the reference's year, date, id and order
+  void StandardoweGrupowanie();
+  bool PasekPoziomu() const;          // the classification level band is shown for the kind
+  QList<QPair<QString, db::SqlQuery*>> LookupyPol();
+  void PolaLookupow();                // the lookup fields of qryBO from klucze
+  void OdlaczBrakujace();
+  static QString NazwaKolumny(const QString& nazwa);
+  void ParametryDruku();              // memParDr as the one-row table "frxDSparDr"
+  db::MemTable memParDr_;
 };

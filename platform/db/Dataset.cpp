@@ -698,6 +698,15 @@ QVariantList Dataset::masterValues(const std::vector<Field*>& masterFields) cons
 }
 
 bool Dataset::updateRange(bool force) {
+  if (!master_->isActive()) {
+    const bool changed = !(rangeActive_ && rangeClosed_);
+    rangeActive_ = rangeNone_ = rangeClosed_ = true;
+    rangeMaster_.clear();
+    rangeSlots_.clear();
+    rangeValues_.clear();
+    return changed || force;
+  }
+  rangeClosed_ = false;
   const std::vector<Field*> mf = masterFieldList();
   const std::vector<Field*> df = fieldList(detailFieldsText_);
   if (mf.size() != df.size())
@@ -723,7 +732,9 @@ bool Dataset::updateRange(bool force) {
 
 void Dataset::masterChanged() {
   if (!isActive() || !master_ || masterFieldsText_.isEmpty()) return;
-  if (rangeActive_ && masterValues(masterFieldList()) == rangeMaster_) return;
+  if (rangeActive_ && (master_->isActive() ? !rangeClosed_ && masterValues(masterFieldList()) == rangeMaster_
+                                            : rangeClosed_))
+    return;
   checkBrowseMode();
   updateRange(true);
   rebuildView(nullptr, 0);

@@ -413,6 +413,7 @@ class Dataset : public DatasetEvents {
   std::vector<int> rangeSlots_;
   bool rangeActive_ = false;
   bool rangeNone_ = false;  // a null or impossible master value: no rows
+  bool rangeClosed_ = false;  // the master was closed: no rows (its fields may not exist yet)
 
   std::vector<std::unique_ptr<detail::KeyIndex>> indexes_;  // declared ones and search indexes
   std::vector<bool> declared_;
