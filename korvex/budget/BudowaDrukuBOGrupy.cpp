@@ -60,7 +60,28 @@ QStringList ParaP(int wciecie) {
           QString(wciecie, u' ') + QStringLiteral("then poz.WARTOSC else 0 end) as WARTOSC_P ")};
 }
 
-QString BezSpacji(QString s) { return s.remove(u' '); }
+
+// A master that is not open yet has no fields to link on (the main query opens after the
+// building): the link is made when it opens, and the detail follows it from then on.
+void Powiaz(TBudowaDrukuBO& b, db::Dataset& detal, db::Dataset& master, const QString& pola) {
+  if (master.isActive()) {
+    b.Detal(detal, master, pola);
+    return;
+  }
+  detal.setMasterSource(nullptr);
+  db::DatasetNotify poprzedni = master.afterOpen;
+  master.afterOpen = [&b, &detal, &master, pola, poprzedni](db::Dataset& ds) {
+    // this handler goes away with the next line: what it needs is copied first
+    TBudowaDrukuBO& bb = b;
+    db::Dataset& d = detal;
+    db::Dataset& m = master;
+    const QString p = pola;
+    const db::DatasetNotify dalej = poprzedni;
+    m.afterOpen = dalej;
+    if (dalej) dalej(ds);
+    bb.Detal(d, m, p);
+  };
+}
 
 }  // namespace
 
@@ -156,6 +177,13 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   parU.insert(QStringLiteral("DATA_U"), O.dataU);
   parU.insert(QStringLiteral("DATAH"), O.dataU);
   parU.insert(QStringLiteral("ROKU"), QString::number(O.Opcja(u'2') ? O.rokB : O.rokB - 1));
+  // the sums of the comparison by group take the standard dates
+  QVariantMap parUSum = par;
+  parUSum.insert(QStringLiteral("ROKU"), parU.value(QStringLiteral("ROKU")));
+  auto otworzPod = [&](db::SqlQuery& q, db::Dataset& master, const QString& pola) {
+    Powiaz(*this, q, master, pola);
+    Otworz(q);
+  };
   auto pisz = [&](db::SqlQuery& q, const QStringList& linie, const QVariantMap& p) {
     TTekstBO& t = T(q);
     t.Wyczysc();
@@ -171,17 +199,16 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     bu << D(QStringLiteral(" SUM(case when "), QStringLiteral(", ")) << B << QStringLiteral(" AND bj.ROK = :RokU ")
        << QStringLiteral(" AND bj.STATUS = :StatusU ") << QStringLiteral(" AND uchw.DATA_U <= :Data_U ") << G;
 
-    QStringList gp{kGlowaSumy + QStringLiteral("poz.PRZEPLYW, poz.DZIAL, "), kGrupy};
+    QStringList gp{QStringLiteral(" SELECT") + kGlowaSumy + QStringLiteral("poz.PRZEPLYW, poz.DZIAL, "), kGrupy};
     if (M)
       gp << QStringLiteral(", SUM(case when (zad.TYP_PG = 'P') AND (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')")
          << QStringLiteral("         then poz.WARTOSC else 0 end) as WARTOSC_P ");
     gp << Ogon(bx) << QStringLiteral("GROUP BY poz.PRZEPLYW, poz.DZIAL, ") << kGrupy << QStringLiteral(" ORDER BY 2, 3, 4 ");
     pisz(qryBOxGrP, gp, par);
-    Detal(qryBOxGrP, qryBO, QStringLiteral("DZIAL"));
     Zbiory[QStringLiteral("frDBDataSet4")] = &qryBOxGrP;
-    Otworz(qryBOxGrP);
+    otworzPod(qryBOxGrP, qryBO, QStringLiteral("DZIAL"));
 
-    QStringList gs{kGlowaSumy + QStringLiteral("poz.PRZEPLYW, "), kGrupy};
+    QStringList gs{QStringLiteral(" SELECT") + kGlowaSumy + QStringLiteral("poz.PRZEPLYW, "), kGrupy};
     if (r) gs << QStringLiteral(", zad.GRUPA_WZP, sgrz.NAZWA AS NAZ_WZP ");
     if (M) gs << ParaP(9);
     gs << parR << QStringLiteral(", MIN(sgrp.KOD_0) KOD_0 ");
@@ -193,23 +220,22 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
       gs << kGrupy << QStringLiteral(" ORDER BY 2, 3 ");
     pisz(qryBOxGrPSum, gs, par);
 
-    QStringList gu{kGlowaSumy + QStringLiteral("poz.PRZEPLYW, "), kGrupy};
+    QStringList gu{QStringLiteral(" SELECT") + kGlowaSumy + QStringLiteral("poz.PRZEPLYW, "), kGrupy};
     if (M) gu << ParaP(9);
     gu << D(QStringLiteral(", SUM(case when "), QStringLiteral(" ")) << Ogon(bu) << QStringLiteral("GROUP BY poz.PRZEPLYW, ")
        << kGrupy << QStringLiteral(" ORDER BY 2, 3 ");
-    pisz(qryBOxGrPSumU, gu, parU);
+    pisz(qryBOxGrPSumU, gu, parUSum);
     Zbiory[QStringLiteral("frxDS5")] = &qryBOxGrPSum;
-    Detal(qryBOxGrPSumU, qryBOxGrPSum, QStringLiteral("PRZEPLYW;KOD_GRPAR"));
     Otworz(qryBOxGrPSum);
-    Otworz(qryBOxGrPSumU);
+    otworzPod(qryBOxGrPSumU, qryBOxGrPSum, QStringLiteral("PRZEPLYW;KOD_GRPAR"));
 
     const QString order = QStringLiteral(" ORDER BY ") + jbOrder + QStringLiteral("poz.PRZEPLYW, poz.DZIAL") + rozdzOrder +
                           QStringLiteral(", sgrp.KOD_GRPAR");
     pisz(qryBOx, bx << order, par);
-    Detal(qryBOx, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
+    Powiaz(*this, qryBOx, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
     Zbiory[QStringLiteral("frDBDataSet2")] = &qryBOx;
     pisz(qryBOxU, bu << order, parU);
-    Detal(qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Powiaz(*this, qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Ustaw(qryBOx);
     Ustaw(qryBOxU);
     return;
@@ -227,7 +253,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     for (QString& l : linie)
       if (l.startsWith(QStringLiteral(" GROUP BY jb.KOD_JB, "))) l.replace(QStringLiteral("jb.KOD_JB"), jbWyr);
     pisz(qryBOxU, linie, parU);
-    Detal(qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Powiaz(*this, qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Ustaw(qryBOxU);
   }
 
@@ -284,9 +310,8 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   pisz(qryBOxGrP0, g0, par);
   Zbiory[QStringLiteral("frxDGrPar0")] = &qryBOxGrP0;
   Zbiory[QStringLiteral("frxDGrPar")] = &qryBOxGrP;
-  Detal(qryBOxGrP, qryBOxGrP0, QStringLiteral("PRZEPLYW;DZIAL;KOD_GRPAR"));
-  Otworz(qryBOxGrP);
   Otworz(qryBOxGrP0);
+  otworzPod(qryBOxGrP, qryBOxGrP0, QStringLiteral("PRZEPLYW;DZIAL;KOD_GRPAR"));
 
   // the sums over all divisions follow the group query line by line
   QStringList gs;
@@ -308,13 +333,11 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   if (!x) gs << (r ? QStringLiteral(" ORDER BY 8, 3, 5, 4, 1 ") : QStringLiteral(" ORDER BY 3, 5, 4, 1 "));
 
   if (T(qryBOxU).linie.size() > 1) {
-    QStringList gu{kGlowaSumy + QStringLiteral("poz.PRZEPLYW, "), kGrupy};
+    QStringList gu{QStringLiteral(" SELECT") + kGlowaSumy + QStringLiteral("poz.PRZEPLYW, "), kGrupy};
     if (M) gu << ParaP(9);
     gu << D(QStringLiteral(", SUM(case when "), QStringLiteral(" ")) << Ogon(T(qryBOxU).linie, true)
        << QStringLiteral("GROUP BY poz.PRZEPLYW, ") << kGrupy << QStringLiteral(" ORDER BY 2, 4, 3 ");
-    pisz(qryBOxGrPSumU, gu, parU);
-    Detal(qryBOxGrPSumU, qryBOxGrPSum, QStringLiteral("PRZEPLYW;KOD_GRPAR"));
-    Otworz(qryBOxGrPSumU);
+    pisz(qryBOxGrPSumU, gu, parUSum);
   } else {
     T(qryBOxGrPSumU).Wyczysc();
     qryBOxGrPSumU.close();
@@ -322,6 +345,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   pisz(qryBOxGrPSum, gs, par);
   Zbiory[QStringLiteral("frxDS5")] = &qryBOxGrPSum;
   Otworz(qryBOxGrPSum);
+  if (!T(qryBOxGrPSumU).linie.isEmpty()) otworzPod(qryBOxGrPSumU, qryBOxGrPSum, QStringLiteral("PRZEPLYW;KOD_GRPAR"));
 
   bx << (FBezRozdzialu ? QStringLiteral(" ORDER BY 3, 4, 6, 1 ") : QStringLiteral(" ORDER BY 3, 4, 5, 6, 1 "));
   pisz(qryBOx, bx, par);
@@ -342,11 +366,10 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   b1 << WersjeIWczesniejsze() << G << QStringLiteral(" ORDER BY poz.DZIAL, ") + rozdzial + QStringLiteral("sgrp.KOD_GRPAR ");
   pisz(qryBOx1, b1, par);
   if (!x) {
-    Detal(qryBOx, qryBOx1, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Powiaz(*this, qryBOx, qryBOx1, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Zbiory[QStringLiteral("frDBDataSet2")] = &qryBOx;
-    Detal(qryBOx1, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
     Zbiory[QStringLiteral("frDBDataSet4")] = &qryBOx1;
-    Otworz(qryBOx1);
+    otworzPod(qryBOx1, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
   }
   Ustaw(qryBOx);
 }
