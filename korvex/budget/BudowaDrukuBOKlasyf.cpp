@@ -102,6 +102,13 @@ void TBudowaDrukuBO::BudujKlasyfikacje() {
     const QChar strona = k == 1 ? u'D' : u'W';
     const bool zmiana = !O.Plan();
     const TTekstBO o9 = LiniaOpcji(9, strona), o6 = LiniaOpcji(6, strona);
+    // these kinds build no plan on dates nor expected execution by group: what an earlier print
+    // left there (linked to its own group rows) is not theirs to open
+    for (db::SqlQuery* q : {static_cast<db::SqlQuery*>(&R.qryBOxU), static_cast<db::SqlQuery*>(&R.qryBOxPWyk)}) {
+      q->close();
+      q->setMasterSource(nullptr);
+      q->setSql(QString());
+    }
     if (O.Opcja(u'F')) {
       fGlowny = false;
       auto& zrf = T(qryBOZrF);

@@ -141,8 +141,6 @@ class DrukKlasyf : public kxtest::BudzetJDbTest {
     B->Przygotuj();
     B->BudujRodzaj();
     B->PoBudowie();
-    if (B->fGlowny && !B->qryBO.isActive()) B->Otworz(B->qryBO);
-    if (B->fGrupy && !o.param.contains(u'x') && !B->qryBOx.isActive()) B->Otworz(B->qryBOx);
   }
   // Sum of the field per value of the key field ("" when no key).
   // Only rows of the given flows count when they are given (the main dataset's filter).
@@ -186,6 +184,7 @@ TEST_F(DrukKlasyf, MainRowsByKindAndLetters) {
       {"8 plan by unit", 8, "", 1, 0, 0, false, "KOD_JB", {{"A", 1500}, {"B", 200}}},
       {"8 plan by parent unit", 8, "", 1, 0, 0, true, "KOD_JB", {{"P", 1700}}},
       {"9 plan by unit", 9, "", 1, 0, 0, false, "KOD_JB", {{"A", 1000}, {"B", 100}}},
+      // kinds 1 and 3 after 9 on the same run: the group queries of the earlier print stay closed
       {"1 plan", 1, "", 1, 0, 0, false, "PAR", {{"031", 1200}, {"292", 500}}},
       {"3 plan", 3, "", 1, 0, 0, false, "PAR", {{"421", 300}, {"430", 100}, {"605", 700}}},
       {"3 change, all rows", 3, "", 2, 1, 0, false, "DZIAL", {{"750", 360}, {"600", 790}}},
