@@ -121,6 +121,8 @@ void TBudowaDrukuBO::BudujKlasyfikacje() {
                    L("        SUM(CASE WHEN (zk.KWOTA < 0) AND (bj.ID_UCHWALY=:ID_UCHWALY) "),
                    L("          THEN -zk.KWOTA ELSE 0 END) AS Zmniejszenie, "),
                    L("        SUM(CASE WHEN bj.ID_UCHWALY<>:ID_UCHWALY "), L("          THEN zk.KWOTA ELSE 0 END) AS PlanPoZ, ")});
+      else  // one template serves the plan and the changes: the change columns are there, empty
+        zrf.Dodaj(L("        0 AS IsZmiana, 0 AS Zwiekszenie, 0 AS Zmniejszenie, 0 AS PlanPoZ, "));
       const QStringList zadanieZrF{L("  JOIN KX_ZADANIA zad ON (zad.ID_ZADANIA=poz.ID_ZADANIA "),
                                    L("  AND (:DATAH BETWEEN zad.DATAH_OD AND zad.DATAH_DO) AND (zad.ID_UCHWALY>=0) ) ")};
       zrf.Dodaj({L("        SUM(zk.KWOTA) AS KWOTA "), L("  FROM KX_BUDZET_J_POZ poz "),
@@ -475,7 +477,9 @@ void TBudowaDrukuBO::SetQryBOxz() {
   const QString pola = L("DZIAL") + P.rozdzialKlucz;
   if (!kk) Detal(qryBOxz, qryBO, pola);
   else Detal(qryBOxz, O.Plan() ? qryBOx : qryBOx1, pola + L(";KOD_GRPAR"));
+  // built on every run (the report may name it), opened only for a level with groups
   if (O.poziom.contains(L("grupa"))) Otworz(qryBOxz);
+  else Ustaw(qryBOxz);
 }
 
 // The source breakdown of the main rows (letter F).

@@ -11,8 +11,13 @@
 // "d1Pr" {430}.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
+
 #include "korvex/budget/BudowaDrukuBO.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
+#include "platform/sys/Currency.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -255,6 +260,119 @@ TEST_F(DrukKlasyf, ColumnLayout) {
     ASSERT_NO_THROW(buduj(o));
     EXPECT_EQ(sumy(B->qryBO, "PAR", "WARTOSC"), (Sumy{{"421", 260}, {"430", 100}, {"605", 790}}));
     EXPECT_EQ(B->qryBO.recordCount(), 3);
+  }
+}
+
+// The page total of that name (the value of its one object).
+double sumaStron(const report::PreparedReport& r, const QString& nazwa) {
+  double suma = 0;
+  int ile = 0;
+  for (const auto& s : r.pages)
+    for (const report::PageObject* o : s.find(nazwa)) {
+      suma += o->value.userType() == qMetaTypeId<Currency>() ? o->value.value<Currency>().toDouble() : o->value.toDouble();
+      ++ile;
+    }
+  EXPECT_EQ(ile, 1) << nazwa.toStdString();
+  return suma;
+}
+
+// Every template prepares on the fixture and its totals equal the sums of the dataset it prints.
+TEST_F(DrukKlasyf, TemplatesTotalsEqualDatasets) {
+  struct TPrzypadek {
+    const char* szablon;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    const char* zbior;
+    const char* pole;    // summed field of the dataset
+    const char* suma;    // name of the total in the template
+    double oczekiwana;
+  };
+  const TPrzypadek przypadki[] = {
+      {"BO/Dochody", 0, "1gd", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 1700},
+      {"BO/Dochody", 0, "g", 2, "frDBDataSet1", "WARTOSC", "Ogolem0", 50},
+      // d keeps the positions on the dotation paragraphs
+      {"BO/Wydatki", 2, "1gd", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 100},
+      {"BO/Wydatki", 2, "1g", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 1100},
+      {"BO/Wydatki", 2, "g", 2, "frDBDataSet1", "WARTOSC", "Ogolem2", 50},
+      {"BO/Wydatki", 2, "ge", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 100},
+      {"BO/DochodyJedn", 8, "g", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 1700},
+      {"BO/WydatkiJedn", 9, "gW", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 1100},
+      {"BO/DochodyPar", 1, "g", 1, "frDBDataSet1", "WARTOSC", "Ogolem2", 1700},
+      {"BO/WydatkiPar", 3, "g", 2, "frDBDataSet1", "WARTOSC", "Ogolem2", 50},
+      {"BO/DochodyZrodla", 1, "gF", 1, "frxDsZrFin", "KWOTA", "Ogolem3", 1000},
+      {"BO/WydatkiZrodla", 3, "gF", 2, "frxDsZrFin", "PlanPoZ", "Ogolem0", 700},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(std::string(c.szablon) + " " + c.param + " act " + std::to_string(c.uchwala));
+    const TOpcjeDrukuBO o = opcje(c.rodzaj, c.param, c.uchwala);
+    ASSERT_NO_THROW(buduj(o));
+    const QString przeplywy = c.rodzaj == 8 ? QStringLiteral("D S") : c.rodzaj == 0 || c.rodzaj == 1 ? QStringLiteral("D") : QStringLiteral("W");
+    report::Report r;
+    r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(c.szablon));
+    B->Przypisz(r);
+    r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+    r.setVariable(QStringLiteral("RokB"), o.rokB);
+    r.setVariable(QStringLiteral("Przeplyw"), przeplywy);
+    r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+    r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+    r.setVariable(QStringLiteral("Nag1"), QStringLiteral("na rok 2024"));
+    ASSERT_NO_THROW(r.prepare());
+    db::Dataset* z = B->Zbiory.value(QString::fromLatin1(c.zbior));
+    ASSERT_TRUE(z && z->isActive());
+    double zbioru = 0;
+    for (double v : sumy(*z, nullptr, c.pole, c.zbior == QLatin1String("frDBDataSet1") ? przeplywy : QString())) zbioru += v;
+    const double strony = sumaStron(r.prepared(), QString::fromLatin1(c.suma));
+    // an increase column sums only the positive amounts
+    EXPECT_DOUBLE_EQ(strony, c.oczekiwana);
+    if (QString::fromLatin1(c.suma) != QLatin1String("Ogolem0") || c.zbior != QLatin1String("frDBDataSet1")) {
+      EXPECT_DOUBLE_EQ(strony, zbioru);
+    }
+  }
+}
+
+QString uruchom(const QString& program, const QStringList& argumenty) {
+  QProcess p;
+  p.start(program, argumenty);
+  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The revenues and expenses by classification read back from their PDF.
+TEST_F(DrukKlasyf, PdfOfRevenuesAndExpenses) {
+  const QString folder = kxtest::testDir() + QStringLiteral("/klasyfikacja-pdf");
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  struct TPrzypadek {
+    const char* szablon;
+    int rodzaj;
+    int uchwala;
+    QStringList sa;
+  };
+  const TPrzypadek przypadki[] = {
+      {"BO/Dochody", 0, 1, {"Dochody w układzie", "razem dział 756", "1 200,00", "Ogółem", "1 700,00", "0310"}},
+      {"BO/Dochody", 0, 2, {"Zwiększenie", "Zmniejszenie", "Zmiana", "50,00"}},
+      {"BO/Wydatki", 2, 1, {"Wydatki w układzie", "razem rozdział 75023", "400,00", "1 100,00", "T2"}},
+      {"BO/Wydatki", 2, 2, {"Zwiększenie", "90,00", "40,00", "50,00"}},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(std::string(c.szablon) + " act " + std::to_string(c.uchwala));
+    const TOpcjeDrukuBO o = opcje(c.rodzaj, "g", c.uchwala);
+    ASSERT_NO_THROW(buduj(o));
+    report::Report r;
+    r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(c.szablon));
+    B->Przypisz(r);
+    r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+    r.setVariable(QStringLiteral("Przeplyw"), c.rodzaj == 0 ? QStringLiteral("D") : QStringLiteral("W"));
+    r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+    r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+    r.prepare();
+    const QString pdf = folder + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(c.szablon).mid(3)).arg(c.uchwala);
+    r.exportTo(report::ExportFormat::Pdf, pdf);
+    const QString tekst = uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const QString& t : c.sa) EXPECT_TRUE(tekst.contains(t)) << t.toStdString() << "\n" << tekst.toStdString();
+    // the other flow's rows are not printed
+    EXPECT_FALSE(tekst.contains(c.rodzaj == 0 ? QStringLiteral("razem dział 750") : QStringLiteral("razem dział 756")));
   }
 }
 
