@@ -377,8 +377,8 @@ void TBudowaDrukuBO::BudujKlasyfikacje() {
   }
 
   // the group query: chapters and parent tasks whenever chosen
-  if (O.rozdzialy.Aktywny() && !O.rozdzialy.wKwotach) Dodaj(LiniaOpcji(3, strona), {&qryBOx});
-  if (O.zadaniaNadrzWyb.Aktywny() && !O.zadaniaNadrzWyb.wKwotach) Dodaj(LiniaOpcji(4, strona), {&qryBOx});
+  Dodaj(LiniaOpcji(3, strona), {&qryBOx});
+  Dodaj(LiniaOpcji(4, strona), {&qryBOx});
   SetQryGrPar(strona, jednostki ? 1 : 2);
   R.SetQryBOxPWyk(strona, lista1);
 

@@ -250,6 +250,67 @@ TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
   EXPECT_FALSE(B->fGlowny);
 }
 
+// The chosen chapters restrict the rows and the paragraph groups, with or without their box.
+TEST_F(DrukKlasyf, ChosenChaptersRestrictRowsAndGroups) {
+  for (bool wKwotach : {false, true}) {
+    SCOPED_TRACE(wKwotach);
+    TOpcjeDrukuBO o = opcje(0, "g", 1);
+    o.rozdzialy.wybrane = true;
+    o.rozdzialy.wKwotach = wKwotach;
+    o.rozdzialy.lista.klucze = {QStringLiteral("75615")};
+    ASSERT_NO_THROW(buduj(o));
+    EXPECT_EQ(sumy(B->qryBO, "DZIAL", "WARTOSC", QStringLiteral("D")), (Sumy{{"756", 1200}}));
+    ASSERT_TRUE(B->qryBOx.isActive());
+    B->qryBOx.setMasterSource(nullptr);
+    EXPECT_EQ(sumy(B->qryBOx, "KOD_GRPAR", "WARTOSC"), (Sumy{{"GD1", 1200}}));
+  }
+}
+
+// The plan after changes by division: the whole budget or per unit, with the task-kind (K) or
+// county-part (M) columns; K and M together give only the county part.
+TEST_F(DrukKlasyf, PlanAfterChangesColumns) {
+  const int grz = DB().value(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, NAZWA, DATA_OD, DATA_DO, KOD_0, PRZEPLYW) "
+                                            "VALUES (0, 'G100', 'G100', '2000-01-01', '2080-12-31', '100', 'D') RETURNING ID_GRZ"))
+                      .toInt();
+  DB().commit();
+  sql(QStringLiteral("UPDATE KX_ZADANIA SET GRUPA_WZP = :G WHERE ID_ZADANIA = 1"), {{QStringLiteral("G"), grz}});
+  struct TPrzypadek {
+    const char* opis;
+    int rodzaj;
+    const char* param;
+    bool jbParent;
+    const char* pole;
+    bool jest;  // the column is there
+    Sumy oczekiwane;  // "ID_JB:DZIAL" (unit 0 for the whole budget)
+  };
+  const QString A = QString::number(a), Bj = QString::number(b), P = QString::number(p);
+  const TPrzypadek przypadki[] = {
+      {"0 plan before the change", 0, "g", false, "PlanPoZ", true, {{"0:756", 1200}, {"0:758", 500}}},
+      {"0 task kinds", 0, "gK", false, "PlanPoZ_100", true, {{"0:756", 1200}, {"0:758", 500}}},
+      {"0 county part", 0, "gM", false, "PlanPoZ_P", true, {{"0:756", 0}, {"0:758", 0}}},
+      {"0 task kinds and county part", 0, "gKM", false, "PlanPoZ_100", false, {}},
+      {"8 per unit", 8, "g", false, "PlanPoZ", true, {{A + ":756", 1000}, {A + ":758", 500}, {Bj + ":756", 200}}},
+      {"8 per parent unit", 8, "g", true, "PlanPoZ", true, {{P + ":756", 1200}, {P + ":758", 500}}},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(c.opis);
+    TOpcjeDrukuBO o = opcje(c.rodzaj, c.param, 2);
+    o.jbParent = c.jbParent;
+    ASSERT_NO_THROW(buduj(o));
+    db::Dataset& d = B->qryBOPoZD;
+    ASSERT_TRUE(d.isActive());
+    d.setMasterSource(nullptr);
+    ASSERT_EQ(d.findField(QString::fromLatin1(c.pole)) != nullptr, c.jest);
+    if (!c.jest) continue;
+    Sumy got;
+    for (d.first(); !d.eof(); d.next())
+      if (d.fieldByName(QStringLiteral("PRZEPLYW")).asString().trimmed() == QLatin1String("D"))
+        got[d.fieldByName(QStringLiteral("ID_JB")).asString() + u':' + d.fieldByName(QStringLiteral("DZIAL")).asString().trimmed()] +=
+            d.fieldByName(QString::fromLatin1(c.pole)).asFloat();
+    EXPECT_EQ(got, c.oczekiwane);
+  }
+}
+
 // The column layout sums the positions per key and unit; grouped by expressions, never by names.
 TEST_F(DrukKlasyf, ColumnLayout) {
   for (const char* param : {"C", "CR"}) {
