@@ -753,6 +753,18 @@ void TBudowaDrukuBO::ParametryDruku() {
 }
 
 void TBudowaDrukuBO::Przypisz(report::Report& r) const {
-  for (auto it = Zbiory.begin(); it != Zbiory.end(); ++it)
-    if (it.value()) r.setDataset(it.key(), *it.value());
+  // the report opens a closed dataset when it reads it: one with no text, or the incomplete
+  // default main query, shows no rows instead
+  if (!pusty_.isActive()) {
+    if (pusty_.fieldCount() == 0) pusty_.addField(QStringLiteral("ID"), db::FieldType::Integer);
+    pusty_.open();
+  }
+  for (auto it = Zbiory.begin(); it != Zbiory.end(); ++it) {
+    if (!it.value()) continue;
+    const auto* q = dynamic_cast<const db::SqlQuery*>(it.value());
+    const bool bezTekstu =
+        q && !q->isActive() &&
+        (q->sql().trimmed().isEmpty() || (q == &qryBO && teksty_.value(&qryBO).linie == DomyslneQryBO()));
+    r.setDataset(it.key(), bezTekstu ? static_cast<db::Dataset&>(pusty_) : *it.value());
+  }
 }

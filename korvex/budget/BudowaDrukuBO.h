@@ -241,4 +241,5 @@ class TBudowaDrukuBO {
   static QString NazwaKolumny(const QString& nazwa);
   void ParametryDruku();              // memParDr as the one-row table "frxDSparDr"
   db::MemTable memParDr_;
+  mutable db::MemTable pusty_;  // stands for a dataset the run never opened
 };

@@ -2,12 +2,17 @@
 
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTime>
+#include <optional>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "korvex/budget/BudowaDrukuBO.h"
 #include "korvex/budget/BudzetODrukZadania.h"
 #include "korvex/budget/StopkaDruku.h"
 #include "korvex/budget/dtmBudzetO.h"
@@ -185,7 +190,132 @@ void OpcjeStrony(TOpcjeZadan& o, const TfrmBudzetODruk& s) {
   o.jednoroczne = s.cb1Rok->isChecked();
 }
 
-bool RodzajDostepny(int rodzaj) { return rodzaj == 5 || rodzaj == 7 || rodzaj == 13; }
+bool RodzajDostepny(int rodzaj) { return rodzaj >= 0 && rodzaj < BudzetODruk::kLiczbaRodzajow; }
+
+namespace {
+
+// The act an executive arrangement belongs to: of the adopted acts of kind below 3 of the year,
+// the latest dated before the current act's date.
+std::optional<TUchwalaOdniesienia> UchwalaUkladu(db::Connection& db, int rokB, const QDate& dataUOD) {
+  db::ReadOnlySqlQuery q(db);
+  q.setSql(QStringLiteral("SELECT FIRST 1 ID_UCHWALY, DATA_U, DATA_UOD, KOLEJ_U FROM KX_UCHWALY WHERE ROKB = :ROK AND "
+                          "STATUS = 9 AND PODTYP < 3 AND DATA_UOD < :D ORDER BY DATA_UOD DESC, KOLEJ_U DESC"));
+  q.setParam(QStringLiteral("ROK"), QString::number(rokB));
+  q.setParam(QStringLiteral("D"), dataUOD);
+  q.open();
+  if (q.isEmpty()) return std::nullopt;
+  TUchwalaOdniesienia u;
+  u.id = q.fieldByName(QStringLiteral("ID_UCHWALY")).asInteger();
+  u.dataUOD = q.fieldByName(QStringLiteral("DATA_UOD")).asDate();
+  u.kolejU = q.fieldByName(QStringLiteral("KOLEJ_U")).asInteger();
+  u.rokB = rokB;
+  return u;
+}
+
+QStringList Argumenty() {
+  const std::optional<QStringList>& a = fmBudzetO::ArgumentyTestowe();
+  return a ? *a : QCoreApplication::arguments().mid(1);
+}
+
+QString Kropki(const QString& etykieta) {
+  QString t = etykieta;
+  while (t.size() < 20) t += u'.';
+  return t;
+}
+
+QString Czas(const QTime& t) { return QLocale().toString(t, QLocale::LongFormat); }
+
+}  // namespace
+
+QString LiniaSladu(const QString& etykieta, const QTime& start, const QTime& koniec) {
+  const QTime trwanie = QTime(0, 0).addMSecs(start.msecsTo(koniec));
+  return Kropki(etykieta) + QStringLiteral(" START: ") + Czas(start) + QStringLiteral(" END: ") + Czas(koniec) +
+         QStringLiteral(" DURATION: ") + Czas(trwanie);
+}
+
+TOpcjeDrukuBO OpcjeDrukuBO(TfrmBudzetODruk& s, const TfrmBudzetO& okno) {
+  TOpcjeDrukuBO o;
+  o.rodzaj = s.FRodzajWydruku;
+  if (const BudzetODruk::TFormatO* f = s.BiezacyFormat()) {
+    o.param = f->Param;
+    o.subVer = f->SubVer;
+  }
+  TdtmMain& main = GlownyModulDanych();
+  db::SqlQuery& u = main.qryUchwaly;
+  auto pole = [&u](const char* n) {
+    return u.isActive() && !u.isEmpty() ? u.fieldByName(QString::fromLatin1(n)).value() : QVariant();
+  };
+  o.rokB = pole("ROKB").toString().trimmed().toInt();
+  o.dataU = pole("DATA_U").toDate();
+  o.dataUOD = pole("DATA_UOD").toDate();
+  o.kolejU = pole("KOLEJ_U").toInt();
+  o.idUchwaly = pole("ID_UCHWALY").toInt();
+  o.podtyp = pole("PODTYP").toInt();
+  o.typSpr = pole("TYPSPR").toString().trimmed();
+  o.idSpraw = okno.BiezacaWersja();
+  if (s.cbUklWyk->isChecked() && o.podtyp >= 3 && !o.Plan())
+    if (const auto uw = UchwalaUkladu(main.DB, o.rokB, o.dataUOD)) {
+      o.ukladWyk = true;
+      o.idUchwUW = uw->id;
+      o.dataUW = o.dataUODUW = uw->dataUOD;
+      o.kolejUW = uw->kolejU;
+    }
+  o.poziom = s.rgPoziomK->TekstWybranej();
+  o.poziomIndeks = s.rgPoziomK->ItemIndex();
+  o.poziom1 = s.rgPoziomK1->TekstWybranej();
+  o.poziom1Indeks = s.rgPoziomK1->ItemIndex();
+  o.poziom1J = s.cbPoziomK1_J->isChecked();
+  o.zadaniaNadrz = s.cbZadN->isChecked();
+  o.jbParent = !s.cbJBparent->isHidden() && s.cbJBparent->isChecked();
+  o.daneUbR = s.cbDaneUbR->isChecked();
+  o.ukryjZerowe = s.cbHidePosZero->isChecked();
+  o.stany = s.cbStany->isChecked();
+  o.drukPar = s.cbDrukPar->isChecked();
+  o.zmW = s.rgZmW->ItemIndex();
+  o.jbZm = s.rgJBZm->ItemIndex();
+  if (dmMain::TypJST == QLatin1String("M") && s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
+    o.czesc = s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
+  if (!s.edRezWyn->text().trimmed().isEmpty()) o.rezWyn = s.edRezWyn->text().trimmed();
+  o.zrTypZr = s.rgZrTypZr->ItemIndex();
+  o.jy = Argumenty().value(1).compare(QLatin1String("j-y"), Qt::CaseInsensitive) == 0;
+  o.trace = okno.cbTrace->isChecked();
+
+  auto lista = [&s](TWyborDruku& w, BudzetODruk::TGrupaRadiowa* rg, QCheckBox* cb, int rodzaj) {
+    w.wybrane = rg->ItemIndex() == 1;
+    w.wKwotach = cb && cb->isChecked();
+    w.lista = s.ListaWybranych(rodzaj);
+  };
+  // the task-kind and revenue task-group grids keep no marked list: their current row
+  auto siatka = [&s, &main](TWyborDruku& w, BudzetODruk::TGrupaRadiowa* rg, QCheckBox* cb, BudzetODruk::TSiatkaWyboru* g) {
+    w.wybrane = rg->ItemIndex() == 1;
+    w.wKwotach = cb && cb->isChecked();
+    w.lista = BudzetODruk::ListaWybranych(4, w.wybrane, g->lista ? *g->lista : QString(), g->BiezacyKlucz(), main.DB);
+  };
+  lista(o.zrodla, s.rgZrFSel, s.cbZrFSel, 15);
+  siatka(o.rodzajeZadD, s.rgGrZDWD, s.cbGrZDWD, s.gridGrZDWD);
+  siatka(o.rodzajeZadW, s.rgGrZDW, s.cbGrZDW, s.gridGrZDW);
+  lista(o.rozdzialy, s.rgRozdzSel, s.cbRozdzSel, 12);
+  lista(o.zadaniaNadrzWyb, s.rgZadNSel, s.cbZadNSel, 13);
+  siatka(o.grupyZadD, s.rgGrZDW0, s.cbGrZDW0, s.gridGrZDW0);
+  lista(o.grupyZadW, s.rgGrZW, s.cbGrZW, 2);
+  lista(o.grupyParD, s.rgGrParDSel, s.cbGrParDSel, 7);
+  lista(o.grupyParW, s.rgGrParSel, nullptr, 3);
+  lista(o.sumyD, s.rgGrP0, nullptr, 5);
+  lista(o.sumyW, s.rgGrP, nullptr, 6);
+  lista(o.typyJ, s.rgTypyJ, s.cbTypyJ, 1);
+  lista(o.rodzajeZad12, s.rgRodzZ, s.cbRodzZSel, 14);
+  o.rodzZ = s.rgRodzZ->ItemIndex();
+  o.dotacje = BudzetOZapytania::OpcjeDotacji(s.FDotacje);
+  o.grPList = s.ZmienneGrupList();
+  return o;
+}
+
+QString ListaOdrzucona(const TOpcjeDrukuBO& o) {
+  for (const TWyborDruku* w : {&o.zrodla, &o.rodzajeZadD, &o.rodzajeZadW, &o.rozdzialy, &o.zadaniaNadrzWyb, &o.grupyZadD,
+                               &o.grupyZadW, &o.grupyParD, &o.grupyParW, &o.sumyD, &o.sumyW, &o.typyJ, &o.rodzajeZad12})
+    if (!w->lista.ok) return w->lista.blad;
+  return {};
+}
 
 void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
   const int k = s.FRodzajWydruku;
@@ -203,6 +333,12 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
                            QStringLiteral("UWAGA"));
     return;
   }
+  const bool zadania = k == 5 || k == 7 || k == 13;
+  const QTime startRunu = QTime::currentTime();
+  const bool slad = okno.cbTrace->isChecked();
+  auto sladz = [&](const QString& linia) {
+    if (slad) okno.Slad(linia);
+  };
   QString folder = Sesja().FrmPath;
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   TdtmMain& main = GlownyModulDanych();
@@ -212,10 +348,21 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
   };
   report::Report r;
   TBudzetODrukZadania zbiory(main.DB);
+  TdtmBudzetODruk ref(main.DB);
+  TBudowaDrukuBO budowa(main.DB, ref);
   try {
     // a missing template is reported before anything is built
     report::Report::templatePath(folder, f->Fmt);
     s.FPrzeplywy = PrzeplywyRunu(k, f->SubVer, s.FPrzeplywy);
+    if (!zadania) {
+      budowa.O = OpcjeDrukuBO(s, okno);
+      // a list that cannot be read builds nothing
+      const QString blad = ListaOdrzucona(budowa.O);
+      if (!blad.isEmpty()) throw report::ReportError(blad);
+    }
+    sladz(QString());
+    sladz(QString(70, u'-'));
+    sladz(Kropki(QStringLiteral("START PRINT")) + QStringLiteral(" START: ") + Czas(startRunu));
     QPlainTextEdit* naglowki[] = {s.Nag0, s.Nag1, s.Nag2, s.Nag0f};
     QStringList kopie;
     auto convertNag = [&](int tryb) {
@@ -229,48 +376,88 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
         for (int i = 0; i < kopie.size(); ++i) naglowki[i]->setPlainText(kopie[i]);
       }
     };
+    const bool zmiana = pole("TYPSPR").toString().trimmed() != QLatin1String("KX");
+    const int rokB = pole("ROKB").toString().trimmed().toInt();
     {
       TStraznikRunu straznik(convertNag);
-      TOpcjeZadan o;
-      o.rodzaj = k;
-      o.param = param;
-      o.rokB = pole("ROKB").toString().trimmed().toInt();
-      o.dataUOD = pole("DATA_UOD").toDate();
-      o.kolejU = pole("KOLEJ_U").toInt();
-      o.idUchwaly = pole("ID_UCHWALY").toInt();
-      o.idSpraw = okno.BiezacaWersja();
-      o.zmiana = pole("TYPSPR").toString().trimmed() != QLatin1String("KX");
-      OpcjeStrony(o, s);
-      if (dmMain::TypJST == QLatin1String("M") && s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
-        o.czesc = s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
-      o.grupyZ = s.rgGrZ->ItemIndex() == 1 ? s.ListaWybranych(4) : BudzetODruk::TListaWybranych{};
-      o.typyJ = s.rgTypyJ->ItemIndex() == 1 ? s.ListaWybranych(1) : BudzetODruk::TListaWybranych{};
-      for (const BudzetODruk::TListaWybranych* l : {&o.grupyZ, &o.typyJ})
-        if (!l->ok) throw report::ReportError(l->blad);
-      zbiory.Buduj(o);
+      if (zadania) {
+        TOpcjeZadan o;
+        o.rodzaj = k;
+        o.param = param;
+        o.rokB = rokB;
+        o.dataUOD = pole("DATA_UOD").toDate();
+        o.kolejU = pole("KOLEJ_U").toInt();
+        o.idUchwaly = pole("ID_UCHWALY").toInt();
+        o.idSpraw = okno.BiezacaWersja();
+        o.zmiana = zmiana;
+        OpcjeStrony(o, s);
+        if (dmMain::TypJST == QLatin1String("M") && s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
+          o.czesc = s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
+        o.grupyZ = s.rgGrZ->ItemIndex() == 1 ? s.ListaWybranych(4) : BudzetODruk::TListaWybranych{};
+        o.typyJ = s.rgTypyJ->ItemIndex() == 1 ? s.ListaWybranych(1) : BudzetODruk::TListaWybranych{};
+        for (const BudzetODruk::TListaWybranych* l : {&o.grupyZ, &o.typyJ})
+          if (!l->ok) throw report::ReportError(l->blad);
+        zbiory.Buduj(o);
+        sladz(LiniaSladu(QStringLiteral("CASE sequence"), startRunu, QTime::currentTime()));
+      } else {
+        // the expected-execution version and the dates of "Parametry formatki"
+        db::ReadOnlySqlQuery& w = okno.M().qryPWykMain;
+        const bool jestW = w.isActive() && !w.isEmpty();
+        ref.K.idPWyk = jestW ? w.fieldByName(QStringLiteral("ID_PWYK")).asInteger() : 0;
+        ref.K.dataPWyk = jestW ? w.fieldByName(QStringLiteral("DATA_PWYK")).value().toDate() : QDate();
+        ref.K.parDataStan = s.edParDataStan->date();
+        ref.K.parDataWyk = s.edParDataWyk->date();
+        ref.K.parDataPWyk = s.edParDataPWyk->date();
+        budowa.Przygotuj();
+        budowa.BudujRodzaj();
+        sladz(LiniaSladu(QStringLiteral("CASE sequence"), startRunu, QTime::currentTime()));
+        const QTime startSql = QTime::currentTime();
+        budowa.PoBudowie();
+        for (const QString& l : std::as_const(ref.TraceLinie)) sladz(l);
+        ref.TraceLinie.clear();
+        sladz(LiniaSladu(QStringLiteral("SQL sequence"), startSql, QTime::currentTime()));
+      }
       r.load(folder, f->Fmt);
       r.clearVariables();
       const QVariantMap zmienne = ZmienneRaportu(s, &okno);
       for (auto it = zmienne.begin(); it != zmienne.end(); ++it) r.setVariable(it.key(), it.value());
-      r.setVariable(QStringLiteral("Korekta"), o.zmiana);
+      r.setVariable(QStringLiteral("Korekta"), zmiana);
       r.setVariable(QStringLiteral("UchwalaNr"), pole("NR_U").toString().trimmed());
       r.setVariable(QStringLiteral("UchwalaData"), pole("DATA_U"));
-      r.setVariable(QStringLiteral("RokB"), o.rokB);
-      zbiory.Przypisz(r);
-      RejestrujFunkcje(r, {});
+      r.setVariable(QStringLiteral("RokB"), rokB);
+      if (zadania) {
+        zbiory.Przypisz(r);
+        RejestrujFunkcje(r, {});
+      } else {
+        budowa.Przypisz(r);
+        // the executive-arrangement acts of this run
+        RejestrujFunkcje(r, [&budowa] {
+          QList<int> ids;
+          db::SqlQuery& q = budowa.qryUWdet;
+          if (!q.isActive()) return ids;
+          for (int i = 0; i < q.rowCount(); ++i) ids << q.valueAt(i, q.fieldByName(QStringLiteral("ID_UCHWALY"))).toInt();
+          return ids;
+        });
+      }
       report::Template& t = r.layout();
       if (param.contains(u'p')) t.scaleToPage = true;
       const bool grosze = param.contains(u'g');
-      const int zmiana = s.SpinEdFontS->value();
+      const int zmianaCzcionki = s.SpinEdFontS->value();
       t.forEachObject([&](report::ReportObject& ob) {
         if (grosze && ob.tag == 1)
           ob.format = report::DisplayFormat::parse(s.cbGrosze->isChecked() ? QStringLiteral("%2.2n")
                                                                            : QStringLiteral("%2.0n"));
-        if (zmiana) ob.font.size = std::max(1.0, ob.font.size + zmiana);
+        if (zmianaCzcionki) ob.font.size = std::max(1.0, ob.font.size + zmianaCzcionki);
       });
       r.prepare();
     }
+    const QTime startRaportu = QTime::currentTime();
+    sladz(LiniaSladu(QStringLiteral("after CASE sequence"), startRunu, startRaportu));
     PodgladWydruku::PokazWydruk(r, &s, okno.FProjektant.ZadanoProjektanta());
+    const QTime koniec = QTime::currentTime();
+    sladz(LiniaSladu(QStringLiteral("ShowReport sequence"), startRaportu, koniec));
+    sladz(LiniaSladu(QStringLiteral("T O T A L"), startRunu, koniec));
+    sladz(Kropki(QStringLiteral("END PRINT")) + Czas(koniec).rightJustified(30, u' '));
   } catch (const report::ReportError& e) {
     gui::messageBox().show(e.message(), QStringLiteral("BŁĄD"));
   }

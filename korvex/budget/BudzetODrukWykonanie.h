@@ -12,6 +12,8 @@
 #include <functional>
 
 class QWidget;
+class QTime;
+struct TOpcjeDrukuBO;
 class TfrmBudzetO;
 class TfrmBudzetODruk;
 struct TOpcjeZadan;
@@ -80,6 +82,13 @@ QVariantMap ZmienneRaportu(const TfrmBudzetODruk& s, const TfrmBudzetO* okno = n
 
 // The task options of the page's controls, for the budget year already in o.
 void OpcjeStrony(TOpcjeZadan& o, const TfrmBudzetODruk& s);
+
+// What a run reads of the print page and the current resolution (lists through ListaWybranych).
+TOpcjeDrukuBO OpcjeDrukuBO(TfrmBudzetODruk& s, const TfrmBudzetO& okno);
+// The message of the first list that cannot be read, empty when all can.
+QString ListaOdrzucona(const TOpcjeDrukuBO& o);
+// A trace line: the label padded with "." to 20, then its start, end and duration.
+QString LiniaSladu(const QString& etykieta, const QTime& start, const QTime& koniec);
 
 // The kinds the run prints in this version.
 bool RodzajDostepny(int rodzaj);

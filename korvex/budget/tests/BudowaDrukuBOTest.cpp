@@ -17,8 +17,23 @@
 #include <cmath>
 #include <memory>
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
 #include "korvex/budget/BudowaDrukuBO.h"
+#include "korvex/budget/BudzetODrukWykonanie.h"
+#include "korvex/budget/fmBudzetO.h"
+#include "korvex/budget/fmBudzetODruk.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
+#include "korvex/budget/tests/StronaDrukuBOTestowa.h"
+#include "korvex/budget/tests/UchwalyTestowe.h"
+#include "korvex/shell/PodgladWydruku.h"
+#include "korvex/shell/Sesja.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -157,6 +172,233 @@ TEST_F(BudowaDruku, LookupsReadEarlierAdoptedVersionsOnly) {
       EXPECT_EQ(b->refData, QDate(2024, 12, 31));
     }
   }
+}
+
+// A kind that leaves the incomplete default main query never opens it; the lookups and the
+// print parameters still stand. With the executive arrangement the lookups refer to its act.
+TEST_F(BudowaDruku, DefaultMainQueryNeverOpensAndArrangementIsTheReference) {
+  b->O.rodzaj = 0;
+  b->O.ukladWyk = true;
+  b->O.idUchwUW = 1;
+  b->O.dataUW = b->O.dataUODUW = QDate(2024, 1, 15);
+  b->O.kolejUW = 1;
+  b->Przygotuj();
+  EXPECT_EQ(b->refId, 1);
+  EXPECT_EQ(b->refData, QDate(2024, 1, 15));
+  EXPECT_EQ(b->refRok, QStringLiteral("2024"));
+  ASSERT_TRUE(b->qryUWdet.isActive());
+  QList<int> uchwaly;
+  for (b->qryUWdet.first(); !b->qryUWdet.eof(); b->qryUWdet.next())
+    uchwaly << b->qryUWdet.fieldByName(QStringLiteral("ID_UCHWALY")).asInteger();
+  EXPECT_EQ(uchwaly, QList<int>{1});
+  EXPECT_NO_THROW(b->PoBudowie());
+  EXPECT_TRUE(b->QryBODomyslne());
+  EXPECT_FALSE(b->qryBO.isActive());
+  ASSERT_TRUE(b->qryBOPoZSum.isActive());
+  // the arrangement's act 1 is the reference: nothing of 2024 before it
+  EXPECT_TRUE(b->qryBOPoZSum.isEmpty());
+  db::Dataset* par = b->Zbiory.value(QStringLiteral("frxDSparDr"));
+  ASSERT_NE(par, nullptr);
+  ASSERT_EQ(par->recordCount(), 1);
+  EXPECT_EQ(par->fieldByName(QStringLiteral("dataStan")).asDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(b->Zbiory.value(QStringLiteral("frDBDataSet1")), &b->qryBO);
+}
+
+// The option lines as a table: which texts each line goes to, the keys bound as parameters and
+// never pasted, and the amounts of the lookups restricted only with "Uwzględnij w kwotach planu".
+TEST_F(BudowaDruku, OptionLinesTargetsAndBoundKeys) {
+  // task 50 belongs to the task group 4401; paragraph group 4701 holds only paragraph 999
+  sql(QStringLiteral("INSERT INTO KX_GRUPY_Z (ID_ZADANIA, ID_GRZ, DATA_OD, DATA_DO) VALUES (50, 4401, '2001-01-01', "
+                     "'2080-12-31')"));
+  sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO, "
+                     "DATA_OD, DATA_DO, PAR4GSET) VALUES (4701, 'W', 'G', 'G', 'G', 0, '2000', '2080', '2000-01-01', "
+                     "'2080-12-31', '0123456789')"));
+  sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES ('999', 4701, "
+                     "'2000-01-01', '2080-12-31', 0)"));
+  enum Cel { Glowne = 1, Grupowe = 2, Lista1 = 4, Lista2 = 8, Szesc = 16 };
+  struct Przypadek {
+    int n;
+    char strona;
+    const char* param;
+    bool wybrane, wKwotach;
+    int cele;
+    double suma;  // the plan after changes of the previous year (qryBOPoZSum); -1 not checked
+  };
+  const int wszystkie = Glowne | Grupowe | Lista1 | Lista2 | Szesc;
+  const Przypadek przypadki[] = {
+      {1, 'W', "", true, true, 0, 950},  // sources only with letter f
+      {1, 'W', "f", true, false, Glowne, -1},
+      {1, 'W', "f", true, true, Glowne | Grupowe | Szesc, -1},
+      {2, 'D', "", true, false, Glowne | Grupowe, 950},
+      {2, 'W', "", true, true, wszystkie, 1000},
+      {2, 'W', "", false, true, 0, 950},
+      {3, 'W', "", true, false, Glowne, 950},
+      {3, 'W', "", true, true, Glowne | Lista1 | Lista2 | Szesc, 50},
+      {4, 'W', "", true, true, Glowne | Lista1 | Lista2 | Szesc, 1000},
+      {5, 'D', "", true, false, Glowne | Grupowe, 950},
+      {5, 'W', "", true, true, wszystkie, 1000},
+      {6, 'W', "", true, false, wszystkie, 1000},
+      {7, 'D', "", true, false, Glowne, 950},
+      {7, 'D', "", true, true, wszystkie, 0},
+      {7, 'W', "", true, false, Glowne | Grupowe | Lista2 | Szesc, 0},
+      {7, 'W', "d", false, false, Glowne | Grupowe | Lista2 | Szesc, 0},  // the dotation paragraphs
+      {8, 'D', "", true, true, Grupowe, 950},
+      {9, 'W', "", true, false, Glowne | Grupowe, 950},
+      {9, 'W', "", true, true, wszystkie, 0},
+  };
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(QStringLiteral("O%1 %2 '%3' wybrane %4 w kwotach %5")
+                     .arg(p.n).arg(QLatin1Char(p.strona)).arg(QLatin1String(p.param)).arg(p.wybrane).arg(p.wKwotach)
+                     .toStdString());
+    biezacaUchwala(1);
+    TOpcjeDrukuBO& o = b->O;
+    o = TOpcjeDrukuBO{};
+    o.rokB = 2024;
+    o.poziom = QStringLiteral("dział, rozdział, paragraf");
+    biezacaUchwala(1);
+    o.param = QString::fromLatin1(p.param);
+    const bool D = p.strona == 'D';
+    auto wybor = [&](TWyborDruku& w, const QVariantList& klucze) {
+      w.wybrane = p.wybrane;
+      w.wKwotach = p.wKwotach;
+      w.lista.klucze = klucze;
+    };
+    QString wartosc;  // a key that must never stand in the text
+    switch (p.n) {
+      case 1: wybor(o.zrodla, {8801}); wartosc = QStringLiteral("8801"); break;
+      case 2: wybor(D ? o.rodzajeZadD : o.rodzajeZadW, {7}); break;
+      case 3: wybor(o.rozdzialy, {QStringLiteral("75095")}); wartosc = QStringLiteral("75095"); break;
+      case 4: wybor(o.zadaniaNadrzWyb, {90}); wartosc = QStringLiteral("90"); break;
+      case 5: wybor(D ? o.grupyZadD : o.grupyZadW, {4401}); wartosc = QStringLiteral("4401"); break;
+      case 6: o.czesc = QStringLiteral("P"); wartosc = QStringLiteral("'P'"); break;
+      case 7:
+        wybor(D ? o.grupyParD : o.grupyParW, {4701});
+        if (p.wybrane) wartosc = QStringLiteral("4701");
+        break;
+      case 8: wybor(D ? o.sumyD : o.sumyW, {4801}); wartosc = QStringLiteral("4801"); break;
+      case 9: wybor(o.typyJ, {QStringLiteral("QQ")}); wartosc = QStringLiteral("QQ"); break;
+    }
+    b->Przygotuj();
+    glowne();
+    const TTekstBO linia = b->LiniaOpcji(p.n, QChar::fromLatin1(p.strona));
+    EXPECT_EQ(linia.linie.isEmpty(), p.cele == 0);
+    if (!wartosc.isEmpty()) {
+      for (const QString& l : linia.linie) EXPECT_FALSE(l.contains(wartosc)) << l.toStdString();
+    }
+    for (auto it = linia.parametry.begin(); it != linia.parametry.end(); ++it)
+      EXPECT_TRUE(linia.linie.join(u' ').contains(u':' + it.key(), Qt::CaseInsensitive)) << it.key().toStdString();
+    if (!wartosc.isEmpty() && p.cele != 0) {
+      EXPECT_FALSE(linia.parametry.isEmpty());
+    }
+    b->DodajOpcje(QString::number(p.n), QChar::fromLatin1(p.strona), &b->qryBO, &b->qryBOx);
+    auto ma = [&](const QStringList& tekst) {
+      for (const QString& l : linia.linie)
+        if (!tekst.contains(l)) return false;
+      return !linia.linie.isEmpty();
+    };
+    EXPECT_EQ(ma(b->T(b->qryBO).linie), bool(p.cele & Glowne));
+    EXPECT_EQ(ma(b->T(b->qryBOx).linie), bool(p.cele & Grupowe));
+    EXPECT_EQ(ma(b->lista1.linie), bool(p.cele & Lista1));
+    EXPECT_EQ(ma(b->lista2.linie), bool(p.cele & Lista2));
+    for (db::SqlQuery* q : b->SzescLookupow()) EXPECT_EQ(ma(b->T(*q).linie), bool(p.cele & Szesc)) << q->name().toStdString();
+    if (p.cele & Glowne) {
+      for (auto it = linia.parametry.begin(); it != linia.parametry.end(); ++it)
+        EXPECT_EQ(b->T(b->qryBO).parametry.value(it.key()), it.value());
+    }
+    if (p.suma < 0) continue;
+    // the lines run: the lookups, the main query and, for the plan act, the reference-year queries
+    b->PoBudowie();
+    ASSERT_TRUE(b->qryBOPoZSum.isActive());
+    double suma = 0;
+    for (b->qryBOPoZSum.first(); !b->qryBOPoZSum.eof(); b->qryBOPoZSum.next())
+      suma += b->qryBOPoZSum.fieldByName(QStringLiteral("PlanPoZ")).asFloat();
+    EXPECT_DOUBLE_EQ(suma, p.suma);
+    EXPECT_TRUE(b->qryBO.isActive());
+  }
+}
+
+// "Drukuj" for a classification kind from the page: the trace lines of the run in the window's
+// memo with "trace" ticked (none without), the print parameters reach the template, a kind whose
+// main query stays the incomplete default still previews, and a list that cannot be read builds
+// nothing.
+class DrukujBO : public kxtest::UchwalyDbTest {
+ protected:
+  void SetUp() override {
+    UchwalyDbTest::SetUp();
+    ASSERT_TRUE(katalog.isValid());
+    ASSERT_TRUE(QDir(katalog.path()).mkpath(QStringLiteral("BO")));
+    QFile t(katalog.filePath(QStringLiteral("BO/Proba.xml")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("<report title=\"Proba\"><page paper=\"A4\" margins=\"10\">"
+            "<data name=\"Par\" dataset=\"frxDSparDr\"><row height=\"5\">"
+            "<text left=\"0\" top=\"0\" width=\"100\" height=\"5\">stan [frxDSparDr.\"dataStan\"]</text></row></data>"
+            "</page></report>");
+    t.close();
+    QFile f(katalog.filePath(QStringLiteral("FRM_O.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[zF2]\nFrf0=BO/Proba\nFrf_o0=Wydatki\nFrf_p0=g\n");
+    f.close();
+    Sesja().FrmPath = katalog.path() + u'/';
+    a = jednostka(QStringLiteral("A"));
+    uchwala(2, "KP", QDate(2024, 3, 1), 100, 3);
+    wersjaO(2, 1, 1, {wersja(a, 2, 0, 1, 250)});
+    zalogujZPrawami({QStringLiteral("P_BO"), QStringLiteral("P_BO1")});
+    PodgladWydruku::UstawPokaz([this](report::Report& r, bool, bool) {
+      for (const auto& s : r.prepared().pages)
+        for (const auto& o : s.objects) pokazane << o.text;
+    });
+  }
+  void TearDown() override {
+    PodgladWydruku::UstawPokaz({});
+    fmBudzetO::PokazTestowy() = nullptr;
+    UchwalyDbTest::TearDown();
+  }
+  QTemporaryDir katalog;
+  QStringList pokazane;
+  int a = 0;
+};
+
+TEST_F(DrukujBO, TraceLinesParametersAndRefusedLists) {
+  biezaca(2);
+  kxtest::PokazStroneDruku([&](TfrmBudzetO& okno, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(2);
+    ASSERT_TRUE(BudzetODrukWykonanie::RodzajDostepny(2));
+    for (bool slad : {false, true}) {
+      SCOPED_TRACE(slad);
+      okno.cbTrace->setChecked(slad);
+      okno.Memo2->clear();
+      pokazane.clear();
+      s.btnDruk->click();
+      EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().back().text.toStdString();
+      // the template shows the print parameters; a kind that builds no main query still previews
+      EXPECT_TRUE(pokazane.contains(QStringLiteral("stan 2024-03-01"))) << pokazane.join(u'|').toStdString();
+      const QString memo = okno.Memo2->toPlainText();
+      if (!slad) {
+        EXPECT_TRUE(memo.isEmpty()) << memo.toStdString();
+        continue;
+      }
+      int poprzedni = -1;
+      for (const char* etykieta : {"START PRINT.........", "CASE sequence.......", "qryBOPoZ", "SQL sequence........",
+                                   "after CASE sequence.", "ShowReport sequence.", "T O T A L...........", "END PRINT"}) {
+        const int i = memo.indexOf(QString::fromLatin1(etykieta));
+        EXPECT_GT(i, poprzedni) << etykieta << "\n" << memo.toStdString();
+        poprzedni = i;
+      }
+      EXPECT_TRUE(memo.contains(QString(70, u'-')));
+      EXPECT_TRUE(memo.contains(QStringLiteral(" DURATION: ")));
+    }
+
+    // a chapter the dictionary does not know: its message, nothing built or shown
+    okno.cbTrace->setChecked(false);
+    s.rgRozdzSel->setItemIndex(1);
+    s.FRozdzSel = QStringLiteral(" 99999, ");
+    pokazane.clear();
+    boxes.answer(gui::MsgButton::Ok);
+    s.btnDruk->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().back().text, s.ListaWybranych(12).blad);
+    EXPECT_TRUE(pokazane.isEmpty());
+  });
 }
 
 }  // namespace

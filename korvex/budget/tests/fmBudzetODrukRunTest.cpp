@@ -83,7 +83,7 @@ TEST_F(DrukujStrona, KindsHeadersAndTemplateErrors) {
       const char* poczatek;
     };
     const TPrzypadek przypadki[] = {
-        {2, "Funkcja niedostępna w tej wersji programu."},
+        {2, "Brak szablonu wydruku „BO/W2”"},  // every kind prints now; its template is missing
         {5, "Tej formatki nie można wydrukować"},  // sources with both F and R
         {7, "Brak szablonu wydruku „BO/Brak”"},
         {13, "Błąd w szablonie"},  // fails after the headers were replaced
