@@ -61,49 +61,29 @@ QStringList ParaP(int wciecie) {
 }
 
 
-// A master that is not open yet has no fields to link on (the main query opens after the
-// building): the link is made when it opens, and the detail follows it from then on.
-void Powiaz(TBudowaDrukuBO& b, db::Dataset& detal, db::Dataset& master, const QString& pola) {
-  if (master.isActive()) {
-    b.Detal(detal, master, pola);
-    return;
-  }
-  detal.setMasterSource(nullptr);
-  db::DatasetNotify poprzedni = master.afterOpen;
-  master.afterOpen = [&b, &detal, &master, pola, poprzedni](db::Dataset& ds) {
-    // this handler goes away with the next line: what it needs is copied first
-    TBudowaDrukuBO& bb = b;
-    db::Dataset& d = detal;
-    db::Dataset& m = master;
-    const QString p = pola;
-    const db::DatasetNotify dalej = poprzedni;
-    m.afterOpen = dalej;
-    if (dalej) dalej(ds);
-    bb.Detal(d, m, p);
-  };
-}
-
 }  // namespace
 
 void TBudowaDrukuBO::BazaQryBOx(QChar przeplyw) {
   const bool d = przeplyw == u'D';
+  // by financing source a position is joined once per share: the share is the amount
+  const QString kwota = O.Opcja(u'f') ? QStringLiteral("zk.KWOTA") : QStringLiteral("poz.WARTOSC");
   const QString rozdzial = FBezRozdzialu ? QString() : QStringLiteral("poz.ROZDZIAL, ");
   TTekstBO& t = T(qryBOx);
   t.Wyczysc();
   t.Dodaj(QStringLiteral(" SUM(CASE WHEN (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')"));
-  t.Dodaj(QStringLiteral("  THEN poz.WARTOSC ELSE 0 END) WARTOSC, poz.PRZEPLYW, "));
+  t.Dodaj(QStringLiteral("  THEN ") + kwota + QStringLiteral(" ELSE 0 END) WARTOSC, poz.PRZEPLYW, "));
   t.Dodaj(QStringLiteral(" poz.DZIAL, ") + rozdzial + (d ? QStringLiteral(" ") : QString()));
   if (d && O.rodzaj == 8) t.Dodaj(QStringLiteral(" jb.KOD_JB, "));
   if (!d && O.rodzaj == 9) t.Dodaj(O.jbParent ? QStringLiteral(" jb.KOD_PARENT KOD_JB, ") : QStringLiteral(" jb.KOD_JB, "));
   t.Dodaj(QStringLiteral(" sgrp.KOD_GRPAR, sgrp.KOD_R, sgrp.LEVEL_GRP, sgrp.NAZWA "));
   if (O.Opcja(u'M')) {
     t.Dodaj(QStringLiteral(", SUM(case when zad.TYP_PG = 'P' AND (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')"));
-    t.Dodaj(QStringLiteral("      then poz.WARTOSC else 0 end) as WARTOSC_P "));
+    t.Dodaj(QStringLiteral("      then ") + kwota + QStringLiteral(" else 0 end) as WARTOSC_P "));
   }
   // the reserve pattern is typed on the page: bound, never pasted
   t.Dodaj(QStringLiteral(", SUM(CASE WHEN ( (sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%') AND zad.KOD_Z LIKE :REZWYN) "),
           {{QStringLiteral("REZWYN"), O.rezWyn}});
-  t.Dodaj(QStringLiteral("      THEN poz.WARTOSC ELSE 0 END) as Plan_REZWYN "));
+  t.Dodaj(QStringLiteral("      THEN ") + kwota + QStringLiteral(" ELSE 0 END) as Plan_REZWYN "));
   t.Dodaj(QStringLiteral(", MIN(sgrp.KOD_0) KOD_0 "));
   // the group members come first: the fourth-digit test then runs on their positions only
   t.Dodaj(QStringLiteral(" FROM KX_GRUPY_PAR grp "));
@@ -181,13 +161,18 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   QVariantMap parUSum = par;
   parUSum.insert(QStringLiteral("ROKU"), parU.value(QStringLiteral("ROKU")));
   auto otworzPod = [&](db::SqlQuery& q, db::Dataset& master, const QString& pola) {
-    Powiaz(*this, q, master, pola);
+    Detal(q, master, pola);
     Otworz(q);
   };
+  bool zrodla = false;
+  for (const QString& l : B) zrodla = zrodla || l.contains(QStringLiteral("KX_ZADANIA_K zk"));
   auto pisz = [&](db::SqlQuery& q, const QStringList& linie, const QVariantMap& p) {
     TTekstBO& t = T(q);
     t.Wyczysc();
     t.linie = linie;
+    // by financing source the source share is summed, never the whole position once per share
+    if (zrodla)
+      for (QString& l : t.linie) l.replace(QStringLiteral("poz.WARTOSC"), QStringLiteral("zk.KWOTA"));
     t.parametry = p;
   };
 
@@ -232,10 +217,10 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     const QString order = QStringLiteral(" ORDER BY ") + jbOrder + QStringLiteral("poz.PRZEPLYW, poz.DZIAL") + rozdzOrder +
                           QStringLiteral(", sgrp.KOD_GRPAR");
     pisz(qryBOx, bx << order, par);
-    Powiaz(*this, qryBOx, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
+    Detal(qryBOx, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);
     Zbiory[QStringLiteral("frDBDataSet2")] = &qryBOx;
     pisz(qryBOxU, bu << order, parU);
-    Powiaz(*this, qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Detal(qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Ustaw(qryBOx);
     Ustaw(qryBOxU);
     return;
@@ -253,7 +238,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     for (QString& l : linie)
       if (l.startsWith(QStringLiteral(" GROUP BY jb.KOD_JB, "))) l.replace(QStringLiteral("jb.KOD_JB"), jbWyr);
     pisz(qryBOxU, linie, parU);
-    Powiaz(*this, qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Detal(qryBOxU, qryBOx, jbKlucz + QStringLiteral("PRZEPLYW;DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Ustaw(qryBOxU);
   }
 
@@ -310,8 +295,8 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   pisz(qryBOxGrP0, g0, par);
   Zbiory[QStringLiteral("frxDGrPar0")] = &qryBOxGrP0;
   Zbiory[QStringLiteral("frxDGrPar")] = &qryBOxGrP;
-  Otworz(qryBOxGrP0);
   otworzPod(qryBOxGrP, qryBOxGrP0, QStringLiteral("PRZEPLYW;DZIAL;KOD_GRPAR"));
+  Otworz(qryBOxGrP0);
 
   // the sums over all divisions follow the group query line by line
   QStringList gs;
@@ -366,7 +351,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   b1 << WersjeIWczesniejsze() << G << QStringLiteral(" ORDER BY poz.DZIAL, ") + rozdzial + QStringLiteral("sgrp.KOD_GRPAR ");
   pisz(qryBOx1, b1, par);
   if (!x) {
-    Powiaz(*this, qryBOx, qryBOx1, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
+    Detal(qryBOx, qryBOx1, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz + QStringLiteral(";KOD_GRPAR"));
     Zbiory[QStringLiteral("frDBDataSet2")] = &qryBOx;
     Zbiory[QStringLiteral("frDBDataSet4")] = &qryBOx1;
     otworzPod(qryBOx1, qryBO, jbKlucz + QStringLiteral("DZIAL") + rozdzKlucz);

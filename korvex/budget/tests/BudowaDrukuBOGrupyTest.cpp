@@ -8,7 +8,7 @@
 // Tasks: 50 "REZWYN1" (county part P), 51 "ZAD" (commune part G).
 // Resolutions of 2024: 1 plan (15 Jan), 2 change (1 Feb), 3 change (1 Mar, the current one of the
 // change tests), 4 change (1 Apr, later); all adopted. 2023: 10 plan (10 Jan), 11 change (1 Jun).
-//   res 1, A:  W 75023 421/0 1000 t51, 421/1 200 t50, 421/5 30; W 75095 605/0 400 t50; D 75023 097/0 300
+//   res 1, A:  W 75023 421/0 1000 t51 (sources Z1 700, Z2 300), 421/1 200 t50, 421/5 30; W 75095 605/0 400 t50; D 75023 097/0 300
 //   res 1, B:  W 75023 421/0 100 t51, 430/0 10
 //   res 2, A:  W 75023 421/0 50 (a working version beside it: 421/0 7777, never counts)
 //   res 3, A:  W 75023 421/0 -80, 421/0 30 t51; W 75095 605/0 -100 t50
@@ -17,6 +17,7 @@
 // Overall versions: 500 (res 1: A and B), 600 (res 3: A).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -70,6 +71,13 @@ class GrupyParagrafow : public kxtest::BudzetJDbTest {
     idd4a = linia(plan(a, 4, 9, "2024"), "W", "75023", "421", "0", 999);
     idd10 = linia(plan(a, 10, 9, "2023"), "W", "75023", "421", "0", 700);
     linia(plan(a, 11, 9, "2023"), "W", "75023", "421", "0", -50);
+    for (int i = 1; i <= 2; ++i)
+      zf[i] = DB().value(QStringLiteral("INSERT INTO KX_S_ZRFIN (ID_ZRFIN, PRZEPLYW, KOD_ZRFIN, SKROT, NAZWA, ID_TYP) "
+                                        "VALUES (0, 'W', :K, :K, :K, :T) RETURNING ID_ZRFIN"),
+                         {{QStringLiteral("K"), QStringLiteral("Z%1").arg(i)}, {QStringLiteral("T"), i}})
+                  .toInt();
+    zrodlo(idd1a, zf[1], 700);
+    zrodlo(idd1a, zf[2], 300);
     budzetO(500, {v1a, v1b});
     budzetO(600, {v3a});
     DB().commit();
@@ -129,6 +137,11 @@ class GrupyParagrafow : public kxtest::BudzetJDbTest {
                          "KX_BUDZET_J WHERE IDSPRAW = :V"),
           {{QStringLiteral("O"), idSpraw}, {QStringLiteral("V"), v}});
   }
+  void zrodlo(int idd, int idZf, double kwota) {
+    DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD) VALUES (51, '2024', "
+                                "'2024', :ZF, :K, 'P', :IDD)"),
+                 {{QStringLiteral("ZF"), idZf}, {QStringLiteral("K"), kwota}, {QStringLiteral("IDD"), idd}});
+  }
   void uwaga(int idd, const char* tekst) {
     sql(QStringLiteral("INSERT INTO KX_UWAGI (IDD, IDSPRAW, KOD, PRZEPLYW, UWAGI) SELECT IDD, IDSPRAW, 'POZB', PRZEPLYW, :T "
                        "FROM KX_BUDZET_J_POZ WHERE IDD = :I"),
@@ -168,14 +181,14 @@ class GrupyParagrafow : public kxtest::BudzetJDbTest {
     }
     return w;
   }
-  // The sum of a field over the rows whose fields equal the given texts (trimmed).
+  // The sum of a field over the rows ("#": their number) whose fields equal the given texts (trimmed).
   static double suma(db::SqlQuery& q, const QVariantMap& klucz, const char* pole) {
     double s = 0;
     for (const QVariantMap& w : wiersze(q)) {
       bool ten = true;
       for (auto it = klucz.begin(); it != klucz.end(); ++it)
         ten = ten && w.value(it.key()).toString().trimmed() == it.value().toString();
-      if (ten) s += w.value(QString::fromLatin1(pole)).toDouble();
+      if (ten) s += qstrcmp(pole, "#") == 0 ? 1 : w.value(QString::fromLatin1(pole)).toDouble();
     }
     return s;
   }
@@ -191,6 +204,7 @@ class GrupyParagrafow : public kxtest::BudzetJDbTest {
   }
 
   int a = 0, b = 0;
+  int zf[3] = {};
   int idd1a = 0, idd1b = 0, idd2a = 0, iddRob = 0, idd3a = 0, idd4a = 0, idd10 = 0;
   std::unique_ptr<TdtmBudzetODruk> ref;
   std::unique_ptr<TBudowaDrukuBO> bud;
@@ -207,15 +221,17 @@ TEST_F(GrupyParagrafow, PlanLayoutSumsByGroup) {
   EXPECT_EQ(r.Zbiory.value(QStringLiteral("frDBDataSet4")), &r.qryBOxGrP);
   EXPECT_EQ(r.Zbiory.value(QStringLiteral("frxDS5")), &r.qryBOxGrPSum);
   EXPECT_EQ(r.qryBOxGrPSumU.masterSource(), &r.qryBOxGrPSum);
-  // the main query opens after the building: the division rows follow it from then on
-  EXPECT_EQ(r.qryBOxGrP.recordCount(), 3);
-  r.qryBO.setSql(QStringLiteral("SELECT CAST('751' AS CHAR(3)) AS DZIAL, CAST('75023' AS CHAR(5)) AS ROZDZIAL FROM RDB$DATABASE"));
-  r.qryBO.open();
   EXPECT_EQ(r.qryBOxGrP.masterSource(), &r.qryBO);
   EXPECT_EQ(r.qryBOx.masterSource(), &r.qryBO);
-  EXPECT_EQ(r.qryBOxGrP.recordCount(), 0);
+  EXPECT_EQ(ref->qryBOxU.masterSource(), &r.qryBOx);
+  // the main query opens after the building: the division rows follow it from then on
+  r.qryBO.setSql(QStringLiteral("SELECT CAST('750' AS CHAR(3)) AS DZIAL, CAST('75095' AS CHAR(5)) AS ROZDZIAL FROM RDB$DATABASE"));
+  r.qryBO.open();
+  EXPECT_EQ(r.qryBOxGrP.recordCount(), 3);
   r.qryBOx.open();
-  EXPECT_EQ(r.qryBOx.recordCount(), 0);
+  EXPECT_EQ(r.qryBOx.recordCount(), 1);
+  ref->qryBOxU.open();
+  EXPECT_EQ(ref->qryBOxU.recordCount(), 0);
   r.qryBO.close();
 
   struct {
@@ -280,9 +296,14 @@ TEST_F(GrupyParagrafow, PlanLayoutVariants) {
       // an empty pattern: only tasks whose code is empty; another pattern
       {2, "", "dział, rozdział, grupa", false, "", &TBudowaDrukuBO::qryBOxGrPSum, K({}), "PLAN_REZWYN", 0},
       {2, "", "dział, rozdział, grupa", false, "ZAD%", &TBudowaDrukuBO::qryBOxGrPSum, K({{"KOD_GRPAR", "G1"}}), "PLAN_REZWYN", 1100},
+      // a pattern with a quote is a value like any other
+      {2, "", "dział, rozdział, grupa", false, "X' OR '1'='1", &TBudowaDrukuBO::qryBOxGrPSum, K({}), "PLAN_REZWYN", 0},
       // dotation groups of kind 2
       {2, "e", "dział, rozdział, grupa", false, "REZWYN%", &TBudowaDrukuBO::qryBOxGrPSum, K({{"KOD_GRPAR", "E1"}}), "WARTOSC", 400},
       {2, "e", "dział, rozdział, grupa", false, "REZWYN%", &TBudowaDrukuBO::qryBOxGrPSum, K({}), "WARTOSC", 400},
+      // by financing source: the shares of the one position with sources, each counted once
+      {2, "f", "dział, rozdział, grupa", false, "REZWYN%", &TBudowaDrukuBO::qryBOxGrPSum, K({{"KOD_GRPAR", "G1"}}), "WARTOSC", 1000},
+      {2, "f", "dział, rozdział, grupa", false, "REZWYN%", &TBudowaDrukuBO::qryBOx, K({{"KOD_GRPAR", "G2"}}), "PLAN_P40", 1000},
       // task kinds within the sums
       {2, "r", "dział, rozdział, grupa", false, "REZWYN%", &TBudowaDrukuBO::qryBOxGrPSum, K({{"KOD_GRPAR", "G1"}}), "WARTOSC", 1300},
       // revenues, whole and by unit
@@ -298,6 +319,119 @@ TEST_F(GrupyParagrafow, PlanLayoutVariants) {
     if (!QString::fromUtf8(p.poziom).contains(QStringLiteral("rozdział"))) {
       EXPECT_FALSE(wiersze(r.qryBOx).front().contains(QStringLiteral("ROZDZIAL")));
     }
+  }
+}
+
+// A change: decreases (M) are negative, increases (P) not, and the state before it (S) holds only
+// the adopted versions of the earlier resolutions of the year.
+TEST_F(GrupyParagrafow, ChangeLayout) {
+  struct {
+    const char* param;
+    int zmW, jbZm, rodzaj;
+    bool jbParent;
+    db::ReadOnlySqlQuery TBudowaDrukuBO::*q;
+    QVariantMap klucz;
+    const char* pole;
+    double oczekiwana;
+  } przypadki[] = {
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "M"}, {"ROZDZIAL", "75023"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", -80},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "M"}, {"ROZDZIAL", "75095"}, {"KOD_GRPAR", "G2"}}), "WARTOSC", -100},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "P"}, {"ROZDZIAL", "75023"}, {"KOD_GRPAR", "G2"}}), "WARTOSC", 30},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}, {"ROZDZIAL", "75023"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 1350},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}}), "WARTOSC", 2910},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"COLUMN", "M"}, {"KOD_GRPAR", "G2"}}), "WARTOSC", -180},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"COLUMN", "S"}, {"KOD_GRPAR", "G2"}}), "WARTOSC", 1550},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"COLUMN", "S"}, {"KOD_GRPAR", "G2"}}), "PLAN_REZWYN", 400},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrPSum, K({{"COLUMN", "P"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 30},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx1, K({{"ROZDZIAL", "75023"}, {"KOD_GRPAR", "G1"}}), "ZWIEKSZENIE", 30},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx1, K({{"ROZDZIAL", "75023"}, {"KOD_GRPAR", "G1"}}), "ZMNIEJSZENIE", 80},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx1, K({{"ROZDZIAL", "75095"}, {"KOD_GRPAR", "G2"}}), "ZMNIEJSZENIE", 100},
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOx1, K({{"ROZDZIAL", "75023"}, {"KOD_GRPAR", "G1"}}), "PLANPOZ", 1350},
+      {"M", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"COLUMN", "M"}, {"KOD_GRPAR", "G2"}}), "WARTOSC_P", -100},
+      // amounts as columns
+      {"x", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"KOD_GRPAR", "G2"}}), "WARTOSC", 1400},
+      {"x", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"KOD_GRPAR", "G2"}}), "ZWIEKSZENIE", 30},
+      {"x", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"KOD_GRPAR", "G2"}}), "ZMNIEJSZENIE", 180},
+      {"x", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP, K({{"KOD_GRPAR", "G2"}}), "PLANPOZ", 1550},
+      {"xr", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrPSum, K({{"KOD_GRPAR", "G1"}, {"GRUPA_WZP", ""}}), "WARTOSC", 1300},
+      {"r", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrPSum, K({{"COLUMN", "S"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 1350},
+      // the divisions and groups: of the changed versions, or of all with "Wszystkie ", limited by "Tylko ze zmianmi"
+      {"", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP0, K({}), "#", 2},
+      {"", 1, 0, 2, false, &TBudowaDrukuBO::qryBOxGrP0, K({{"KOD_GRPAR", "G3"}}), "#", 1},
+      {"", 1, 1, 2, false, &TBudowaDrukuBO::qryBOxGrP0, K({}), "#", 2},
+      // by unit and by its parent, with the comparison of the previous year
+      {"1", 0, 0, 9, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}, {"KOD_JB", "B"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 100},
+      {"1", 0, 0, 9, true, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}, {"KOD_JB", "A"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 1350},
+      {"1", 0, 0, 9, true, &TBudowaDrukuBO::qryBOxGrPSumU, K({{"KOD_GRPAR", "G1"}}), "WARTOSC", 650},
+      {"1M", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrPSumU, K({{"KOD_GRPAR", "G1"}}), "PLAN_UPOZ", 700},
+  };
+  for (auto& p : przypadki) {
+    bud->O.zmW = p.zmW;
+    bud->O.jbZm = p.jbZm;
+    bud->O.jbParent = p.jbParent;
+    TBudowaDrukuBO& r = buduj(p.rodzaj, QString::fromLatin1(p.param), 3);
+    EXPECT_EQ(suma(r.*p.q, p.klucz, p.pole), p.oczekiwana)
+        << p.param << " " << p.zmW << p.jbZm << " " << (r.*p.q).name().toStdString() << " " << p.pole << " " << opis(p.klucz);
+  }
+  TBudowaDrukuBO& r = buduj(2, QStringLiteral("1"), 3);
+  for (const QVariantMap& w : wiersze(r.qryBOx)) {
+    const QString k = w.value(QStringLiteral("COLUMN")).toString();
+    const double v = w.value(QStringLiteral("WARTOSC")).toDouble();
+    EXPECT_TRUE(k == QLatin1String("M") ? v < 0 : v >= 0) << k.toStdString() << " " << v;
+  }
+  EXPECT_EQ(r.Zbiory.value(QStringLiteral("frxDGrPar")), &r.qryBOxGrP);
+  EXPECT_EQ(r.Zbiory.value(QStringLiteral("frxDGrPar0")), &r.qryBOxGrP0);
+  EXPECT_EQ(r.Zbiory.value(QStringLiteral("frDBDataSet4")), &r.qryBOx1);
+  EXPECT_EQ(r.qryBOxGrP.masterSource(), &r.qryBOxGrP0);
+  // without letter 1 the comparison stays without text
+  TBudowaDrukuBO& bez = buduj(2, QString(), 3);
+  EXPECT_TRUE(ref->qryBOxU.sql().isEmpty());
+  EXPECT_FALSE(bez.qryBOxGrPSumU.isActive());
+}
+
+// The notes of the positions the print covers: the overall version, with "Wszystkie " the earlier
+// adopted versions (only of units with a change under "Tylko ze zmianmi"), with the previous year
+// its adopted versions; never a later or a working version.
+TEST_F(GrupyParagrafow, NotesOfCoveredVersions) {
+  uwaga(idd3a, "bieżąca");
+  uwaga(idd1a, "A wcześniej");
+  uwaga(idd1b, "B wcześniej");
+  uwaga(idd2a, "A zmiana");
+  uwaga(idd4a, "później");
+  uwaga(iddRob, "robocza");
+  uwaga(idd10, "ubiegły rok");
+  struct {
+    int uchwala, zmW, jbZm;
+    bool daneUbR;
+    QList<int> idd;
+  } przypadki[] = {
+      {3, 0, 0, false, {idd3a}},
+      {3, 1, 0, false, {idd3a, idd1a, idd1b, idd2a}},
+      {3, 1, 1, false, {idd3a, idd1a, idd2a}},
+      {3, 0, 0, true, {idd3a, idd10}},
+      {1, 1, 0, false, {idd1a, idd1b}},
+  };
+  for (const auto& p : przypadki) {
+    TOpcjeDrukuBO& o = bud->O;
+    o.rodzaj = 2;
+    o.param = QStringLiteral("u");
+    o.rokB = 2024;
+    o.idUchwaly = p.uchwala;
+    o.kolejU = 1;
+    o.dataU = o.dataUOD = p.uchwala == 1 ? QDate(2024, 1, 15) : QDate(2024, 3, 1);
+    o.typSpr = p.uchwala == 1 ? QStringLiteral("KX") : QStringLiteral("KP");
+    o.idSpraw = p.uchwala == 1 ? 500 : 600;
+    o.zmW = p.zmW;
+    o.jbZm = p.jbZm;
+    o.daneUbR = p.daneUbR;
+    bud->Przygotuj();
+    bud->SetQryUwPozycje();
+    QList<int> idd;
+    for (const QVariantMap& w : wiersze(bud->qryUwPozycje)) idd << w.value(QStringLiteral("IDD")).toInt();
+    std::sort(idd.begin(), idd.end());
+    QList<int> oczekiwane = p.idd;
+    std::sort(oczekiwane.begin(), oczekiwane.end());
+    EXPECT_EQ(idd, oczekiwane) << p.uchwala << " " << p.zmW << p.jbZm << p.daneUbR;
   }
 }
 
