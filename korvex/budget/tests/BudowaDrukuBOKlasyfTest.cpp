@@ -389,6 +389,15 @@ TEST_F(DrukKlasyf, TemplatesTotalsEqualDatasets) {
     if (QString::fromLatin1(c.suma) != QLatin1String("Ogolem0") || c.zbior != QLatin1String("frDBDataSet1")) {
       EXPECT_DOUBLE_EQ(strony, zbioru);
     }
+    // the paragraph-group rows of the paragraph prints
+    if (QString::fromLatin1(c.szablon).endsWith(QLatin1String("Par"))) {
+      double grupy = 0, zbioruGrup = 0;
+      for (const auto& s : r.prepared().pages)
+        for (const report::PageObject* g : s.find(QStringLiteral("Grupa"))) grupy += g->value.toDouble();
+      for (double v : sumy(*B->Zbiory.value(QStringLiteral("frDBDataSet2")), nullptr, "WARTOSC")) zbioruGrup += v;
+      EXPECT_NE(zbioruGrup, 0);
+      EXPECT_DOUBLE_EQ(grupy, zbioruGrup);
+    }
   }
 }
 
