@@ -582,9 +582,15 @@ void TBudowaDrukuBO::SetZrFin() {
   const TTekstBO& kodZ = T(qryBOPoZKodZ);
   bool w = false;
   for (const QString& l : kodZ.linie) {
-    if (w && (l.contains(L("GROUP"), Qt::CaseInsensitive) || l.contains(L("ORDER BY"), Qt::CaseInsensitive))) break;
-    if (w) z.Dodaj(l);
-    if (l.contains(L("WHERE"), Qt::CaseInsensitive) && !l.contains(L("FROM"), Qt::CaseInsensitive)) w = true;
+    if (w) {
+      if (l.contains(L("GROUP"), Qt::CaseInsensitive) || l.contains(L("ORDER BY"), Qt::CaseInsensitive)) break;
+      z.Dodaj(l);
+    } else if (l.contains(L("WHERE"), Qt::CaseInsensitive) && !l.contains(L("FROM"), Qt::CaseInsensitive)) {
+      w = true;
+      // the first condition may stand on the WHERE line itself
+      const QString reszta = l.mid(l.indexOf(L("WHERE"), 0, Qt::CaseInsensitive) + 5);
+      if (!reszta.trimmed().isEmpty()) z.Dodaj(L(" ") + reszta);
+    }
   }
   for (auto it = kodZ.parametry.begin(); it != kodZ.parametry.end(); ++it) z.parametry.insert(it.key(), it.value());
   if (d) {

@@ -227,6 +227,9 @@ TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
       {"2 task kinds in the groups", 2, "", 1, "frDBDataSet3", "DZIAL", "WARTOSC", {{"750", 400}, {"600", 700}}},
       {"2 task kinds in the groups of a change", 2, "K", 2, "frDBDataSet3", "KOD_GRPAR", "PlanPoZ",
        {{"GW1", 400}, {"GW2", 700}}},
+      {"0 sources by division", 0, "F", 1, "frxDsZrFin", "DZIAL", "KWOTA", {{"756", 1000}}},
+      {"2 sources by division", 2, "F", 1, "frxDsZrFin", "DZIAL", "KWOTA", {{"600", 700}}},
+      {"8 sources by unit", 8, "F", 1, "frxDsZrFin", "KOD_JB", "KWOTA", {{"A", 1000}}},
       {"1 groups", 1, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GD1", 1200}, {"GD2", 500}}},
       {"3 groups", 3, "", 1, "frDBDataSet2", "KOD_GRPAR", "WARTOSC", {{"GW1", 400}, {"GW2", 700}}},
       {"1 sources", 1, "F", 1, "frxDsZrFin", "KOD_ZRFIN", "KWOTA", {{"Z1", 600}, {"Z2", 400}}},
@@ -242,8 +245,21 @@ TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
     ASSERT_TRUE(z);
     ASSERT_TRUE(z->isActive());
     z->setMasterSource(nullptr);  // every row, not those of the master's current row
-    EXPECT_EQ(sumy(*z, c.klucz, c.pole), c.oczekiwane);
+    // the rows by source follow the main rows, whose flow the main dataset's filter keeps
+    const QString przeplywy = c.rodzaj == 0 || c.rodzaj == 8 ? QStringLiteral("D S") : QStringLiteral("W");
+    EXPECT_EQ(sumy(*z, c.klucz, c.pole, z->findField(QStringLiteral("DZIAL")) ? przeplywy : QString()), c.oczekiwane);
   }
+  // the sources of a change by unit: the versions of the change have no source shares, the plan
+  // before it by source is read beside
+  {
+    TOpcjeDrukuBO o = opcje(9, "F", 2);
+    o.poziom = QStringLiteral("dział, rozdział, paragraf");
+    ASSERT_NO_THROW(buduj(o));
+    ASSERT_TRUE(B->qryBOPoZZrF.isActive());
+    B->qryBOPoZZrF.setMasterSource(nullptr);
+    EXPECT_EQ(sumy(B->qryBOPoZZrF, "PAR", "PlanPoZ", QStringLiteral("W")), (Sumy{{"605", 700}}));
+  }
+  buduj(opcje(3, "F", 2));
   // the flow totals count every position of the flow, with or without a source
   ASSERT_TRUE(B->qryBOZrFSum.isActive());
   EXPECT_EQ(sumy(B->qryBOZrFSum, "PRZEPLYW", "KWOTA"), (Sumy{{"W", 1150}}));
