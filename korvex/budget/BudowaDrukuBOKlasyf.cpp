@@ -60,7 +60,8 @@ QString przeplywyRodzaju(int rodzaj) {
   }
 }
 
-// The unit id as an expression, without its column name (Firebird groups by expressions only).
+// The unit id as an expression, without its column name: grouped by it, ID_JB never reads as the
+// column of another joined table.
 QString wyrazenie(const QString& kolumna) {
   const int i = kolumna.indexOf(u' ');
   return i < 0 ? kolumna : kolumna.left(i);
@@ -647,7 +648,7 @@ void TBudowaDrukuBO::SetKolumnowy(const QString& przeplywy, int) {
   l << zostaja;
   l << L(" AND poz.PRZEPLYW IN ( ") + znaczniki.join(L(", ")) + L(")");
   if (O.ukryjZerowe) l << L(" AND poz.WARTOSC <> 0 ");
-  // grouped by the expressions: Firebird takes no select names in GROUP BY (the kind follows from
+  // grouped by the expressions, not by the select names (the kind follows from
   // the paragraph and flow, which are grouped)
   l << L(" GROUP BY ") << L("  poz.PRZEPLYW ") << L(" , poz.DZIAL ") << L(" , poz.ROZDZIAL ") << L(" , poz.PAR, poz.PAR4 ")
     << L(" , poz.ID_ZADANIA, ") + kodZN + L(", zad.KOD_Z, zad.GRUPA_WZP, zad.NAZWA ") << L(" , jb.KOD_JB, bj.ID_JB");
