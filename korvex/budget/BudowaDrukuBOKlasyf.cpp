@@ -346,25 +346,18 @@ void TBudowaDrukuBO::BudujKlasyfikacje() {
     else l[0] = linia;
   };
   const QString kluczJb = jednostki ? L("ID_JB;") : QString();
-  if (poziomZadan) {
-    pierwsza(qryBOPoZP, jbId + L(", poz.DZIAL, poz.ROZDZIAL") + rk + L(", zad.KOD_Z, poz.PAR, poz.PAR4, poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);
-    pierwsza(qryBOPoZKodZ, jbId + L(", poz.DZIAL, poz.ROZDZIAL, zad.KOD_Z, poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);
-    if (jednostki) {
-      T(qryBOPoZP).Dodaj(grJb + L(", poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL") + rk + L(", zad.KOD_Z, poz.PAR, poz.PAR4 ") + t);
-      T(qryBOPoZKodZ).Dodaj(grJb + L(", poz.DZIAL, poz.ROZDZIAL, zad.KOD_Z, poz.PRZEPLYW ") + t);
-    }
-    klucze[L("PlanP")] = kluczJb + L("PRZEPLYW;DZIAL;ROZDZIAL") + P.rodzZadKlucz + L(";KOD_Z;PAR;PAR4");
-    klucze[L("PlanKodZ")] = kluczJb + L("PRZEPLYW;DZIAL;ROZDZIAL;KOD_Z");
-  } else {
-    pierwsza(qryBOPoZP, jbId + L(", poz.DZIAL, poz.ROZDZIAL") + rk + L(", poz.PAR, poz.PAR4, poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);
-    pierwsza(qryBOPoZKodZ, jbId + L(", poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, zad.KOD_Z, poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);
-    if (jednostki) {
-      T(qryBOPoZP).Dodaj(grJb + L(", poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL") + rk + L(", poz.PAR, poz.PAR4 ") + t);
-      T(qryBOPoZKodZ).Dodaj(grJb + L(", poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, zad.KOD_Z, poz.PRZEPLYW ") + t);
-    }
-    klucze[L("PlanP")] = kluczJb + L("PRZEPLYW;DZIAL;ROZDZIAL") + P.rodzZadKlucz + L(";PAR;PAR4");
-    klucze[L("PlanKodZ")] = kluczJb + L("PRZEPLYW;DZIAL;ROZDZIAL;PAR;PAR4;KOD_Z");
+  // at the task level the task code comes before the paragraph, and the lookup by task code has
+  // no paragraph
+  const QString kolP = poziomZadan ? L(", zad.KOD_Z, poz.PAR, poz.PAR4") : L(", poz.PAR, poz.PAR4");
+  const QString kolKodZ = poziomZadan ? L(", zad.KOD_Z") : L(", poz.PAR, poz.PAR4, zad.KOD_Z");
+  pierwsza(qryBOPoZP, jbId + L(", poz.DZIAL, poz.ROZDZIAL") + rk + kolP + L(", poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);
+  pierwsza(qryBOPoZKodZ, jbId + L(", poz.DZIAL, poz.ROZDZIAL") + kolKodZ + L(", poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);
+  if (jednostki) {
+    T(qryBOPoZP).Dodaj(grJb + L(", poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL") + rk + kolP + L(" ") + t);
+    T(qryBOPoZKodZ).Dodaj(grJb + L(", poz.DZIAL, poz.ROZDZIAL") + kolKodZ + L(", poz.PRZEPLYW ") + t);
   }
+  klucze[L("PlanP")] = kluczJb + L("PRZEPLYW;DZIAL;ROZDZIAL") + P.rodzZadKlucz + (poziomZadan ? L(";KOD_Z;PAR;PAR4") : L(";PAR;PAR4"));
+  klucze[L("PlanKodZ")] = kluczJb + L("PRZEPLYW;DZIAL;ROZDZIAL") + (poziomZadan ? L(";KOD_Z") : L(";PAR;PAR4;KOD_Z"));
   if (jednostki) {
     fStdGrupowanie = false;
     pierwsza(qryBOPoZR, L(" SELECT ") + P.jbId + L(", poz.DZIAL, poz.ROZDZIAL, poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ") + t);

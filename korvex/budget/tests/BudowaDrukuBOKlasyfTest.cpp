@@ -325,6 +325,18 @@ TEST_F(DrukKlasyf, PlanAfterChangesColumns) {
             d.fieldByName(QString::fromLatin1(c.pole)).asFloat();
     EXPECT_EQ(got, c.oczekiwane);
   }
+  // by task code at the task level (Z), per unit or for the whole budget
+  for (int rodzaj : {0, 8}) {
+    SCOPED_TRACE(rodzaj);
+    ASSERT_NO_THROW(buduj(opcje(rodzaj, "gZ", 2)));
+    db::Dataset& k = B->qryBOPoZKodZ;
+    ASSERT_TRUE(k.isActive());
+    k.setMasterSource(nullptr);
+    EXPECT_EQ(sumy(k, "ID_JB", "PlanPoZ", QStringLiteral("D")),
+              rodzaj == 0 ? (Sumy{{"0", 1700}}) : (Sumy{{A, 1500}, {Bj, 200}}));
+    EXPECT_EQ(B->klucze.value(QStringLiteral("PlanKodZ")),
+              rodzaj == 0 ? QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL;KOD_Z") : QStringLiteral("ID_JB;PRZEPLYW;DZIAL;ROZDZIAL;KOD_Z"));
+  }
 }
 
 // The column layout sums the positions per key and unit; grouped by expressions, never by names.
