@@ -7,6 +7,7 @@
 //        W 750 75023 421 T1 300, W 600 60016 605 T2 700 (source Z3 700)
 //   vB1: D 756 75615 031 ZD 200, W 750 75023 430 T1 100
 //   vA2: D 756 75615 031 ZD 50, W 750 75023 421 T1 -40, W 600 60016 605 T2 90
+// Act 3 (adopted plan of 2023) holds a version of A for 2023: D 756 75615 031 ZD 999.
 // Paragraph groups of kind 0: GD1 {031}, GD2 {292}, GW1 {421, 430}, GW2 {605}; of kind 2 (dotation)
 // "d1Pr" {430}.
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ class DrukKlasyf : public kxtest::BudzetJDbTest {
     zadanie(3, "T2", "W");
     akt(1, "KX", QDate(2024, 1, 15), 1);
     akt(2, "KP", QDate(2024, 3, 1), 100);
+    akt(3, "KX", QDate(2023, 1, 10), 1, "2023");
     const int vA1 = plan(a, 1), vB1 = plan(b, 1), vA2 = plan(a, 2);
+    linia(plan(a, 3, "2023"), "D", "756", "75615", "031", 999, 1);
     const int d031 = linia(vA1, "D", "756", "75615", "031", 1000, 1);
     linia(vA1, "D", "758", "75801", "292", 500, 1);
     linia(vA1, "W", "750", "75023", "421", 300, 2);
@@ -81,16 +84,16 @@ class DrukKlasyf : public kxtest::BudzetJDbTest {
         {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
          {QStringLiteral("F"), QString::fromLatin1(przeplyw)}});
   }
-  void akt(int id, const char* typ, const QDate& d, int kolej) {
+  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok = "2024") {
     sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, '2024', 9, :T, 0, :D, :D, :K, 'N')"),
+                       "VALUES (:ID, :R, 9, :T, 0, :D, :D, :K, 'N')"),
         {{QStringLiteral("ID"), id}, {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d},
-         {QStringLiteral("K"), kolej}});
+         {QStringLiteral("K"), kolej}, {QStringLiteral("R"), QString::fromLatin1(rok)}});
   }
-  int plan(int jb, int uchw) {
+  int plan(int jb, int uchw, const char* rok = "2024") {
     const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                            "VALUES (0, :JB, '2024', 9, 1, :U) RETURNING IDSPRAW"),
-                             {{QStringLiteral("JB"), jb}, {QStringLiteral("U"), uchw}})
+                                            "VALUES (0, :JB, :R, 9, 1, :U) RETURNING IDSPRAW"),
+                             {{QStringLiteral("JB"), jb}, {QStringLiteral("U"), uchw}, {QStringLiteral("R"), QString::fromLatin1(rok)}})
                       .toInt();
     DB().commit();
     return v;
@@ -266,6 +269,36 @@ TEST_F(DrukKlasyf, ParagraphGroupsAndSources) {
   EXPECT_FALSE(B->fGlowny);
 }
 
+// With last year's data the adopted versions of the year before print with the value 0; by
+// financing source the value is the source share.
+TEST_F(DrukKlasyf, LastYearsDataPrintsWithZero) {
+  const int typ = DB().value(QStringLiteral("INSERT INTO KX_S_TYPY_ZRFIN (ID_TYP, KOD, NAZWA) VALUES (0, 'T', 'T') RETURNING ID_TYP"))
+                      .toInt();
+  DB().commit();
+  sql(QStringLiteral("UPDATE KX_S_ZRFIN SET ID_TYP = :T"), {{QStringLiteral("T"), typ}});
+  for (const char* param : {"g", "gf"}) {
+    SCOPED_TRACE(param);
+    TOpcjeDrukuBO o = opcje(0, param, 1);
+    o.daneUbR = true;
+    ASSERT_NO_THROW(buduj(o));
+    int wiersze = 0, zerowe = 0;
+    for (B->qryBO.first(); !B->qryBO.eof(); B->qryBO.next()) {
+      if (B->qryBO.fieldByName(QStringLiteral("PRZEPLYW")).asString().trimmed() != QLatin1String("D")) continue;
+      ++wiersze;
+      if (B->qryBO.fieldByName(QStringLiteral("WARTOSC")).asFloat() == 0) ++zerowe;
+    }
+    if (QLatin1String(param) == QLatin1String("g")) {
+      EXPECT_EQ(sumy(B->qryBO, "DZIAL", "WARTOSC", QStringLiteral("D")), (Sumy{{"756", 1200}, {"758", 500}}));
+      EXPECT_EQ(wiersze, 4);
+      EXPECT_EQ(zerowe, 1);
+    } else {
+      // only positions with source shares; the row carries the source type
+      EXPECT_EQ(sumy(B->qryBO, "ID_UCHWALY", "WARTOSC", QStringLiteral("D")), (Sumy{{QString::number(typ), 1000}}));
+      EXPECT_EQ(wiersze, 2);
+    }
+  }
+}
+
 // The chosen chapters restrict the rows and the paragraph groups, with or without their box.
 TEST_F(DrukKlasyf, ChosenChaptersRestrictRowsAndGroups) {
   for (bool wKwotach : {false, true}) {
@@ -325,6 +358,11 @@ TEST_F(DrukKlasyf, PlanAfterChangesColumns) {
             d.fieldByName(QString::fromLatin1(c.pole)).asFloat();
     EXPECT_EQ(got, c.oczekiwane);
   }
+  // K with d: the dotation columns instead of the task kinds
+  ASSERT_NO_THROW(buduj(opcje(2, "gKd", 2)));
+  EXPECT_TRUE(B->qryBOPoZD.findField(QStringLiteral("PlanPoZ_D1Pr")));
+  EXPECT_TRUE(B->qryBOPoZSum.findField(QStringLiteral("PlanPoZ_D2C")));
+  EXPECT_FALSE(B->qryBOPoZD.findField(QStringLiteral("PlanPoZ_100")));
   // by task code at the task level (Z), per unit or for the whole budget
   for (int rodzaj : {0, 8}) {
     SCOPED_TRACE(rodzaj);
