@@ -210,6 +210,18 @@ TEST_F(DrukKlasyf, MainRowsByKindAndLetters) {
                                                                : QStringLiteral("W");
     EXPECT_EQ(sumy(B->qryBO, c.klucz, "WARTOSC", przeplywy), c.oczekiwane);
   }
+  // the executive arrangement to act 1: the changed rows and those of the arrangement's act
+  for (int rodzaj : {0, 2}) {
+    SCOPED_TRACE(rodzaj);
+    TOpcjeDrukuBO o = opcje(rodzaj, "g", 2);
+    o.ukladWyk = true;
+    o.idUchwUW = 1;
+    o.dataUW = o.dataUODUW = QDate(2024, 1, 15);
+    o.kolejUW = 1;
+    ASSERT_NO_THROW(buduj(o));
+    EXPECT_EQ(sumy(B->qryBO, "DZIAL", "WARTOSC", rodzaj == 0 ? QStringLiteral("D") : QStringLiteral("W")),
+              rodzaj == 0 ? (Sumy{{"756", 1250}, {"758", 500}}) : (Sumy{{"600", 790}, {"750", 360}}));
+  }
 }
 
 // kinds 1 and 3: paragraph groups without F, financing sources with F
