@@ -2,6 +2,8 @@
 
 #include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/budget/dmBudzetJdruk.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -85,6 +87,12 @@ TTekstBO& TBudowaDrukuBO::T(db::SqlQuery& q) { return teksty_[&q]; }
 
 QList<db::SqlQuery*> TBudowaDrukuBO::SzescLookupow() {
   return {&qryBOPoZD, &qryBOPoZR, &qryBOPoZP, &qryBOPoZJB, &qryBOPoZSum, &qryBOPoZKodZ};
+}
+
+QList<db::SqlQuery*> TBudowaDrukuBO::ZapytaniaOdniesienia() {
+  return {&R.qryBOUbR,  &R.qryBOUbRJB,  &R.qryBOUbRD,  &R.qryBOUbRR,  &R.qryBOUbRP,    &R.qryBOUbRKodZ,
+          &R.qryBOUbRSum, &R.qryBOUbRZrF, &R.qryBOPWyk, &R.qryBOPWykJB, &R.qryBOPWykD, &R.qryBOPWykR,
+          &R.qryBOPWykP, &R.qryBOPWykKodZ, &R.qryBOPWykSum};
 }
 
 bool TBudowaDrukuBO::CzyPoziomZadan() const { return O.Opcja(u'Z') || O.poziomIndeks == 10 || O.poziomIndeks == 11; }
@@ -351,6 +359,7 @@ void TBudowaDrukuBO::Przygotuj() {
     q->close();
     q->setMasterSource(nullptr);
   }
+  for (db::SqlQuery* q : ZapytaniaOdniesienia()) q->setMasterSource(nullptr);
   teksty_.clear();
   Zbiory.clear();
   Zbiory.insert(S("frDBDataSet1"), &qryBO);
@@ -569,7 +578,7 @@ void TBudowaDrukuBO::PolaLookupow() {
   for (const auto& [pole, q] : LookupyPol()) {
     if (!q->isActive()) continue;
     const QString k = klucze.value(pole);
-    if (k.isEmpty()) continue;
+    if (k.isEmpty() || !MaPolaBO(k)) continue;
     bool kluczeSa = true;
     for (const QString& n : k.split(u';', Qt::SkipEmptyParts)) kluczeSa = kluczeSa && q->findField(n);
     if (!kluczeSa) continue;
@@ -602,6 +611,27 @@ QString TBudowaDrukuBO::NazwaKolumny(const QString& nazwa) {
   return nazwa;
 }
 
+bool TBudowaDrukuBO::MaPolaBO(const QString& pola) {
+  if (QryBODomyslne()) return true;  // never opened: its links show nothing
+  const QString tekst = T(qryBO).linie.join(u'\n');
+  if (tekst != tekstKolumn_) {
+    // the columns of the kind's main query, known before it runs
+    tekstKolumn_ = tekst;
+    kolumnyBO_.clear();
+    try {
+      db::Statement st(db_);
+      st.prepare(tekst);
+      for (const db::ColumnInfo& c : st.columns()) kolumnyBO_ << c.name.toUpper();
+    } catch (const db::DbError&) {
+      kolumnyBO_.clear();  // opening the query tells what is wrong with it
+      return true;
+    }
+  }
+  for (const QString& p : pola.split(u';', Qt::SkipEmptyParts))
+    if (!kolumnyBO_.contains(p.trimmed().toUpper())) return false;
+  return true;
+}
+
 void TBudowaDrukuBO::PoBudowie() {
   UstawKontekst();
   // 3. plan after changes by paragraph and unit
@@ -627,7 +657,7 @@ void TBudowaDrukuBO::PoBudowie() {
     ZamienSkrajne(rz.linie, S("poz.ROZDZIAL"), S("poz.ROZDZIAL, zad.GRUPA_WZP"));
     T(qryBOPoZRZ) = rz;
     const QString k = QString(klucze.value(S("PlanR"))).replace(S(";ROZDZIAL"), S(";ROZDZIAL;GRUPA_WZP"));
-    Detal(qryBOPoZRZ, qryBO, k);
+    if (MaPolaBO(k)) Detal(qryBOPoZRZ, qryBO, k);
   }
   // 6. the paragraph-group dataset
   if (O.Opcja(u'x')) fGrupy = false;
@@ -641,6 +671,13 @@ void TBudowaDrukuBO::PoBudowie() {
   if (O.Plan() || O.Opcja(u'2')) {
     R.SetQryBOUbR(lista2);
     R.SetQryBOPWyk(lista2);
+    // details of the main query on their key lists; the templates read them by their names
+    for (db::SqlQuery* q : ZapytaniaOdniesienia()) {
+      if (!q->isActive()) continue;
+      const QString k = R.Klucze(*q);
+      if (fGlowny && !k.isEmpty() && MaPolaBO(k)) Detal(*q, qryBO, k);
+      Zbiory.insert(q->name(), q);
+    }
   }
   // 8. the main dataset
   if (!fGlowny) return;
@@ -660,7 +697,7 @@ void TBudowaDrukuBO::PoBudowie() {
     T(qryBOPoZKodZN) = kodZN;
     for (db::SqlQuery* q : lookupy) UstawLookup(*q);
     UstawLookup(qryBOPoZKodZN);
-    qryBOPoZPJB.setParam(S("DATAH"), O.dataUOD);
+    if (qryBOPoZPJB.hasParam(S("DATAH"))) qryBOPoZPJB.setParam(S("DATAH"), O.dataUOD);
   }
   if (fLookupy) {
     if (O.jy || O.Opcja(u'~')) {
@@ -673,7 +710,9 @@ void TBudowaDrukuBO::PoBudowie() {
       BudzetOZapytania::UstawPowiazaniaPoZ(pow, klucze);
       for (auto it = pow.begin(); it != pow.end(); ++it) {
         db::SqlQuery* q = poNazwie.value(it.key());
-        if (q && !q->masterSource() && !it.value().pola.isEmpty()) Detal(*q, qryBO, it.value().pola);
+        // a key the main query lacks leaves the lookup whole
+        if (q && !q->masterSource() && !it.value().pola.isEmpty() && MaPolaBO(it.value().pola))
+          Detal(*q, qryBO, it.value().pola);
       }
     }
     for (db::SqlQuery* q : {&qryBOPoZ, &qryBOPoZD, &qryBOPoZR, &qryBOPoZRZ, &qryBOPoZP, &qryBOPoZPJB, &qryBOPoZJB,
@@ -689,14 +728,18 @@ void TBudowaDrukuBO::PoBudowie() {
                      S(" WHERE (:DATA_U BETWEEN gz.DATA_OD AND gz.DATA_DO) "), S(" ORDER BY gz.ID_ZADANIA, g.KOD ")};
   Ustaw(qryGrZ);
   qryGrZ.setParam(S("DATA_U"), O.dataUOD);
-  Detal(qryGrZ, qryBO, S("ID_ZADANIA"));
-  R.OtworzZapytanie(qryGrZ);
-  Zbiory.insert(S("frxDSqryGrZ"), &qryGrZ);
+  if (MaPolaBO(S("ID_ZADANIA"))) {
+    Detal(qryGrZ, qryBO, S("ID_ZADANIA"));
+    R.OtworzZapytanie(qryGrZ);
+    Zbiory.insert(S("frxDSqryGrZ"), &qryGrZ);
+  }
   if (O.Opcja(u'u')) {
     SetQryUwPozycje();
-    Detal(qryUwPozycje, qryBO, S("IDD"));
-    Zbiory.insert(S("frxDSUwagiPoz"), &qryUwPozycje);
-    Otworz(qryUwPozycje);
+    if (MaPolaBO(S("IDD"))) {
+      Detal(qryUwPozycje, qryBO, S("IDD"));
+      Zbiory.insert(S("frxDSUwagiPoz"), &qryUwPozycje);
+      Otworz(qryUwPozycje);
+    }
   }
   const QString przeplywy = BudzetODrukWykonanie::PrzeplywyRunu(O.rodzaj, O.subVer, QString());
   if (przeplywy != QLatin1String("PR") && O.rodzaj != 12) {
@@ -712,27 +755,15 @@ void TBudowaDrukuBO::PoBudowie() {
     if (QryBODomyslne()) return;
     PolaLookupow();
     Otworz(qryBO);
-    OdlaczBrakujace();
     if (O.Opcja(u'r')) {
       T(qryBOr).linie = BudzetOZapytania::setTypZadSQL(bo.linie, !O.Plan(), O.zmW == 0);
       T(qryBOr).parametry = bo.parametry;
+      // by task kind within the paragraph-group sums
+      if (qryBOxGrPSum.isActive()) Detal(qryBOr, qryBOxGrPSum, S("PRZEPLYW;GRUPA_WZP"));
       Otworz(qryBOr);
     }
   } else {
     Otworz(qryBOPR);
-  }
-}
-
-void TBudowaDrukuBO::OdlaczBrakujace() {
-  // a lookup whose key the kind's main query lacks reads nothing instead of failing the print
-  for (int i = 0; i < qryBO.fieldCount(); ++i) {
-    db::Field& f = qryBO.field(i);
-    if (f.kind() != db::FieldKind::Lookup || !f.lookupDataset()) continue;
-    for (const QString& n : f.keyFields().split(u';', Qt::SkipEmptyParts))
-      if (!qryBO.findField(n)) {
-        f.setLookup(f.keyFields(), nullptr, f.lookupKeyFields(), f.lookupResultField());
-        break;
-      }
   }
 }
 

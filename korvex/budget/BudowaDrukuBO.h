@@ -237,7 +237,11 @@ class TBudowaDrukuBO {
   bool PasekPoziomu() const;          // the classification level band is shown for the kind
   QList<QPair<QString, db::SqlQuery*>> LookupyPol();
   void PolaLookupow();                // the lookup fields of qryBO from klucze
-  void OdlaczBrakujace();
+  // The main query (as written so far) has these fields ("A;B"); links on others are not made.
+  bool MaPolaBO(const QString& pola);
+  QList<db::SqlQuery*> ZapytaniaOdniesienia();  // reference-year plan and expected execution
+  QString tekstKolumn_;
+  QStringList kolumnyBO_;
   static QString NazwaKolumny(const QString& nazwa);
   void ParametryDruku();              // memParDr as the one-row table "frxDSparDr"
   db::MemTable memParDr_;

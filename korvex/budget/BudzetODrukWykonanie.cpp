@@ -212,6 +212,18 @@ std::optional<TUchwalaOdniesienia> UchwalaUkladu(db::Connection& db, int rokB, c
   return u;
 }
 
+// A field of the current resolution of the core module (null without one).
+QVariant PoleUchwaly(const char* n) {
+  db::SqlQuery& u = GlownyModulDanych().qryUchwaly;
+  return u.isActive() && !u.isEmpty() ? u.fieldByName(QString::fromLatin1(n)).value() : QVariant();
+}
+
+// "G" or "P" when the installation has both parts and only one is ticked; empty for none.
+QString CzescBudzetu(const TfrmBudzetODruk& s) {
+  if (dmMain::TypJST != QLatin1String("M") || s.cbTypPG_G->isChecked() == s.cbTypPG_P->isChecked()) return {};
+  return s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
+}
+
 QStringList Argumenty() {
   const std::optional<QStringList>& a = fmBudzetO::ArgumentyTestowe();
   return a ? *a : QCoreApplication::arguments().mid(1);
@@ -241,10 +253,7 @@ TOpcjeDrukuBO OpcjeDrukuBO(TfrmBudzetODruk& s, const TfrmBudzetO& okno) {
     o.subVer = f->SubVer;
   }
   TdtmMain& main = GlownyModulDanych();
-  db::SqlQuery& u = main.qryUchwaly;
-  auto pole = [&u](const char* n) {
-    return u.isActive() && !u.isEmpty() ? u.fieldByName(QString::fromLatin1(n)).value() : QVariant();
-  };
+  auto pole = PoleUchwaly;
   o.rokB = pole("ROKB").toString().trimmed().toInt();
   o.dataU = pole("DATA_U").toDate();
   o.dataUOD = pole("DATA_UOD").toDate();
@@ -273,8 +282,7 @@ TOpcjeDrukuBO OpcjeDrukuBO(TfrmBudzetODruk& s, const TfrmBudzetO& okno) {
   o.drukPar = s.cbDrukPar->isChecked();
   o.zmW = s.rgZmW->ItemIndex();
   o.jbZm = s.rgJBZm->ItemIndex();
-  if (dmMain::TypJST == QLatin1String("M") && s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
-    o.czesc = s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
+  o.czesc = CzescBudzetu(s);
   if (!s.edRezWyn->text().trimmed().isEmpty()) o.rezWyn = s.edRezWyn->text().trimmed();
   o.zrTypZr = s.rgZrTypZr->ItemIndex();
   o.jy = Argumenty().value(1).compare(QLatin1String("j-y"), Qt::CaseInsensitive) == 0;
@@ -342,10 +350,7 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
   QString folder = Sesja().FrmPath;
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   TdtmMain& main = GlownyModulDanych();
-  db::SqlQuery& u = main.qryUchwaly;
-  auto pole = [&u](const char* n) {
-    return u.isActive() && !u.isEmpty() ? u.fieldByName(QString::fromLatin1(n)).value() : QVariant();
-  };
+  auto pole = PoleUchwaly;
   report::Report r;
   TBudzetODrukZadania zbiory(main.DB);
   TdtmBudzetODruk ref(main.DB);
@@ -391,8 +396,7 @@ void Drukuj(TfrmBudzetODruk& s, TfrmBudzetO& okno) {
         o.idSpraw = okno.BiezacaWersja();
         o.zmiana = zmiana;
         OpcjeStrony(o, s);
-        if (dmMain::TypJST == QLatin1String("M") && s.cbTypPG_G->isChecked() != s.cbTypPG_P->isChecked())
-          o.czesc = s.cbTypPG_G->isChecked() ? QStringLiteral("G") : QStringLiteral("P");
+        o.czesc = CzescBudzetu(s);
         o.grupyZ = s.rgGrZ->ItemIndex() == 1 ? s.ListaWybranych(4) : BudzetODruk::TListaWybranych{};
         o.typyJ = s.rgTypyJ->ItemIndex() == 1 ? s.ListaWybranych(1) : BudzetODruk::TListaWybranych{};
         for (const BudzetODruk::TListaWybranych* l : {&o.grupyZ, &o.typyJ})

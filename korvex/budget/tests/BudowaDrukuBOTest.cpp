@@ -17,23 +17,8 @@
 #include <cmath>
 #include <memory>
 
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-
 #include "korvex/budget/BudowaDrukuBO.h"
-#include "korvex/budget/BudzetODrukWykonanie.h"
-#include "korvex/budget/fmBudzetO.h"
-#include "korvex/budget/fmBudzetODruk.h"
 #include "korvex/budget/tests/BudzetJTestowe.h"
-#include "korvex/budget/tests/StronaDrukuBOTestowa.h"
-#include "korvex/budget/tests/UchwalyTestowe.h"
-#include "korvex/shell/PodgladWydruku.h"
-#include "korvex/shell/Sesja.h"
-#include "platform/report/Report.h"
 
 namespace {
 
@@ -121,6 +106,7 @@ class BudowaDruku : public kxtest::BudzetJDbTest {
         QStringLiteral(" JOIN KX_S_JB jb ON jb.ID_JB=bj.ID_JB "),
         QStringLiteral(" LEFT OUTER JOIN KX_ZADANIA zad ON (zad.ID_ZADANIA=poz.ID_ZADANIA "),
         QStringLiteral(" and (:DATAH between zad.DATAH_OD and zad.DATAH_DO) and (zad.ID_UCHWALY>=0) ) "),
+        QStringLiteral(" LEFT OUTER JOIN KX_S_GRUPYZ sgrz ON sgrz.ID_GRZ = zad.GRUPA_WZP "),
         QStringLiteral(" WHERE bj.IDSPRAW IN ( "),
         QStringLiteral(" SELECT ID_BUD_J FROM  KX_BUDZET_O_J OJ WHERE OJ.IDSPRAW=:IDSPRAW ) ")});
   }
@@ -166,12 +152,44 @@ TEST_F(BudowaDruku, LookupsReadEarlierAdoptedVersionsOnly) {
     EXPECT_DOUBLE_EQ(pole("PlanP"), p.planR);
     EXPECT_DOUBLE_EQ(pole("PlanJB"), p.planSum);
     EXPECT_EQ(b->qryBOPoZD.masterSource() != nullptr, p.jy || QLatin1String(p.param) == QLatin1String("~"));
+    // the reference-year plan for the plan act only (no letter 2): a detail of the main row
+    EXPECT_EQ(b->Zbiory.value(QStringLiteral("qryBOUbRSum")), p.uchwala == 1 ? &ref->qryBOUbRSum : nullptr);
     if (p.uchwala == 1) {
+      EXPECT_EQ(ref->qryBOUbRSum.masterSource(), &b->qryBO);
+      ASSERT_EQ(ref->qryBOUbRSum.recordCount(), 1);
+      EXPECT_EQ(ref->qryBOUbRSum.fieldByName(QStringLiteral("PRZEPLYW")).asString(), QStringLiteral("W"));
       EXPECT_EQ(b->refRok, QStringLiteral("2023"));
       EXPECT_EQ(b->refId, -1);
       EXPECT_EQ(b->refData, QDate(2024, 12, 31));
     }
   }
+  // by task kind (letter r): the plan by task kind is opened beside the main query
+  biezacaUchwala(2);
+  b->O.param = QStringLiteral("r");
+  b->O.jy = false;
+  zbuduj();
+  EXPECT_TRUE(b->qryBOr.isActive());
+  EXPECT_DOUBLE_EQ(pole("PlanR"), 507);
+  EXPECT_EQ(b->klucze.value(QStringLiteral("PlanP")), QStringLiteral("PRZEPLYW;DZIAL;ROZDZIAL;GRUPA_WZP;PAR;PAR4"));
+}
+
+// A kind's main query without some key fields still opens: links and lookups on the missing
+// fields are left out, the others work (also as details with "~").
+TEST_F(BudowaDruku, MainQueryWithoutSomeKeysStillOpens) {
+  b->O.param = QStringLiteral("~u");
+  b->Przygotuj();
+  b->T(b->qryBO).linie = {QStringLiteral(" SELECT poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, SUM(poz.WARTOSC) AS WARTOSC "),
+                          QStringLiteral(" FROM KX_BUDZET_J_POZ poz JOIN KX_BUDZET_O_J OJ ON OJ.ID_BUD_J = poz.IDSPRAW "),
+                          QStringLiteral(" WHERE OJ.IDSPRAW = :IDSPRAW GROUP BY poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL ")};
+  ASSERT_NO_THROW(b->PoBudowie());
+  ASSERT_TRUE(b->qryBO.isActive());
+  ASSERT_EQ(b->qryBO.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(pole("PlanR"), 507);
+  EXPECT_EQ(b->qryBOPoZR.masterSource(), &b->qryBO);
+  EXPECT_EQ(b->qryBO.findField(QStringLiteral("PlanP")), nullptr);  // no PAR in the main query
+  EXPECT_EQ(b->qryBOPoZP.masterSource(), nullptr);
+  EXPECT_FALSE(b->Zbiory.contains(QStringLiteral("frxDSqryGrZ")));
+  EXPECT_FALSE(b->Zbiory.contains(QStringLiteral("frxDSUwagiPoz")));
 }
 
 // A kind that leaves the incomplete default main query never opens it; the lookups and the
@@ -315,90 +333,6 @@ TEST_F(BudowaDruku, OptionLinesTargetsAndBoundKeys) {
     EXPECT_DOUBLE_EQ(suma, p.suma);
     EXPECT_TRUE(b->qryBO.isActive());
   }
-}
-
-// "Drukuj" for a classification kind from the page: the trace lines of the run in the window's
-// memo with "trace" ticked (none without), the print parameters reach the template, a kind whose
-// main query stays the incomplete default still previews, and a list that cannot be read builds
-// nothing.
-class DrukujBO : public kxtest::UchwalyDbTest {
- protected:
-  void SetUp() override {
-    UchwalyDbTest::SetUp();
-    ASSERT_TRUE(katalog.isValid());
-    ASSERT_TRUE(QDir(katalog.path()).mkpath(QStringLiteral("BO")));
-    QFile t(katalog.filePath(QStringLiteral("BO/Proba.xml")));
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("<report title=\"Proba\"><page paper=\"A4\" margins=\"10\">"
-            "<data name=\"Par\" dataset=\"frxDSparDr\"><row height=\"5\">"
-            "<text left=\"0\" top=\"0\" width=\"100\" height=\"5\">stan [frxDSparDr.\"dataStan\"]</text></row></data>"
-            "</page></report>");
-    t.close();
-    QFile f(katalog.filePath(QStringLiteral("FRM_O.ini")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[zF2]\nFrf0=BO/Proba\nFrf_o0=Wydatki\nFrf_p0=g\n");
-    f.close();
-    Sesja().FrmPath = katalog.path() + u'/';
-    a = jednostka(QStringLiteral("A"));
-    uchwala(2, "KP", QDate(2024, 3, 1), 100, 3);
-    wersjaO(2, 1, 1, {wersja(a, 2, 0, 1, 250)});
-    zalogujZPrawami({QStringLiteral("P_BO"), QStringLiteral("P_BO1")});
-    PodgladWydruku::UstawPokaz([this](report::Report& r, bool, bool) {
-      for (const auto& s : r.prepared().pages)
-        for (const auto& o : s.objects) pokazane << o.text;
-    });
-  }
-  void TearDown() override {
-    PodgladWydruku::UstawPokaz({});
-    fmBudzetO::PokazTestowy() = nullptr;
-    UchwalyDbTest::TearDown();
-  }
-  QTemporaryDir katalog;
-  QStringList pokazane;
-  int a = 0;
-};
-
-TEST_F(DrukujBO, TraceLinesParametersAndRefusedLists) {
-  biezaca(2);
-  kxtest::PokazStroneDruku([&](TfrmBudzetO& okno, TfrmBudzetODruk& s) {
-    s.rgDruk->setItemIndex(2);
-    ASSERT_TRUE(BudzetODrukWykonanie::RodzajDostepny(2));
-    for (bool slad : {false, true}) {
-      SCOPED_TRACE(slad);
-      okno.cbTrace->setChecked(slad);
-      okno.Memo2->clear();
-      pokazane.clear();
-      s.btnDruk->click();
-      EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().back().text.toStdString();
-      // the template shows the print parameters; a kind that builds no main query still previews
-      EXPECT_TRUE(pokazane.contains(QStringLiteral("stan 2024-03-01"))) << pokazane.join(u'|').toStdString();
-      const QString memo = okno.Memo2->toPlainText();
-      if (!slad) {
-        EXPECT_TRUE(memo.isEmpty()) << memo.toStdString();
-        continue;
-      }
-      int poprzedni = -1;
-      for (const char* etykieta : {"START PRINT.........", "CASE sequence.......", "qryBOPoZ", "SQL sequence........",
-                                   "after CASE sequence.", "ShowReport sequence.", "T O T A L...........", "END PRINT"}) {
-        const int i = memo.indexOf(QString::fromLatin1(etykieta));
-        EXPECT_GT(i, poprzedni) << etykieta << "\n" << memo.toStdString();
-        poprzedni = i;
-      }
-      EXPECT_TRUE(memo.contains(QString(70, u'-')));
-      EXPECT_TRUE(memo.contains(QStringLiteral(" DURATION: ")));
-    }
-
-    // a chapter the dictionary does not know: its message, nothing built or shown
-    okno.cbTrace->setChecked(false);
-    s.rgRozdzSel->setItemIndex(1);
-    s.FRozdzSel = QStringLiteral(" 99999, ");
-    pokazane.clear();
-    boxes.answer(gui::MsgButton::Ok);
-    s.btnDruk->click();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown().back().text, s.ListaWybranych(12).blad);
-    EXPECT_TRUE(pokazane.isEmpty());
-  });
 }
 
 }  // namespace

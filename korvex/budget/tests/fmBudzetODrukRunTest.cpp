@@ -231,4 +231,61 @@ TEST_F(DrukujStrona, KindChoiceFlowsAndTaskOptions) {
   });
 }
 
+// "Drukuj" for a classification kind from the page: the trace lines of the run in the window's
+// memo with "trace" ticked (none without), the print parameters reach the template, a kind whose
+// main query stays the incomplete default still previews, and a list that cannot be read builds
+// nothing.
+TEST_F(DrukujStrona, ClassificationKindTraceLinesAndRefusedLists) {
+  QFile t(katalog.filePath(QStringLiteral("BO/Proba.xml")));
+  ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+  t.write("<report title=\"Proba\"><page paper=\"A4\" margins=\"10\">"
+          "<data name=\"Par\" dataset=\"frxDSparDr\"><row height=\"5\">"
+          "<text left=\"0\" top=\"0\" width=\"100\" height=\"5\">stan [frxDSparDr.\"dataStan\"]</text></row></data>"
+          "</page></report>");
+  t.close();
+  QFile f(katalog.filePath(QStringLiteral("FRM_O.ini")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("[zF2]\nFrf0=BO/Proba\nFrf_o0=Wydatki\nFrf_p0=g\n");
+  f.close();
+  strona([&](TfrmBudzetO& okno, TfrmBudzetODruk& s) {
+    s.rgDruk->setItemIndex(2);
+    ASSERT_TRUE(BudzetODrukWykonanie::RodzajDostepny(2));
+    for (bool slad : {false, true}) {
+      SCOPED_TRACE(slad);
+      okno.cbTrace->setChecked(slad);
+      okno.Memo2->clear();
+      pokazane.clear();
+      s.btnDruk->click();
+      EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().back().text.toStdString();
+      // the template shows the print parameters; a kind that builds no main query still previews
+      EXPECT_TRUE(pokazane.contains(QStringLiteral("stan 2024-03-01"))) << pokazane.join(u'|').toStdString();
+      const QString memo = okno.Memo2->toPlainText();
+      if (!slad) {
+        EXPECT_TRUE(memo.isEmpty()) << memo.toStdString();
+        continue;
+      }
+      int poprzedni = -1;
+      for (const char* etykieta : {"START PRINT.........", "CASE sequence.......", "qryBOPoZ", "SQL sequence........",
+                                   "after CASE sequence.", "ShowReport sequence.", "T O T A L...........", "END PRINT"}) {
+        const int i = memo.indexOf(QString::fromLatin1(etykieta));
+        EXPECT_GT(i, poprzedni) << etykieta << "\n" << memo.toStdString();
+        poprzedni = i;
+      }
+      EXPECT_TRUE(memo.contains(QString(70, u'-')));
+      EXPECT_TRUE(memo.contains(QStringLiteral(" DURATION: ")));
+    }
+
+    // a chapter the dictionary does not know: its message, nothing built or shown
+    okno.cbTrace->setChecked(false);
+    s.rgRozdzSel->setItemIndex(1);
+    s.FRozdzSel = QStringLiteral(" 99999, ");
+    pokazane.clear();
+    boxes.answer(gui::MsgButton::Ok);
+    s.btnDruk->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().back().text, s.ListaWybranych(12).blad);
+    EXPECT_TRUE(pokazane.isEmpty());
+  });
+}
+
 }  // namespace

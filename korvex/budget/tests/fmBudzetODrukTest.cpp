@@ -100,7 +100,8 @@ TEST_F(StronaWydrukow, DrukujIsNotAvailableAndDotationFormatsWithoutDatesAreRefu
     boxes.answer(gui::MsgButton::Ok);
     s.btnDruk->click();
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Funkcja niedostępna w tej wersji programu."));
+    // every kind prints now; this format's template is not in the folder
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Brak szablonu wydruku „BO/W2”")));
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("Tej formatki nie można wydrukować")));
   });
 }
