@@ -60,7 +60,6 @@ QStringList ParaP(int wciecie) {
           QString(wciecie, u' ') + QStringLiteral("then poz.WARTOSC else 0 end) as WARTOSC_P ")};
 }
 
-
 }  // namespace
 
 void TBudowaDrukuBO::BazaQryBOx(QChar przeplyw) {
@@ -116,7 +115,8 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
   const bool plan = O.Plan(), x = O.Opcja(u'x'), r = O.Opcja(u'r'), M = O.Opcja(u'M'), o1 = O.Opcja(u'1');
   const QString flow(przeplyw);
 
-  // the unit is grouped by its expression: the database takes no select alias there
+  // the unit is grouped by its expression: with the parent unit the name KOD_JB is a column of
+  // the units' view too, and the grouping would take that column
   QString jbWyr = QStringLiteral("jb.KOD_JB");
   for (const QString& l : B)
     if (l.contains(QStringLiteral("jb.KOD_PARENT KOD_JB"))) jbWyr = QStringLiteral("jb.KOD_PARENT");
@@ -307,7 +307,7 @@ void TBudowaDrukuBO::SetQryGrPar(QChar przeplyw, int tryb) {
     if (r) {
       const int w = l.indexOf(QStringLiteral("WHERE"));
       if (w >= 0 && w < 4) gs << QStringLiteral(" LEFT OUTER JOIN KX_S_GRUPYZ sgrz ON zad.GRUPA_WZP = sgrz.ID_GRZ ");
-      // grouped by the expressions: the database takes no select alias there
+      // grouped by the expressions the names stand for
       if (l.contains(QStringLiteral("GROUP BY")))
         l += QStringLiteral(", zad.GRUPA_WZP, sgrz.NAZWA");
       else if (l.contains(QStringLiteral("sgrp.NAZWA")))

@@ -363,6 +363,9 @@ TEST_F(GrupyParagrafow, ChangeLayout) {
       {"1", 0, 0, 9, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}, {"KOD_JB", "B"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 100},
       {"1", 0, 0, 9, true, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}, {"KOD_JB", "A"}, {"KOD_GRPAR", "G1"}}), "WARTOSC", 1350},
       {"1", 0, 0, 9, true, &TBudowaDrukuBO::qryBOxGrPSumU, K({{"KOD_GRPAR", "G1"}}), "WARTOSC", 650},
+      // revenues by unit, and as columns
+      {"", 0, 0, 8, false, &TBudowaDrukuBO::qryBOx, K({{"COLUMN", "S"}, {"KOD_JB", "A"}, {"KOD_GRPAR", "D1"}}), "WARTOSC", 300},
+      {"x", 0, 0, 0, false, &TBudowaDrukuBO::qryBOxGrP, K({{"KOD_GRPAR", "D1"}}), "PLANPOZ", 300},
       {"1M", 0, 0, 2, false, &TBudowaDrukuBO::qryBOxGrPSumU, K({{"KOD_GRPAR", "G1"}}), "PLAN_UPOZ", 700},
   };
   for (auto& p : przypadki) {
