@@ -219,6 +219,12 @@ class TBudowaDrukuBO {
   // The main query still holds the incomplete default text (its kind wrote none): never opened.
   bool QryBODomyslne();
 
+  // ---- classification prints (kinds 0-3, 8, 9): their own helpers
+  // task kinds within the paragraph groups of the expenses (kinds 2, 9)
+  void SetQryBOxz();
+  // a dictionary as a detail whose linked field differs from the master field
+  void DetalPola(db::Dataset& detal, db::Dataset& master, const QString& poleMaster, const QString& poleDetalu);
+
  private:
   QHash<const db::SqlQuery*, TTekstBO> teksty_;
   QList<db::SqlQuery*> wszystkie_;  // every dataset of the run, closed and unlinked at its start
