@@ -360,6 +360,15 @@ void TBudowaDrukuBO::Przygotuj() {
     q->setMasterSource(nullptr);
   }
   for (db::SqlQuery* q : ZapytaniaOdniesienia()) q->setMasterSource(nullptr);
+  // the group kinds rebuild these; another kind must not open what an earlier print left there
+  for (db::SqlQuery* q : {static_cast<db::SqlQuery*>(&R.qryBOxU), static_cast<db::SqlQuery*>(&R.qryBOxPWyk),
+                          static_cast<db::SqlQuery*>(&R.qryBOxGrPSumPWyk)}) {
+    q->close();
+    q->setMasterSource(nullptr);
+    q->setSql(QString());
+  }
+  qryBO.setFiltered(false);
+  qryBO.onFilterRecord = nullptr;
   teksty_.clear();
   Zbiory.clear();
   Zbiory.insert(S("frDBDataSet1"), &qryBO);
@@ -755,6 +764,12 @@ void TBudowaDrukuBO::PoBudowie() {
     if (QryBODomyslne()) return;
     PolaLookupow();
     Otworz(qryBO);
+    // the print keeps the rows of its flows only ("D S" of kind 8 keeps the start-of-year state)
+    qryBO.onFilterRecord = [przeplywy](db::Dataset& ds, bool& accept) {
+      const QString p = ds.fieldByName(QStringLiteral("PRZEPLYW")).asString().trimmed();
+      accept = !p.isEmpty() && przeplywy.contains(p);
+    };
+    if (MaPolaBO(S("PRZEPLYW"))) qryBO.setFiltered(true);
     if (O.Opcja(u'r')) {
       T(qryBOr).linie = BudzetOZapytania::setTypZadSQL(bo.linie, !O.Plan(), O.zmW == 0);
       T(qryBOr).parametry = bo.parametry;

@@ -56,6 +56,7 @@ class BudowaDruku : public kxtest::BudzetJDbTest {
     ref = std::make_unique<TdtmBudzetODruk>(DB());
     b = std::make_unique<TBudowaDrukuBO>(DB(), *ref);
     b->O.rokB = 2024;
+    b->O.rodzaj = 2;  // expenses: the print keeps the rows of its flows
     b->O.poziom = QStringLiteral("dział, rozdział, paragraf");
     b->O.poziomIndeks = 2;
     biezacaUchwala(2);
