@@ -63,6 +63,9 @@ void TBudzetODrukZadania::Buduj(const TOpcjeZadan& o) {
     q->onFilterRecord = nullptr;
     q->setFiltered(false);
   }
+  // the plan-before lookup of the last build reads nothing until the kind gives it again
+  if (db::Field* f = qryBOZad.findField(QStringLiteral("PlanPoZ")); f && f->kind() == db::FieldKind::Lookup)
+    f->setLookup(f->keyFields(), nullptr, f->lookupKeyFields(), f->lookupResultField());
   Zbiory.clear();
   parametry_ = {{QStringLiteral("KOLEJ_U"), o.kolejU},
                 {QStringLiteral("DATA_U"), o.dataUOD},
@@ -124,6 +127,9 @@ void TBudzetODrukZadania::zestawienie(const TOpcjeZadan& o) {
       << QStringLiteral(" poz.PRZEPLYW, poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4 ")
       << QStringLiteral("  ORDER BY poz.PRZEPLYW, zp.KOD_Z, zad.KOD_Z, poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4 ");
     ustaw(qryBOZad, l, o);
+    // grouped by paragraph, so the paragraph is selected too: rows without it could not be told apart
+    pozZad[0] = QStringLiteral(
+        " SELECT poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, poz.ID_ZADANIA, poz.PRZEPLYW, SUM(poz.WARTOSC) as PlanPoZ ");
     pozZad << QStringLiteral(" GROUP BY poz.DZIAL, poz.ROZDZIAL, poz.PAR, poz.PAR4, poz.ID_ZADANIA, poz.PRZEPLYW ");
   } else {
     const bool R = o.Opcja(u'R'), F = o.Opcja(u'F');
@@ -287,6 +293,17 @@ void TBudzetODrukZadania::zestawienie(const TOpcjeZadan& o) {
   qryBOZad.setFiltered(true);
   ustaw(qryBOPoZZad, pozZad, o);
   qryBOPoZZad.open();
+  // the plan before the act by task: with "Zmienione" the rows hold the act's versions only, so
+  // their own "Plan" is 0 and the plan after the change must come from the earlier acts
+  const QString klucz = QStringLiteral("DZIAL;ROZDZIAL;PAR;PAR4;ID_ZADANIA;PRZEPLYW");
+  db::Field* planPoZ = qryBOZad.findField(QStringLiteral("PlanPoZ"));
+  if (!o.Opcja(u'_')) {
+    if (planPoZ)
+      planPoZ->setLookup(klucz, &qryBOPoZZad, klucz, QStringLiteral("PlanPoZ"));
+    else
+      qryBOZad.addLookupField(QStringLiteral("PlanPoZ"), db::FieldType::Float, 0, klucz, &qryBOPoZZad, klucz,
+                              QStringLiteral("PlanPoZ"));
+  }
   qryBOZad.open();
   Zbiory.insert(QStringLiteral("frDBDataSet2"), &qryBOZad);
   Zbiory.insert(QStringLiteral("qryBOPoZZad"), &qryBOPoZZad);

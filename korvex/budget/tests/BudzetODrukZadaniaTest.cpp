@@ -273,7 +273,8 @@ TEST_F(DrukZadan, TemplatesPrintTheTasksAndSums) {
   };
   const TPrzypadek przypadki[] = {
       {"BO/Zadania", 5, "gW", 1, false, {"M2", "B1", "300,00", "350,00", "Plan"}, {"Zwiększenie", "M1"}},
-      {"BO/Zadania", 5, "gW", 2, false, {"M2", "Zwiększenie", "200,00", "Plan po zmianach"}, {"B1"}},
+      // "Zmienione": the act's rows only, yet the plan before and after it come from the earlier acts
+      {"BO/Zadania", 5, "gW", 2, false, {"M2", "Zwiększenie", "200,00", "Plan po zmianach", "300,00", "500,00"}, {"B1"}},
       {"BO/ZadaniaZrodla", 5, "g_", 1, true,
        {"M1", "Zadania nadrzędne", "N1", "1 300,00", "Z1", "Razem według źródeł finansowania", "plan do 2025", "800,00"},
        {}},
