@@ -473,11 +473,26 @@ int Dataset::compareForView(Row* a, Row* b) {
 void Dataset::rebuildView(const Row* keep, int fallbackPos) {
   for (Row* r : view_) r->viewPos = -1;
   view_.clear();
-  view_.reserve(store_->rows.size());
-  for (Row& r : store_->rows) {
-    if (r.deleted || !r.data) continue;
-    r.viewPos = -1;
-    if (passes(&r)) view_.push_back(&r);
+  if (rangeActive_ && !rangeSlots_.empty() && !insertRow_) {
+    // a detail shows the rows of one master key: read them through an index on the link fields
+    // instead of testing every stored row each time the master moves
+    if (!rangeNone_) {
+      KeyIndex* idx = indexFor(rangeSlots_, false);
+      const auto [lo, hi] = idx->range(rangeValues_, false);
+      for (auto it = lo; it != hi; ++it) {
+        Row* r = *it;
+        if (r->deleted || !r->data) continue;
+        r->viewPos = -1;
+        if (passes(r)) view_.push_back(r);
+      }
+    }
+  } else {
+    view_.reserve(store_->rows.size());
+    for (Row& r : store_->rows) {
+      if (r.deleted || !r.data) continue;
+      r.viewPos = -1;
+      if (passes(&r)) view_.push_back(&r);
+    }
   }
   bool nonData = false;
   for (const SortPart& p : sort_) nonData = nonData || p.slot < 0;
