@@ -9,6 +9,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "bench/BazaBudzetu.h"
 #include "bench/BazaKorvexa.h"
 #include "korvex/budget/BudowaDrukuBO.h"
 #include "korvex/budget/BudzetODrukWykonanie.h"
@@ -58,19 +59,8 @@ int zasiej(db::Connection& c) {
                                "'2000-01-01', '2080-12-31', 0)"),
                 {{QStringLiteral("P"), QString::number(p)}, {QStringLiteral("ID"), 900 + g}});
   }
+  bench::AktIKorekta2024(c);
   for (int u = 1; u <= 2; ++u) {
-    c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, "
-                             "NR_U) VALUES (:U, '2024', :S, :T, :P, :D, :D, :K, :NR)"),
-              {{QStringLiteral("U"), u},
-               {QStringLiteral("S"), u == 2 ? 1 : 9},
-               {QStringLiteral("T"), u == 1 ? QStringLiteral("KX") : QStringLiteral("KP")},
-               {QStringLiteral("P"), u == 1 ? 0 : 2},
-               {QStringLiteral("D"), u == 1 ? QDate(2024, 1, 10) : QDate(2024, 6, 1)},
-               {QStringLiteral("K"), u == 2 ? 100 : 1},
-               {QStringLiteral("NR"), QStringLiteral("%1/2024").arg(u)}});
-    c.execute(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                             "SELECT 0, ID_JB, '2024', :S, 1, :U FROM KX_S_JB"),
-              {{QStringLiteral("S"), u == 2 ? 0 : 9}, {QStringLiteral("U"), u}});
     c.execute(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, "
                              "PRZEPLYW) WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT i + 1 FROM n "
                              "WHERE i < %1) SELECT 0, bj.IDSPRAW, bj.ID_JB * 100 + 1 + MOD(n.i, %2), 600 + MOD(n.i, 12), "
