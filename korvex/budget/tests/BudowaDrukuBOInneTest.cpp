@@ -564,7 +564,8 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
         const QString nazwa = QString::fromLatin1(pole);
         const QMap<QString, double> sumy = sumyWedlug(q, nazwa, klucz);
         for (auto it = sumy.begin(); it != sumy.end(); ++it)
-          EXPECT_TRUE(teksty.contains(kwota(*it))) << pole << " " << it.key().toStdString() << " " << kwota(*it).toStdString();
+          EXPECT_TRUE(teksty.contains(kwota(*it)))
+              << pole << " " << it.key().toStdString() << " " << kwota(*it).toStdString();
         if (!klucz.contains(QStringLiteral("PRZEPLYW"))) continue;
         // the flows of one enclosing group added together
         klucz.removeAll(QStringLiteral("PRZEPLYW"));
@@ -671,7 +672,8 @@ TEST_F(DrukInne, NestedGroupsCountOnceInTheFlowTotals) {
         if (o.Plan() && QLatin1String(pole) != QLatin1String("WARTOSC")) continue;
         const QMap<QString, double> sumy = sumyWedlug(q, QString::fromLatin1(pole), klucz);
         for (auto it = sumy.begin(); it != sumy.end(); ++it)
-          EXPECT_TRUE(teksty.contains(kwota(*it))) << pole << " " << it.key().toStdString() << " " << kwota(*it).toStdString();
+          EXPECT_TRUE(teksty.contains(kwota(*it)))
+              << pole << " " << it.key().toStdString() << " " << kwota(*it).toStdString();
       }
       if (p.wydatki) {
         EXPECT_TRUE(teksty.contains(QString::fromLatin1(p.wydatki)));
