@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -187,6 +189,33 @@ class DrukInne : public kxtest::BudzetJDbTest {
     for (q.first(); !q.eof(); q.next()) s += q.fieldByName(pole).asFloat();
     return s;
   }
+  // The totals a template may print of the field: one per value of the key fields the dataset
+  // has (its enclosing groups and the flow), each over the shallowest paragraph-group level of
+  // its rows, since a group's amount holds its subgroups'.
+  static QMap<QString, double> sumyWedlug(db::Dataset& q, const QString& pole, const QStringList& klucz) {
+    q.setMasterSource(nullptr);
+    QStringList pola;
+    for (const QString& k : klucz)
+      if (q.findField(k)) pola << k;
+    const bool grupy = q.findField(QStringLiteral("LEVEL_GRP")) != nullptr;
+    const auto kluczWiersza = [&] {
+      QStringList w;
+      for (const QString& k : pola) w << q.fieldByName(k).asString();
+      return w.join(u'|');
+    };
+    QMap<QString, int> poziom;
+    if (grupy)
+      for (q.first(); !q.eof(); q.next()) {
+        const int l = q.fieldByName(QStringLiteral("LEVEL_GRP")).asInteger();
+        auto it = poziom.find(kluczWiersza());
+        if (it == poziom.end() || l < *it) poziom[kluczWiersza()] = l;
+      }
+    QMap<QString, double> s;
+    for (q.first(); !q.eof(); q.next())
+      if (!grupy || q.fieldByName(QStringLiteral("LEVEL_GRP")).asInteger() == poziom.value(kluczWiersza()))
+        s[kluczWiersza()] += q.fieldByName(pole).asFloat();
+    return s;
+  }
   static int wiersze(db::Dataset& q) {
     q.setMasterSource(nullptr);
     int n = 0;
@@ -202,6 +231,27 @@ class DrukInne : public kxtest::BudzetJDbTest {
 };
 
 using Zbior = db::ReadOnlySqlQuery TBudowaDrukuBO::*;
+
+// The first gap between two neighbouring table cells printed on one line ("" when none): a
+// column hidden in one layout must not leave its space empty between the others.
+QString lukaWTabeli(const report::PreparedReport& r) {
+  using report::BandKind;
+  for (int s = 0; s < int(r.pages.size()); ++s) {
+    QMap<int, std::vector<QRectF>> linie;
+    for (const auto& ob : r.pages[size_t(s)].objects)
+      if (ob.type == report::PageObject::Type::Text && ob.frame.any() &&
+          (ob.band == BandKind::DataHeader || ob.band == BandKind::DataRow || ob.band == BandKind::GroupFooter ||
+           ob.band == BandKind::DataFooter))
+        linie[int(std::lround(ob.rect.top() * 10))].push_back(ob.rect);
+    for (auto& l : linie) {
+      std::sort(l.begin(), l.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+      for (size_t i = 1; i < l.size(); ++i)
+        if (l[i].left() - l[i - 1].right() > 0.5)
+          return QStringLiteral("strona %1: %2 .. %3").arg(s + 1).arg(l[i - 1].right()).arg(l[i].left());
+    }
+  }
+  return {};
+}
 
 struct Przypadek {
   const char* opis;
@@ -457,20 +507,25 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
     const char* zbior;
     std::vector<const char*> pola;  // their sums are on the pages
     std::vector<const char*> sa;
+    // the groups the totals are printed per (fields the dataset lacks are left out); with the
+    // flow among them, a sum over several flows of one enclosing group is never printed
+    std::vector<const char*> klucz = {"PRZEPLYW"};
   } const przypadki[] = {
       {"BO/PrzychodyRozchody", 4, "g", 1, {}, "frDBDataSet2", {"WARTOSC"}, {"Przychody", "Rozchody", "400,00", "150,00"}},
       {"BO/PrzychodyRozchody", 4, "g", 2, [](TOpcjeDrukuBO& o) { o.zmW = 1; }, "frDBDataSet2",
        {"WARTOSC", "Plan", "Zwiekszenie"}, {"Zwiększenie", "Plan po zmianach", "420,00"}},
       {"BO/DochodyWydatki", 12, "gD", 1, [](TOpcjeDrukuBO& o) { o.stany = true; }, "frDBDataSet2", {"WARTOSC"},
        {"5 080,00", "1 500,00", "70,00", "Dział 756"}},
-      {"BO/DochodyWydatkiGrupy", 12, "gDx", 1, {}, "frxDGrPar", {"WARTOSC"}, {"B000", "DB00", "1 000,00"}},
+      {"BO/DochodyWydatkiGrupy", 12, "gDx", 1, {}, "frxDGrPar", {"WARTOSC"}, {"B000", "DB00", "1 000,00"},
+       {"DZIAL", "ROZDZIAL", "PRZEPLYW"}},
       {"BO/JednostkiPW", 6, "G", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"5 080,00", "1 500,00", "70,00", "T1"}},
-      {"BO/JednostkiKlas", 10, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "Jednostka B", "6 370,00", "280,00"}},
+      {"BO/JednostkiKlas", 10, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "Jednostka B", "5 080,00", "1 500,00"}},
       {"BO/JednostkiPar", 11, "g", 1, {}, "frDBDataSet1", {"WARTOSC"}, {"Jednostka A", "5 000,00", "1 000,00"}},
-      {"BO/Inne1", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; }, "frxDGrPar", {"WARTOSC"}, {"550,00", "B000", "952"}},
+      {"BO/Inne1", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; }, "frxDGrPar", {"WARTOSC"}, {"400,00", "150,00", "B000", "952"}},
       {"BO/Inne2", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 2; }, "frxDsZrFin", {"WARTOSC_zr", "WARTOSC_zr_B"},
-       {"Z1", "Z2", "600,00"}},
-      {"BO/Inne3", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 3; }, "frxDGrPar", {"WARTOSC"}, {"Jednostka B", "M000"}},
+       {"Z1", "Z2", "600,00"}, {}},
+      {"BO/Inne3", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 3; }, "frxDGrPar", {"WARTOSC"}, {"Jednostka B", "M000"},
+       {"KOD_JB", "PRZEPLYW"}},
       {"BO/Inne4", 14, "g", 2,
        [](TOpcjeDrukuBO& o) {
          o.subVer = 4;
@@ -478,7 +533,7 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
          o.poziom1 = QStringLiteral("dział, rozdział, [jednostka], paragraf");
          o.poziom1J = true;
        },
-       "frxDGrPar", {"WARTOSC", "PlanPoZ", "Zwiekszenie"}, {"Zmniejszenie", "4210", "Dział 801", "|A|"}},
+       "frxDGrPar", {"WARTOSC", "PlanPoZ", "Zwiekszenie"}, {"Zmniejszenie", "4210", "Dział 801", "|A|"}, {}},
   };
   for (const auto& p : przypadki) {
     SCOPED_TRACE(p.szablon);
@@ -503,12 +558,128 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
         for (const auto& ob : s.objects) teksty << ob.text;
       const QString calosc = teksty.join(u'|');
       db::Dataset& q = *b.Zbiory.value(QString::fromLatin1(p.zbior));
+      QStringList klucz;
+      for (const char* k : p.klucz) klucz << QString::fromLatin1(k);
+      const auto kwota = [](double v) { return report::DisplayFormat::amount().format(v); };
       for (const char* pole : p.pola) {
-        const QString s = report::DisplayFormat::amount().format(suma(q, QString::fromLatin1(pole)));
-        EXPECT_TRUE(teksty.contains(s)) << pole << " " << s.toStdString();
+        const QString nazwa = QString::fromLatin1(pole);
+        const QMap<QString, double> sumy = sumyWedlug(q, nazwa, klucz);
+        for (auto it = sumy.begin(); it != sumy.end(); ++it)
+          EXPECT_TRUE(teksty.contains(kwota(*it)))
+              << pole << " " << it.key().toStdString() << " " << kwota(*it).toStdString();
+        if (!klucz.contains(QStringLiteral("PRZEPLYW"))) continue;
+        // the flows of one enclosing group added together
+        klucz.removeAll(QStringLiteral("PRZEPLYW"));
+        const QMap<QString, double> razem = sumyWedlug(q, nazwa, klucz);
+        klucz << QStringLiteral("PRZEPLYW");
+        QSet<QString> wiersza;
+        for (q.first(); !q.eof(); q.next()) wiersza << kwota(q.fieldByName(nazwa).asFloat());
+        for (auto it = razem.begin(); it != razem.end(); ++it) {
+          const QString r = kwota(*it);
+          int przeplywow = 0;
+          bool rowna = false;
+          for (auto s = sumy.begin(); s != sumy.end(); ++s)
+            if (klucz.size() == 1 || s.key().startsWith(it.key() + u'|')) {
+              ++przeplywow;
+              rowna = rowna || kwota(*s) == r;
+            }
+          if (przeplywow > 1 && !rowna && !wiersza.contains(r)) {
+            EXPECT_FALSE(teksty.contains(r)) << pole << " " << it.key().toStdString() << " " << r.toStdString();
+          }
+        }
       }
       for (const char* t : p.sa) EXPECT_TRUE(calosc.contains(QString::fromUtf8(t))) << t;
       EXPECT_EQ(calosc.contains(QStringLiteral("Zwiększenie")), !o.Plan());
+      EXPECT_EQ(lukaWTabeli(r.prepared()), QString());
+      EXPECT_FALSE(calosc.contains(QStringLiteral("Dochody i wydatki razem")));
+      EXPECT_FALSE(calosc.contains(QStringLiteral("Przychody i rozchody razem")));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+// Paragraph groups nest (a group's amount holds its subgroups'): the flow totals of the group
+// statements add the top-level groups only, however deep the subgroups go.
+TEST_F(DrukInne, NestedGroupsCountOnceInTheFlowTotals) {
+  const auto podgrupa = [this](int id, const char* kod, int rodzic, int poziom) {
+    sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, KOD_R, LEVEL_GRP, "
+                       "PARENT, RODZAJ, ROK_OD, ROK_DO, DATA_OD, DATA_DO, PAR4GSET) VALUES (:ID, 'W', :K, :K, :K, "
+                       "'B000', :L, :R, 0, '2000', '2080', '2000-01-01', '2080-12-31', '0123456789')"),
+        {{QStringLiteral("ID"), id}, {QStringLiteral("K"), QString::fromLatin1(kod)}, {QStringLiteral("L"), poziom},
+         {QStringLiteral("R"), rodzic}});
+    sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES ('421', :ID, "
+                       "'2000-01-01', '2080-12-31', 0)"),
+        {{QStringLiteral("ID"), id}});
+  };
+  podgrupa(904, "B100", 901, 1);
+  podgrupa(906, "B110", 904, 2);
+  struct {
+    const char* szablon;
+    int rodzaj;
+    const char* param;
+    int uchwala;
+    std::function<void(TOpcjeDrukuBO&)> ustaw;
+    std::vector<const char*> klucz;
+    const char* wydatki;  // the expenses' total where the statement has one for the whole print
+  } const przypadki[] = {
+      {"BO/Inne1", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 1; }, {"PRZEPLYW"}, "1 500,00"},
+      {"BO/Inne1", 14, "g", 2,
+       [](TOpcjeDrukuBO& o) {
+         o.subVer = 1;
+         o.zmW = 1;
+       },
+       {"PRZEPLYW"}, nullptr},
+      {"BO/Inne3", 14, "g", 1, [](TOpcjeDrukuBO& o) { o.subVer = 3; }, {"KOD_JB", "PRZEPLYW"}, nullptr},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(std::string(p.szablon) + " act " + std::to_string(p.uchwala));
+    TOpcjeDrukuBO o = opcje(p.rodzaj, QString::fromLatin1(p.param), p.uchwala);
+    if (p.ustaw) p.ustaw(o);
+    try {
+      TBudowaDrukuBO& b = buduj(o);
+      report::Report r;
+      r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
+      b.Przypisz(r);
+      for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
+        if (it.key() == QLatin1String("frxDGrPar")) otwarty(*static_cast<db::SqlQuery*>(it.value()));
+        if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
+      }
+      r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+      r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+      r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+      r.setVariable(QStringLiteral("ParFRF"), o.param);
+      r.prepare();
+      QStringList teksty;
+      for (const auto& s : r.prepared().pages)
+        for (const auto& ob : s.objects) teksty << ob.text;
+      EXPECT_TRUE(teksty.contains(QStringLiteral("B110")));
+      db::Dataset& q = *b.Zbiory.value(QStringLiteral("frxDGrPar"));
+      QStringList klucz;
+      for (const char* k : p.klucz) klucz << QString::fromLatin1(k);
+      const auto kwota = [](double v) { return report::DisplayFormat::amount().format(v); };
+      // the subgroups' rows are there: summed with their parents they make a figure never printed
+      double zagniezdzone = 0;
+      double najwyzsze = 0;
+      for (q.first(); !q.eof(); q.next())
+        if (q.fieldByName(QStringLiteral("PRZEPLYW")).asString() == QLatin1String("W") &&
+            q.fieldByName(QStringLiteral("KOD_GRPAR")).asString().startsWith(u'B')) {
+          zagniezdzone += q.fieldByName(QStringLiteral("WARTOSC")).asFloat();
+          if (q.fieldByName(QStringLiteral("LEVEL_GRP")).asInteger() == 0)
+            najwyzsze += q.fieldByName(QStringLiteral("WARTOSC")).asFloat();
+        }
+      ASSERT_GT(zagniezdzone, najwyzsze);
+      for (const char* pole : {"WARTOSC", "Zwiekszenie"}) {
+        if (o.Plan() && QLatin1String(pole) != QLatin1String("WARTOSC")) continue;
+        const QMap<QString, double> sumy = sumyWedlug(q, QString::fromLatin1(pole), klucz);
+        for (auto it = sumy.begin(); it != sumy.end(); ++it)
+          EXPECT_TRUE(teksty.contains(kwota(*it)))
+              << pole << " " << it.key().toStdString() << " " << kwota(*it).toStdString();
+      }
+      if (p.wydatki) {
+        EXPECT_TRUE(teksty.contains(QString::fromLatin1(p.wydatki)));
+      }
+      EXPECT_FALSE(teksty.contains(kwota(sumyWedlug(q, QStringLiteral("WARTOSC"), {}).value(QString()))));
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }
