@@ -479,6 +479,13 @@ TEST_F(DrukKlasyf, TemplatesTotalsEqualDatasets) {
   }
 }
 
+QString uruchom(const QString& program, const QStringList& argumenty) {
+  QProcess p;
+  p.start(program, argumenty);
+  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The values of the objects of that name, in print order.
 QList<double> wartosciStron(const report::PreparedReport& r, const QString& nazwa) {
   QList<double> w;
@@ -491,6 +498,9 @@ QList<double> wartosciStron(const report::PreparedReport& r, const QString& nazw
 // For a correction the totals of chapter, division, unit and the whole show the plan before it
 // (the plan of the earlier acts) and after it; after the positions one line per paragraph group.
 TEST_F(DrukKlasyf, TemplatesPlanBeforeAfterAndGroups) {
+  const QString folder = kxtest::testDir() + QStringLiteral("/klasyfikacja-plan-przed-po");
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
   struct TPrzypadek {
     const char* szablon;
     int rodzaj;
@@ -556,14 +566,13 @@ TEST_F(DrukKlasyf, TemplatesPlanBeforeAfterAndGroups) {
     db::Dataset* ds5 = B->Zbiory.value(QStringLiteral("frxDS5"));
     ASSERT_TRUE(ds5 && ds5->isActive());
     EXPECT_EQ(grupy, sumy(*ds5, "KOD_GRPAR", "WARTOSC"));
+    // the captions read back from the PDF
+    const QString pdf = folder + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(c.szablon).mid(3)).arg(c.uchwala);
+    r.exportTo(report::ExportFormat::Pdf, pdf);
+    const QString tekst = uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Plan według grup paragrafów"))) << tekst.toStdString();
+    EXPECT_EQ(tekst.contains(QStringLiteral("Plan przed")), !o.Plan()) << tekst.toStdString();
   }
-}
-
-QString uruchom(const QString& program, const QStringList& argumenty) {
-  QProcess p;
-  p.start(program, argumenty);
-  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The revenues and expenses by classification read back from their PDF.
