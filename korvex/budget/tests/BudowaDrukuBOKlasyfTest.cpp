@@ -575,6 +575,36 @@ TEST_F(DrukKlasyf, TemplatesPlanBeforeAfterAndGroups) {
   }
 }
 
+// The revenues per unit print the start-of-year state too: the unit's and the whole's plan before
+// a correction add the plan of both flows.
+TEST_F(DrukKlasyf, UnitRevenuesPlanBeforeOfBothFlows) {
+  const auto wersja = [&](int uchwala) {
+    return DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ID_JB = :JB AND ID_UCHWALY = :U"),
+                      {{QStringLiteral("JB"), a}, {QStringLiteral("U"), uchwala}})
+        .toInt();
+  };
+  linia(wersja(1), "S", "994", "99400", "950", 300, 1);
+  linia(wersja(2), "S", "994", "99400", "950", 20, 1);
+  const TOpcjeDrukuBO o = opcje(8, "g", 2);
+  ASSERT_NO_THROW(buduj(o));
+  report::Report r;
+  r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QStringLiteral("BO/DochodyJedn"));
+  B->Przypisz(r);
+  r.setVariable(QStringLiteral("Korekta"), true);
+  r.setVariable(QStringLiteral("Przeplyw"), QStringLiteral("D S"));
+  r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+  r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+  ASSERT_NO_THROW(r.prepare());
+  const report::PreparedReport& s = r.prepared();
+  // unit A: revenues 1500 and state 300 before, +50 and +20
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaJednostkaPrzed")), QList<double>{1800});
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaJednostkaPo")), QList<double>{1870});
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaDzialPrzed")), (QList<double>{1000, 300}));
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaDzialPo")), (QList<double>{1050, 320}));
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPrzed")), QList<double>{2000});
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPo")), QList<double>{2070});
+}
+
 // The revenues and expenses by classification read back from their PDF.
 TEST_F(DrukKlasyf, PdfOfRevenuesAndExpenses) {
   const QString folder = kxtest::testDir() + QStringLiteral("/klasyfikacja-pdf");
