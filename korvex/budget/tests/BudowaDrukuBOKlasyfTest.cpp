@@ -605,6 +605,31 @@ TEST_F(DrukKlasyf, UnitRevenuesPlanBeforeOfBothFlows) {
   EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPo")), QList<double>{2070});
 }
 
+// The four prints prepare with the letters a budget officer combines, for the plan and a correction.
+TEST_F(DrukKlasyf, TemplatesPrepareWithLetters) {
+  const std::pair<const char*, int> szablony[] = {
+      {"BO/Dochody", 0}, {"BO/Wydatki", 2}, {"BO/DochodyJedn", 8}, {"BO/WydatkiJedn", 9}};
+  for (const auto& [szablon, rodzaj] : szablony)
+    for (const char* param : {"g", "gL", "g1", "g2", "gF", "gZ", "gK", "gM", "gR", "ge", "gd", "gx", "gr"})
+      for (int uchwala : {1, 2}) {
+        SCOPED_TRACE(std::string(szablon) + " " + param + " act " + std::to_string(uchwala));
+        const TOpcjeDrukuBO o = opcje(rodzaj, param, uchwala);
+        ASSERT_NO_THROW(buduj(o));
+        report::Report r;
+        r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(szablon));
+        B->Przypisz(r);
+        r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+        r.setVariable(QStringLiteral("Przeplyw"), rodzaj == 8 ? QStringLiteral("D S") : rodzaj == 0 ? QStringLiteral("D") : QStringLiteral("W"));
+        r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+        r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+        try {
+          r.prepare();
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << e.what();
+        }
+      }
+}
+
 // The revenues and expenses by classification read back from their PDF.
 TEST_F(DrukKlasyf, PdfOfRevenuesAndExpenses) {
   const QString folder = kxtest::testDir() + QStringLiteral("/klasyfikacja-pdf");
