@@ -495,6 +495,16 @@ QList<double> wartosciStron(const report::PreparedReport& r, const QString& nazw
   return w;
 }
 
+// The template filled from the run as the print run fills it.
+void wypelnij(report::Report& r, const TBudowaDrukuBO& b, const char* szablon, bool korekta, const QString& przeplyw) {
+  r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(szablon));
+  b.Przypisz(r);
+  r.setVariable(QStringLiteral("Korekta"), korekta);
+  r.setVariable(QStringLiteral("Przeplyw"), przeplyw);
+  r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+  r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+}
+
 // For a correction the totals of chapter, division, unit and the whole show the plan before it
 // (the plan of the earlier acts) and after it; after the positions one line per paragraph group.
 TEST_F(DrukKlasyf, TemplatesPlanBeforeAfterAndGroups) {
@@ -527,12 +537,7 @@ TEST_F(DrukKlasyf, TemplatesPlanBeforeAfterAndGroups) {
     const TOpcjeDrukuBO o = opcje(c.rodzaj, "g", c.uchwala);
     ASSERT_NO_THROW(buduj(o));
     report::Report r;
-    r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(c.szablon));
-    B->Przypisz(r);
-    r.setVariable(QStringLiteral("Korekta"), !o.Plan());
-    r.setVariable(QStringLiteral("Przeplyw"), c.rodzaj == 0 || c.rodzaj == 8 ? QStringLiteral("D") : QStringLiteral("W"));
-    r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
-    r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+    wypelnij(r, *B, c.szablon, !o.Plan(), c.rodzaj == 0 || c.rodzaj == 8 ? QStringLiteral("D") : QStringLiteral("W"));
     ASSERT_NO_THROW(r.prepare());
     const report::PreparedReport& s = r.prepared();
     EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaRozdzialPrzed")), c.rozdzialPrzed);
@@ -588,12 +593,7 @@ TEST_F(DrukKlasyf, UnitRevenuesPlanBeforeOfBothFlows) {
   const TOpcjeDrukuBO o = opcje(8, "g", 2);
   ASSERT_NO_THROW(buduj(o));
   report::Report r;
-  r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QStringLiteral("BO/DochodyJedn"));
-  B->Przypisz(r);
-  r.setVariable(QStringLiteral("Korekta"), true);
-  r.setVariable(QStringLiteral("Przeplyw"), QStringLiteral("D S"));
-  r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
-  r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+  wypelnij(r, *B, "BO/DochodyJedn", true, QStringLiteral("D S"));
   ASSERT_NO_THROW(r.prepare());
   const report::PreparedReport& s = r.prepared();
   // unit A: revenues 1500 and state 300 before, +50 and +20
@@ -616,12 +616,8 @@ TEST_F(DrukKlasyf, TemplatesPrepareWithLetters) {
         const TOpcjeDrukuBO o = opcje(rodzaj, param, uchwala);
         ASSERT_NO_THROW(buduj(o));
         report::Report r;
-        r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(szablon));
-        B->Przypisz(r);
-        r.setVariable(QStringLiteral("Korekta"), !o.Plan());
-        r.setVariable(QStringLiteral("Przeplyw"), rodzaj == 8 ? QStringLiteral("D S") : rodzaj == 0 ? QStringLiteral("D") : QStringLiteral("W"));
-        r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
-        r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+        wypelnij(r, *B, szablon, !o.Plan(),
+                 rodzaj == 8 ? QStringLiteral("D S") : rodzaj == 0 ? QStringLiteral("D") : QStringLiteral("W"));
         try {
           r.prepare();
         } catch (const std::exception& e) {
