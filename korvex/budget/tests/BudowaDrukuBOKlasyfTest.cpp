@@ -486,6 +486,146 @@ QString uruchom(const QString& program, const QStringList& argumenty) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The values of the objects of that name, in print order.
+QList<double> wartosciStron(const report::PreparedReport& r, const QString& nazwa) {
+  QList<double> w;
+  for (const auto& s : r.pages)
+    for (const report::PageObject* o : s.find(nazwa))
+      w << (o->value.userType() == qMetaTypeId<Currency>() ? o->value.value<Currency>().toDouble() : o->value.toDouble());
+  return w;
+}
+
+// The template filled from the run as the print run fills it.
+void wypelnij(report::Report& r, const TBudowaDrukuBO& b, const char* szablon, bool korekta, const QString& przeplyw) {
+  r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(szablon));
+  b.Przypisz(r);
+  r.setVariable(QStringLiteral("Korekta"), korekta);
+  r.setVariable(QStringLiteral("Przeplyw"), przeplyw);
+  r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+  r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+}
+
+// For a correction the totals of chapter, division, unit and the whole show the plan before it
+// (the plan of the earlier acts) and after it; after the positions one line per paragraph group.
+TEST_F(DrukKlasyf, TemplatesPlanBeforeAfterAndGroups) {
+  const QString folder = kxtest::testDir() + QStringLiteral("/klasyfikacja-plan-przed-po");
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  struct TPrzypadek {
+    const char* szablon;
+    int rodzaj;
+    int uchwala;
+    QList<double> rozdzialPrzed, rozdzialPo, dzialPrzed, dzialPo, jednostkaPrzed, jednostkaPo;
+    double ogolemPrzed, ogolemPo;
+    Sumy grupy;  // code -> plan (plan act) or plan after the change (correction)
+  };
+  const TPrzypadek przypadki[] = {
+      {"BO/Dochody", 0, 2, {1200}, {1250}, {1200}, {1250}, {}, {}, 1700, 1750, {{"GD1", 1250}, {"GD2", 500}}},
+      {"BO/Wydatki", 2, 2, {700, 400}, {790, 360}, {700, 400}, {790, 360}, {}, {}, 1100, 1150,
+       {{"GW1", 360}, {"GW2", 790}}},
+      // per unit: the unit's plan before; the whole budget's in the total
+      {"BO/DochodyJedn", 8, 2, {1000}, {1050}, {1000}, {1050}, {1500}, {1550}, 1700, 1750,
+       {{"GD1", 1250}, {"GD2", 500}}},
+      {"BO/WydatkiJedn", 9, 2, {700, 300}, {790, 260}, {700, 300}, {790, 260}, {1000}, {1050}, 1100, 1150,
+       {{"GW1", 360}, {"GW2", 790}}},
+      // the plan act keeps its layout: no plan before or after
+      {"BO/Dochody", 0, 1, {}, {}, {}, {}, {}, {}, 0, 0, {{"GD1", 1200}, {"GD2", 500}}},
+      {"BO/WydatkiJedn", 9, 1, {}, {}, {}, {}, {}, {}, 0, 0, {{"GW1", 400}, {"GW2", 700}}},
+  };
+  for (const auto& c : przypadki) {
+    SCOPED_TRACE(std::string(c.szablon) + " act " + std::to_string(c.uchwala));
+    const TOpcjeDrukuBO o = opcje(c.rodzaj, "g", c.uchwala);
+    ASSERT_NO_THROW(buduj(o));
+    report::Report r;
+    wypelnij(r, *B, c.szablon, !o.Plan(), c.rodzaj == 0 || c.rodzaj == 8 ? QStringLiteral("D") : QStringLiteral("W"));
+    ASSERT_NO_THROW(r.prepare());
+    const report::PreparedReport& s = r.prepared();
+    EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaRozdzialPrzed")), c.rozdzialPrzed);
+    EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaRozdzialPo")), c.rozdzialPo);
+    EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaDzialPrzed")), c.dzialPrzed);
+    EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaDzialPo")), c.dzialPo);
+    EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaJednostkaPrzed")), c.jednostkaPrzed);
+    EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaJednostkaPo")), c.jednostkaPo);
+    if (o.Plan()) {
+      EXPECT_TRUE(wartosciStron(s, QStringLiteral("OgolemPrzed")).isEmpty());
+      EXPECT_TRUE(wartosciStron(s, QStringLiteral("OgolemPo")).isEmpty());
+    } else {
+      EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPrzed")), QList<double>{c.ogolemPrzed});
+      EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPo")), QList<double>{c.ogolemPo});
+      // after = before + the change of the same total
+      const QList<double> przed = wartosciStron(s, QStringLiteral("SumaRozdzialPrzed")),
+                          zmiana = wartosciStron(s, QStringLiteral("SumaRozdzial2"));
+      ASSERT_EQ(zmiana.size(), przed.size());
+      for (int i = 0; i < przed.size(); ++i) EXPECT_DOUBLE_EQ(c.rozdzialPo[i], przed[i] + zmiana[i]);
+    }
+    // the groups: one line each, the sum of the group's rows of frxDS5
+    Sumy grupy;
+    QStringList kody;
+    for (const auto& st : s.pages)
+      for (const report::PageObject* k : st.find(QStringLiteral("GrupaKod"))) kody << k->text.trimmed();
+    const QList<double> kwoty = wartosciStron(s, QStringLiteral("Grupa"));
+    ASSERT_EQ(kody.size(), kwoty.size());
+    for (int i = 0; i < kody.size(); ++i) grupy[kody[i]] += kwoty[i];
+    EXPECT_EQ(kody.size(), grupy.size()) << kody.join(u',').toStdString();
+    EXPECT_EQ(grupy, c.grupy);
+    db::Dataset* ds5 = B->Zbiory.value(QStringLiteral("frxDS5"));
+    ASSERT_TRUE(ds5 && ds5->isActive());
+    EXPECT_EQ(grupy, sumy(*ds5, "KOD_GRPAR", "WARTOSC"));
+    // the captions read back from the PDF
+    const QString pdf = folder + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(c.szablon).mid(3)).arg(c.uchwala);
+    r.exportTo(report::ExportFormat::Pdf, pdf);
+    const QString tekst = uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Plan według grup paragrafów"))) << tekst.toStdString();
+    EXPECT_EQ(tekst.contains(QStringLiteral("Plan przed")), !o.Plan()) << tekst.toStdString();
+  }
+}
+
+// The revenues per unit print the start-of-year state too: the unit's and the whole's plan before
+// a correction add the plan of both flows.
+TEST_F(DrukKlasyf, UnitRevenuesPlanBeforeOfBothFlows) {
+  const auto wersja = [&](int uchwala) {
+    return DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ID_JB = :JB AND ID_UCHWALY = :U"),
+                      {{QStringLiteral("JB"), a}, {QStringLiteral("U"), uchwala}})
+        .toInt();
+  };
+  linia(wersja(1), "S", "994", "99400", "950", 300, 1);
+  linia(wersja(2), "S", "994", "99400", "950", 20, 1);
+  const TOpcjeDrukuBO o = opcje(8, "g", 2);
+  ASSERT_NO_THROW(buduj(o));
+  report::Report r;
+  wypelnij(r, *B, "BO/DochodyJedn", true, QStringLiteral("D S"));
+  ASSERT_NO_THROW(r.prepare());
+  const report::PreparedReport& s = r.prepared();
+  // unit A: revenues 1500 and state 300 before, +50 and +20
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaJednostkaPrzed")), QList<double>{1800});
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaJednostkaPo")), QList<double>{1870});
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaDzialPrzed")), (QList<double>{1000, 300}));
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("SumaDzialPo")), (QList<double>{1050, 320}));
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPrzed")), QList<double>{2000});
+  EXPECT_EQ(wartosciStron(s, QStringLiteral("OgolemPo")), QList<double>{2070});
+}
+
+// The four prints prepare with the letters a budget officer combines, for the plan and a correction.
+TEST_F(DrukKlasyf, TemplatesPrepareWithLetters) {
+  const std::pair<const char*, int> szablony[] = {
+      {"BO/Dochody", 0}, {"BO/Wydatki", 2}, {"BO/DochodyJedn", 8}, {"BO/WydatkiJedn", 9}};
+  for (const auto& [szablon, rodzaj] : szablony)
+    for (const char* param : {"g", "gL", "g1", "g2", "gF", "gZ", "gK", "gM", "gR", "ge", "gd", "gx", "gr"})
+      for (int uchwala : {1, 2}) {
+        SCOPED_TRACE(std::string(szablon) + " " + param + " act " + std::to_string(uchwala));
+        const TOpcjeDrukuBO o = opcje(rodzaj, param, uchwala);
+        ASSERT_NO_THROW(buduj(o));
+        report::Report r;
+        wypelnij(r, *B, szablon, !o.Plan(),
+                 rodzaj == 8 ? QStringLiteral("D S") : rodzaj == 0 ? QStringLiteral("D") : QStringLiteral("W"));
+        try {
+          r.prepare();
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << e.what();
+        }
+      }
+}
+
 // The revenues and expenses by classification read back from their PDF.
 TEST_F(DrukKlasyf, PdfOfRevenuesAndExpenses) {
   const QString folder = kxtest::testDir() + QStringLiteral("/klasyfikacja-pdf");
