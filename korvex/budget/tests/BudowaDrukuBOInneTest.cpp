@@ -549,6 +549,7 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
         if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
       }
       r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+      r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
       r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
       r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
       r.setVariable(QStringLiteral("ParFRF"), o.param);
@@ -646,6 +647,7 @@ TEST_F(DrukInne, NestedGroupsCountOnceInTheFlowTotals) {
         if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
       }
       r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+      r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
       r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
       r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
       r.setVariable(QStringLiteral("ParFRF"), o.param);
@@ -684,6 +686,81 @@ TEST_F(DrukInne, NestedGroupsCountOnceInTheFlowTotals) {
       ADD_FAILURE() << e.what();
     }
   }
+}
+
+// Under "Zmienione" the rows of these statements hold the correction's own versions only: their
+// plan before is 0 and their plan after the change alone, so a correction prints the change
+// columns only, the name column taking the room; "Wszystkie " prints the plan before and after.
+TEST_F(DrukInne, ChangedPositionsPrintNoPlanBeforeTheCorrection) {
+  const auto ustaw4 = [](TOpcjeDrukuBO& o) {
+    o.subVer = 4;
+    o.poziom1 = QStringLiteral("dział, rozdział, [jednostka], paragraf");
+    o.poziom1J = true;
+  };
+  struct {
+    const char* szablon;
+    int rodzaj;
+    const char* param;
+    std::function<void(TOpcjeDrukuBO&)> ustaw;
+    std::vector<const char*> zmiana;  // printed with either setting
+    std::vector<const char*> plany;   // the plans before and after, with "Wszystkie " only
+    const char* samaZmiana;           // the decrease alone, never printed as a plan
+  } const przypadki[] = {
+      {"BO/PrzychodyRozchody", 4, "g", {}, {"20,00"}, {"400,00", "420,00"}, nullptr},
+      {"BO/DochodyWydatkiGrupy", 12, "gDx", {}, {"100,00", "50,00"}, {"1 000,00", "900,00", "300,00", "350,00"}, "-100,00"},
+      {"BO/Inne1", 14, "g", [](TOpcjeDrukuBO& o) { o.subVer = 1; }, {"100,00", "50,00", "20,00"},
+       {"1 200,00", "1 100,00", "350,00", "400,00", "420,00"}, "-100,00"},
+      // the plan on the day of the state is looked up apart and stays
+      {"BO/Inne3", 14, "g", [](TOpcjeDrukuBO& o) { o.subVer = 3; }, {"100,00", "50,00", "900,00", "350,00"},
+       {"1 000,00", "300,00", "1 300,00"}, "-100,00"},
+      // its decreases are the negative amounts themselves
+      {"BO/Inne4", 14, "g", ustaw4, {"-100,00", "50,00"}, {"1 000,00", "900,00", "1 250,00"}, nullptr},
+  };
+  for (const auto& p : przypadki)
+    for (const int zmW : {0, 1}) {
+      SCOPED_TRACE(std::string(p.szablon) + (zmW == 0 ? " Zmienione" : " Wszystkie"));
+      TOpcjeDrukuBO o = opcje(p.rodzaj, QString::fromLatin1(p.param), 2);
+      if (p.ustaw) p.ustaw(o);
+      o.zmW = zmW;
+      try {
+        TBudowaDrukuBO& b = buduj(o);
+        report::Report r;
+        r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
+        b.Przypisz(r);
+        for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
+          if (it.key() == QLatin1String("frxDGrPar") || it.key() == QLatin1String("frDBDataSet2"))
+            otwarty(*static_cast<db::SqlQuery*>(it.value()));
+          if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
+        }
+        r.setVariable(QStringLiteral("Korekta"), true);
+        r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
+        r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+        r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+        r.setVariable(QStringLiteral("ParFRF"), o.param);
+        r.prepare();
+        QStringList teksty;
+        double prawa = 0;  // the right edge of the table
+        for (const auto& s : r.prepared().pages)
+          for (const auto& ob : s.objects) {
+            teksty << ob.text;
+            if (ob.type == report::PageObject::Type::Text && ob.frame.any() && ob.band == report::BandKind::DataRow)
+              prawa = std::max(prawa, ob.rect.right());
+          }
+        EXPECT_TRUE(teksty.contains(QStringLiteral("Zwiększenie")));
+        EXPECT_TRUE(teksty.contains(QStringLiteral("Zmniejszenie")));
+        for (const char* t : p.zmiana) EXPECT_TRUE(teksty.contains(QString::fromUtf8(t))) << t;
+        EXPECT_EQ(teksty.contains(QStringLiteral("Plan przed zmianą")), zmW == 1);
+        EXPECT_EQ(teksty.contains(QStringLiteral("Plan po zmianach")), zmW == 1);
+        for (const char* t : p.plany) EXPECT_EQ(teksty.contains(QString::fromUtf8(t)), zmW == 1) << t;
+        if (p.samaZmiana) {
+          EXPECT_FALSE(teksty.contains(QString::fromLatin1(p.samaZmiana)));
+        }
+        EXPECT_EQ(lukaWTabeli(r.prepared()), QString());
+        EXPECT_NEAR(prawa, 287, 0.5);  // to the right margin of the landscape page
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
 }
 
 // A sub-version no statement is defined for builds and opens nothing (its format is refused on
