@@ -270,6 +270,7 @@ TEST_F(DrukZadan, TemplatesPrintTheTasksAndSums) {
     int uchwala;
     bool nadrz;
     std::vector<const char*> sa, brak;
+    bool wszystkie = false;  // "Pokaż pozycje planu": "Wszystkie " instead of "Zmienione"
   };
   const TPrzypadek przypadki[] = {
       {"BO/Zadania", 5, "gW", 1, false, {"M2", "B1", "300,00", "350,00", "Plan"}, {"Zwiększenie", "M1"}},
@@ -279,6 +280,12 @@ TEST_F(DrukZadan, TemplatesPrintTheTasksAndSums) {
        {"M1", "Zadania nadrzędne", "N1", "1 300,00", "Z1", "Razem według źródeł finansowania", "plan do 2025", "800,00"},
        {}},
       {"BO/ZadaniaZrodla", 5, "g_", 1, false, {"M2", "Z2 Z2"}, {"N1", "M1"}},
+      // with the sources the rows always hold the earlier acts too: the plan before and after
+      // are right with either setting
+      {"BO/ZadaniaZrodla", 5, "g_", 2, false,
+       {"M2", "Plan przed zmianą", "300,00", "Zwiększenie", "200,00", "Plan po zmianach", "500,00"}, {"B1"}},
+      {"BO/ZadaniaZrodla", 5, "g_", 2, false,
+       {"M2", "Plan przed zmianą", "300,00", "Zwiększenie", "200,00", "Plan po zmianach", "500,00"}, {"B1"}, true},
       {"BO/ZadaniaInw", 7, "g", 1, false, {"M1", "M2", "plan do 2025", "1 100,00", "1 600,00", "Z2"}, {"B1"}},
       {"BO/ZadaniaInwZrodla", 13, "g_", 1, false, {"M1", "600 60095 6050", "w tym źródło Z1", "1 000,00", "1 300,00"}, {"B1"}},
   };
@@ -286,11 +293,13 @@ TEST_F(DrukZadan, TemplatesPrintTheTasksAndSums) {
     TOpcjeZadan o = opcje(p.rodzaj, p.param, p.uchwala);
     o.zadaniaNadrz = p.nadrz;
     o.wpi = p.rodzaj != 5 || p.nadrz;
+    o.zmienione = !p.wszystkie;
     druk->Buduj(o);
     report::Report r;
     r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
     druk->Przypisz(r);
     r.setVariable(QStringLiteral("Korekta"), o.zmiana);
+    r.setVariable(QStringLiteral("TylkoZmiany"), !o.zmienione);
     r.setVariable(QStringLiteral("RokB"), o.rokB);
     r.setVariable(QStringLiteral("IsZadN"), p.nadrz);
     r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
