@@ -182,6 +182,29 @@ class DrukInne : public kxtest::BudzetJDbTest {
     if (!q.isActive()) run->Otworz(q);
     return q;
   }
+  // The template filled from the last run as the print does it; the named datasets are opened first.
+  report::PreparedReport wypelnij(const char* szablon, const TOpcjeDrukuBO& o, const QStringList& otworz) {
+    report::Report r;
+    r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(szablon));
+    run->Przypisz(r);
+    for (auto it = run->Zbiory.begin(); it != run->Zbiory.end(); ++it) {
+      if (otworz.contains(it.key())) otwarty(*static_cast<db::SqlQuery*>(it.value()));
+      if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
+    }
+    r.setVariable(QStringLiteral("Korekta"), !o.Plan());
+    r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
+    r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+    r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+    r.setVariable(QStringLiteral("ParFRF"), o.param);
+    r.prepare();
+    return r.prepared();
+  }
+  static QStringList teksty(const report::PreparedReport& w) {
+    QStringList t;
+    for (const auto& s : w.pages)
+      for (const auto& ob : s.objects) t << ob.text;
+    return t;
+  }
   // The sum of the field over every row of the dataset, links to its master aside.
   static double suma(db::Dataset& q, const QString& pole) {
     q.setMasterSource(nullptr);
@@ -541,22 +564,8 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
     if (p.ustaw) p.ustaw(o);
     try {
       TBudowaDrukuBO& b = buduj(o);
-      report::Report r;
-      r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
-      b.Przypisz(r);
-      for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
-        if (it.key() == QLatin1String(p.zbior)) otwarty(*static_cast<db::SqlQuery*>(it.value()));
-        if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
-      }
-      r.setVariable(QStringLiteral("Korekta"), !o.Plan());
-      r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
-      r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
-      r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
-      r.setVariable(QStringLiteral("ParFRF"), o.param);
-      r.prepare();
-      QStringList teksty;
-      for (const auto& s : r.prepared().pages)
-        for (const auto& ob : s.objects) teksty << ob.text;
+      const report::PreparedReport w = wypelnij(p.szablon, o, {QString::fromLatin1(p.zbior)});
+      const QStringList teksty = this->teksty(w);
       const QString calosc = teksty.join(u'|');
       db::Dataset& q = *b.Zbiory.value(QString::fromLatin1(p.zbior));
       QStringList klucz;
@@ -591,7 +600,7 @@ TEST_F(DrukInne, TemplatesPrintTheDatasetSums) {
       }
       for (const char* t : p.sa) EXPECT_TRUE(calosc.contains(QString::fromUtf8(t))) << t;
       EXPECT_EQ(calosc.contains(QStringLiteral("Zwiększenie")), !o.Plan());
-      EXPECT_EQ(lukaWTabeli(r.prepared()), QString());
+      EXPECT_EQ(lukaWTabeli(w), QString());
       EXPECT_FALSE(calosc.contains(QStringLiteral("Dochody i wydatki razem")));
       EXPECT_FALSE(calosc.contains(QStringLiteral("Przychody i rozchody razem")));
     } catch (const std::exception& e) {
@@ -639,22 +648,7 @@ TEST_F(DrukInne, NestedGroupsCountOnceInTheFlowTotals) {
     if (p.ustaw) p.ustaw(o);
     try {
       TBudowaDrukuBO& b = buduj(o);
-      report::Report r;
-      r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
-      b.Przypisz(r);
-      for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
-        if (it.key() == QLatin1String("frxDGrPar")) otwarty(*static_cast<db::SqlQuery*>(it.value()));
-        if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
-      }
-      r.setVariable(QStringLiteral("Korekta"), !o.Plan());
-      r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
-      r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
-      r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
-      r.setVariable(QStringLiteral("ParFRF"), o.param);
-      r.prepare();
-      QStringList teksty;
-      for (const auto& s : r.prepared().pages)
-        for (const auto& ob : s.objects) teksty << ob.text;
+      const QStringList teksty = this->teksty(wypelnij(p.szablon, o, {QStringLiteral("frxDGrPar")}));
       EXPECT_TRUE(teksty.contains(QStringLiteral("B110")));
       db::Dataset& q = *b.Zbiory.value(QStringLiteral("frxDGrPar"));
       QStringList klucz;
@@ -723,29 +717,14 @@ TEST_F(DrukInne, ChangedPositionsPrintNoPlanBeforeTheCorrection) {
       if (p.ustaw) p.ustaw(o);
       o.zmW = zmW;
       try {
-        TBudowaDrukuBO& b = buduj(o);
-        report::Report r;
-        r.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QString::fromLatin1(p.szablon));
-        b.Przypisz(r);
-        for (auto it = b.Zbiory.begin(); it != b.Zbiory.end(); ++it) {
-          if (it.key() == QLatin1String("frxDGrPar") || it.key() == QLatin1String("frDBDataSet2"))
-            otwarty(*static_cast<db::SqlQuery*>(it.value()));
-          if (it.value()->isActive()) r.setDataset(it.key(), *it.value());
-        }
-        r.setVariable(QStringLiteral("Korekta"), true);
-        r.setVariable(QStringLiteral("TylkoZmiany"), o.zmW == 1);
-        r.setVariable(QStringLiteral("UkryjPozZerowe"), false);
-        r.setVariable(QStringLiteral("PgFtNum_Start"), 1);
-        r.setVariable(QStringLiteral("ParFRF"), o.param);
-        r.prepare();
-        QStringList teksty;
+        buduj(o);
+        const report::PreparedReport w = wypelnij(p.szablon, o, {QStringLiteral("frxDGrPar"), QStringLiteral("frDBDataSet2")});
+        const QStringList teksty = this->teksty(w);
         double prawa = 0;  // the right edge of the table
-        for (const auto& s : r.prepared().pages)
-          for (const auto& ob : s.objects) {
-            teksty << ob.text;
+        for (const auto& s : w.pages)
+          for (const auto& ob : s.objects)
             if (ob.type == report::PageObject::Type::Text && ob.frame.any() && ob.band == report::BandKind::DataRow)
               prawa = std::max(prawa, ob.rect.right());
-          }
         EXPECT_TRUE(teksty.contains(QStringLiteral("Zwiększenie")));
         EXPECT_TRUE(teksty.contains(QStringLiteral("Zmniejszenie")));
         for (const char* t : p.zmiana) EXPECT_TRUE(teksty.contains(QString::fromUtf8(t))) << t;
@@ -755,7 +734,7 @@ TEST_F(DrukInne, ChangedPositionsPrintNoPlanBeforeTheCorrection) {
         if (p.samaZmiana) {
           EXPECT_FALSE(teksty.contains(QString::fromLatin1(p.samaZmiana)));
         }
-        EXPECT_EQ(lukaWTabeli(r.prepared()), QString());
+        EXPECT_EQ(lukaWTabeli(w), QString());
         EXPECT_NEAR(prawa, 287, 0.5);  // to the right margin of the landscape page
       } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
