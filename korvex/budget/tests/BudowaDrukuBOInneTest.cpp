@@ -708,7 +708,7 @@ TEST_F(DrukInne, ChangedPositionsPrintNoPlanBeforeTheCorrection) {
       {"BO/Inne3", 14, "g", [](TOpcjeDrukuBO& o) { o.subVer = 3; }, {"100,00", "50,00", "900,00", "350,00"},
        {"1 000,00", "300,00", "1 300,00"}, "-100,00"},
       // its decreases are the negative amounts themselves
-      {"BO/Inne4", 14, "g", ustaw4, {"-100,00", "50,00"}, {"1 000,00", "900,00", "1 250,00"}, nullptr},
+      {"BO/Inne4", 14, "g", ustaw4, {"100,00", "50,00"}, {"1 000,00", "900,00", "1 250,00"}, "-100,00"},
   };
   for (const auto& p : przypadki)
     for (const int zmW : {0, 1}) {
