@@ -46,4 +46,28 @@ inline void AktIKorekta2024(db::Connection& c) {
   }
 }
 
+// The budget year 2024, the office unit type and n units "J0001".. (top level).
+inline void RokIJednostki2024(db::Connection& c, int n) {
+  c.execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
+  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd') MATCHING (TYP_JB)"));
+  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
+                           "WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "SELECT 0, 'J' || LPAD(i, 4, '0'), 'U', 'Jednostka ' || i, '2001-01-01', '2080-12-31', 0 FROM n")
+                .arg(n));
+}
+
+// The overall version of the correction holding the unit-plan versions that the condition on
+// KX_BUDZET_J keeps (empty: all of them); committed. Returns its key.
+inline int WersjaOrganuKorekty2024(db::Connection& c, const QString& warunek = {}) {
+  const int o = c.value(QStringLiteral("INSERT INTO KX_BUDZET_O (IDSPRAW, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (0, "
+                                       "'2024', 1, 1, 2) RETURNING IDSPRAW"))
+                    .toInt();
+  c.execute(QStringLiteral("INSERT INTO KX_BUDZET_O_J (IDSPRAW, ROK, ID_BUD_J, ID_JB) SELECT :O, '2024', IDSPRAW, ID_JB "
+                           "FROM KX_BUDZET_J ") +
+                warunek,
+            {{QStringLiteral("O"), o}});
+  c.commit();
+  return o;
+}
+
 }  // namespace bench

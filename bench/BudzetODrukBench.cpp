@@ -31,12 +31,7 @@ constexpr int kPowtorzenia = 3;
 // open correction 2 with one unit-plan version per unit each, the task sources and the overall
 // version of act 2. Returns the key of that version.
 int zasiej(db::Connection& c) {
-  c.execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
-  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd') MATCHING (TYP_JB)"));
-  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
-                           "WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "SELECT 0, 'J' || LPAD(i, 4, '0'), 'U', 'Jednostka ' || i, '2001-01-01', '2080-12-31', 0 FROM n")
-                .arg(kJednostki));
+  bench::RokIJednostki2024(c, kJednostki);
   const QString zadanie = QStringLiteral(
       "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, DATA_DO, DATAH_OD, "
       "DATAH_DO, ID_UCHWALY, ZAD_PARENT, RODZAJ, STATUS_WPI) ");
@@ -66,14 +61,7 @@ int zasiej(db::Connection& c) {
                   .arg(kZadaniaJednostki),
               {{QStringLiteral("U"), u}});
   }
-  const int o = c.value(QStringLiteral("INSERT INTO KX_BUDZET_O (IDSPRAW, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (0, "
-                                       "'2024', 1, 1, 2) RETURNING IDSPRAW"))
-                    .toInt();
-  c.execute(QStringLiteral("INSERT INTO KX_BUDZET_O_J (IDSPRAW, ROK, ID_BUD_J, ID_JB) SELECT :O, '2024', IDSPRAW, ID_JB "
-                           "FROM KX_BUDZET_J"),
-            {{QStringLiteral("O"), o}});
-  c.commit();
-  return o;
+  return bench::WersjaOrganuKorekty2024(c);
 }
 
 TOpcjeZadan opcje(int wersja) {
