@@ -14,7 +14,6 @@
 #include "korvex/budget/BudowaDrukuBO.h"
 #include "korvex/budget/BudzetODrukWykonanie.h"
 #include "korvex/shell/dtmMain.h"
-#include "korvex/upgrade/AktualizacjaBazy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Report.h"
@@ -151,9 +150,7 @@ void wydatkiKlasyfikacja(benchmark::State& state) {
     bench::OdpowiedzTak odpowiedzi;
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
-    dm.DB.open(bench::Parametry(sciezka));
-    dm.ZapewnijWersjeBazy();
-    TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+    bench::OtworzZaktualizowana(dm, sciezka);
     int wersja = 0;
     const double siew = bench::Czas([&] { wersja = zasiej(dm.DB); });
     const int pozycje = dm.DB.value(QStringLiteral("SELECT COUNT(*) FROM KX_BUDZET_J_POZ")).toInt();
