@@ -576,6 +576,21 @@ TEST(MasterDetail, ByFieldListsTheDetailFollowsAndPostsFirst) {
   detail.fieldByName(QStringLiteral("KONTO")).setAsString(QStringLiteral("E"));
   detail.post();
   EXPECT_EQ(konta(), (QStringList{"C", "E"}));
+
+  // a row moved to another master key, and a deleted one, are where they belong when the master
+  // comes back to them (the rows of a key are read through an index on the link fields)
+  detail.first();
+  detail.edit();
+  detail.fieldByName(QStringLiteral("JB")).setValue(1);
+  detail.post();
+  master.first();
+  EXPECT_EQ(konta(), (QStringList{"A2", "B", "C"}));
+  ASSERT_TRUE(detail.locate(QStringLiteral("KONTO"), QStringLiteral("B")));
+  detail.remove();
+  master.next();
+  EXPECT_EQ(konta(), QStringList{"E"});
+  master.first();
+  EXPECT_EQ(konta(), (QStringList{"A2", "C"}));
 }
 
 TEST(MemTableIndexes, UniqueDescendingAndTheOrderOfTheRows) {
