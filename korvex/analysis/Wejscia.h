@@ -1,7 +1,7 @@
 #pragma once
 
 // Entry routines of this folder that the main menu calls.
-// Execution monitoring and analyses (subsystem 9).
+// Execution monitoring and analyses.
 // Each shows its window modally and frees what it created, also when an exception passes.
 
 namespace fmBilansWnioskow {

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Entry routines of this folder that the main menu calls.
-// Unit plans, requests, expected execution (subsystem 3) and the overall budget and resolutions (subsystem 4).
+// Unit plans, requests and expected execution; the overall budget and its resolutions.
 // Each shows its window modally and frees what it created, also when an exception passes.
 
 namespace fmBudzetJ {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Entry routines of this folder that the main menu calls.
-// Credits, loans and bonds (subsystem 8).
+// Credits, loans and bonds.
 // Each shows its window modally and frees what it created, also when an exception passes.
 
 namespace fmKredyt {

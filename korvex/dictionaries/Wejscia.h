@@ -4,7 +4,7 @@
 class QWidget;
 
 // Entry routines of this folder that the main menu calls.
-// Budget dictionaries and classification (subsystem 2).
+// Budget dictionaries and classification.
 // Each shows its window modally and frees what it created, also when an exception passes.
 
 namespace fmSprM {

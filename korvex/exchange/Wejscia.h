@@ -1,7 +1,7 @@
 #pragma once
 
 // Entry routines of this folder that the main menu calls.
-// Data exchange between installations (subsystem 10).
+// Data exchange between installations.
 // Each shows its window modally and frees what it created, also when an exception passes.
 
 namespace fmExport {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Entry routines of this folder that the main menu calls.
-// The multi-year financial forecast (subsystem 5).
+// The multi-year financial forecast.
 // Each shows its window modally and frees what it created, also when an exception passes.
 
 namespace fmWPF {

@@ -131,25 +131,25 @@ QString formatDateTime(const QString& mask, const QVariant& value) {
 
 DisplayFormat DisplayFormat::amount() { return parse(QStringLiteral("amount")); }
 
-DisplayFormat DisplayFormat::parse(const QString& specIn) {
-  const QString spec = specIn.trimmed();
+DisplayFormat DisplayFormat::parse(const QString& textIn) {
+  const QString text = textIn.trimmed();
   DisplayFormat f;
-  f.spec_ = spec;
-  if (spec.isEmpty() || spec == QLatin1String("text")) return f;
-  if (spec == QLatin1String("amount")) {
+  f.text_ = text;
+  if (text.isEmpty() || text == QLatin1String("text")) return f;
+  if (text == QLatin1String("amount")) {
     f.kind_ = Kind::Number;
     f.mask_ = QStringLiteral("### ### ### ##0.00");
     return f;
   }
-  if (spec == QLatin1String("percent")) {
+  if (text == QLatin1String("percent")) {
     f.kind_ = Kind::Number;
     f.mask_ = QStringLiteral("0.00%");
     return f;
   }
-  if (spec.startsWith(u'%')) {
+  if (text.startsWith(u'%')) {
     static const QRegularExpression re(QStringLiteral("^%-?(\\d*)(?:\\.(\\d+))?([dfnDFN])$"));
-    const auto m = re.match(spec);
-    if (!m.hasMatch()) throw ReportError(QStringLiteral("Nieznany format wyświetlania „%1”.").arg(spec));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) throw ReportError(QStringLiteral("Nieznany format wyświetlania „%1”.").arg(text));
     // the same as a number mask: n groups thousands, f does not, d has no decimals
     const QChar type = m.captured(3).toLower()[0];
     const int decimals = type == u'd' ? 0 : (m.captured(2).isEmpty() ? 2 : m.captured(2).toInt());
@@ -158,9 +158,9 @@ DisplayFormat DisplayFormat::parse(const QString& specIn) {
     if (decimals > 0) f.mask_ += u'.' + QString(decimals, u'0');
     return f;
   }
-  const qsizetype colon = spec.indexOf(u':');
-  const QString kind = colon < 0 ? spec : spec.left(colon);
-  const QString mask = colon < 0 ? QString() : spec.mid(colon + 1);
+  const qsizetype colon = text.indexOf(u':');
+  const QString kind = colon < 0 ? text : text.left(colon);
+  const QString mask = colon < 0 ? QString() : text.mid(colon + 1);
   if (kind == QLatin1String("number") && !mask.isEmpty()) {
     f.kind_ = Kind::Number;
     f.mask_ = mask;
@@ -177,7 +177,7 @@ DisplayFormat DisplayFormat::parse(const QString& specIn) {
     f.kind_ = Kind::DateTime;
     f.mask_ = mask.isEmpty() ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : mask;
   } else {
-    throw ReportError(QStringLiteral("Nieznany format wyświetlania „%1”.").arg(spec));
+    throw ReportError(QStringLiteral("Nieznany format wyświetlania „%1”.").arg(text));
   }
   return f;
 }

@@ -21,12 +21,12 @@ class DisplayFormat {
 
   DisplayFormat() = default;
   // Throws ReportError on a format it does not know.
-  static DisplayFormat parse(const QString& spec);
+  static DisplayFormat parse(const QString& text);
   static DisplayFormat amount();
 
   Kind kind() const { return kind_; }
   bool isNone() const { return kind_ == Kind::None; }
-  const QString& spec() const { return spec_; }
+  const QString& text() const { return text_; }
   // Decimal places a number is shown with (for spreadsheet cells); -1 when not a number format.
   int decimals() const;
 
@@ -34,7 +34,7 @@ class DisplayFormat {
 
  private:
   Kind kind_ = Kind::None;
-  QString spec_;
+  QString text_;
   QString mask_;
 };
 

@@ -4,12 +4,12 @@
 
 namespace report {
 
-QFont makeFont(const FontSpec& spec) {
-  QFont f(spec.family);
-  f.setPointSizeF(spec.size);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
+QFont makeFont(const FontSpec& font) {
+  QFont f(font.family);
+  f.setPointSizeF(font.size);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(false);
   return f;
@@ -48,20 +48,20 @@ TextMeasure::Entry& TextMeasure::entry(const FontSpec& s) {
   return it->second;
 }
 
-QFont TextMeasure::font(const FontSpec& spec) { return entry(spec).font; }
+QFont TextMeasure::font(const FontSpec& font) { return entry(font).font; }
 
-double TextMeasure::lineHeight(const FontSpec& spec) { return entry(spec).metrics->lineSpacing() / pxPerMm(); }
-double TextMeasure::ascent(const FontSpec& spec) { return entry(spec).metrics->ascent() / pxPerMm(); }
-double TextMeasure::width(const FontSpec& spec, const QString& text) {
-  return entry(spec).metrics->horizontalAdvance(text) / pxPerMm();
+double TextMeasure::lineHeight(const FontSpec& font) { return entry(font).metrics->lineSpacing() / pxPerMm(); }
+double TextMeasure::ascent(const FontSpec& font) { return entry(font).metrics->ascent() / pxPerMm(); }
+double TextMeasure::width(const FontSpec& font, const QString& text) {
+  return entry(font).metrics->horizontalAdvance(text) / pxPerMm();
 }
 
-QStringList TextMeasure::wrap(const FontSpec& spec, const QString& textIn, double widthMm, bool wordWrap) {
+QStringList TextMeasure::wrap(const FontSpec& font, const QString& textIn, double widthMm, bool wordWrap) {
   QString text = textIn;
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   const QStringList paragraphs = text.split(u'\n');
   QStringList lines;
-  Entry& e = entry(spec);
+  Entry& e = entry(font);
   const double avail = widthMm * pxPerMm();
   for (const QString& para : paragraphs) {
     if (!wordWrap || para.isEmpty() || e.metrics->horizontalAdvance(para) <= avail) {

@@ -16,12 +16,12 @@ class TextMeasure {
  public:
   static TextMeasure& instance();
 
-  QFont font(const FontSpec& spec);
-  double lineHeight(const FontSpec& spec);
-  double ascent(const FontSpec& spec);
-  double width(const FontSpec& spec, const QString& text);
+  QFont font(const FontSpec& font);
+  double lineHeight(const FontSpec& font);
+  double ascent(const FontSpec& font);
+  double width(const FontSpec& font, const QString& text);
   // Lines of the text within the width; '\n' always breaks. Without wrapping only '\n' breaks.
-  QStringList wrap(const FontSpec& spec, const QString& text, double width, bool wordWrap);
+  QStringList wrap(const FontSpec& font, const QString& text, double width, bool wordWrap);
   // Millimetres per pixel of the reference device and the device itself (for rich text).
   static constexpr double kDpi = 1200;
   static double pxPerMm() { return kDpi / 25.4; }
@@ -33,7 +33,7 @@ class TextMeasure {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
   };
-  Entry& entry(const FontSpec& spec);
+  Entry& entry(const FontSpec& font);
 
   QImage device_;
   std::unordered_map<std::string, Entry> cache_;  // nodes stay put, so last_ stays valid
@@ -41,7 +41,7 @@ class TextMeasure {
   Entry* last_ = nullptr;
 };
 
-// A QFont of the spec for painting on any device (point size, no hinting).
-QFont makeFont(const FontSpec& spec);
+// A QFont of the font description for painting on any device (point size, no hinting).
+QFont makeFont(const FontSpec& font);
 
 }  // namespace report

@@ -34,7 +34,7 @@ class DbGrid;
 }
 
 // The register's own routines of its unit Util: where they behave as Korvex's, the register
-// calls Util (common/Util.h); these are the ones the register specifies otherwise or alone.
+// calls Util (common/Util.h); these are the ones where the register behaves otherwise or alone.
 namespace UtilRejestru {
 
 // The program ends with the exit code: the program block (or the event loop's handler) catches

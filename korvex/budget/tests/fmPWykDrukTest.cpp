@@ -87,7 +87,7 @@ class PWykDrukTest : public PrzewidWykonDbTest {
         for (const auto& o : s.objects) teksty << o.text;
       formaty.clear();
       r.layout().forEachObject([this](report::ReportObject& o) {
-        if (o.tag == 2) formaty << o.format.spec();
+        if (o.tag == 2) formaty << o.format.text();
       });
     });
   }
