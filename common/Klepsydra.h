@@ -8,11 +8,14 @@ class TKlepsydra {
   TKlepsydra() : wlaczona_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     if (wlaczona_) QApplication::setOverrideCursor(Qt::WaitCursor);
   }
-  ~TKlepsydra() {
-    if (wlaczona_) QApplication::restoreOverrideCursor();
-  }
+  ~TKlepsydra() { Zdejmij(); }
   TKlepsydra(const TKlepsydra&) = delete;
   TKlepsydra& operator=(const TKlepsydra&) = delete;
+  // The normal cursor before the block ends (a window or a message shown after the work).
+  void Zdejmij() {
+    if (wlaczona_) QApplication::restoreOverrideCursor();
+    wlaczona_ = false;
+  }
 
  private:
   bool wlaczona_;

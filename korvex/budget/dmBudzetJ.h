@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "common/TrzymanieModulu.h"
+
 // The entry points of the unit-plan data module: the counted holds of its one instance and the
 // state of its window that its filters and handlers read.
 class TdtmBudzetJ;
@@ -24,18 +26,9 @@ bool ZwolnijDtmBudzetJ();
 int LicznikDtmBudzetJ();
 
 // One hold for the lifetime of the object, given back also when an exception passes.
-class Trzymanie {
+class Trzymanie : public TrzymanieModulu {
  public:
-  explicit Trzymanie(int tryb) : otwarty_(OtworzDtmBudzetJ(tryb)) {}
-  ~Trzymanie() {
-    if (otwarty_) ZwolnijDtmBudzetJ();
-  }
-  Trzymanie(const Trzymanie&) = delete;
-  Trzymanie& operator=(const Trzymanie&) = delete;
-  bool Otwarty() const { return otwarty_; }
-
- private:
-  bool otwarty_;
+  explicit Trzymanie(int tryb) : TrzymanieModulu(OtworzDtmBudzetJ(tryb), &ZwolnijDtmBudzetJ) {}
 };
 
 // What the module reads of its window. The window points the module at its own state while it

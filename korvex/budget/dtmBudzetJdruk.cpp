@@ -1,7 +1,8 @@
 #include "korvex/budget/dtmBudzetJdruk.h"
 
-#include <QApplication>
+#include <memory>
 
+#include "common/ModulLiczony.h"
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -11,8 +12,10 @@
 
 namespace {
 
-std::unique_ptr<TdtmBudzetJdruk> gDruk;
-int gDrukLicznik = 0;
+ModulLiczony<TdtmBudzetJdruk>& modulDrukuJ() {
+  static ModulLiczony<TdtmBudzetJdruk> m({.nazwa = QStringLiteral("dtmBudzetJdruk")});
+  return m;
+}
 
 const QString kMembership = QStringLiteral("(sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')");
 
@@ -74,7 +77,7 @@ QString ListaPrzeplywow(const QString& przeplywy) {
 
 using namespace BudzetJdruk;
 
-TdtmBudzetJdruk* dtmBudzetJdruk() { return gDruk.get(); }
+TdtmBudzetJdruk* dtmBudzetJdruk() { return modulDrukuJ().get(); }
 
 TdtmBudzetJdruk::TdtmBudzetJdruk(int idSpraw, int idJB) : db_(GlownyModulDanych().DB), idJB_(idJB) {
   idBudzetuO_ = dmMain::WartoscSQL(QStringLiteral("SELECT IDSPRAW AS wartosc FROM KX_BUDZET_O WHERE ID_UCHWALY = :ID"),
@@ -1018,32 +1021,10 @@ void TdtmBudzetJdruk::Przygotuj(const TWyborDrukuJ& w, report::Report& raport) {
 namespace dmBudzetJdruk {
 
 bool OtworzDtmBudzetJdruk(int idSpraw, int idJB) {
-  try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!gDruk) {
-      gDrukLicznik = 0;
-      gDruk = std::make_unique<TdtmBudzetJdruk>(idSpraw, idJB);
-    }
-    QApplication::restoreOverrideCursor();
-  } catch (const std::exception&) {
-    QApplication::restoreOverrideCursor();
-    gDruk.reset();
-    gui::errorBox(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych. [dtmBudzetJdruk]"));
-    return false;
-  }
-  ++gDrukLicznik;
-  return true;
+  return modulDrukuJ().Otworz([=] { return std::make_unique<TdtmBudzetJdruk>(idSpraw, idJB); });
 }
 
-bool ZwolnijDtmBudzetJdruk() {
-  try {
-    if (--gDrukLicznik <= 0) gDruk.reset();
-  } catch (const std::exception&) {
-    gui::errorBox(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu. [dtmBudzetJdruk]"));
-    return false;
-  }
-  return true;
-}
+bool ZwolnijDtmBudzetJdruk() { return modulDrukuJ().Zwolnij(); }
 
 }  // namespace dmBudzetJdruk
 

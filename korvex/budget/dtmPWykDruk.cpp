@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "common/ModulLiczony.h"
+
 #include "korvex/budget/dtmBudzetJdruk.h"
 #include "korvex/budget/dtmPrzewidWykon.h"
 #include "korvex/shell/dtmMain.h"
@@ -10,7 +12,10 @@
 
 namespace {
 
-std::unique_ptr<TdtmPWykDruk> gPWykDruk;
+ModulLiczony<TdtmPWykDruk>& modulDrukuPWyk() {
+  static ModulLiczony<TdtmPWykDruk> m({.nazwa = QStringLiteral("dtmPWykDruk")});
+  return m;
+}
 
 // The task version valid on the execution date.
 const QString kPWykZadanie = QStringLiteral(
@@ -34,7 +39,7 @@ QString Przeplywy(int wydruk) {
 
 }  // namespace PWykDruk
 
-TdtmPWykDruk* dtmPWykDruk() { return gPWykDruk.get(); }
+TdtmPWykDruk* dtmPWykDruk() { return modulDrukuPWyk().get(); }
 
 TdtmPWykDruk::TdtmPWykDruk() : db_(GlownyModulDanych().DB) {
   qryWykPoz_O.addField(QStringLiteral("PRZEPLYW"), db::FieldType::String, 1);
@@ -185,24 +190,9 @@ void TdtmPWykDruk::Otworz(const TWyborDrukuPW& w) {
 namespace dmPWykDruk {
 
 bool OtworzDtmPWykDruk() {
-  try {
-    if (!gPWykDruk) gPWykDruk = std::make_unique<TdtmPWykDruk>();
-  } catch (const std::exception&) {
-    gPWykDruk.reset();
-    gui::errorBox(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych. [dtmPWykDruk]"));
-    return false;
-  }
-  return true;
+  return modulDrukuPWyk().Otworz([] { return std::make_unique<TdtmPWykDruk>(); });
 }
 
-bool ZwolnijDtmPWykDruk() {
-  try {
-    gPWykDruk.reset();
-  } catch (const std::exception&) {
-    gui::errorBox(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu. [dtmPWykDruk]"));
-    return false;
-  }
-  return true;
-}
+bool ZwolnijDtmPWykDruk() { return modulDrukuPWyk().Zwolnij(); }
 
 }  // namespace dmPWykDruk

@@ -56,7 +56,7 @@ class TdtmPWykDruk {
 };
 
 namespace dmPWykDruk {
-// Opens the module (no counter); false with the message when it cannot be created.
+// Counted open and release of the print data module; false with the message when it cannot be created.
 bool OtworzDtmPWykDruk();
 bool ZwolnijDtmPWykDruk();
 }  // namespace dmPWykDruk

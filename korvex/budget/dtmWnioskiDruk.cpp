@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "common/ModulLiczony.h"
+
 #include "korvex/budget/dmBudzetJdruk.h"
 #include "korvex/budget/dtmBudzetJdruk.h"
 #include "korvex/shell/dmMain.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
-std::unique_ptr<TdtmWnioskiDruk> gWnDruk;
-int gWnDrukLicznik = 0;
+ModulLiczony<TdtmWnioskiDruk>& modulDrukuWnioskow() {
+  static ModulLiczony<TdtmWnioskiDruk> m({.nazwa = QStringLiteral("dtmWnioskiDruk")});
+  return m;
+}
 
 // The paragraph's fourth digit belongs to the group.
 const QString kWnPar4 = QStringLiteral("(sgrp.PAR4Gset LIKE '%'||poz.PAR4||'%')");
@@ -67,7 +71,7 @@ const QStringList& KodyGrup() {
 
 }  // namespace WnioskiDruk
 
-TdtmWnioskiDruk* dtmWnioskiDruk() { return gWnDruk.get(); }
+TdtmWnioskiDruk* dtmWnioskiDruk() { return modulDrukuWnioskow().get(); }
 
 TdtmWnioskiDruk::TdtmWnioskiDruk(int idSpraw, int idJB) : db_(GlownyModulDanych().DB), idSpraw_(idSpraw), idJB_(idJB) {
   qryMain.setSql(QStringLiteral("SELECT * FROM KX_WNIOSEK_J bj JOIN KX_S_JB jb ON jb.ID_JB = bj.ID_JB "
@@ -703,31 +707,9 @@ std::optional<QString> TdtmWnioskiDruk::CzytajTekstStd(int czesc, int wersja) {
 namespace dmWnioskiDruk {
 
 bool OtworzDtmWnioskiDruk(int idSpraw, int idJB) {
-  try {
-    if (!gWnDruk) {
-      gWnDrukLicznik = 0;
-      gWnDruk = std::make_unique<TdtmWnioskiDruk>(idSpraw, idJB);
-    }
-  } catch (const std::exception&) {
-    gWnDruk.reset();
-    gui::errorBox(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych. [dtmWnioskiDruk]"));
-    return false;
-  }
-  ++gWnDrukLicznik;
-  return true;
+  return modulDrukuWnioskow().Otworz([=] { return std::make_unique<TdtmWnioskiDruk>(idSpraw, idJB); });
 }
 
-bool ZwolnijDtmWnioskiDruk() {
-  try {
-    if (--gWnDrukLicznik <= 0) {
-      gWnDrukLicznik = 0;
-      gWnDruk.reset();
-    }
-  } catch (const std::exception&) {
-    gui::errorBox(QStringLiteral("Niepowodzenie przy zwalnianiu zasobów modułu. [dtmWnioskiDruk]"));
-    return false;
-  }
-  return true;
-}
+bool ZwolnijDtmWnioskiDruk() { return modulDrukuWnioskow().Zwolnij(); }
 
 }  // namespace dmWnioskiDruk

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/TrzymanieModulu.h"
+
 // The entry points of the dictionaries data module that other folders call: the counted holds
 // of the one instance, and what its rules ask of the windows and services of other features.
 class TdtmSlwB;
@@ -16,26 +18,16 @@ namespace dmSlwB {
 // has been reported to the user; the module then stays absent.
 bool OtworzDtmSlwB();
 // Gives one hold back and frees the module when none is left. False after a failure while
-// freeing, already reported.
+// freeing, already reported; the module is freed all the same.
 bool ZwolnijDtmSlwB();
 // The number of holds (0 while the module is absent).
 int LicznikUzyc();
 
 // One hold for the lifetime of the object, given back also when an exception passes.
 // A failed opening holds nothing, and the destructor then gives nothing back.
-class Trzymanie {
+class Trzymanie : public TrzymanieModulu {
  public:
-  Trzymanie() : otwarty_(OtworzDtmSlwB()) {}
-  ~Trzymanie() {
-    if (otwarty_) ZwolnijDtmSlwB();
-  }
-  Trzymanie(const Trzymanie&) = delete;
-  Trzymanie& operator=(const Trzymanie&) = delete;
-  // The opening succeeded: the module is there for the holder.
-  bool Otwarty() const { return otwarty_; }
-
- private:
-  bool otwarty_;
+  Trzymanie() : TrzymanieModulu(OtworzDtmSlwB(), &ZwolnijDtmSlwB) {}
 };
 
 // What the rules of the module read of other features. Each owner sets its entry while its

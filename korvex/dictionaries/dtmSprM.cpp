@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/Klepsydra.h"
+#include "common/ModulLiczony.h"
 #include "common/Util.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/shell/Sesja.h"
@@ -18,7 +19,14 @@
 
 namespace {
 
-std::unique_ptr<TdtmSprM> g_modulSprM;
+// Freed with its last user: it must not outlive the core connection. A failed opening passes its
+// exception on to the window's caller.
+ModulLiczony<TdtmSprM>& modulSprM() {
+  static ModulLiczony<TdtmSprM> m({.nazwa = QStringLiteral("dtmSprM"),
+                                   .przepuszczaBlad = true,
+                                   .zamknij = [](TdtmSprM& d) { d.qrySprM.close(); }});
+  return m;
+}
 
 const QString kFormatDniaSprM = QStringLiteral("yyyy-MM-dd");
 
@@ -42,35 +50,23 @@ int IdSprawSprM(const db::Dataset& ds) { return ds.fieldByName(QStringLiteral("I
 
 }  // namespace
 
-TdtmSprM* dtmSprM() { return g_modulSprM.get(); }
+TdtmSprM* dtmSprM() { return modulSprM().get(); }
 
 namespace dmSprM {
-int LicznikOtwarc = 0;
+
+int LicznikOtwarc() { return modulSprM().Licznik(); }
 
 bool OtworzDtmSprM(int tryb) {
-  if (!g_modulSprM) {
-    g_modulSprM = std::make_unique<TdtmSprM>(GlownyModulDanych().DB);
-    LicznikOtwarc = 0;
-  }
-  ++LicznikOtwarc;
-  g_modulSprM->Tryb = tryb;
-  g_modulSprM->refreshZadaniaCeleMieniki();
-  return true;
+  return modulSprM().Otworz([] { return std::make_unique<TdtmSprM>(GlownyModulDanych().DB); },
+                            [tryb](TdtmSprM& m) {
+                              m.Tryb = tryb;
+                              m.refreshZadaniaCeleMieniki();
+                            });
 }
 
-bool ZwolnijDtmSprM() {
-  if (!g_modulSprM) return true;
-  g_modulSprM->qrySprM.close();
-  if (LicznikOtwarc > 0) --LicznikOtwarc;
-  // freed with its last user: it must not outlive the core connection
-  if (LicznikOtwarc == 0) g_modulSprM.reset();
-  return true;
-}
+bool ZwolnijDtmSprM() { return modulSprM().Zwolnij(); }
 
-void ZwolnijModul() {
-  g_modulSprM.reset();
-  LicznikOtwarc = 0;
-}
+void ZwolnijModul() { modulSprM().Porzuc(); }
 }  // namespace dmSprM
 
 TdtmSprM::TdtmSprM(db::Connection& polaczenie)

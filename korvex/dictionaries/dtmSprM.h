@@ -122,7 +122,9 @@ class TdtmSprM {
 // The module's instance while it has users, and their count.
 TdtmSprM* dtmSprM();
 namespace dmSprM {
-extern int LicznikOtwarc;
+int LicznikOtwarc();
+// Takes one hold in the mode and reads the lists again; a failure passes its exception on and
+// holds nothing (a module this call created is freed again).
 bool OtworzDtmSprM(int tryb);
 bool ZwolnijDtmSprM();
 // Frees the module (the program's end, and tests).

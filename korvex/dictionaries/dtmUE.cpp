@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <memory>
+#include <stdexcept>
 
 #include "common/Klepsydra.h"
+#include "common/ModulLiczony.h"
 #include "korvex/dictionaries/FundStruktDane.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/dictionaries/dtmSlwB.h"
@@ -17,8 +19,11 @@
 
 namespace {
 
-std::unique_ptr<TdtmUE> g_ue;
-int g_uzycia = 0;
+// Built on the fund structure module, which must be there.
+ModulLiczony<TdtmUE>& modulUE() {
+  static ModulLiczony<TdtmUE> m({.nazwa = QStringLiteral("dtmUE")});
+  return m;
+}
 
 const QString kKluczKwot = QStringLiteral("ID_ZADANIA;ROKB;ROK;ID_ZF;IDD;ID_UCHWALY");
 const QString kKolumnyKwot = QStringLiteral(
@@ -33,7 +38,7 @@ QString S(const char* t) { return QString::fromUtf8(t); }
 
 }  // namespace
 
-TdtmUE* dtmUE() { return g_ue.get(); }
+TdtmUE* dtmUE() { return modulUE().get(); }
 
 TdtmUE::TdtmUE(db::Connection& db, TdtmFundStrukt& fundusze)
     : qryProjektyUE(db), qryProjektyUEPoz1(db), qryProjektyUEPoz2(db), qryProjektyUEPoz3(db), qryZadaniaUE(db),
@@ -583,31 +588,12 @@ void TdtmUE::PobierzDaneZPlanu() {
 namespace dmUE {
 
 bool OtworzDtmUE() {
-  TKlepsydra klepsydra;
-  try {
-    if (!g_ue) {
-      if (!dtmFundStrukt()) throw std::runtime_error("dtmFundStrukt");
-      g_ue = std::make_unique<TdtmUE>(GlownyModulDanych().DB, *dtmFundStrukt());
-    }
-    ++g_uzycia;
-    return true;
-  } catch (const std::exception&) {
-    g_uzycia = 0;
-    g_ue.reset();
-    gui::errorBox(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych. [dtmUE]"));
-    return false;
-  }
+  return modulUE().Otworz([] {
+    if (!dtmFundStrukt()) throw std::runtime_error("dtmFundStrukt");
+    return std::make_unique<TdtmUE>(GlownyModulDanych().DB, *dtmFundStrukt());
+  });
 }
 
-bool ZwolnijDtmUE() {
-  try {
-    if (g_uzycia > 0) --g_uzycia;
-    if (g_uzycia == 0) g_ue.reset();
-    return true;
-  } catch (const std::exception&) {
-    gui::errorBox(S("Niepowodzenie przy zwalnianiu zasobów modułu. [dtmUE]"));
-    return false;
-  }
-}
+bool ZwolnijDtmUE() { return modulUE().Zwolnij(); }
 
 }  // namespace dmUE

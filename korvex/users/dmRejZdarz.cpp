@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "common/Klepsydra.h"
+#include "common/ModulLiczony.h"
 #include "korvex/shell/dtmMain.h"
-#include "platform/gui/MessageBox.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -39,23 +38,14 @@ const QString kSqlWydrukuRejZdarz = QStringLiteral(
     " WHERE ls.SYSTEM = 'KX' \n"
     " ORDER BY DATA_START, ID_SEC_SESSION, DATA_LOG ");
 
-// The module and the core module it was built on. When the core module went first, the
-// module's queries lie on a closed attachment and are left to the end of the process.
-struct InstancjaRejZdarz {
-  std::unique_ptr<TdtmRejZdarz> modul;
-  TdtmMain* rdzen = nullptr;
-  int licznik = 0;
-  void porzuc() {
-    if (modul && dtmMain() != rdzen) (void)modul.release();
-    modul.reset();
-    licznik = 0;
-  }
-  ~InstancjaRejZdarz() { porzuc(); }
-};
-
-InstancjaRejZdarz& instancjaRejZdarz() {
-  static InstancjaRejZdarz i;
-  return i;
+// Built on the core module: a new core module (a new connection) needs queries of its own, and
+// when the core module went first, the module's queries lie on a closed attachment and are left
+// to the end of the process.
+ModulLiczony<TdtmRejZdarz>& modulRejZdarz() {
+  static ModulLiczony<TdtmRejZdarz> m({.nazwa = QStringLiteral("dtmRejZdarz"),
+                                       .zPrzyczyna = true,
+                                       .podstawa = [] { return static_cast<const void*>(dtmMain()); }});
+  return m;
 }
 
 }  // namespace
@@ -120,32 +110,13 @@ QString TdtmRejZdarz::GetImNaz(int idUser) {
 namespace dmRejZdarz {
 
 bool OtworzDtmRejZdarz() {
-  InstancjaRejZdarz& i = instancjaRejZdarz();
-  // a new core module (a new connection) needs queries of its own
-  if (i.modul && i.rdzen != dtmMain()) i.porzuc();
-  if (!i.modul) {
-    try {
-      TKlepsydra k;
-      i.modul = std::make_unique<TdtmRejZdarz>();
-      i.rdzen = dtmMain();
-    } catch (const std::exception& e) {
-      gui::messageBox().show(QStringLiteral("Niepowodzenie przy otwieraniu tabel bazy danych.") +
-                                 QStringLiteral(" [dtmRejZdarz]\r\n\r\n") + QString::fromUtf8(e.what()),
-                             QStringLiteral("BŁĄD"));
-      return false;
-    }
-  }
-  ++i.licznik;
-  return true;
+  return modulRejZdarz().Otworz([] { return std::make_unique<TdtmRejZdarz>(); });
 }
 
-TdtmRejZdarz* dtmRejZdarz() {
-  InstancjaRejZdarz& i = instancjaRejZdarz();
-  return i.modul && i.rdzen == dtmMain() ? i.modul.get() : nullptr;
-}
+TdtmRejZdarz* dtmRejZdarz() { return modulRejZdarz().get(); }
 
-int LicznikUzyc() { return instancjaRejZdarz().licznik; }
+int LicznikUzyc() { return modulRejZdarz().Licznik(); }
 
-void ZwolnijDtmRejZdarz() { instancjaRejZdarz().porzuc(); }
+void ZwolnijDtmRejZdarz() { modulRejZdarz().Porzuc(); }
 
 }  // namespace dmRejZdarz
