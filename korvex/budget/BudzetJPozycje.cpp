@@ -1,6 +1,7 @@
 #include "korvex/budget/BudzetJPozycje.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QStringList>
 #include <cmath>
 #include <optional>
@@ -208,14 +209,10 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
   FZajety = true;
   FPozycjeGotowe = false;
   // a read-only table (the summary, a closed version) is filled all the same
-  struct Koniec {
-    TPozycjeBudzetuJ& p;
-    bool tylkoOdczyt;
-    ~Koniec() {
-      p.FZajety = false;
-      p.memBudzet_J_POZ.setReadOnly(tylkoOdczyt);
-    }
-  } koniec{*this, t.isReadOnly()};
+  const auto koniec = qScopeGuard([this, tylkoOdczyt = t.isReadOnly()] {
+    FZajety = false;
+    memBudzet_J_POZ.setReadOnly(tylkoOdczyt);
+  });
   t.setReadOnly(false);
   fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Wczytuję dane ..."), true);
   {

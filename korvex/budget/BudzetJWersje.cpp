@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include "korvex/budget/BudzetJPozycje.h"
@@ -48,11 +49,7 @@ bool stanWersji(db::Connection& db, int tryb, int idSpraw, int& status, bool& za
 // auto-commit setting of the connection is off meanwhile and restored whatever happens.
 template <typename F>
 bool jednaTransakcja(db::Connection& db, F&& praca, const QString& blad = kBladZapisu) {
-  struct AutoCommit {
-    db::Connection& db;
-    bool bylo;
-    ~AutoCommit() { db.setAutoCommit(bylo); }
-  } ac{db, db.autoCommit()};
+  const auto ac = qScopeGuard([&db, bylo = db.autoCommit()] { db.setAutoCommit(bylo); });
   db.setAutoCommit(false);
   try {
     praca();

@@ -1,6 +1,7 @@
 // The financing-source splits of plan positions and the notes of positions: their memory table,
 // loading with the positions and writing inside the positions' save.
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -305,11 +306,7 @@ void TPozycjeBudzetuJ::PokazZrodlaWidoku() {
   const bool edytowana = t.isEditing();
   db::DetachedEvents bezT(t);
   t.setReadOnly(false);
-  struct Przywroc {
-    db::MemTable& t;
-    bool r;
-    ~Przywroc() { t.setReadOnly(r); }
-  } przywroc{t, tylkoOdczyt};
+  const auto przywroc = qScopeGuard([&t, tylkoOdczyt] { t.setReadOnly(tylkoOdczyt); });
   if (!edytowana) t.edit();
   t.fieldByName(QStringLiteral("sZrFin")).setAsCurrency(SumaZrodel());
   if (!edytowana) t.post();
@@ -322,16 +319,12 @@ void TPozycjeBudzetuJ::oznaczZmianeZrodel() {
   if (t.isActive() && !t.isEmpty()) {
     const bool edytowana = t.isEditing();
     // the row's own checks and edit lock stay out; its calculated fields must still follow
-    struct BezKontroli {
-      db::MemTable& t;
-      db::DatasetNotify be, ae, bp, ap;
-      ~BezKontroli() {
-        t.beforeEdit = be;
-        t.afterEdit = ae;
-        t.beforePost = bp;
-        t.afterPost = ap;
-      }
-    } bez{t, t.beforeEdit, t.afterEdit, t.beforePost, t.afterPost};
+    const auto bez = qScopeGuard([&t, be = t.beforeEdit, ae = t.afterEdit, bp = t.beforePost, ap = t.afterPost] {
+      t.beforeEdit = be;
+      t.afterEdit = ae;
+      t.beforePost = bp;
+      t.afterPost = ap;
+    });
     t.beforeEdit = t.afterEdit = t.beforePost = t.afterPost = nullptr;
     if (!edytowana) t.edit();
     t.fieldByName(QStringLiteral("sZrFin")).setAsCurrency(SumaZrodel());
@@ -394,11 +387,7 @@ void TPozycjeBudzetuJ::wczytajZrodlaIUwagi() {
     if (!z.isActive()) z.open();
     db::Dataset* master = z.masterSource();
     z.setMasterSource(nullptr);
-    struct Przywroc {
-      db::MemTable& z;
-      db::Dataset* m;
-      ~Przywroc() { z.setMasterSource(m, QStringLiteral("idd"), QStringLiteral("IDD")); }
-    } przywroc{z, master};
+    const auto przywroc = qScopeGuard([&z, master] { z.setMasterSource(master, QStringLiteral("idd"), QStringLiteral("IDD")); });
     db::DetachedEvents bez(z);
     db::Statement s(db_, QStringLiteral("select z.IDD, z.ID_ZF, z.ID_ZADANIA, z.ROKB, z.ROK, z.KWOTA, z.RODZAJ, "
                                         "z.LASTMODIFY, z.LASTOPERMOD from KX_ZADANIA_K z join ") +

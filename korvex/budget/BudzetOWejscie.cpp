@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScopeGuard>
 #include <memory>
 
 #include "common/Klepsydra.h"
@@ -16,9 +17,7 @@ void PokazBudzetOrganu() {
     TKlepsydra klepsydra;
     if (!dmBudzetO::OtworzDtmBudzetO()) return;
   }
-  struct Zwolnienie {
-    ~Zwolnienie() { dmBudzetO::ZwolnijDtmBudzetO(); }
-  } zwolnienie;
+  const auto zwolnienie = qScopeGuard([] { dmBudzetO::ZwolnijDtmBudzetO(); });
   {
     TKlepsydra klepsydra;
     okno = std::make_unique<TfrmBudzetO>(QApplication::activeWindow());

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScopeGuard>
 #include <memory>
 
 #include "common/Klepsydra.h"
@@ -18,15 +19,14 @@ void pokazOknoPW(TfrmPrzewidWykon& f, const std::function<int(TfrmPrzewidWykon&)
   else f.exec();
 }
 
-struct ZwolnienieModuluPW {
-  ~ZwolnienieModuluPW() {
-    try {
-      dmPrzewidWykon::ZwolnijDtmPrzewidWykon();
-    } catch (const std::exception& e) {
-      gui::errorBox(QString::fromUtf8(e.what()));
-    }
+// Frees the module; a failure (its commit) is shown, never thrown from the block's end.
+void zwolnijModulPW() {
+  try {
+    dmPrzewidWykon::ZwolnijDtmPrzewidWykon();
+  } catch (const std::exception& e) {
+    gui::errorBox(QString::fromUtf8(e.what()));
   }
-};
+}
 
 }  // namespace
 
@@ -41,7 +41,7 @@ static void pokazOknoWykonania(int tryb, const std::function<void(TfrmPrzewidWyk
     TKlepsydra klepsydra;
     if (!dmPrzewidWykon::OtworzDtmPrzewidWykon()) return;
   }
-  ZwolnienieModuluPW zwolnienie;
+  const auto zwolnienie = qScopeGuard(zwolnijModulPW);
   auto f = std::make_unique<TfrmPrzewidWykon>(QApplication::activeWindow());
   f->FTryb = (tryb >= 0 && tryb <= 2) ? tryb : 0;
   dtmPrzewidWykon()->OtworzNaglowki(f->FTryb);

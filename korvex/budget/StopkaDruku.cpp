@@ -247,13 +247,4 @@ bool KlikniecieDrukarki(QObject* o, QEvent* e, const QLabel* obrazek, int& liczn
   return true;
 }
 
-KursorCzekania::KursorCzekania() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-KursorCzekania::~KursorCzekania() { zdejmij(); }
-
-void KursorCzekania::zdejmij() {
-  if (!zdjety_) QApplication::restoreOverrideCursor();
-  zdjety_ = true;
-}
-
 }  // namespace StopkaDruku

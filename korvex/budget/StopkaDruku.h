@@ -103,19 +103,6 @@ QLabel* ObrazekDrukarki(QWidget* okno);
 bool KlikniecieDrukarki(QObject* o, QEvent* e, const QLabel* obrazek, int& licznikProjektanta,
                         const std::function<void()>& drukuj);
 
-// The wait cursor while a window opens or a print is prepared; it can be taken off earlier.
-class KursorCzekania {
- public:
-  KursorCzekania();
-  ~KursorCzekania();
-  KursorCzekania(const KursorCzekania&) = delete;
-  KursorCzekania& operator=(const KursorCzekania&) = delete;
-  void zdejmij();
-
- private:
-  bool zdjety_ = false;
-};
-
 // What shows a print window instead of its modal loop (tests); empty: the modal loop.
 template <class Okno>
 std::function<void(Okno&)>& PokazOkna() {

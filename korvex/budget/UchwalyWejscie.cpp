@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <memory>
 
+#include "common/Klepsydra.h"
 #include "korvex/budget/Wejscia.h"
 #include "korvex/budget/fmUchwaly.h"
 
@@ -9,10 +9,7 @@ namespace fmUchwaly {
 void PokazUchwaly(int tryb) {
   std::unique_ptr<TfrmUchwaly> okno;
   {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Przywroc {
-      ~Przywroc() { QApplication::restoreOverrideCursor(); }
-    } przywroc;
+    TKlepsydra klepsydra;
     okno = std::make_unique<TfrmUchwaly>(tryb);
   }
   okno->exec();

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/Klepsydra.h"
 #include "common/Profile.h"
 #include "common/Util.h"
 #include "korvex/budget/StopkaDruku.h"
@@ -618,7 +619,7 @@ bool TfrmBudzetJdruk::btnDrukClick() {
   // a template outside the reports folder or missing is reported before anything is prepared
   report::Report::templatePath(StopkaDruku::Folder(), f->Fmt + QStringLiteral(".fr3"));
   {
-    StopkaDruku::KursorCzekania kursor;
+    TKlepsydra kursor;
     d.Przygotuj(Wybor(), r);
   }
   r.load(StopkaDruku::Folder(), f->Fmt + QStringLiteral(".fr3"));

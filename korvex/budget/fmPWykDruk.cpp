@@ -10,11 +10,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "common/Klepsydra.h"
 #include "korvex/budget/dtmPWykDruk.h"
 #include "korvex/budget/dtmPrzewidWykon.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
@@ -210,13 +212,11 @@ void UstawPokaz(std::function<void(TfrmPWykDruk&)> pokaz) { StopkaDruku::PokazOk
 
 void DrukujWykonanie(int /*zarezerwowane*/, int rodzaj) {
   // the module goes after the cursor is back, whatever happens
-  struct Zwolnij {
-    ~Zwolnij() { dmPWykDruk::ZwolnijDtmPWykDruk(); }
-  } zwolnij;
-  StopkaDruku::KursorCzekania kursor;
+  const auto zwolnij = qScopeGuard([] { dmPWykDruk::ZwolnijDtmPWykDruk(); });
+  TKlepsydra kursor;
   if (!dmPWykDruk::OtworzDtmPWykDruk()) return;
   TfrmPWykDruk okno(rodzaj, QApplication::activeWindow());
-  kursor.zdejmij();
+  kursor.Zdejmij();
   StopkaDruku::PokazOkno(okno);
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -815,12 +816,9 @@ void TfrmPrzewidWykon::btnDodajClick() {
                                       : g.qryLata.fieldByName(QStringLiteral("ROKB")).asString().trimmed().toInt();
   db::ReadOnlySqlQuery* wybory[] = {&m.ROQryDzial, &m.ROQryRozdzial, &m.ROQryPar, &m.ROQryPar4, &m.ROQryZadanie,
                                     &m.ROQryUchwaly};
-  struct Zamknij {
-    db::ReadOnlySqlQuery** w;
-    ~Zamknij() {
-      for (int i = 0; i < 6; ++i) w[i]->close();
-    }
-  } zamknij{wybory};
+  const auto zamknij = qScopeGuard([&wybory] {
+    for (db::ReadOnlySqlQuery* q : wybory) q->close();
+  });
   // items valid at any time of the year
   for (db::ReadOnlySqlQuery* q : {&m.ROQryDzial, &m.ROQryRozdzial, &m.ROQryPar, &m.ROQryZadanie}) {
     q->close();

@@ -16,9 +16,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/Klepsydra.h"
 #include "common/Util.h"
 #include "korvex/budget/dtmWnioskiDruk.h"
 #include "korvex/shell/AI_Date.h"
@@ -400,10 +402,7 @@ bool TfrmWnioskiDruk::btnDrukClick() {
   if (!f || f->Fmt.isEmpty()) return false;
   PrzygotujNaglowek(0);
   // the header texts come back whatever happens below
-  struct Przywroc {
-    TfrmWnioskiDruk* okno;
-    ~Przywroc() { okno->PrzygotujNaglowek(1); }
-  } przywroc{this};
+  const auto przywroc = qScopeGuard([this] { PrzygotujNaglowek(1); });
   report::Report& r = *frReport1;
   const QString szablon = f->Fmt + QStringLiteral(".fr3");
   // a template outside the reports folder or missing is reported before anything is prepared
@@ -444,9 +443,9 @@ void DrukujWniosek(int idSpraw, int idJB) {
     gui::messageBox().show(kWnNicDoDruku, QStringLiteral("Uwaga"), gui::MsgButtons::Ok);
     return;
   }
-  StopkaDruku::KursorCzekania kursor;
+  TKlepsydra kursor;
   TfrmWnioskiDruk okno(idSpraw, idJB, QApplication::activeWindow());
-  kursor.zdejmij();
+  kursor.Zdejmij();
   if (!okno.Otwarte()) return;
   StopkaDruku::PokazOkno(okno);
 }

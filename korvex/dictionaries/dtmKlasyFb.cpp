@@ -1,6 +1,7 @@
 #include "korvex/dictionaries/dtmKlasyFb.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -721,11 +722,7 @@ void TdtmKlasyFb::ZapiszGrupe() {
     {
       // the memberships are written as they are: no lock, checks or commit per row
       db::DetachedEvents bezZdarzen(par);
-      struct Odlaczone {
-        db::DataChangeLink& l;
-        std::function<void(db::Field*)> f;
-        ~Odlaczone() { l.onDataChange = std::move(f); }
-      } odlaczone{zrodlo, std::exchange(zrodlo.onDataChange, nullptr)};
+      const auto odlaczone = qScopeGuard([&zrodlo, f = std::exchange(zrodlo.onDataChange, nullptr)]() mutable { zrodlo.onDataChange = std::move(f); });
       db::ControlsDisabled wstrzymane(par);
       db::ControlsDisabled wstrzymaneMem(MemPar);
       par.setFiltered(false);

@@ -3,6 +3,7 @@
 // back into it.
 #include <QDate>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <cmath>
 
@@ -460,9 +461,7 @@ void TdtmSlwB::dsKX_ZADANIA_GLDataChange(db::Field* f) {
   db::Dataset& z = qryKX_ZADANIA_GL;
   if (z.state() == db::DatasetState::Insert || z.state() == db::DatasetState::Edit) return;
   wTrakcie = true;
-  struct Koniec {
-    ~Koniec() { wTrakcie = false; }
-  } koniec;
+  const auto koniec = qScopeGuard([] { wTrakcie = false; });
   if (okno->OdswiezSzczegolyOkna) okno->OdswiezSzczegolyOkna();
   const bool jest = maWierszZad(z);
   if (!qryKX_ZADANIA.isEditing()) {

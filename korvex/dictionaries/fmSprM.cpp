@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -717,14 +718,10 @@ TfrmSprM* Okno() { return g_oknoSprM; }
 void PokazOkno(int tryb) {
   dmSprM::OtworzDtmSprM(tryb);
   // the module goes with the window: nothing of it may outlive the core connection
-  struct Zwolnienie {
-    ~Zwolnienie() { ZwolnijDane(); }
-  } zwolnienie;
+  const auto zwolnienie = qScopeGuard([] { ZwolnijDane(); });
   TfrmSprM o(*dtmSprM(), Sesja().Okno ? Sesja().Okno->OknoRodzica() : nullptr);
   g_oknoSprM = &o;
-  struct Odlacz {
-    ~Odlacz() { g_oknoSprM = nullptr; }
-  } odlacz;
+  const auto odlacz = qScopeGuard([] { g_oknoSprM = nullptr; });
   o.UstawTryb(tryb);
   o.UstawPodpisy();
   o.exec();

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -517,14 +518,10 @@ void TfrmZadaniaCeleDruk::wezWybor() {
 void TfrmZadaniaCeleDruk::JvWizard1FinishButtonClick() {
   wezWybor();
   report::Report& raport = *okno_.frReport1;
-  struct Sprzatanie {
-    TfrmZadaniaCeleDruk& w;
-    report::Report& r;
-    ~Sprzatanie() {
-      w.okno_.Wydruk = nullptr;
-      w.druk_->Zamknij(r);
-    }
-  } sprzatanie{*this, raport};
+  const auto sprzatanie = qScopeGuard([this, &raport] {
+    okno_.Wydruk = nullptr;
+    druk_->Zamknij(raport);
+  });
   druk_->Przygotuj(raport, Sesja().FrmPath);
   okno_.Wydruk = &druk_->Parametry;
   PodgladWydruku::PokazWydruk(raport, this);

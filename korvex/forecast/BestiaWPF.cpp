@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -352,15 +353,12 @@ void TBestiaWPF::ZapiszDoPliku(const QString& plik) {
   indeksyGotowe_ = false;
   // the two sources of commitment limits are open while the document is built
   std::vector<db::Dataset*> otwarte;
-  struct Zamykanie {
-    std::vector<db::Dataset*>& zbiory;
-    ~Zamykanie() {
-      for (db::Dataset* d : zbiory) try {
-          d->close();
-        } catch (...) {  // closing a read source cannot spoil a written document
-        }
-    }
-  } zamykanie{otwarte};
+  const auto zamykanie = qScopeGuard([&otwarte] {
+    for (db::Dataset* d : otwarte) try {
+        d->close();
+      } catch (...) {  // closing a read source cannot spoil a written document
+      }
+  });
   if (ZalacznikPrzedsiewziec)
     for (db::Dataset* d : {EksportBudzet, EksportLimityPlanowane})
       if (d && !d->isActive()) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <functional>
 
+#include "common/Klepsydra.h"
 #include "korvex/forecast/WPFwykonanieKonwersja.h"
 #include "korvex/upgrade/AktualizacjaBazyProcedury.h"
 #include "korvex/shell/UtilZbiory.h"
@@ -28,23 +29,10 @@ QString tekstBledu(const std::exception& e) {
   return a ? a->message() : QString::fromUtf8(e.what());
 }
 
-// The hourglass for the time of the operation.
-class Klepsydra {
- public:
-  Klepsydra() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~Klepsydra() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-  Klepsydra(const Klepsydra&) = delete;
-  Klepsydra& operator=(const Klepsydra&) = delete;
-};
-
 void krok(TdtmMain& dm, Forma forma, const QString& komunikat, const QString& identyfikator,
           const std::function<void(TWPFwykonanieKonwersja&)>& operacja) {
   try {
-    Klepsydra klepsydra;
+    TKlepsydra klepsydra;
     TWPFwykonanieKonwersja konwersja(dm);
     operacja(konwersja);
   } catch (const SilentAbort&) {

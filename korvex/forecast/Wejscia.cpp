@@ -1,5 +1,6 @@
 #include "korvex/forecast/Wejscia.h"
 
+#include <QScopeGuard>
 #include <optional>
 
 #include "common/Klepsydra.h"
@@ -25,9 +26,7 @@ void PokazWPF() {
   TdtmWPF dm(m.DB, idUchwaly, rok);
   // the Ministry document's dialog reads the version the window has open
   UstawDtmWPF(&dm);
-  struct Odlacz {
-    ~Odlacz() { UstawDtmWPF(nullptr); }
-  } odlacz;
+  const auto odlacz = qScopeGuard([] { UstawDtmWPF(nullptr); });
   TWPFzWykForm okno(dm);
   klepsydra.reset();
   okno.exec();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QStyledItemDelegate>
@@ -819,13 +820,10 @@ void TfrmWPF::btnNProgOkClick() {
   db::Connection& DB = dm_.qryProg.connection();
   const int rokOd = edOd->text().trimmed().toInt();
   const int rokDo = edDo->text().trimmed().toInt();
-  struct Sprzatanie {
-    TfrmWPF* f;
-    ~Sprzatanie() {
-      f->Ed_Numer_NEW->clear();
-      f->BandNewP->setChecked(false);
-    }
-  } sprzatanie{this};
+  const auto sprzatanie = qScopeGuard([this] {
+    Ed_Numer_NEW->clear();
+    BandNewP->setChecked(false);
+  });
   if (rokOd <= 0 || rokDo < rokOd) {
     gui::messageBox().show(QStringLiteral("Niepoprawny zakres lat prognozy."), QStringLiteral("BŁĄD"));
     return;

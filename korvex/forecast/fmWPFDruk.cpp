@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScopeGuard>
 
+#include "common/Klepsydra.h"
 #include "common/Util.h"
 #include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/dmWPF.h"
@@ -232,10 +234,7 @@ int IdWersjiPorownawczej(TdtmWPF& dm) {
 }
 
 int PrzygotujWydrukRoznic(TdtmWPF& dm, const TOpcjeWydrukuWPF& opcje, TTabeleWydruku& t) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Kursor {
-    ~Kursor() { QApplication::restoreOverrideCursor(); }
-  } kursor;
+  TKlepsydra kursor;
   try {
     const int id = IdWersjiPorownawczej(dm);
     if (id < 1) return id;
@@ -327,19 +326,16 @@ void DrukujWPF(TdtmWPF& dm, const TOpcjeWydrukuWPF& opcje, QWidget* okno) {
     dm.memPrognoza.disableControls();
     dm.memWielkosciKontrolne.disableControls();
     dm.memWskazniki.disableControls();
-    struct Przywroc {
-      TdtmWPF& dm;
-      ~Przywroc() {
-        dm.memPrognoza.enableControls();
-        dm.memWielkosciKontrolne.enableControls();
-        dm.memWskazniki.enableControls();
-        try {
-          dm.memPrognoza.first();
-          dm.memWielkosciKontrolne.first();
-        } catch (...) {  // the tables go back to their first rows as far as they can
-        }
+    const auto przywroc = qScopeGuard([&dm] {
+      dm.memPrognoza.enableControls();
+      dm.memWielkosciKontrolne.enableControls();
+      dm.memWskazniki.enableControls();
+      try {
+        dm.memPrognoza.first();
+        dm.memWielkosciKontrolne.first();
+      } catch (...) {  // the tables go back to their first rows as far as they can
       }
-    } przywroc{dm};
+    });
     if (opcje.Rodzaj == 1) {
       if (WPFDruk::PrzygotujWydrukRoznic(dm, opcje, t) < 1) {
         gui::messageBox().show(QStringLiteral("Nie znaleziono poprzedniej prognozy, nie można utworzyć wydruku różnic"),

@@ -24,7 +24,7 @@ const QString kNaglowek =
 }  // namespace
 
 void UtworzProcedureGrpPath(TdtmMain& dm) {
-  if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  TKlepsydra klepsydra;
   try {
     TApdejtDane katalog(dm.DB);
     katalog.OtworzWszystkoLubZglos();
@@ -53,7 +53,7 @@ void UtworzProcedureGrpPath(TdtmMain& dm) {
         throw AppError(QStringLiteral("Nie utworzono procedury %1.").arg(kProcedura));
     }
   } catch (const std::exception& e) {
-    if (qApp) QApplication::restoreOverrideCursor();
+    klepsydra.Zdejmij();
     const auto* a = dynamic_cast<const AppError*>(&e);
     gui::messageBox().show(QStringLiteral("Błąd w czasie aktualizacji procedury drukowania harmonogramów.\r\n\r\n"
                                           "7C1E5B0A-3D42-4F0E-9B61-2A8F4D6C9E13: ") +
@@ -61,7 +61,6 @@ void UtworzProcedureGrpPath(TdtmMain& dm) {
                            QApplication::applicationDisplayName(), gui::MsgIcon::Error);
     throw SilentAbort();
   }
-  if (qApp) QApplication::restoreOverrideCursor();
 }
 
 void UtworzTabeleDrukTymcz(TdtmMain& dm) {

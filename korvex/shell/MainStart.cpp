@@ -27,12 +27,6 @@
 
 namespace {
 
-// The hourglass while start-up works, the normal cursor afterwards, also when it stops.
-struct Klepsydra {
-  Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
-
 // Why the database could not be opened, in the user's words; by the engine's codes and the file.
 QString przyczynaBleduBazy(const std::exception_ptr& blad, const QString& host, const QString& plik) {
   try {
@@ -93,7 +87,7 @@ void TMainForm::FormCreate() {
   HostName = sys::hostInfo().hostName();
   HostIP = sys::hostInfo().firstIPv4();
   try {
-    Klepsydra klepsydra;
+    TKlepsydra klepsydra;  // while start-up works, also when it stops
     AppException1.setUserName(QStringLiteral("Not Defined"));
     if (auto* app = gui::Application::instance())
       app->setExceptionHandler([this](QObject* o, std::exception_ptr e) { AppException1.ObsluzWyjatek(o, e); });

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -75,9 +76,7 @@ void UtworzEdytorTekstu() {
 }
 
 void PokazEdytorTekstu() {
-  struct Zwolnij {
-    ~Zwolnij() { okno().reset(); }
-  } zwolnij;
+  const auto zwolnij = qScopeGuard([] { okno().reset(); });
   if (okno()) okno()->exec();
 }
 

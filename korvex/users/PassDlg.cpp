@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/HasloKonta.h"
+#include "common/Klepsydra.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/users/fmUzytkownicy.h"
@@ -319,16 +320,6 @@ std::optional<int> wielkieLitery() {
   return s.value(0).toInt();
 }
 
-struct Klepsydra {
-  Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Klepsydra() { restore(); }
-  void restore() {
-    if (on) QApplication::restoreOverrideCursor();
-    on = false;
-  }
-  bool on = true;
-};
-
 }  // namespace
 
 QString LosujHaslo() {
@@ -344,7 +335,7 @@ QString LosujHaslo() {
 }
 
 bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
-  Klepsydra klepsydra;
+  TKlepsydra klepsydra;
   std::optional<int> usrCap;
   try {
     db::SqlQuery& t = GlownyModulDanych().TblUser;
@@ -354,19 +345,19 @@ bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
       t.open();
     usrCap = wielkieLitery();
   } catch (...) {
-    klepsydra.restore();
+    klepsydra.Zdejmij();
     zatrzymaj();
   }
   QWidget* rodzic = QApplication::activeModalWidget();
   if (!rodzic && Sesja().Okno) rodzic = Sesja().Okno->OknoRodzica();
   TFrmPassDlg dlg(tryb, login, rodzic);
   if (!usrCap) {
-    klepsydra.restore();
+    klepsydra.Zdejmij();
     gui::errorBox(QStringLiteral("Wystąpił odczytem parametru UsrCap"));
     return false;
   }
   dlg.UstawWielkieLitery(*usrCap == 1);
-  klepsydra.restore();
+  klepsydra.Zdejmij();
   bool wynik = dlg.exec() == QDialog::Accepted;
   if (dlg.BladBazy) zatrzymaj();
   const QString zalogowany = tryb < 2 ? dlg.User->text() : login;

@@ -34,8 +34,8 @@ ConnectParams ConnectParams::fromDatabaseString(const QString& database) {
 
 namespace {
 
-IXpbBuilder* buildDpb(ThrowStatusWrapper* st, const ConnectParams& params, int pageSize) {
-  IXpbBuilder* dpb = fb::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+fb::Xpb buildDpb(ThrowStatusWrapper* st, const ConnectParams& params, int pageSize) {
+  fb::Xpb dpb = fb::newXpb(st, IXpbBuilder::DPB);
   dpb->insertString(st, isc_dpb_user_name, fb::encodeText(params.user).constData());
   if (!params.password.isEmpty()) dpb->insertString(st, isc_dpb_password, fb::encodeText(params.password).constData());
   if (!params.role.isEmpty()) dpb->insertString(st, isc_dpb_sql_role_name, fb::encodeText(params.role).constData());
@@ -62,11 +62,7 @@ Connection::~Connection() {
 
 void Connection::createDatabase(const ConnectParams& params, int pageSize) {
   fb::call([&](ThrowStatusWrapper* st) {
-    IXpbBuilder* dpb = buildDpb(st, params, pageSize);
-    struct G {
-      IXpbBuilder* b;
-      ~G() { b->dispose(); }
-    } g{dpb};
+    const fb::Xpb dpb = buildDpb(st, params, pageSize);
     const QByteArray name = fb::encodeText(params.databaseString());
     IAttachment* att =
         fb::provider()->createDatabase(st, name.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
@@ -89,11 +85,7 @@ void Connection::open(const ConnectParams& params) {
   params_ = params;
   lost_ = false;
   att_ = fb::call([&](ThrowStatusWrapper* st) {
-    IXpbBuilder* dpb = buildDpb(st, params, 0);
-    struct G {
-      IXpbBuilder* b;
-      ~G() { b->dispose(); }
-    } g{dpb};
+    const fb::Xpb dpb = buildDpb(st, params, 0);
     const QByteArray name = fb::encodeText(params.databaseString());
     return fb::provider()->attachDatabase(st, name.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
   });

@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <QString>
+#include <memory>
 
 #include "platform/db/DbError.h"
 
@@ -46,5 +47,15 @@ void release(T*& p) {
 }
 
 QByteArray encodeText(const QString& text);  // SQL text, names: CP1250
+
+// A parameter-block builder (attach, create, service), disposed of when it goes, also when a
+// call on it throws.
+struct DisposeXpb {
+  void operator()(Firebird::IXpbBuilder* b) const { b->dispose(); }
+};
+using Xpb = std::unique_ptr<Firebird::IXpbBuilder, DisposeXpb>;
+inline Xpb newXpb(Firebird::ThrowStatusWrapper* st, unsigned kind) {
+  return Xpb(util()->getXpbBuilder(st, kind, nullptr, 0));
+}
 
 }  // namespace db::fb

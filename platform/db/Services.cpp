@@ -23,11 +23,7 @@ QByteArray nazwaMenedzera(const ConnectParams& p) {
 // action's failure arrives as the error of a query.
 void uruchomUsluge(const ConnectParams& p, const std::function<void(ThrowStatusWrapper*, IXpbBuilder*)>& akcja) {
   fb::call([&](ThrowStatusWrapper* st) {
-    IXpbBuilder* spb = fb::util()->getXpbBuilder(st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-    struct G {
-      IXpbBuilder* b;
-      ~G() { b->dispose(); }
-    } g{spb};
+    const fb::Xpb spb = fb::newXpb(st, IXpbBuilder::SPB_ATTACH);
     spb->insertString(st, isc_spb_user_name, fb::encodeText(p.user).constData());
     if (!p.password.isEmpty()) spb->insertString(st, isc_spb_password, fb::encodeText(p.password).constData());
     const QByteArray nazwa = nazwaMenedzera(p);
@@ -44,12 +40,8 @@ void uruchomUsluge(const ConnectParams& p, const std::function<void(ThrowStatusW
         cs.dispose();
       }
     } sg{svc};
-    IXpbBuilder* start = fb::util()->getXpbBuilder(st, IXpbBuilder::SPB_START, nullptr, 0);
-    struct G2 {
-      IXpbBuilder* b;
-      ~G2() { b->dispose(); }
-    } g2{start};
-    akcja(st, start);
+    const fb::Xpb start = fb::newXpb(st, IXpbBuilder::SPB_START);
+    akcja(st, start.get());
     svc->start(st, start->getBufferLength(st), start->getBuffer(st));
     const unsigned char pytanie[] = {isc_info_svc_line};
     std::vector<unsigned char> bufor(16384);

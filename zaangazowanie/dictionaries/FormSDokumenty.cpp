@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/Klepsydra.h"
 #include "common/Nawigator.h"
 #include "common/SzybkieSzukanie_f.h"
 #include "platform/db/Dataset.h"
@@ -511,9 +513,10 @@ void TFormSDokumenty::UsunZHierarchiiClick() {
 }
 
 void TFormSDokumenty::ZmianaZakladki(int indeks) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  DlgBox::PokazCzekaj(QStringLiteral("Proszę czekać..."), QStringLiteral("Proszę czekać"), 200, 400);
-  try {
+  {
+    TKlepsydra klepsydra;
+    DlgBox::PokazCzekaj(QStringLiteral("Proszę czekać..."), QStringLiteral("Proszę czekać"), 200, 400);
+    const auto zamknij = qScopeGuard([] { DlgBox::ZamknijCzekaj(); });
     for (db::Dataset* d : {&sluchacz_->Typy(), &sluchacz_->Pola(), &sluchacz_->Podtypy(), &sluchacz_->Wartosci(),
                            &sluchacz_->Ksiegowanie()})
       if (d->isActive()) d->checkBrowseMode();
@@ -523,13 +526,7 @@ void TFormSDokumenty::ZmianaZakladki(int indeks) {
     }
     if (indeks == zPola) StronaPolPokazana();
     if (indeks == zHierarchia) OdswiezDrzewo();
-  } catch (...) {
-    DlgBox::ZamknijCzekaj();
-    QApplication::restoreOverrideCursor();
-    throw;
   }
-  DlgBox::ZamknijCzekaj();
-  QApplication::restoreOverrideCursor();
   QWidget* cel = indeks == zDokumenty    ? static_cast<QWidget*>(gridTypy_)
                  : indeks == zRodzaje    ? static_cast<QWidget*>(gridPodtypy_)
                  : indeks == zPola       ? static_cast<QWidget*>(gridPola_)

@@ -1,6 +1,7 @@
 #include "zaangazowanie/dictionaries/KonserwacjaRejestru.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QVariant>
 #include <QVariantMap>
 #include <vector>
@@ -29,10 +30,6 @@ QString warunekCyfr(const QStringList& cyfry, QVariantMap& parametry) {
   }
   return QStringLiteral("dek.PAR4 in (") + nazwy.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
-
-struct ZamknijCzekaj {
-  ~ZamknijCzekaj() { DlgBox::ZamknijCzekaj(); }
-};
 
 // The account under which a decree line's analytic accounts go: 984 for a term in a later year
 // than the document, else 983, of the line's unit; false when the unit or the account is missing.
@@ -201,7 +198,7 @@ void PrzepiszZaangazowanieUE(db::Connection& polaczenie) {
 
   const std::vector<Ksiegowanie> ksiegowania = ksiegowaniaDoPrzeniesienia(polaczenie, cyfry);
   DlgBox::PokazCzekaj(QStringLiteral("Proszę czekać..."), QStringLiteral("Proszę czekać"), 400, 200);
-  const ZamknijCzekaj zamknij;
+  const auto zamknij = qScopeGuard([] { DlgBox::ZamknijCzekaj(); });
   DlgBox::UstawKrokiCzekaj(8 * dekrety.recordCount() + int(ksiegowania.size()));
   generujKonta(polaczenie, dekrety, ustawienia.StrukturaPlanuKont);
   dekrety.close();

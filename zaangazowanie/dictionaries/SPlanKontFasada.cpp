@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QString>
 
 #include "platform/sys/AppError.h"
@@ -112,13 +113,10 @@ void TSPlanKont::DodajKonto() {
   const qint64 rodzic = dane_.Rodzic();
   dane_.PokazWszystkie(true);
   konta.disableControls();
-  struct Przywroc {
-    IDataSPlanKont& d;
-    ~Przywroc() {
-      d.PokazWszystkie(false);
-      d.Konta().enableControls();
-    }
-  } przywroc{dane_};
+  const auto przywroc = qScopeGuard([this] {
+    dane_.PokazWszystkie(false);
+    dane_.Konta().enableControls();
+  });
   if (rodzic == 0 || !konta.locate(QStringLiteral("ID"), rodzic)) {
     komunikatPlanuKont(QStringLiteral("Nie można utworzyć nowego konta na tym poziomie."), QStringLiteral("Nowe konto"));
     return;
@@ -147,10 +145,7 @@ void TSPlanKont::DodajStrukture(bool pytaj, bool drzewo) {
   db::SqlQuery& konta = dane_.Konta();
   const qint64 id = konta.fieldByName(QStringLiteral("ID")).value().toLongLong();
   dane_.PokazWszystkie(true);
-  struct Przywroc {
-    IDataSPlanKont& d;
-    ~Przywroc() { d.PokazWszystkie(false); }
-  } przywroc{dane_};
+  const auto przywroc = qScopeGuard([this] { dane_.PokazWszystkie(false); });
   konta.locate(QStringLiteral("ID"), id);
   GenerujKonta(konta, dane_.PlanKlasyfikacji(), dane_.Kontrahenci(), drzewo, pytaj, klas_);
 }

@@ -1,6 +1,7 @@
 #include "zaangazowanie/documents/DataDokumenty.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include "common/Util.h"
@@ -402,11 +403,7 @@ void TDataDokumenty::QueryDokAfterScroll() {
   if (!zdarzeniaListy_ || QueryDok.state() == db::DatasetState::Insert) return;
   const db::DatasetNotify zapisany = QueryDok.afterScroll;
   QueryDok.afterScroll = nullptr;
-  struct Przywroc {
-    db::Dataset& d;
-    db::DatasetNotify h;
-    ~Przywroc() { d.afterScroll = h; }
-  } przywroc{QueryDok, zapisany};
+  const auto przywroc = qScopeGuard([this, zapisany] { QueryDok.afterScroll = zapisany; });
   const QVariant id = QueryDok.isEmpty() ? QVariant() : QueryDok.fieldByName(QStringLiteral("ID")).value();
   OdswiezStan();
   if (QueryTerminy.isActive()) QueryTerminy.first();

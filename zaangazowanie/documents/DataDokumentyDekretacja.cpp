@@ -1,5 +1,6 @@
 // Terms, classification lines, their level sums and the plan check of the documents data module.
 #include <QDate>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include "common/Util.h"
@@ -443,9 +444,7 @@ void TDataDokumenty::OtworzStrone(int strona) {
     ZapiszZmiany(1);
     WybierzPoziomy();
     DlgBox::PokazCzekaj(QStringLiteral("Pobieranie danych..."), QStringLiteral("Proszę czekać"), 400, 200);
-    struct Zamknij {
-      ~Zamknij() { DlgBox::ZamknijCzekaj(); }
-    } zamknij;
+    const auto zamknij = qScopeGuard([] { DlgBox::ZamknijCzekaj(); });
     OtworzStronyDodatkowe(strona);
     if (strona >= 3 && strona <= 5) DlgBox::ZmienCzekaj(QStringLiteral("Pobieranie dekretacji..."), QStringLiteral("Proszę czekać"));
     if (strona >= 3 && strona <= 5)
@@ -590,17 +589,13 @@ bool TDataDokumenty::SprawdzPlanDokumentu() {
   if (DokumentZerowany(QueryDok.fieldByName(QStringLiteral("ID")).asLargeInt())) return true;
   const int strona = sluchacz_ ? sluchacz_->Strona() : 0;
   bool wynik = true;
-  struct Koniec {
-    TDataDokumenty& m;
-    int strona;
-    ~Koniec() {
-      try {
-        if (strona != 3) m.OtworzStrone(strona);
-        m.ZamknijDekretacje();
-      } catch (...) {
-      }
+  const auto koniec = qScopeGuard([this, strona] {
+    try {
+      if (strona != 3) OtworzStrone(strona);
+      ZamknijDekretacje();
+    } catch (...) {
     }
-  } koniec{*this, strona};
+  });
   UstawLataNastepne(false);
   OtworzDekretacje();
   QueryTerminy.first();

@@ -1,6 +1,7 @@
 // Bookings of the documents data module: the commitment bookings on the off-balance accounts and
 // the ordinary bookings of a document; merged contracts and the sums the window needs.
 #include <QDate>
+#include <QScopeGuard>
 
 #include "common/Util.h"
 #include "platform/db/Connection.h"
@@ -176,9 +177,7 @@ bool TDataDokumenty::UwolnijSrodki(qint64 idPoddokumentu) {
     bool wykonano = false;
     {
       DlgBox::PokazCzekaj(QStringLiteral("Proszę czekać..."), QStringLiteral("Proszę czekać"), 400, 200);
-      struct Zamknij {
-        ~Zamknij() { DlgBox::ZamknijCzekaj(); }
-      } zamknij;
+      const auto zamknij = qScopeGuard([] { DlgBox::ZamknijCzekaj(); });
       ZapiszZmiany(1);
       wykonano = uwolnienie_->Uwolnij();
       if (wykonano) {

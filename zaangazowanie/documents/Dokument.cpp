@@ -1,6 +1,7 @@
 #include "zaangazowanie/documents/Dokument.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include "common/Util.h"
 #include "platform/db/Dataset.h"
@@ -480,16 +481,12 @@ void TAneks::Zapisz(const TZbioryDokumentu& zbiory) {
   // the plan checks that posting would start do not run while an annex is written
   TUstawienia* u = Ustawienia();
   const bool zaPPln = u ? u->ZaPPln : false, zaPPD = u ? u->ZaPPD : false;
-  struct Przywroc {
-    TUstawienia* u;
-    bool a, b;
-    ~Przywroc() {
-      if (u) {
-        u->ZaPPln = a;
-        u->ZaPPD = b;
-      }
+  const auto przywroc = qScopeGuard([u, zaPPln, zaPPD] {
+    if (u) {
+      u->ZaPPln = zaPPln;
+      u->ZaPPD = zaPPD;
     }
-  } przywroc{u, zaPPln, zaPPD};
+  });
   if (u) u->ZaPPln = u->ZaPPD = false;
   TDokument::Zapisz(zbiory);
 }

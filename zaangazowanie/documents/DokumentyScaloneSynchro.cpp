@@ -1,5 +1,6 @@
 #include "zaangazowanie/documents/DokumentyScaloneSynchro.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -100,10 +101,7 @@ bool TDokumentyScaloneSynchro::ScalajacaZatwierdzona() {
 }
 
 void TDokumentyScaloneSynchro::Synchronizuj() {
-  struct Wyczysc {
-    bool& z;
-    ~Wyczysc() { z = false; }
-  } wyczysc{zmieniony_};
+  const auto wyczysc = qScopeGuard([this] { zmieniony_ = false; });
   try {
     if (!wlaczony_ || !zmieniony_ || !zbior_ || zbior_->isEmpty()) return;
     const db::Field& scalenie = zbior_->fieldByName(QStringLiteral("ID_SCALENIA_CRU"));

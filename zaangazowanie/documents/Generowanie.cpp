@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/Klepsydra.h"
 #include "common/Util.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -351,10 +352,7 @@ void TDokumenty::PrzepiszWszystko() {
   db::SqlQuery& dekr = dane_.QueryDekretacja;
   if (!wyzej.isActive() || !dekr.isActive()) return;
   if (!Wolno(QStringLiteral("ZaDok"), kBrakUprawnienDekretacji)) return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Kursor {
-    ~Kursor() { QGuiApplication::restoreOverrideCursor(); }
-  } kursor;
+  TKlepsydra kursor;
   BezKontrolek bez{&wyzej, &dekr};
   try {
     // the lines of the plan are copied whole or not at all

@@ -1,6 +1,7 @@
 #include "zaangazowanie/documents/PrzepiszMiedzyLatamiDane.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <functional>
 #include <optional>
 
@@ -183,10 +184,7 @@ class TPrzepiszDokument {
 };
 
 std::optional<qint64> TPrzepiszDokument::Przepisz(const TWierszTabeli& z) {
-  struct Czyszczenie {
-    TPrzepiszDokument& k;
-    ~Czyszczenie() { k.WyczyscUstawienia(); }
-  } czyszczenie{*this};
+  const auto czyszczenie = qScopeGuard([this] { WyczyscUstawienia(); });
   const qint64 idZrodla = z.wartosc(QStringLiteral("ID")).toLongLong();
   dekretyTerminu_ = -1;
   numer_ = NumerKopii(z);

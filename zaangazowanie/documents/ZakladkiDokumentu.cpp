@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -566,13 +567,9 @@ void TFormDokumenty::GenerujRealizacje() {
   TUstawienia* u = Ustawienia();
   const bool zappd = u && u->ZaPPD;
   // the plan check while decreeing stays off only for the realisation, also when it fails
-  struct Przywroc {
-    TUstawienia* u;
-    bool wartosc;
-    ~Przywroc() {
-      if (u) u->ZaPPD = wartosc;
-    }
-  } przywroc{u, zappd};
+  const auto przywroc = qScopeGuard([u, zappd] {
+    if (u) u->ZaPPD = zappd;
+  });
   if (u) u->ZaPPD = false;
   Zglos(
       [this] {

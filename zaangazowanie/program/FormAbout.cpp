@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "common/Klepsydra.h"
 #include "common/Util.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -516,15 +517,9 @@ void TFormAbout::PrzepiszMiedzyLatamiZaznaczoneBezCPV_ButtonClick() { przepiszMi
 void TFormAbout::PolaczMiedzyLatamiButtonClick() {
   if (!edytowalny_) return;
   narzedzie(QStringLiteral("FAB-Polacz-4BN6YT8"), [this] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool wynik = false;
-    try {
-      wynik = PrzepiszMiedzyLatami::PowiazKopie(this);
-    } catch (...) {
-      QApplication::restoreOverrideCursor();
-      throw;
-    }
-    QApplication::restoreOverrideCursor();
+    TKlepsydra klepsydra;
+    const bool wynik = PrzepiszMiedzyLatami::PowiazKopie(this);
+    klepsydra.Zdejmij();
     UtilRejestru::KomunikatZTytulem(
         wynik ? QStringLiteral("Zakończono przyporządkowanie dokumentów przepisanych do dokumentów źródłowych.")
               : QStringLiteral("Przyporządkowanie dokumentów przepisanych do dokumentów źródłowych nie zostało "
