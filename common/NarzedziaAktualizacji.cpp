@@ -152,6 +152,16 @@ bool TNarzedziaAktualizacji::UtworzGenerator(const QString& nazwa) {
   return UtworzGdyBrak(JestGenerator(nazwa), QStringLiteral("CREATE GENERATOR %1").arg(nazwa));
 }
 
+bool TNarzedziaAktualizacji::PodniesGenerator(const QString& generator, const QString& tabela,
+                                              const QString& kolumna, int zapas) {
+  const QVariant najwyzszy = Wartosc(QStringLiteral("SELECT MAX(%1) FROM %2").arg(kolumna, tabela));
+  if (najwyzszy.isNull() || najwyzszy.toLongLong() <= 0) return false;
+  const qint64 cel = najwyzszy.toLongLong() + zapas;
+  if (Wartosc(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator)).toLongLong() >= cel) return false;
+  Wykonaj(QStringLiteral("SET GENERATOR %1 TO %2").arg(generator).arg(cel));
+  return true;
+}
+
 bool TNarzedziaAktualizacji::UtworzWyjatek(const QString& nazwa, const QString& tekst) {
   QString t = tekst;
   return UtworzGdyBrak(JestWyjatek(nazwa), QStringLiteral("CREATE EXCEPTION %1 '%2'")

@@ -86,6 +86,10 @@ class TNarzedziaAktualizacji {
   bool UtworzWyzwalacz(const QString& nazwa, const QString& ddl);
   bool UtworzProcedure(const QString& nazwa, const QString& ddl);
   bool UtworzGenerator(const QString& nazwa);
+  // Raises the generator to the highest key of the column plus the margin, so that the keys it
+  // gives next lie above every key in use. A generator already that high stays, and so does one
+  // of a column without a positive key. The caller commits. True when it moved.
+  bool PodniesGenerator(const QString& generator, const QString& tabela, const QString& kolumna, int zapas = 0);
   bool UtworzWyjatek(const QString& nazwa, const QString& tekst);
   bool UtworzWyzwalaczKlucza(const QString& wyzwalacz, const QString& tabela, const QString& kolumna,
                              const OpcjeKlucza& opcje = {});

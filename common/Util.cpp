@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "common/Klepsydra.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/sys/SilentAbort.h"
@@ -117,7 +118,11 @@ QVariant WartoscPrzelacznika(const QString& nazwa) {
   return WartoscPrzelacznika(nazwa, QCoreApplication::arguments().mid(1));
 }
 
-bool JestPrzelacznik(const QString& nazwa) { return WartoscPrzelacznika(nazwa).isValid(); }
+bool JestPrzelacznik(const QString& nazwa, const QStringList& argumenty) {
+  return WartoscPrzelacznika(BezZnakuPrzelacznika(nazwa), argumenty).isValid();
+}
+
+bool JestPrzelacznik(const QString& nazwa) { return JestPrzelacznik(nazwa, QCoreApplication::arguments().mid(1)); }
 
 bool TrybAdministratora(const QStringList& argumenty) {
   if (gSlowoAdministratora.isEmpty()) return false;
@@ -213,10 +218,7 @@ void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString&
 
 qint64 NastepnaWartoscGeneratora(db::Connection& polaczenie, const QString& generator) {
   try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Kursor {
-      ~Kursor() { QApplication::restoreOverrideCursor(); }
-    } k;
+    TKlepsydra klepsydra;
     return polaczenie.generatorValue(generator);
   } catch (...) {
     OznaczBlad(QStringLiteral("Util-Generator-5WZP"));

@@ -62,6 +62,8 @@ QString BezZnakuPrzelacznika(const QString& slowo);
 // an invalid QVariant when no argument names it.
 QVariant WartoscPrzelacznika(const QString& nazwa, const QStringList& argumenty);
 QVariant WartoscPrzelacznika(const QString& nazwa);
+// Whether an argument names the switch, bare or with a value (the name may carry its sign).
+bool JestPrzelacznik(const QString& nazwa, const QStringList& argumenty);
 bool JestPrzelacznik(const QString& nazwa);
 // The hidden administrator mode: the first argument is the administrator word, or an
 // argument names it as a switch. The word is a setting; its default is kept here.

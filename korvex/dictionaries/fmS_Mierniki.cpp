@@ -326,7 +326,7 @@ void TfrmS_Mierniki::NowaPozycja() {
   // the first measure takes its key from the insert trigger
   const bool puste = db.value(QStringLiteral("SELECT COUNT(*) FROM S_MIERNIKI")).toInt() == 0;
   const QVariant klucz = puste ? QVariant(0)
-                               : db.value(QStringLiteral("SELECT GEN_ID(GEN_MIERNIKI,1) AS wartosc FROM RDB$DATABASE"));
+                               : QVariant(Util::NastepnaWartoscGeneratora(db, QStringLiteral("GEN_MIERNIKI")));
   S_MIERNIKI.append();
   S_MIERNIKI.fieldByName(QStringLiteral("ID_MIERNIK")).setValue(klucz);
   S_MIERNIKI.fieldByName(QStringLiteral("ID_MHIST")).setValue(0);

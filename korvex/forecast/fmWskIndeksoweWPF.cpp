@@ -20,6 +20,7 @@
 #include <set>
 
 #include "common/Nawigator.h"
+#include "common/Util.h"
 #include "korvex/dictionaries/OknaSlownikowPomoc.h"
 #include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFOknaDodatkowe.h"
@@ -627,7 +628,7 @@ void TfrmWskaznikiIndeksoweWPF::ZapiszNowyModel() {
     komunikatIndeksowe(QStringLiteral("Brak danych do zapisu modelu"));
     return;
   }
-  const int id = int(DB.value(QStringLiteral("SELECT GEN_ID(GEN_KX,1) as wartosc FROM RDB$DATABASE")).toLongLong());
+  const int id = int(Util::NastepnaWartoscGeneratora(DB, QStringLiteral("GEN_KX")));
   const std::optional<QString> nazwa = PodajNazweModelu(QStringLiteral("Nowy model ") + QString::number(id));
   if (!nazwa) return;
   jednaTransakcja([&] {

@@ -1,5 +1,6 @@
 // The core data module's users and rights datasets and the session opened at connect.
 #include "common/Brennik.h"
+#include "common/Util.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dmMain.h"
 #include "korvex/shell/dtmMain.h"
@@ -50,7 +51,7 @@ void TdtmMain::OtworzSesje(int pingMinut) {
   if (!ConfTekst(QStringLiteral("VerDB"), wersja)) return;  // a missing row: the start-up reports it
   // the session record belongs to a run of the program, which has a main window
   if (Sesja().Okno && dziennik) {
-    Sesja().SessionID = dmMain::WartoscSQL(QStringLiteral("SELECT GEN_ID(GEN_SESSION,1) AS wartosc FROM RDB$DATABASE")).toInt();
+    Sesja().SessionID = int(Util::NastepnaWartoscGeneratora(DB, QStringLiteral("GEN_SESSION")));
     dmMain::ZapiszDziennik(QStringLiteral("SESSION_START"), 1);
     dmMain::ZapiszZdarzenie(QStringLiteral("V_START"));
   }

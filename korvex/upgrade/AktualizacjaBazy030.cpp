@@ -172,9 +172,7 @@ void Krok0220(TAktualizacjaBazy& a) {
   }
   if (!a.JestWyzwalacz(QStringLiteral("TRIG_USER_ID"))) {
     // new keys above those of the kept accounts
-    const qint64 najwyzszy = a.Wartosc(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM USER_")).toLongLong();
-    const qint64 generator = a.Wartosc(QStringLiteral("SELECT GEN_ID(GEN_KX, 0) FROM RDB$DATABASE")).toLongLong();
-    if (najwyzszy > generator) a.Wykonaj(QStringLiteral("SET GENERATOR GEN_KX TO %1").arg(najwyzszy));
+    a.PodniesGenerator(QStringLiteral("GEN_KX"), uzytkownicy, QStringLiteral("ID"));
     a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_USER_ID"), uzytkownicy, QStringLiteral("ID"));
   }
   struct Konto {

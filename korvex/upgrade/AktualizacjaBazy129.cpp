@@ -853,12 +853,8 @@ void Krok1280(TAktualizacjaBazy& a) {
 // The measures' own generator, above every key in use, and their key trigger.
 void Krok1290(TAktualizacjaBazy& a) {
   a.UtworzGenerator(QStringLiteral("GEN_MIERNIKI"));
-  const qint64 najwyzszy = a.Wartosc(QStringLiteral("SELECT COALESCE(MAX(ID_MIERNIK), 0) FROM S_MIERNIKI")).toLongLong();
-  const qint64 obecny = a.Wartosc(QStringLiteral("SELECT GEN_ID(GEN_MIERNIKI, 0) FROM RDB$DATABASE")).toLongLong();
-  if (najwyzszy > 0 && obecny < najwyzszy + 1) {
-    a.Wykonaj(QStringLiteral("SET GENERATOR GEN_MIERNIKI TO %1").arg(najwyzszy + 1));
+  if (a.PodniesGenerator(QStringLiteral("GEN_MIERNIKI"), QStringLiteral("S_MIERNIKI"), QStringLiteral("ID_MIERNIK"), 1))
     a.Zatwierdz();
-  }
   a.UtworzWyzwalaczKlucza(QStringLiteral("TRIG_S_MIERNIKI"), QStringLiteral("S_MIERNIKI"), QStringLiteral("ID_MIERNIK"),
                           {.kiedy = PrzypisanieKlucza::GdyNullLubZero, .generator = QStringLiteral("GEN_MIERNIKI")});
 }

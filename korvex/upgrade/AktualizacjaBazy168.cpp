@@ -239,11 +239,8 @@ void Krok1470(TAktualizacjaBazy& a) {
 void Krok1480(TAktualizacjaBazy& a) {
   if (!a.JestGenerator(QStringLiteral("GEN_MIERNIKI"))) {
     a.UtworzGenerator(QStringLiteral("GEN_MIERNIKI"));
-    const QVariant najwyzszy = a.Wartosc(QStringLiteral("SELECT MAX(ID_MIERNIK) FROM S_MIERNIKI"));
-    if (najwyzszy.isValid() && !najwyzszy.isNull()) {
-      a.Wartosc(QStringLiteral("SELECT GEN_ID(GEN_MIERNIKI, %1) FROM RDB$DATABASE").arg(najwyzszy.toLongLong() + 1));
+    if (a.PodniesGenerator(QStringLiteral("GEN_MIERNIKI"), QStringLiteral("S_MIERNIKI"), QStringLiteral("ID_MIERNIK"), 1))
       a.Zatwierdz();
-    }
   }
   wyzwalaczMiernikow(a);
 }

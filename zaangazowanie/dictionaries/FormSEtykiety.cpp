@@ -68,7 +68,7 @@ void TFormSEtykiety::UstawSluchacza(IFormSEtykietyListener* sluchacz) {
   GridEtykiety->addColumn(QStringLiteral("KOD"), QStringLiteral("Kod"), 120);
   GridEtykiety->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa etykiety"), 380);
   GridEtykiety->setCellStyle([this](db::Dataset&, const db::Field&, int kolumna, gui::CellStyle& s) {
-    UtilRejestru::KolorBiezacejKomorki(GridEtykiety, kolumna, s.selected, s.background);
+    UtilRejestru::KolorWybranejBiezacejKomorki(GridEtykiety, kolumna, s.selected, s.background);
   });
   delete Nawigator;
   Nawigator = new TNawigator(ds, {TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj}, this);

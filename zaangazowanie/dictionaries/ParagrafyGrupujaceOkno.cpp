@@ -99,7 +99,7 @@ TParagrafyGrupujaceOkno::TParagrafyGrupujaceOkno(QWidget* wlasciciel, QWidget* o
   GridKody->addColumn(QStringLiteral("KOD_GRPAR_FEJK"), QStringLiteral(" KOD GRUPY SPECJALNEJ "), 200);
   GridKody->addColumn(QStringLiteral("KOD_GRPAR"), QStringLiteral(" KOD GRUPY PARAGRAFÓW "), 200);
   GridKody->setCellStyle([this](db::Dataset&, const db::Field&, int kolumna, gui::CellStyle& s) {
-    UtilRejestru::KolorBiezacejKomorki(GridKody, kolumna, s.selected, s.background);
+    UtilRejestru::KolorWybranejBiezacejKomorki(GridKody, kolumna, s.selected, s.background);
   });
   GridKody->installEventFilter(this);
   SzybkieSzukanie_f::Podlacz(GridKody);

@@ -1,5 +1,6 @@
 // Status moves of the documents data module.
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include "common/Util.h"
 #include "platform/db/Connection.h"
@@ -8,28 +9,13 @@
 #include "platform/sys/AppError.h"
 #include "zaangazowanie/dictionaries/CRUautonumer.h"
 #include "zaangazowanie/documents/DataDokumenty.h"
+#include "zaangazowanie/documents/PrawoStatusu.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/JednaTransakcja.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/Ustawienia.h"
 
 namespace {
-
-// The right that allows a move to a status; a status without one is always allowed.
-QString PrawoStatusu(int status) {
-  switch (status) {
-    case 0: return QStringLiteral("ZaDokSo");
-    case 1:
-    case 31: return QStringLiteral("ZaDokSza");
-    case 2: return QStringLiteral("ZaDokSzm");
-    case 3: return QStringLiteral("ZaDokSwn");
-    case 4: return QStringLiteral("ZaDokSpo");
-    case 5: return QStringLiteral("ZaDokSod");
-    case 6: return QStringLiteral("ZaDokSar");
-    case 7: return QStringLiteral("ZaDokSkr");
-    default: return {};
-  }
-}
 
 const QString kNieZnaleziono = QStringLiteral("W trakcie zmiany statusu dokumentu nie znaleziono bieżącego dokumentu.");
 
@@ -140,14 +126,10 @@ void TDataDokumenty::ZmienStatusWTransakcji(int docelowy, qint64 id) {
           // the plan checks stay off while the realisation is made
           const bool zaPPD = ustawienia->ZaPPD, zaPPln = ustawienia->ZaPPln;
           ustawienia->ZaPPD = ustawienia->ZaPPln = false;
-          struct Przywroc {
-            TUstawienia* u;
-            bool a, b;
-            ~Przywroc() {
-              u->ZaPPD = a;
-              u->ZaPPln = b;
-            }
-          } przywroc{ustawienia, zaPPD, zaPPln};
+          const auto przywroc = qScopeGuard([ustawienia, zaPPD, zaPPln] {
+            ustawienia->ZaPPD = zaPPD;
+            ustawienia->ZaPPln = zaPPln;
+          });
           const qint64 pod = sluchacz_->Poddokument();
           if (pod > 0) {
             sluchacz_->FiltrujKlasyfikacje(ustawienia && ustawienia->StrukturaPlanuKont == 0);

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "common/Klepsydra.h"
 #include "common/SzybkieSzukanie_f.h"
 #include "common/Util.h"
 #include "platform/db/Connection.h"
@@ -31,6 +32,7 @@
 #include "zaangazowanie/documents/DialogOpis.h"
 #include "zaangazowanie/documents/DlgNowyDokument.h"
 #include "zaangazowanie/documents/EdycjaDokumentu.h"
+#include "zaangazowanie/documents/PrawoStatusu.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/FmLikeData.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
@@ -54,23 +56,6 @@ QString PodpisSortowania(const QString& podpis) {
 const char* const kKodyPraw[] = {"ZaDok",    "ZaDokDo",  "ZaDokAn",  "ZaDokUn",  "ZaRapt",
                                  "ZaGenPd",  "ZaDokSo",  "ZaDokSza", "ZaDokSzm", "ZaDokSwn",
                                  "ZaDokSpo", "ZaDokSod", "ZaDokSar", "ZaDokSkr"};
-
-// The right a status move of the code needs; empty: documents write.
-QString PrawoStatusu(int kod) {
-  switch (kod) {
-    case 0: return QStringLiteral("ZaDokSo");
-    case 1:
-    case 31: return QStringLiteral("ZaDokSza");
-    case 2: return QStringLiteral("ZaDokSzm");
-    case 3: return QStringLiteral("ZaDokSwn");
-    case 4: return QStringLiteral("ZaDokSpo");
-    case 5: return QStringLiteral("ZaDokSod");
-    case 6: return QStringLiteral("ZaDokSar");
-    case 7: return QStringLiteral("ZaDokSkr");
-    default: return {};
-  }
-}
-
 
 }  // namespace
 
@@ -627,7 +612,7 @@ void TFormDokumenty::KliknietoNaglowek(const QString& podpis) {
 }
 
 void TFormDokumenty::Sortuj() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TKlepsydra klepsydra;
   Zglos(
       [this] {
         ZapiszDokument();
@@ -637,7 +622,6 @@ void TFormDokumenty::Sortuj() {
         if (!id.isNull()) dane_.QueryDok.locate(QStringLiteral("ID"), id);
       },
       QStringLiteral("TFormDokumenty.Sortuj-8VN2"));
-  QApplication::restoreOverrideCursor();
 }
 
 void TFormDokumenty::KolorujNaglowki() {

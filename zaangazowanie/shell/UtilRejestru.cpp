@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
@@ -58,6 +59,11 @@ QString klasaWyjatku(const std::exception& e) {
 
 gui::MsgIcon ikonaRodzaju(int ikona);
 
+// The message annotated with the mark; unlike Util's, an access violation gets no mark of its own.
+QString trescZeZnacznikiem(const std::exception& e, const QString& znacznik) {
+  return oznaczTekst(trescWyjatku(e), klasaWyjatku(e), znacznik);
+}
+
 QString tytulAplikacji() {
   const QString t = QCoreApplication::applicationName();
   return t.isEmpty() ? QStringLiteral("Zodoradovorav") : t;
@@ -73,10 +79,6 @@ void WlaczRegulyBledow() {
     PokazBlad(&e, QString(), QString(), kBlad);
     throw SilentAbort();
   });
-}
-
-QString TrescBleduZZnacznikiem(const std::exception& e, const QString& znacznik) {
-  return oznaczTekst(trescWyjatku(e), klasaWyjatku(e), znacznik);
 }
 
 void DopiszDoBledu(AppError& e, const QString& tekst, bool po) {
@@ -112,7 +114,7 @@ void PokazBlad(const std::exception* e, const QString& znacznik, const QString& 
     if (pominAbort && dynamic_cast<const SilentAbort*>(e)) return;
     t = tekst;
     if (!t.isEmpty()) t += QStringLiteral("\r\n\r\n");
-    if (!bezTresciWyjatku) t += znacznik.isEmpty() ? trescWyjatku(*e) : TrescBleduZZnacznikiem(*e, znacznik);
+    if (!bezTresciWyjatku) t += znacznik.isEmpty() ? trescWyjatku(*e) : trescZeZnacznikiem(*e, znacznik);
   } else {
     t = (!znacznik.isEmpty() && !tekst.isEmpty()) ? tekst + QStringLiteral("\r\n\r\n") + znacznik : tekst;
   }
@@ -229,18 +231,7 @@ int KomunikatDlgDomyslny(const QString& tekst, TypDialogu typ, gui::MsgButtons p
 
 // ---------------------------------------------------------------- command line
 
-bool JestPrzelacznik(const QString& nazwa, const QStringList& argumenty) {
-  const QString n = Util::BezZnakuPrzelacznika(nazwa);
-  for (const QString& arg : argumenty) {
-    const QString s = Util::BezZnakuPrzelacznika(arg);
-    if (s.section(u':', 0, 0).compare(n, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
-
-bool JestPrzelacznik(const QString& nazwa) { return JestPrzelacznik(nazwa, QCoreApplication::arguments().mid(1)); }
-
-QString WartoscPrzelacznika(const QString& nazwa, const QStringList& argumenty) {
+QString TekstPrzelacznika(const QString& nazwa, const QStringList& argumenty) {
   const QString n = Util::BezZnakuPrzelacznika(nazwa);
   for (const QString& arg : argumenty) {
     const QString s = Util::BezZnakuPrzelacznika(arg);
@@ -250,11 +241,11 @@ QString WartoscPrzelacznika(const QString& nazwa, const QStringList& argumenty) 
   return {};
 }
 
-QString WartoscPrzelacznika(const QString& nazwa) {
-  return WartoscPrzelacznika(nazwa, QCoreApplication::arguments().mid(1));
+QString TekstPrzelacznika(const QString& nazwa) {
+  return TekstPrzelacznika(nazwa, QCoreApplication::arguments().mid(1));
 }
 
-bool TrybProjektowaniaRaportow() { return JestPrzelacznik(QStringLiteral("zqv")); }
+bool TrybProjektowaniaRaportow() { return Util::JestPrzelacznik(QStringLiteral("zqv")); }
 
 QString NazwaProgramu() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower(); }
 
@@ -455,7 +446,7 @@ bool ZamknijZapytania(const Zapytania& zapytania, bool ignorujBledy) {
     } catch (const std::exception& e) {
       if (ignorujBledy) continue;
       PokazBladTresc(
-          QStringLiteral("Błąd w trakcie zamykania danych.\r\n\r\n--\r\n") + TrescBleduZZnacznikiem(e, znacznik),
+          QStringLiteral("Błąd w trakcie zamykania danych.\r\n\r\n--\r\n") + trescZeZnacznikiem(e, znacznik),
           kBlad);
       return false;
     }
@@ -494,13 +485,13 @@ QString zeZnacznikiem(QString linia, const QString& znacznik) {
 
 }  // namespace
 
-void UsunLinieZawierajace(QStringList& linie, const QString& znacznik, bool zglaszaj) {
+void UsunLinieZeZnacznikiem(QStringList& linie, const QString& znacznik, bool zglaszaj) {
   const qsizetype przed = linie.size();
   linie.removeIf([&](const QString& l) { return l.contains(znacznik, Qt::CaseInsensitive); });
   if (zglaszaj && linie.size() == przed) brakZnacznika(znacznik);
 }
 
-void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy,
+void ZamienWLiniiZeZnacznikiem(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy,
                      bool zglaszaj) {
   bool byl = false;
   for (QString& l : linie) {
@@ -511,7 +502,7 @@ void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString&
   if (zglaszaj && !byl) brakZnacznika(znacznik);
 }
 
-void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia, bool zglaszaj) {
+void PodmienLinieZeZnacznikiem(QStringList& linie, const QString& znacznik, const QString& nowaLinia, bool zglaszaj) {
   bool byl = false;
   for (QString& l : linie) {
     if (!l.contains(znacznik, Qt::CaseInsensitive)) continue;
@@ -546,15 +537,11 @@ void PlikKonfiguracjiZIni(TProfile& ini, const QString& plik, const QString& sek
                           QString& wynik, bool pokaz) {
   if (!wynik.isEmpty()) return;
   const QString staryPlik = ini.FileName(), staraSekcja = ini.Section(), staryKlucz = ini.Entry();
-  struct Przywroc {
-    TProfile& ini;
-    QString plik, sekcja, klucz;
-    ~Przywroc() {
-      ini.setFileName(plik);
-      ini.setSection(sekcja);
-      ini.setEntry(klucz);
-    }
-  } przywroc{ini, staryPlik, staraSekcja, staryKlucz};
+  const auto przywroc = qScopeGuard([&ini, staryPlik, staraSekcja, staryKlucz] {
+    ini.setFileName(staryPlik);
+    ini.setSection(staraSekcja);
+    ini.setEntry(staryKlucz);
+  });
   ini.setFileName(plik);
   ini.setSection(sekcja);
   ini.setEntry(klucz);
@@ -608,7 +595,7 @@ void Sygnal() { Util::SygnalDzwiekowy(); }
 
 // ---------------------------------------------------------------- grids
 
-int SzerokoscPaskaPrzewijania() {
+int SzerokoscPaskaPrzewijaniaLubDomyslna() {
   const int w = Util::SzerokoscPaskaPrzewijania();
   return w > 0 ? w : 26;
 }
@@ -668,7 +655,7 @@ int RozciagnijKolumnyZListy(gui::DbGrid* siatka, const QString& pola) {
   return szer;
 }
 
-void KolorBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, bool podswietlona, QColor& tlo) {
+void KolorWybranejBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, bool podswietlona, QColor& tlo) {
   Util::KolorBiezacejKomorki(siatka, kolumna, KolorWybranejKomorki, podswietlona, tlo);
 }
 
@@ -796,9 +783,9 @@ bool UstawNaMonitorzeZPrzelacznika(QWidget* okno) {
   try {
     const QList<Monitor> lista = monitory();
     if (lista.size() < 2) return false;
-    if (!JestPrzelacznik(QStringLiteral("monitor"))) return true;
+    if (!Util::JestPrzelacznik(QStringLiteral("monitor"))) return true;
     const auto miejsce =
-        PolozenieZPrzelacznika(lista, okno->frameGeometry(), WartoscPrzelacznika(QStringLiteral("monitor")));
+        PolozenieZPrzelacznika(lista, okno->frameGeometry(), TekstPrzelacznika(QStringLiteral("monitor")));
     if (!miejsce) return false;
     okno->setGeometry(*miejsce);
     return true;

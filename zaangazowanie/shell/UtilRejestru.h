@@ -50,8 +50,6 @@ struct KoniecProgramu : std::exception {
 // The register's rule for an access violation passing a mark: the mark gets " (EAV->EAbort)",
 // the error box shows it once and a silent abort goes on in its place. Set at start.
 void WlaczRegulyBledow();
-// The annotated message (the first mark adds the no-break-space line and the class name).
-QString TrescBleduZZnacznikiem(const std::exception& e, const QString& znacznik);
 // The text before (po false) or after the message, separated by a line break.
 void DopiszDoBledu(AppError& e, const QString& tekst, bool po);
 // Raises a program error with the text; the message of the error being handled follows after
@@ -92,11 +90,11 @@ int KomunikatDlgDomyslny(const QString& tekst, TypDialogu typ, gui::MsgButtons p
 
 // ---- command line
 
-bool JestPrzelacznik(const QString& nazwa, const QStringList& argumenty);
-bool JestPrzelacznik(const QString& nazwa);
-// The text after the first ":" of the first argument "name:value"; empty for the bare word.
-QString WartoscPrzelacznika(const QString& nazwa, const QStringList& argumenty);
-QString WartoscPrzelacznika(const QString& nazwa);
+// Whether a switch is given: Util::JestPrzelacznik.
+// The text after the first ":" of the first argument "name:value"; empty for the bare word
+// (Util::WartoscPrzelacznika gives true for it).
+QString TekstPrzelacznika(const QString& nazwa, const QStringList& argumenty);
+QString TekstPrzelacznika(const QString& nazwa);
 bool TrybProjektowaniaRaportow();
 QString NazwaProgramu();
 
@@ -155,12 +153,13 @@ void WyczyscParametry(db::SqlQuery& zapytanie);
 // A script of several statements (SET TERM changes the terminator); commits when asked.
 int WykonajSkrypt(db::Connection& c, const QString& skrypt, bool zatwierdz);
 
-// SQL lines by marker; the marker and texts compare whatever their letter case. With
-// zglaszaj a marker found on no line raises "{marker} (ID nie znaleziono)".
-void UsunLinieZawierajace(QStringList& linie, const QString& znacznik, bool zglaszaj);
-void ZamienWLiniiSQL(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy,
+// SQL lines by marker, unlike Util's: the marker and texts compare whatever their letter case,
+// a changed line keeps the marker as a comment, and with zglaszaj a marker found on no line
+// raises "{marker} (ID nie znaleziono)".
+void UsunLinieZeZnacznikiem(QStringList& linie, const QString& znacznik, bool zglaszaj);
+void ZamienWLiniiZeZnacznikiem(QStringList& linie, const QString& znacznik, const QString& stary, const QString& nowy,
                      bool zglaszaj);
-void PodmienLinieSQL(QStringList& linie, const QString& znacznik, const QString& nowaLinia, bool zglaszaj);
+void PodmienLinieZeZnacznikiem(QStringList& linie, const QString& znacznik, const QString& nowaLinia, bool zglaszaj);
 
 // ---- files and the program
 
@@ -194,7 +193,7 @@ inline const QColor KolorWybranejKomorki{202, 223, 247};
 inline const QColor KolorNaglowkaAktywnego{0, 78, 152};
 inline const QColor KolorNaglowkaNieaktywnego{92, 195, 229};
 // The width of a vertical scroll bar; 26 when the style gives none.
-int SzerokoscPaskaPrzewijania();
+int SzerokoscPaskaPrzewijaniaLubDomyslna();
 // The column showing the field, names compared whatever their letter case; -1 when none.
 int IndeksKolumnyPola(const gui::DbGrid* siatka, const QString& pole);
 // NAZWA (or LU_NAZWA) takes the working width less the other visible columns, each counted
@@ -206,7 +205,7 @@ int RozciagnijKolumneNazwaZNaglowkiem(gui::DbGrid* siatka, QWidget* naglowek);
 // others leave; that width, -1 when no column matched.
 int RozciagnijKolumnyZListy(gui::DbGrid* siatka, const QString& pola);
 // The current column's cell gets KolorWybranejKomorki unless it is highlighted.
-void KolorBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, bool podswietlona, QColor& tlo);
+void KolorWybranejBiezacejKomorki(const gui::DbGrid* siatka, int kolumna, bool podswietlona, QColor& tlo);
 
 // A header panel over a grid column: a gradient from its start colour to white.
 class TPanelNaglowka : public QFrame {

@@ -162,16 +162,16 @@ TEST(SiatkiRejestru, TheCurrentColumnGetsTheLightBlueUnlessHighlightedOrRowsAreS
   s.t.post();
   s.grid.setCurrentIndex(s.grid.model()->index(0, 1));
   QColor tlo;
-  KolorBiezacejKomorki(&s.grid, 0, false, tlo);
+  KolorWybranejBiezacejKomorki(&s.grid, 0, false, tlo);
   EXPECT_FALSE(tlo.isValid());
-  KolorBiezacejKomorki(&s.grid, 1, true, tlo);
+  KolorWybranejBiezacejKomorki(&s.grid, 1, true, tlo);
   EXPECT_FALSE(tlo.isValid());
-  KolorBiezacejKomorki(&s.grid, 1, false, tlo);
+  KolorWybranejBiezacejKomorki(&s.grid, 1, false, tlo);
   EXPECT_EQ(tlo.rgb(), QColor(202, 223, 247).rgb());
   EXPECT_EQ(tlo.rgb() & 0xFFFFFF, QRgb(0xCADFF7));  // the window colour 16244682 read as BGR
   QColor wiersz;
   s.grid.setRowSelect(true);
-  KolorBiezacejKomorki(&s.grid, 1, false, wiersz);
+  KolorWybranejBiezacejKomorki(&s.grid, 1, false, wiersz);
   EXPECT_FALSE(wiersz.isValid());
 }
 
@@ -232,7 +232,7 @@ TEST(OknaRejestru, ControlsAreVisitedParentsFirstAndSizesScaleByDpi) {
   EXPECT_EQ(SkalujDoDPI(98, 96), 98);
   EXPECT_EQ(SkalujDoDPI(98, 120), 123);  // 122.5 rounds up
   EXPECT_EQ(SkalujDoDPI(98, 144), 147);
-  EXPECT_GT(SzerokoscPaskaPrzewijania(), 0);
+  EXPECT_GT(SzerokoscPaskaPrzewijaniaLubDomyslna(), 0);
 }
 
 TEST(OknaRejestru, HintTimesAreSavedAndPutBack) {

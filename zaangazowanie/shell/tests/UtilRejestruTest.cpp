@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/Profile.h"
+#include "common/Util.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/IniFile.h"
@@ -62,14 +63,14 @@ TEST(Okresy, MonthsQuartersTheYearAndNothingAbove16) {
 
 TEST(Przelaczniki, AnySignAnyCaseAndValuesAfterTheColon) {
   const QStringList argumenty = {QStringLiteral("/ZQV"), QStringLiteral("-monitor:2"), QStringLiteral("plik.txt")};
-  EXPECT_TRUE(JestPrzelacznik(QStringLiteral("zqv"), argumenty));
-  EXPECT_TRUE(JestPrzelacznik(QStringLiteral("-zqv"), {QStringLiteral("-zqv:1")}));
-  EXPECT_TRUE(JestPrzelacznik(QStringLiteral("monitor"), argumenty));
-  EXPECT_FALSE(JestPrzelacznik(QStringLiteral("zq"), argumenty));
-  EXPECT_EQ(WartoscPrzelacznika(QStringLiteral("monitor"), argumenty), QStringLiteral("2"));
-  EXPECT_EQ(WartoscPrzelacznika(QStringLiteral("MONITOR"), {QStringLiteral("monitor:2:3")}), QStringLiteral("2:3"));
-  EXPECT_EQ(WartoscPrzelacznika(QStringLiteral("monitor"), {QStringLiteral("-monitor")}), QString());
-  EXPECT_EQ(WartoscPrzelacznika(QStringLiteral("zqv"), argumenty), QString());
+  EXPECT_TRUE(Util::JestPrzelacznik(QStringLiteral("zqv"), argumenty));
+  EXPECT_TRUE(Util::JestPrzelacznik(QStringLiteral("-zqv"), {QStringLiteral("-zqv:1")}));
+  EXPECT_TRUE(Util::JestPrzelacznik(QStringLiteral("monitor"), argumenty));
+  EXPECT_FALSE(Util::JestPrzelacznik(QStringLiteral("zq"), argumenty));
+  EXPECT_EQ(TekstPrzelacznika(QStringLiteral("monitor"), argumenty), QStringLiteral("2"));
+  EXPECT_EQ(TekstPrzelacznika(QStringLiteral("MONITOR"), {QStringLiteral("monitor:2:3")}), QStringLiteral("2:3"));
+  EXPECT_EQ(TekstPrzelacznika(QStringLiteral("monitor"), {QStringLiteral("-monitor")}), QString());
+  EXPECT_EQ(TekstPrzelacznika(QStringLiteral("zqv"), argumenty), QString());
 }
 
 class ZnacznikiBledow : public ::testing::Test {
@@ -157,19 +158,19 @@ TEST_F(ZnacznikiBledow, DefaultHandlingNamesWrongDatesAndNumbers) {
 TEST(LinieSQL, MarkersIgnoreTheCaseKeepTheirCommentAndReportAMissingLine) {
   QStringList sql = {QStringLiteral("select * from T"), QStringLiteral("where A = 1 /*warA*/"),
                      QStringLiteral("order by A /*SORT*/")};
-  ZamienWLiniiSQL(sql, QStringLiteral("WARA"), QStringLiteral("a = 1"), QStringLiteral("B = 2"), true);
+  ZamienWLiniiZeZnacznikiem(sql, QStringLiteral("WARA"), QStringLiteral("a = 1"), QStringLiteral("B = 2"), true);
   EXPECT_EQ(sql[1], QStringLiteral("where B = 2 /*warA*/"));
-  PodmienLinieSQL(sql, QStringLiteral("sort"), QStringLiteral("order by B"), true);
+  PodmienLinieZeZnacznikiem(sql, QStringLiteral("sort"), QStringLiteral("order by B"), true);
   EXPECT_EQ(sql[2], QStringLiteral("order by B          /*sort*/"));
-  UsunLinieZawierajace(sql, QStringLiteral("SORT"), true);
+  UsunLinieZeZnacznikiem(sql, QStringLiteral("SORT"), true);
   EXPECT_EQ(sql.size(), 2);
   try {
-    UsunLinieZawierajace(sql, QStringLiteral("BRAK"), true);
+    UsunLinieZeZnacznikiem(sql, QStringLiteral("BRAK"), true);
     FAIL() << "a missing marker raises when asked";
   } catch (const AppError& e) {
     EXPECT_EQ(e.message(), QStringLiteral("BRAK (ID nie znaleziono)"));
   }
-  EXPECT_NO_THROW(PodmienLinieSQL(sql, QStringLiteral("BRAK"), QStringLiteral("x"), false));
+  EXPECT_NO_THROW(PodmienLinieZeZnacznikiem(sql, QStringLiteral("BRAK"), QStringLiteral("x"), false));
   EXPECT_EQ(sql.size(), 2);
 }
 
