@@ -54,34 +54,11 @@ QVariantMap parametry(const db::SqlQuery& q) {
   return p;
 }
 
-class Sluchacz : public IDataDokumentyListener {
+class Sluchacz : public TSluchaczDanychDokumentow {
  public:
   bool StatusZaznaczony(int) override { return true; }
-  bool TylkoBezPoddokumentow() override { return false; }
   QString KolumnaSortowania() override { return QStringLiteral("Numer"); }
-  qint64 IdUzytkownika() override { return 0; }
   int Strona() override { return 3; }
-  db::Dataset* Zadania() override { return nullptr; }
-  db::Dataset* Podtypy() override { return nullptr; }
-  db::Dataset* TypyWPF() override { return nullptr; }
-  db::Dataset* SlownikKlasyfikacji(const QString&) override { return nullptr; }
-  void DodajStatus(int, const QString&, bool, const QString&) override {}
-  void PustaLista(bool) override {}
-  void StanEdycji(const TStanDokumentu&) override {}
-  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
-  void ZmianaDokumentu() override {}
-  void PrzepisanieZablokowane(bool) override {}
-  void UsunOperacjeStatusu() override {}
-  void DodajOperacjeStatusu(int, const QString&) override {}
-  void OdrzuconoTermin() override {}
-  void OdrzuconoPozycje() override {}
-  void ZmienionoPozycje() override {}
-  void LimitPozycji(bool, bool) override {}
-  void OdswiezPlan() override {}
-  qint64 Poddokument() override { return 0; }
-  void FiltrujKlasyfikacje(bool) override {}
-  void GenerujZaangazowanie(qint64) override {}
-  void UsunZaangazowanieDokumentu(qint64) override {}
 };
 
 void dokumenty(benchmark::State& state) {

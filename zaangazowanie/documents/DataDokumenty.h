@@ -30,24 +30,15 @@ struct TStanDokumentu {
   bool EdycjaKsiegowan = false;
 };
 
-// The facade's side of the documents data module: what the module asks and tells.
-class IDataDokumentyListener {
+// What the documents data module asks of and tells the window: the window has it, and the
+// facade passes it on.
+class IWidokDokumentow {
  public:
-  virtual ~IDataDokumentyListener() = default;
+  virtual ~IWidokDokumentow() = default;
   // --- asked
   virtual bool StatusZaznaczony(int status) = 0;
-  virtual bool TylkoBezPoddokumentow() = 0;
   virtual QString KolumnaSortowania() = 0;
-  virtual qint64 IdUzytkownika() = 0;
   virtual int Strona() = 0;  // the detail page the window shows, 0-6
-  // The dictionaries the window holds; nullptr when it has none. Tasks: ID_ZADANIA, KOD_Z,
-  // NAZWA, TYP_PG, GRUPA_WZP; subtypes: ID, KOD, NAZWA; WPF types: ID, KOD.
-  virtual db::Dataset* Zadania() = 0;
-  virtual db::Dataset* Podtypy() = 0;
-  virtual db::Dataset* TypyWPF() = 0;
-  // The classification dictionary of a line column ("DZIAL", "ROZDZIAL", "PAR", "PAR4"): a
-  // column of that name and NAZWA; the chapters follow the current division.
-  virtual db::Dataset* SlownikKlasyfikacji(const QString& pole) = 0;
   // --- told
   virtual void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) = 0;
   virtual void PustaLista(bool pusta) = 0;
@@ -62,12 +53,66 @@ class IDataDokumentyListener {
   virtual void ZmienionoPozycje() = 0;
   virtual void LimitPozycji(bool ponadLimit, bool brakWyzej) = 0;
   virtual void OdswiezPlan() = 0;
+};
+
+// The facade's side of the documents data module: what the module asks and tells.
+class IDataDokumentyListener : public IWidokDokumentow {
+ public:
+  // --- asked
+  virtual bool TylkoBezPoddokumentow() = 0;
+  virtual qint64 IdUzytkownika() = 0;
+  // The dictionaries the window holds; nullptr when it has none. Tasks: ID_ZADANIA, KOD_Z,
+  // NAZWA, TYP_PG, GRUPA_WZP; subtypes: ID, KOD, NAZWA; WPF types: ID, KOD.
+  virtual db::Dataset* Zadania() = 0;
+  virtual db::Dataset* Podtypy() = 0;
+  virtual db::Dataset* TypyWPF() = 0;
+  // The classification dictionary of a line column ("DZIAL", "ROZDZIAL", "PAR", "PAR4"): a
+  // column of that name and NAZWA; the chapters follow the current division.
+  virtual db::Dataset* SlownikKlasyfikacji(const QString& pole) = 0;
   // --- the facade's operations the status change calls
   // Creates the realisation sub-document of the current document; its ID, 0 or less when none.
   virtual qint64 Poddokument() = 0;
   virtual void FiltrujKlasyfikacje(bool drzewo) = 0;
   virtual void GenerujZaangazowanie(qint64 idDokumentu) = 0;
   virtual void UsunZaangazowanieDokumentu(qint64 idDokumentu) = 0;
+};
+
+// The window's side with nothing to say: no status ticked, every message ignored. Stand-ins
+// derive from it (through the two below) and override only what they use.
+template <class I>
+class TWidokDokumentowPusty : public I {
+ public:
+  bool StatusZaznaczony(int) override { return false; }
+  QString KolumnaSortowania() override { return {}; }
+  int Strona() override { return 0; }
+  void DodajStatus(int, const QString&, bool, const QString&) override {}
+  void PustaLista(bool) override {}
+  void StanEdycji(const TStanDokumentu&) override {}
+  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
+  void ZmianaDokumentu() override {}
+  void PrzepisanieZablokowane(bool) override {}
+  void UsunOperacjeStatusu() override {}
+  void DodajOperacjeStatusu(int, const QString&) override {}
+  void OdrzuconoTermin() override {}
+  void OdrzuconoPozycje() override {}
+  void ZmienionoPozycje() override {}
+  void LimitPozycji(bool, bool) override {}
+  void OdswiezPlan() override {}
+};
+
+// A listener that answers emptily (no dictionaries, no sub-document) and does nothing.
+class TSluchaczDanychDokumentow : public TWidokDokumentowPusty<IDataDokumentyListener> {
+ public:
+  bool TylkoBezPoddokumentow() override { return false; }
+  qint64 IdUzytkownika() override { return 0; }
+  db::Dataset* Zadania() override { return nullptr; }
+  db::Dataset* Podtypy() override { return nullptr; }
+  db::Dataset* TypyWPF() override { return nullptr; }
+  db::Dataset* SlownikKlasyfikacji(const QString&) override { return nullptr; }
+  qint64 Poddokument() override { return 0; }
+  void FiltrujKlasyfikacje(bool) override {}
+  void GenerujZaangazowanie(qint64) override {}
+  void UsunZaangazowanieDokumentu(qint64) override {}
 };
 
 // The documents data module as the facade and the window drive it.

@@ -20,9 +20,8 @@ class SqlQuery;
 class IFormDokumentyListener;
 
 // The documents window as the facade drives it; the module's data never reaches it otherwise.
-class IFormDokumenty {
+class IFormDokumenty : public IWidokDokumentow {
  public:
-  virtual ~IFormDokumenty() = default;
   virtual void UstawSluchacza(IFormDokumentyListener* sluchacz) = 0;
   virtual int Pokaz() = 0;  // modal result
   virtual void DodajDoTytuluNiepuste(const QString& dopisek) = 0;
@@ -32,23 +31,19 @@ class IFormDokumenty {
   virtual void UstawCPVdane(TCPVdane* cpv) = 0;
   virtual void OtworzPozycjeCPV() = 0;
   virtual void ZamknijPozycjeCPV() = 0;
-  // what the data module asks of and tells the window, passed through
-  virtual bool StatusZaznaczony(int status) = 0;
-  virtual QString KolumnaSortowania() = 0;
-  virtual int Strona() = 0;
-  virtual void DodajStatus(int id, const QString& nazwa, bool widoczny, const QString& opis) = 0;
-  virtual void PustaLista(bool pusta) = 0;
-  virtual void StanEdycji(const TStanDokumentu& stan) = 0;
-  virtual void DaneDokumentu(qint64 id, const QString& czyCpv, const QString& zatwierdzony, bool typZnany) = 0;
-  virtual void ZmianaDokumentu() = 0;
-  virtual void PrzepisanieZablokowane(bool zablokowane) = 0;
-  virtual void UsunOperacjeStatusu() = 0;
-  virtual void DodajOperacjeStatusu(int idDo, const QString& nazwa) = 0;
-  virtual void OdrzuconoTermin() = 0;
-  virtual void OdrzuconoPozycje() = 0;
-  virtual void ZmienionoPozycje() = 0;
-  virtual void LimitPozycji(bool ponadLimit, bool brakWyzej) = 0;
-  virtual void OdswiezPlan() = 0;
+};
+
+// A window that shows nothing and answers emptily: stand-ins override only what they use.
+class TOknoDokumentowPuste : public TWidokDokumentowPusty<IFormDokumenty> {
+ public:
+  void UstawSluchacza(IFormDokumentyListener*) override {}
+  int Pokaz() override { return 0; }
+  void DodajDoTytuluNiepuste(const QString&) override {}
+  void UstawTrybHistorii(int) override {}
+  void UstawPelnePrawa(bool) override {}
+  void UstawCPVdane(TCPVdane*) override {}
+  void OtworzPozycjeCPV() override {}
+  void ZamknijPozycjeCPV() override {}
 };
 
 // What the window asks of the facade.
@@ -78,6 +73,31 @@ class IFormDokumentyListener {
   virtual void UsunZaangazowanie() = 0;
   virtual bool GenerujKsiegowanie() = 0;
   virtual void UsunKsiegowanie() = 0;
+};
+
+// A facade that does nothing and answers emptily; the data module stays the stand-in's to give.
+class TFasadaDokumentowPusta : public IFormDokumentyListener {
+ public:
+  void NowyDokument() override {}
+  qint64 Poddokument() override { return 0; }
+  void Realizacja() override {}
+  void Aneks() override {}
+  void UsunDokument() override {}
+  int Kontrahent() override { return 0; }
+  void Podrzedne() override {}
+  void Historia() override {}
+  void ZapiszWszystko(int) override {}
+  int Rok() override { return 0; }
+  int Miesiac() override { return 0; }
+  qint64 Jednostka() override { return 0; }
+  void UwolnijSrodki() override {}
+  void PrzepiszPozycje(bool) override {}
+  void PrzepiszPodzialke() override {}
+  void PrzepiszWszystko() override {}
+  void GenerujZaangazowanie(qint64) override {}
+  void UsunZaangazowanie() override {}
+  bool GenerujKsiegowanie() override { return false; }
+  void UsunKsiegowanie() override {}
 };
 
 // The facade of the documents module: carries the window's requests to the data module and

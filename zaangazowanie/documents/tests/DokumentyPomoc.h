@@ -18,7 +18,7 @@
 namespace kxtest {
 
 // Records what the module tells; answers what it asks with the test's values.
-class SluchaczTestowy : public IDataDokumentyListener {
+class SluchaczTestowy : public TSluchaczDanychDokumentow {
  public:
   QSet<int> zaznaczone;  // ticked statuses
   bool bezPoddokumentow = false;
@@ -49,21 +49,15 @@ class SluchaczTestowy : public IDataDokumentyListener {
   void DodajStatus(int id, const QString&, bool, const QString&) override {
     zdarzenia << QStringLiteral("status %1").arg(id);
   }
-  void PustaLista(bool) override {}
   void StanEdycji(const TStanDokumentu& s) override { stan = s; }
-  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
-  void ZmianaDokumentu() override {}
-  void PrzepisanieZablokowane(bool) override {}
   void UsunOperacjeStatusu() override { operacje.clear(); }
   void DodajOperacjeStatusu(int idDo, const QString&) override { operacje << idDo; }
   void OdrzuconoTermin() override { zdarzenia << QStringLiteral("odrzucono termin"); }
   void OdrzuconoPozycje() override { ++odrzuconePozycje; }
-  void ZmienionoPozycje() override {}
   void LimitPozycji(bool p, bool b) override {
     ponadLimit = p;
     brakWyzej = b;
   }
-  void OdswiezPlan() override {}
   qint64 Poddokument() override {
     zdarzenia << QStringLiteral("poddokument");
     return poddokument ? poddokument() : 0;
@@ -77,7 +71,7 @@ class SluchaczTestowy : public IDataDokumentyListener {
 };
 
 // The documents window of the tests: keeps what the facade gives it; Pokaz runs the test's work.
-class OknoDokumentowTestowe : public IFormDokumenty {
+class OknoDokumentowTestowe : public TOknoDokumentowPuste {
  public:
   IFormDokumentyListener* sluchacz = nullptr;
   std::function<int(OknoDokumentowTestowe&)> praca;
@@ -90,26 +84,10 @@ class OknoDokumentowTestowe : public IFormDokumenty {
   int Pokaz() override { return praca ? praca(*this) : 1; }
   void DodajDoTytuluNiepuste(const QString& d) override { dopisek = d; }
   void UstawTrybHistorii(int t) override { tryb = t; }
-  void UstawPelnePrawa(bool) override {}
   void UstawCPVdane(TCPVdane* c) override { cpv = c; }
   void OtworzPozycjeCPV() override { ++cpvOtwarte; }
   void ZamknijPozycjeCPV() override { --cpvOtwarte; }
   bool StatusZaznaczony(int) override { return true; }
-  QString KolumnaSortowania() override { return {}; }
-  int Strona() override { return 0; }
-  void DodajStatus(int, const QString&, bool, const QString&) override {}
-  void PustaLista(bool) override {}
-  void StanEdycji(const TStanDokumentu&) override {}
-  void DaneDokumentu(qint64, const QString&, const QString&, bool) override {}
-  void ZmianaDokumentu() override {}
-  void PrzepisanieZablokowane(bool) override {}
-  void UsunOperacjeStatusu() override {}
-  void DodajOperacjeStatusu(int, const QString&) override {}
-  void OdrzuconoTermin() override {}
-  void OdrzuconoPozycje() override {}
-  void ZmienionoPozycje() override {}
-  void LimitPozycji(bool, bool) override {}
-  void OdswiezPlan() override {}
 };
 
 // Two units (501 and 502), a contractor, document types of every level, a plan of unit 501 with

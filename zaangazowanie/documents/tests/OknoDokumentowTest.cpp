@@ -418,31 +418,15 @@ TEST_F(OknoDokumentow, AutomaticCommitmentOfATypeWithoutASideOnlySaysSo) {
 }
 
 // A facade whose realisation the test decides, to see the window around it.
-class FasadaRealizacji : public IFormDokumentyListener {
+class FasadaRealizacji : public TFasadaDokumentowPusta {
  public:
   explicit FasadaRealizacji(TDataDokumenty& d) : d_(d) {}
   std::function<void()> realizacja;
   TDataDokumenty& Dane() override { return d_; }
-  void NowyDokument() override {}
-  qint64 Poddokument() override { return 0; }
   void Realizacja() override { realizacja(); }
-  void Aneks() override {}
-  void UsunDokument() override {}
   int Kontrahent() override { return 2; }
-  void Podrzedne() override {}
-  void Historia() override {}
-  void ZapiszWszystko(int) override {}
   int Rok() override { return 2024; }
-  int Miesiac() override { return 0; }
   qint64 Jednostka() override { return 501; }
-  void UwolnijSrodki() override {}
-  void PrzepiszPozycje(bool) override {}
-  void PrzepiszPodzialke() override {}
-  void PrzepiszWszystko() override {}
-  void GenerujZaangazowanie(qint64) override {}
-  void UsunZaangazowanie() override {}
-  bool GenerujKsiegowanie() override { return false; }
-  void UsunKsiegowanie() override {}
 
  private:
   TDataDokumenty& d_;
