@@ -51,6 +51,8 @@ TEST_F(ModulLiczonyProby, HoldsAreCountedAndTheLastOneClosesAndFrees) {
 TEST_F(ModulLiczonyProby, AFailedOpeningHoldsNothingAndIsReported) {
   for (const bool zPrzyczyna : {false, true}) {
     okna.clear();
+    okna.answer(gui::MsgButton::Ok);
+    okna.answer(gui::MsgButton::Ok);
     ModulLiczony<ModulProby> m({.nazwa = QStringLiteral("dtmProby"), .zPrzyczyna = zPrzyczyna});
     const auto zawodzi = [](ModulProby&) { throw std::runtime_error("brak tabeli"); };
     EXPECT_FALSE(m.Otworz(utworz(), zawodzi));
@@ -90,6 +92,7 @@ TEST_F(ModulLiczonyProby, AFailureCanPassToTheCallerWithTheCountKept) {
 TEST_F(ModulLiczonyProby, AFailedClosingIsReportedAndTheModuleFreedAllTheSame) {
   ModulLiczony<ModulProby> m({.nazwa = QStringLiteral("dtmProby"),
                               .zamknij = [](ModulProby&) { throw std::runtime_error("zatwierdzenie"); }});
+  okna.answer(gui::MsgButton::Ok);
   ASSERT_TRUE(m.Otworz(utworz()));
   EXPECT_FALSE(m.Zwolnij());
   EXPECT_EQ(m.get(), nullptr);
@@ -142,6 +145,7 @@ TEST_F(ModulLiczonyProby, TheHoldGivesBackOnlyWhatItTook) {
     }
     EXPECT_EQ(m.Licznik(), 1);
     zawiedzie = true;
+    okna.answer(gui::MsgButton::Ok);
     {
       TrzymanieModulu t3(otworz(), +zwolnij);
       EXPECT_FALSE(t3.Otwarty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <stdexcept>
 
 #include "korvex/dictionaries/tests/SprMTestowe.h"
@@ -304,6 +305,18 @@ TEST_F(SprMDane, PlanCopiedAsProtocolCarriesTheTasksAndNoValues) {
   // the tasks without values are gone at the next reload
   m.WczytajZadaniaDokumentu();
   EXPECT_TRUE(m.kbmListZad.isEmpty());
+}
+
+// A failed opening holds nothing: the window's one release then frees the module, which must not
+// outlive the core connection.
+TEST_F(SprMDane, AFailedOpeningHoldsNothing) {
+  TdtmSprM& m = otworzSprM(2);
+  m.qrySprM.setSql(QStringLiteral("SELECT * FROM BRAK_TAKIEJ_TABELI WHERE 1 = :TYP_S"));
+  EXPECT_ANY_THROW(dmSprM::OtworzDtmSprM(2));
+  EXPECT_EQ(dmSprM::LicznikOtwarc(), 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  dmSprM::ZwolnijDtmSprM();
+  EXPECT_EQ(dtmSprM(), nullptr);
 }
 
 }  // namespace
