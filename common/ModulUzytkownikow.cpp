@@ -169,8 +169,29 @@ void TModulUzytkownikow::regulyTypow() {
   };
 }
 
-void TModulUzytkownikow::OtworzTypyJednostek() {
-  Ladowanie ladowanie(*this);
+void TModulUzytkownikow::Otworz() {
+  {
+    Ladowanie ladowanie(*this);
+    otworzTypyJednostek();
+    qryJedn.open();
+    OtworzKatalog();
+    qryUserGroups.open();
+    qryUsers.open();
+    PoOtwarciuKont();
+    if (historia_ && JestHistoria()) {
+      historia_->setParam(QStringLiteral("USER_ID"),
+                          qryUsers.isEmpty() ? QVariant() : qryUsers.fieldByName(QStringLiteral("ID")).value());
+      historia_->open();
+    }
+    memSSecMenuUser.open();
+    memSSecMenuGrp.open();
+    memSSecJB.open();
+    qryUserGrp.open();
+  }
+  WczytajUprawnieniaGrupy();
+}
+
+void TModulUzytkownikow::otworzTypyJednostek() {
   qryTypJB.open();
   memSSecJBTyp.open();
   for (qryTypJB.first(); !qryTypJB.eof(); qryTypJB.next())
@@ -284,6 +305,12 @@ void TModulUzytkownikow::DopiszJednostki(const QHash<qint64, std::pair<bool, boo
                             qryJedn.fieldByName(QStringLiteral("SKROT")).value(),
                             qryJedn.fieldByName(QStringLiteral("TYP_JB")).value(), p.first, p.second, p.first, p.second});
   });
+}
+
+void TModulUzytkownikow::PoWczytaniuKonta() {
+  memSSecMenuUser.first();
+  memSSecJB.first();
+  if (PoWczytaniuPraw) PoWczytaniuPraw();
 }
 
 void TModulUzytkownikow::WczytajUprawnieniaGrupy() {

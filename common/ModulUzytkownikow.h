@@ -50,6 +50,8 @@ class TModulUzytkownikow {
   // The account's new rights to one unit.
   virtual void ZapiszUprawnieniaJednostki(qint64 id, qint64 idJb, const QByteArray& r, const QByteArray& w) = 0;
 
+  // Opens the datasets (the catalogue through the program) and loads the current group's rights.
+  void Otworz();
   // The current group's rights into memSSecMenuGrp (nothing while the table is closed).
   void WczytajUprawnieniaGrupy();
   // READ and WRITE of the account's I_JB box (all units).
@@ -98,15 +100,20 @@ class TModulUzytkownikow {
   virtual void BityFunkcji(qint64 id, QByteArray& r, QByteArray& w) = 0;
   // The program's catalogue of functions (ID_MENU, PARENT, TYP_U, TYP, BIT_POZ, KOD_POZ, NAZWA, ...).
   virtual db::Dataset& Katalog() = 0;
+  virtual void OtworzKatalog() = 0;
+  // What the program opens beside the accounts, once they are open.
+  virtual void PoOtwarciuKont() {}
+  // Whether the database holds the accounts' history.
+  virtual bool JestHistoria() { return true; }
   // The row being stored as the program keeps it, after the shared defaults.
   virtual void PoUzupelnieniuKonta(db::Dataset&) {}
 
-  // Opens the unit types and fills memSSecJBTyp from them.
-  void OtworzTypyJednostek();
   // The function row of the catalogue's current row, with the boxes its kind carries.
   void DopiszFunkcje(db::MemTable& t, const db::Dataset& menu, const Flagi& f);
   // The units of qryJedn with the account's rights to each (none where the map has none).
   void DopiszJednostki(const QHash<qint64, std::pair<bool, bool>>& prawa);
+  // The account's rights are in: the tables at their first rows, the window told.
+  void PoWczytaniuKonta();
   // Closes every dataset of the module, ignoring failures (for destructors).
   void ZamknijWszystko(std::initializer_list<db::Dataset*> dodatkowe);
 
@@ -131,6 +138,7 @@ class TModulUzytkownikow {
   void polaFunkcji(db::MemTable& t);
   void regulyOdczytuIZapisu(db::MemTable& t);
   void regulyTypow();
+  void otworzTypyJednostek();
   void zmienStan(const std::function<void()>& zmiana);
 
   QString loginPoZapisie_;

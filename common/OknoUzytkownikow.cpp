@@ -40,7 +40,11 @@ QPushButton* TOknoUzytkownikow::przycisk(const QString& tekst, const char* nazwa
   return b;
 }
 
-void TOknoUzytkownikow::ulozOkno(const QString& tekstZamknij, int wysokosc) {
+void TOknoUzytkownikow::ulozOkno(const std::array<QWidget*, 4>& strony, const QString& tekstZamknij, int wysokosc) {
+  tsUzytkownicy = strony[0];
+  tsUprawnienia = strony[1];
+  tsProfile = strony[2];
+  tsFunkcje = strony[3];
   pcMain->addTab(tsUzytkownicy, QStringLiteral("Użytkownicy"));
   pcMain->addTab(tsUprawnienia, QStringLiteral("Uprawnienia"));
   pcMain->addTab(tsProfile, QStringLiteral("Profile uprawnień"));
@@ -131,7 +135,17 @@ void TOknoUzytkownikow::budujGrupeKonta(QWidget* rodzic) {
   connect(btnUsunWybor, &QPushButton::clicked, this, [this] { btnUsunWyborClick(); });
 }
 
-void TOknoUzytkownikow::wlasnaJednostkaPogrubiona() {
+void TOknoUzytkownikow::budujSiatkeJednostek(QWidget* rodzic, int szerokoscKodu, const QString& pole, const QString& tytul,
+                                             int szerokosc) {
+  dbgJednostki = new gui::DbGrid(rodzic);
+  dbgJednostki->setObjectName(QStringLiteral("dbgJednostki"));
+  dbgJednostki->setDataset(&modul_.memSSecJB);
+  dbgJednostki->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), szerokoscKodu).readOnly = true;
+  dbgJednostki->addColumn(pole, tytul, szerokosc).readOnly = true;
+  dbgJednostki->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
+  dbgJednostki->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
+  dbgJednostki->setReadOnly(true);
+  dbgJednostki->setRowSelect(true);
   dbgJednostki->setRowStyle([this](db::Dataset& d, gui::CellStyle& s) {
     if (modul_.qryUsers.isEmpty()) return;
     const db::Field& wlasna = modul_.qryUsers.fieldByName(QStringLiteral("ID_JEDN"));

@@ -106,8 +106,9 @@ class TOknoUzytkownikow : public QDialog {
 
   // ---- building
   static QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic);
-  // The four pages into pcMain, "Zamknij" below them.
-  void ulozOkno(const QString& tekstZamknij, int wysokosc);
+  // The four pages (accounts, rights, groups, catalogue, built in this order) into pcMain,
+  // "Zamknij" below them.
+  void ulozOkno(const std::array<QWidget*, 4>& strony, const QString& tekstZamknij, int wysokosc);
   // "Ukryj konta:" with a box a state; a change of a box calls poZmianie.
   QGroupBox* budujUkryjKonta(QWidget* rodzic, bool poziomo, std::function<void()> poZmianie);
   // The accounts grid's pop-up menu shows and hides its columns.
@@ -119,8 +120,9 @@ class TOknoUzytkownikow : public QDialog {
   void budujPrzyciskiHasla(QWidget* rodzic);
   // The account's group: the list and its four buttons.
   void budujGrupeKonta(QWidget* rodzic);
-  // The unit grid's own unit of the account in bold.
-  void wlasnaJednostkaPogrubiona();
+  // The grid of the account's units: the code, the unit's name column given, read and write; the
+  // account's own unit in bold.
+  void budujSiatkeJednostek(QWidget* rodzic, int szerokoscKodu, const QString& pole, const QString& tytul, int szerokosc);
   // The fills of the units page.
   void budujPrzyciskiJednostek(QWidget* rodzic);
   // The groups grid and navigator, and the group's data (returned to be placed).

@@ -85,25 +85,22 @@ void TdtmUzytkownicy::otworz() {
     memTypHasla.open();
     memTypHasla.appendRecord({0, QStringLiteral("wieczne")});
     memTypHasla.appendRecord({1, QStringLiteral("odnawialne co miesiąc")});
-    OtworzTypyJednostek();
-    qryJedn.open();
-    qrySSecMenu.open();
-    qryUserGroups.open();
-    qryUsers.open();
-    qryCreator.open();
-    qryOperator.open();
-    // the history table comes with a later schema step
-    if (GlownyModulDanych().DB.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USER_HIST'"))
-            .toInt() > 0) {
-      qryUsersHist.setParam(QStringLiteral("USER_ID"), qryUsers.isEmpty() ? QVariant() : qryUsers.fieldByName(QStringLiteral("ID")).value());
-      qryUsersHist.open();
-    }
-    memSSecMenuUser.open();
-    memSSecMenuGrp.open();
-    memSSecJB.open();
-    qryUserGrp.open();
   }
-  WczytajUprawnieniaGrupy();
+  Otworz();
+}
+
+void TdtmUzytkownicy::OtworzKatalog() { qrySSecMenu.open(); }
+
+void TdtmUzytkownicy::PoOtwarciuKont() {
+  qryCreator.open();
+  qryOperator.open();
+}
+
+// the history table comes with a later schema step
+bool TdtmUzytkownicy::JestHistoria() {
+  return GlownyModulDanych()
+             .DB.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USER_HIST'"))
+             .toInt() > 0;
 }
 
 qint64 TdtmUzytkownicy::IdOperatora() const { return Sesja().UserID; }
@@ -208,9 +205,7 @@ void TdtmUzytkownicy::WczytajUprawnieniaUzytkownika() {
     }
     DopiszJednostki(jednostki);
   }
-  memSSecMenuUser.first();
-  memSSecJB.first();
-  if (PoWczytaniuPraw) PoWczytaniuPraw();
+  PoWczytaniuKonta();
 }
 
 // ---------------------------------------------------------------- saving rights

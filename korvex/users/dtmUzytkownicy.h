@@ -62,6 +62,9 @@ class TdtmUzytkownicy : public TModulUzytkownikow {
   void ZapewnijWierszFunkcji(qint64 id) override;
   void BityFunkcji(qint64 id, QByteArray& r, QByteArray& w) override { PrawaFunkcji(int(id), r, w); }
   db::Dataset& Katalog() override { return qrySSecMenu; }
+  void OtworzKatalog() override;
+  void PoOtwarciuKont() override;
+  bool JestHistoria() override;
   void PoUzupelnieniuKonta(db::Dataset& ds) override;
 
  private:

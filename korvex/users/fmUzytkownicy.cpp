@@ -92,11 +92,7 @@ TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent)
     : TOknoUzytkownikow(modul, parent), dm(modul) {
   if (!gFrmUzytkownicy) gFrmUzytkownicy = this;
   Administrator = dmMain::Uprawnienie(kOper) == dmMain::DostepPelny;
-  tsUzytkownicy = budujKonta();
-  tsUprawnienia = budujUprawnienia();
-  tsProfile = budujProfile();
-  tsFunkcje = budujKatalog();
-  ulozOkno(QStringLiteral("Zamknij"), 640);
+  ulozOkno({budujKonta(), budujUprawnienia(), budujProfile(), budujKatalog()}, QStringLiteral("Zamknij"), 640);
   connect(btnZamknij, &QPushButton::clicked, this, &QWidget::close);
   for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->installEventFilter(this);
   otworz();
@@ -326,16 +322,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
 
   // "Jednostki"
   tsJednostki = new QWidget(pcUprawnienia);
-  dbgJednostki = new gui::DbGrid(tsJednostki);
-  dbgJednostki->setObjectName(QStringLiteral("dbgJednostki"));
-  dbgJednostki->setDataset(&dm.memSSecJB);
-  dbgJednostki->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), 80).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("SKROT"), QStringLiteral("Nazwa skrócona"), 200).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  dbgJednostki->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
-  dbgJednostki->setReadOnly(true);
-  dbgJednostki->setRowSelect(true);
-  wlasnaJednostkaPogrubiona();
+  budujSiatkeJednostek(tsJednostki, 80, QStringLiteral("SKROT"), QStringLiteral("Nazwa skrócona"), 200);
   auto* nazwa = new gui::DbMemo(tsJednostki);
   nazwa->setField(&dm.memSSecJB, QStringLiteral("NAZWA"));
   nazwa->setReadOnly(true);

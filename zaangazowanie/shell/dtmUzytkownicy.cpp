@@ -88,23 +88,7 @@ TdtmUzytkownicy::TdtmUzytkownicy(db::Connection& polaczenie)
 
 TdtmUzytkownicy::~TdtmUzytkownicy() { ZamknijWszystko({&qryUsersHist, &qrySSecMenu}); }
 
-void TdtmUzytkownicy::Otworz() {
-  {
-    Ladowanie l(*this);
-    OtworzTypyJednostek();
-    qryJedn.open();
-    TdtmUprawnienia::OtworzKatalog(qrySSecMenu);
-    qryUserGroups.open();
-    qryUsers.open();
-    qryUsersHist.setParam(QStringLiteral("USER_ID"), qryUsers.isEmpty() ? QVariant() : qryUsers.fieldByName(QStringLiteral("ID")).value());
-    qryUsersHist.open();
-    memSSecMenuUser.open();
-    memSSecMenuGrp.open();
-    memSSecJB.open();
-    qryUserGrp.open();
-  }
-  WczytajUprawnieniaGrupy();
-}
+void TdtmUzytkownicy::OtworzKatalog() { TdtmUprawnienia::OtworzKatalog(qrySSecMenu); }
 
 void TdtmUzytkownicy::Atomowo(const std::function<void()>& praca) { JednaTransakcja(db_, praca); }
 
@@ -167,9 +151,7 @@ void TdtmUzytkownicy::WczytajUprawnieniaUzytkownika() {
       DopiszJednostki(jednostki);
     }
   }
-  memSSecMenuUser.first();
-  memSSecJB.first();
-  if (PoWczytaniuPraw) PoWczytaniuPraw();
+  PoWczytaniuKonta();
 }
 
 void TdtmUzytkownicy::obliczGrupowe(db::Dataset& ds) {

@@ -24,7 +24,6 @@ class TdtmUzytkownicy : public TModulUzytkownikow {
   db::ReadOnlySqlQuery qryUsersHist;    // history of the current user, newest first
   db::MemTable qrySSecMenu;             // the catalogue
 
-  void Otworz();
   // The current user's own rights (the group left out) and his units, into the boxes.
   void WczytajUprawnieniaUzytkownika() override;
 
@@ -51,6 +50,7 @@ class TdtmUzytkownicy : public TModulUzytkownikow {
   void ZapewnijWierszFunkcji(qint64 id) override;
   void BityFunkcji(qint64 id, QByteArray& r, QByteArray& w) override;
   db::Dataset& Katalog() override { return qrySSecMenu; }
+  void OtworzKatalog() override;
 
  private:
   void zapiszWiersz(qint64 id, int typ, qint64 idPoz, const QByteArray& r, const QByteArray& w);

@@ -55,11 +55,7 @@ gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic, bool grupowe) {
 
 TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent) : TOknoUzytkownikow(modul, parent), dm(modul) {
   Edycja = dmUprawnienia::PoziomUprawnienia(QStringLiteral("ZaProg")) == 5;
-  tsUzytkownicy = budujUzytkownikow();
-  tsUprawnienia = budujUprawnienia();
-  tsProfile = budujProfile();
-  tsFunkcje = budujKatalog();
-  ulozOkno(QStringLiteral("Za&mknij"), 620);
+  ulozOkno({budujUzytkownikow(), budujUprawnienia(), budujProfile(), budujKatalog()}, QStringLiteral("Za&mknij"), 620);
   connect(btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
   otworz();
 }
@@ -155,15 +151,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   dbgFunkcjeKonta = siatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta, true);
   (new QVBoxLayout(tsFunkcjeKonta))->addWidget(dbgFunkcjeKonta);
   tsJednostki = new QWidget(pcUprawnienia);
-  dbgJednostki = new gui::DbGrid(tsJednostki);
-  dbgJednostki->setDataset(&dm.memSSecJB);
-  dbgJednostki->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod")).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Jednostka"), 300).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  dbgJednostki->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
-  dbgJednostki->setReadOnly(true);
-  dbgJednostki->setRowSelect(true);
-  wlasnaJednostkaPogrubiona();
+  budujSiatkeJednostek(tsJednostki, -1, QStringLiteral("NAZWA"), QStringLiteral("Jednostka"), 300);
   pnlJednostki = new QWidget(tsJednostki);
   dbgTypyJB = new gui::DbGrid(pnlJednostki);
   dbgTypyJB->setDataset(&dm.memSSecJBTyp);
