@@ -242,7 +242,13 @@ void TModulUzytkownikow::zmienStan(const std::function<void()>& zmiana) {
   try {
     Atomowo(zmiana);
   } catch (...) {
-    qryUsers.refresh();  // the rows as the database keeps them
+    // the rows as the database keeps them; a refused row is dropped first, so that the refresh
+    // does not post it again outside the unit (and without its history row)
+    try {
+      if (qryUsers.isEditing()) qryUsers.cancel();
+      qryUsers.refresh();
+    } catch (...) {
+    }
     throw;
   }
   qryUsersAfterScroll(qryUsers);
