@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <exception>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/db/MemTable.h"
 

@@ -1,6 +1,5 @@
 #include "korvex/users/dtmUzytkownicy.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QHash>
 
@@ -11,10 +10,7 @@
 #include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/sys/SilentAbort.h"
 
 using namespace dmUzytkownicy;
 
