@@ -97,6 +97,14 @@ QUrl AdresPoczty(const QString& kontakt, const QString& tytul, const QString& tr
               QUrl::StrictMode);
 }
 
+QUrl PocztaKonta(const db::Dataset& konta, const QString& tytul, const std::optional<QString>& haslo) {
+  auto pole = [&konta](const char* nazwa) { return konta.fieldByName(QLatin1String(nazwa)).asString(); };
+  QString tresc = QStringLiteral("Pan/Pani ") + pole("IMIE") + u' ' + pole("NAZWISKO") + QStringLiteral(": Login: ") +
+                  pole("USERID");
+  if (haslo) tresc += QStringLiteral(", Hasło: ") + *haslo;
+  return AdresPoczty(pole("CONTACT"), tytul, tresc);
+}
+
 PrzyciskiStanu Przyciski(bool jestKonto, int stan) {
   PrzyciskiStanu p;
   p.usun = jestKonto && stan != 0;

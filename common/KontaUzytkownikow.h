@@ -2,6 +2,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -42,6 +43,9 @@ void PrzelaczBlokade(db::Dataset& konta, db::Connection& polaczenie, const QStri
 // The mail that hands an account's data to its owner: "mailto:" with the address, the subject and
 // the body each URL-encoded (the address keeps its "@").
 QUrl AdresPoczty(const QString& kontakt, const QString& tytul, const QString& tresc);
+// That mail for the current account of the dataset: "Pan/Pani", the names and the login, and the
+// password when one is given.
+QUrl PocztaKonta(const db::Dataset& konta, const QString& tytul, const std::optional<QString>& haslo);
 
 // The state controls of the current account.
 struct PrzyciskiStanu {

@@ -1,6 +1,5 @@
 #include "korvex/users/dtmUzytkownicy.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QHash>
 
@@ -11,77 +10,23 @@
 #include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uConstSlw.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/sys/SilentAbort.h"
 
 using namespace dmUzytkownicy;
 
 namespace {
 
 TdtmUzytkownicy* gDtmUzytkownicy = nullptr;
-bool gLaduje = false;  // the flag tables are being loaded: their edit rules wait
-
-const QString kREAD = QStringLiteral("READ");
-const QString kWRITE = QStringLiteral("WRITE");
-const QString kRIGHTS = QStringLiteral("RIGHTS");
-
-void polaMenu(db::MemTable& t) {
-  for (const char* n : {"ID_MENU", "ID_SYS", "PARENT", "TYP_U", "TYP", "BIT_POZ"})
-    t.addField(QLatin1String(n), db::FieldType::Integer);
-  t.addField(QStringLiteral("KOD_POZ"), db::FieldType::String, 15);
-  t.addField(QStringLiteral("NAZWA"), db::FieldType::String, 120);
-  t.addField(QStringLiteral("UWAGI"), db::FieldType::Memo);
-  t.addField(QStringLiteral("UWAGI_D"), db::FieldType::Memo);
-  for (const char* n : {"RIGHTS", "READ", "WRITE", "OLD_RIGHTS", "OLD_READ", "OLD_WRITE"})
-    t.addField(QLatin1String(n), db::FieldType::Boolean);
-}
-
-// The flags a kind of right carries: RIGHTS for yes/no rights, READ and WRITE for read/write.
-bool maFlage(int typU, const QString& flaga) {
-  if (flaga == kRIGHTS) return typU == 2 || typU == 3;
-  return typU == 1;
-}
-
-// The edit rules: no write without read, for every table with READ and WRITE.
-void regulyOdczytuIZapisu(db::MemTable& t) {
-  t.fieldByName(kREAD).onChange = [](db::Field& f) {
-    if (gLaduje || f.isNull() || f.asBoolean()) return;
-    db::Field& w = f.dataset().fieldByName(kWRITE);
-    if (!w.isNull() && w.asBoolean()) w.setValue(false);
-  };
-  t.fieldByName(kWRITE).onChange = [](db::Field& f) {
-    if (gLaduje || f.isNull() || !f.asBoolean()) return;
-    db::Field& r = f.dataset().fieldByName(kREAD);
-    if (r.isNull() || !r.asBoolean()) r.setValue(true);
-  };
-}
-
-// A flag the row's kind of right does not carry stays empty.
-void tylkoWlasciweFlagi(db::MemTable& t) {
-  for (const QString& n : {kRIGHTS, kREAD, kWRITE})
-    t.fieldByName(n).onValidate = [n](db::Field& f) {
-      if (gLaduje || f.isNull()) return;
-      if (!maFlage(f.dataset().fieldByName(QStringLiteral("TYP_U")).asInteger(), n)) throw SilentAbort();
-    };
-}
-
-QVariant flaga(bool jest, bool wartosc) { return jest ? QVariant(wartosc) : QVariant(); }
 
 }  // namespace
 
 TdtmUzytkownicy* dtmUzytkownicy() { return gDtmUzytkownicy; }
 
 TdtmUzytkownicy::TdtmUzytkownicy()
-    : qryUsers(GlownyModulDanych().DB),
-      qryUserGrp(GlownyModulDanych().DB),
-      qryUserGroups(GlownyModulDanych().DB),
+    : TModulUzytkownikow(GlownyModulDanych().DB, PorzadekGrup::Id, QString()),
       qryUsersHist(GlownyModulDanych().DB),
       qryCreator(GlownyModulDanych().DB),
       qryOperator(GlownyModulDanych().DB),
-      qryJedn(GlownyModulDanych().DB),
-      qryTypJB(GlownyModulDanych().DB),
       qrySSecMenu(GlownyModulDanych().DB) {
   if (!gDtmUzytkownicy) gDtmUzytkownicy = this;
   przygotuj();
@@ -94,48 +39,12 @@ TdtmUzytkownicy::TdtmUzytkownicy()
 }
 
 TdtmUzytkownicy::~TdtmUzytkownicy() {
-  for (db::Dataset* ds : std::initializer_list<db::Dataset*>{
-           &qryUsersHist, &qryCreator, &qryOperator, &qryUsers, &qryUserGrp, &qryUserGroups, &qryJedn, &qryTypJB,
-           &qrySSecMenu, &memSSecMenuUser, &memSSecMenuGrp, &memSSecJB, &memSSecJBTyp, &memTypHasla}) {
-    try {
-      ds->close();
-    } catch (...) {
-    }
-  }
+  ZamknijWszystko({&qryUsersHist, &qryCreator, &qryOperator, &qrySSecMenu, &memTypHasla});
   if (gDtmUzytkownicy == this) gDtmUzytkownicy = nullptr;
 }
 
 void TdtmUzytkownicy::przygotuj() {
-  qryUsers.setName(QStringLiteral("qryUsers"));
-  qryUsers.setSql(QStringLiteral("SELECT * FROM USER_ WHERE ISACTIVE > -10 ORDER BY ID"));
-  qryUsers.setKeyFields(QStringLiteral("ID"));
-  qryUsers.setUpdateTable(QStringLiteral("USER_"), QStringLiteral("ID"));
-  qryUsers.beforePost = [this](db::Dataset& ds) { qryUsersBeforePost(ds); };
-  qryUsers.afterPost = [this](db::Dataset& ds) { qryUsersAfterPost(ds); };
-  qryUsers.afterScroll = [this](db::Dataset& ds) { qryUsersAfterScroll(ds); };
-  qryUsers.afterDelete = [](db::Dataset& ds) { ds.refresh(); };
-  qryUsers.onFilterRecord = [this](db::Dataset& ds, bool& accept) { qryUsersFilterRecord(ds, accept); };
-  qryUsers.setFiltered(true);
-  qryUsers.onPostError = [](db::Dataset&, const std::exception& e, db::ErrorAction& action) {
-    // only a taken login is told as such; any other failure goes on with its own message
-    const auto* blad = dynamic_cast<const db::DbError*>(&e);
-    if (!blad || !blad->isUniqueViolation()) return;
-    gui::messageBox().show(KontaUzytkownikow::TekstLoginIstnieje(), QString(), gui::MsgIcon::Information);
-    action = db::ErrorAction::Abort;
-  };
-
-  qryUserGrp.setName(QStringLiteral("qryUserGrp"));
-  qryUserGrp.setSql(QStringLiteral("SELECT * FROM USER_ WHERE ISACTIVE = -10 ORDER BY ID"));
-  qryUserGrp.setKeyFields(QStringLiteral("ID"));
-  qryUserGrp.setUpdateTable(QStringLiteral("USER_"), QStringLiteral("ID"));
-  qryUserGrp.beforePost = [this](db::Dataset& ds) { qryUserGrpBeforePost(ds); };
-  qryUserGrp.afterPost = [this](db::Dataset& ds) { qryUserGrpAfterPost(ds); };
-  qryUserGrp.afterScroll = [this](db::Dataset& ds) { qryUserGrpAfterScroll(ds); };
-
-  qryUserGroups.setName(QStringLiteral("qryUserGroups"));
-  qryUserGroups.setSql(QStringLiteral("SELECT * FROM USER_ WHERE ISACTIVE = -10 ORDER BY ID"));
-  qryUserGroups.setKeyFields(QStringLiteral("ID"));
-
+  historia_ = &qryUsersHist;
   qryUsersHist.setName(QStringLiteral("qryUsersHist"));
   qryUsersHist.setSql(QStringLiteral("SELECT * FROM USER_HIST WHERE USER_ID = :USER_ID ORDER BY ID DESC"));
   qryUsersHist.setKeyFields(QStringLiteral("ID"));
@@ -151,12 +60,6 @@ void TdtmUzytkownicy::przygotuj() {
   qryOperator.setSql(QStringLiteral("SELECT USERID FROM USER_ WHERE ID = :OPERATOR_"));
   qryOperator.setMasterSource(&qryUsers);
 
-  qryJedn.setName(QStringLiteral("qryJedn"));
-  qryJedn.setSql(QStringLiteral("SELECT ID_JB, KOD_JB, SKROT, NAZWA, TYP_JB FROM KX_S_JB ORDER BY KOD_JB"));
-  qryJedn.setKeyFields(QStringLiteral("ID_JB"));
-  qryTypJB.setName(QStringLiteral("qryTypJB"));
-  qryTypJB.setSql(QStringLiteral("SELECT * FROM KX_S_JB_TYPY ORDER BY TYP_JB"));
-
   qrySSecMenu.setName(QStringLiteral("qrySSecMenu"));
   qrySSecMenu.setSql(QStringLiteral("SELECT * FROM S_SEC_MENU ORDER BY ID_MENU"));
   qrySSecMenu.setKeyFields(QStringLiteral("ID_MENU"));
@@ -167,148 +70,48 @@ void TdtmUzytkownicy::przygotuj() {
   updSSecMenu.modifySql = QStringLiteral("UPDATE S_SEC_MENU SET UWAGI = :UWAGI WHERE ID_MENU = :OLD_ID_MENU");
   qrySSecMenu.setUpdateObject(&updSSecMenu);
 
-  memSSecMenuUser.setName(QStringLiteral("memSSecMenuUser"));
-  memSSecMenuGrp.setName(QStringLiteral("memSSecMenuGrp"));
-  for (db::MemTable* t : {&memSSecMenuUser, &memSSecMenuGrp}) {
-    polaMenu(*t);
-    regulyOdczytuIZapisu(*t);
-    tylkoWlasciweFlagi(*t);
-  }
-  memSSecJB.setName(QStringLiteral("memSSecJB"));
-  memSSecJB.addField(QStringLiteral("ID_JB"), db::FieldType::Integer);
-  memSSecJB.addField(QStringLiteral("KOD_JB"), db::FieldType::String, 15);
-  memSSecJB.addField(QStringLiteral("NAZWA"), db::FieldType::String, 120);
-  memSSecJB.addField(QStringLiteral("SKROT"), db::FieldType::String, 25);
-  memSSecJB.addField(QStringLiteral("TYP_JB"), db::FieldType::String, 2);
-  for (const char* n : {"READ", "WRITE", "OLD_READ", "OLD_WRITE"})
-    memSSecJB.addField(QLatin1String(n), db::FieldType::Boolean);
-  regulyOdczytuIZapisu(memSSecJB);
-
-  memSSecJBTyp.setName(QStringLiteral("memSSecJBTyp"));
-  memSSecJBTyp.addField(QStringLiteral("TYP_JB"), db::FieldType::String, 2);
-  memSSecJBTyp.addField(QStringLiteral("NAZWA"), db::FieldType::String, 40);
-  for (const char* n : {"READ", "WRITE", "CHANGE"}) memSSecJBTyp.addField(QLatin1String(n), db::FieldType::Boolean);
-  // a tick in a type's read or write marks the type as changed; unmarking forgets both
-  auto zmianaTypu = [](db::Field& f, bool odczyt) {
-    if (gLaduje || f.isNull()) return;
-    db::Dataset& ds = f.dataset();
-    if (odczyt && !f.asBoolean()) {
-      db::Field& w = ds.fieldByName(kWRITE);
-      if (!w.isNull() && w.asBoolean()) w.setValue(false);
-    }
-    if (!odczyt && f.asBoolean()) {
-      db::Field& r = ds.fieldByName(kREAD);
-      if (r.isNull() || !r.asBoolean()) r.setValue(true);
-    }
-    db::Field& zmiana = ds.fieldByName(QStringLiteral("CHANGE"));
-    if (zmiana.isNull() || !zmiana.asBoolean()) zmiana.setValue(true);
-  };
-  memSSecJBTyp.fieldByName(kREAD).onChange = [zmianaTypu](db::Field& f) { zmianaTypu(f, true); };
-  memSSecJBTyp.fieldByName(kWRITE).onChange = [zmianaTypu](db::Field& f) { zmianaTypu(f, false); };
-  memSSecJBTyp.fieldByName(QStringLiteral("CHANGE")).onChange = [](db::Field& f) {
-    if (gLaduje) return;
-    db::Dataset& ds = f.dataset();
-    for (const QString& n : {kREAD, kWRITE}) {
-      db::Field& p = ds.fieldByName(n);
-      if (f.asBoolean() && p.isNull()) p.setValue(false);
-      if (!f.asBoolean() && !p.isNull()) p.setValue(QVariant());
-    }
-  };
-
   memTypHasla.setName(QStringLiteral("memTypHasla"));
   memTypHasla.addField(QStringLiteral("PTYPE"), db::FieldType::Integer);
   memTypHasla.addField(QStringLiteral("NAZWA"), db::FieldType::String, 30);
 }
 
-namespace {
-
-// The edit rules of the flag tables wait while the object lives.
-struct Ladowanie {
-  Ladowanie() { gLaduje = true; }
-  ~Ladowanie() { gLaduje = false; }
-  Ladowanie(const Ladowanie&) = delete;
-  Ladowanie& operator=(const Ladowanie&) = delete;
-};
-
-}  // namespace
-
 void TdtmUzytkownicy::otworz() {
   {
-    Ladowanie ladowanie;
+    Ladowanie ladowanie(*this);
     memTypHasla.open();
     memTypHasla.appendRecord({0, QStringLiteral("wieczne")});
     memTypHasla.appendRecord({1, QStringLiteral("odnawialne co miesiąc")});
-    qryTypJB.open();
-    memSSecJBTyp.open();
-    for (qryTypJB.first(); !qryTypJB.eof(); qryTypJB.next())
-      memSSecJBTyp.appendRecord({qryTypJB.fieldByName(QStringLiteral("TYP_JB")).value(),
-                                 qryTypJB.fieldByName(QStringLiteral("NAZWA")).value(), QVariant(), QVariant(), false});
-    memSSecJBTyp.first();
-    qryJedn.open();
-    qrySSecMenu.open();
-    qryUserGroups.open();
-    qryUsers.open();
-    qryCreator.open();
-    qryOperator.open();
-    // the history table comes with a later schema step
-    if (GlownyModulDanych().DB.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USER_HIST'"))
-            .toInt() > 0) {
-      qryUsersHist.setParam(QStringLiteral("USER_ID"), qryUsers.isEmpty() ? QVariant() : qryUsers.fieldByName(QStringLiteral("ID")).value());
-      qryUsersHist.open();
-    }
-    memSSecMenuUser.open();
-    memSSecMenuGrp.open();
-    memSSecJB.open();
-    qryUserGrp.open();
   }
-  qryUserGrpAfterScroll(qryUserGrp);
+  Otworz();
 }
+
+void TdtmUzytkownicy::OtworzKatalog() { qrySSecMenu.open(); }
+
+void TdtmUzytkownicy::PoOtwarciuKont() {
+  qryCreator.open();
+  qryOperator.open();
+}
+
+// the history table comes with a later schema step
+bool TdtmUzytkownicy::JestHistoria() {
+  return GlownyModulDanych()
+             .DB.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USER_HIST'"))
+             .toInt() > 0;
+}
+
+qint64 TdtmUzytkownicy::IdOperatora() const { return Sesja().UserID; }
+
+QByteArray TdtmUzytkownicy::PustePrawa() const { return uConstSlw::PustePrawa(); }
 
 QString TdtmUzytkownicy::NazwaStanu(int stan) { return KontaUzytkownikow::NazwaStanu(stan); }
 
 // ---------------------------------------------------------------- accounts and groups
 
-void TdtmUzytkownicy::domyslneKonta(db::Dataset& ds, int pustyHash, const QString& login, int stan) {
-  KontaUzytkownikow::UzupelnijKonto(ds, pustyHash, login, stan, Sesja().UserID);
+void TdtmUzytkownicy::PoUzupelnieniuKonta(db::Dataset& ds) {
   db::Field& uwagi = ds.fieldByName(QStringLiteral("NOTE"));
   if (!uwagi.isNull()) {
     const QString tekst = Util::TekstPolaDoNul(uwagi);
     if (tekst != uwagi.asString()) uwagi.setValue(tekst);
-  }
-}
-
-void TdtmUzytkownicy::qryUsersBeforePost(db::Dataset& ds) {
-  domyslneKonta(ds, 0, QStringLiteral("NOWY"), -1);
-  loginPoZapisie_ = ds.fieldByName(QStringLiteral("USERID")).asString();
-}
-
-void TdtmUzytkownicy::qryUsersAfterPost(db::Dataset& ds) {
-  ds.refresh();
-  ds.locate(QStringLiteral("USERID"), loginPoZapisie_);
-}
-
-void TdtmUzytkownicy::qryUserGrpBeforePost(db::Dataset& ds) {
-  domyslneKonta(ds, 1, QStringLiteral("Nowa grupa"), -10);
-}
-
-void TdtmUzytkownicy::qryUserGrpAfterPost(db::Dataset& ds) {
-  ds.refresh();
-  qryUserGroups.refresh();
-}
-
-void TdtmUzytkownicy::qryUsersAfterScroll(db::Dataset& ds) {
-  if (qryUsersHist.isActive()) {
-    qryUsersHist.setParam(QStringLiteral("USER_ID"), ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ID")).value());
-    qryUsersHist.refresh();
-  }
-  if (PoZmianieKonta) PoZmianieKonta();
-}
-
-void TdtmUzytkownicy::qryUsersFilterRecord(db::Dataset& ds, bool& accept) {
-  try {
-    KontaUzytkownikow::FiltrujStany(ds, accept, UkryjStan);
-  } catch (...) {
-    accept = true;
   }
 }
 
@@ -349,44 +152,13 @@ void TdtmUzytkownicy::PrawaGrupy(const QVariant& grupa, QByteArray& r, QByteArra
   if (w.isEmpty()) w = uConstSlw::PustePrawa();
 }
 
-void TdtmUzytkownicy::zapewnijWierszFunkcji(int id) {
+void TdtmUzytkownicy::ZapewnijWierszFunkcji(qint64 id) {
   if (GlownyModulDanych().DB
           .value(QStringLiteral("SELECT COUNT(*) FROM S_SEC_R WHERE USERID = :U"), {{QStringLiteral("U"), id}})
           .toInt() > 0)
     return;
-  wstaw(id, 0, 0, uConstSlw::PustePrawa(), uConstSlw::PustePrawa());
+  wstaw(int(id), 0, 0, uConstSlw::PustePrawa(), uConstSlw::PustePrawa());
 }
-
-namespace {
-
-// One catalogue row into a flag table, with the flags of its kind of right.
-void dodajFunkcje(db::MemTable& t, db::Dataset& menu, bool prawo, bool odczyt, bool zapis) {
-  const int typU = menu.fieldByName(QStringLiteral("TYP_U")).asInteger();
-  const QVariant fR = flaga(maFlage(typU, kRIGHTS), prawo);
-  const QVariant fO = flaga(maFlage(typU, kREAD), odczyt);
-  const QVariant fZ = flaga(maFlage(typU, kWRITE), zapis);
-  t.appendRecord({menu.fieldByName(QStringLiteral("ID_MENU")).value(), menu.fieldByName(QStringLiteral("ID_SYS")).value(),
-                  menu.fieldByName(QStringLiteral("PARENT")).value(), typU, menu.fieldByName(QStringLiteral("TYP")).value(),
-                  menu.fieldByName(QStringLiteral("BIT_POZ")).value(), menu.fieldByName(QStringLiteral("KOD_POZ")).value(),
-                  menu.fieldByName(QStringLiteral("NAZWA")).value(), menu.fieldByName(QStringLiteral("UWAGI")).value(),
-                  menu.fieldByName(QStringLiteral("UWAGI_D")).value(), fR, fO, fZ, fR, fO, fZ});
-}
-
-// Walks the catalogue in the order of ID_MENU, keeping the catalogue's current row.
-void kazdaFunkcja(db::Dataset& menu, const std::function<void()>& praca) {
-  const db::Bookmark b = menu.bookmark();
-  menu.disableControls();
-  try {
-    for (menu.first(); !menu.eof(); menu.next()) praca();
-  } catch (...) {
-    menu.enableControls();
-    throw;
-  }
-  if (menu.bookmarkValid(b)) menu.gotoBookmark(b);
-  menu.enableControls();
-}
-
-}  // namespace
 
 void TdtmUzytkownicy::WczytajUprawnieniaUzytkownika() {
   if (qryUsers.isEmpty()) {
@@ -396,82 +168,40 @@ void TdtmUzytkownicy::WczytajUprawnieniaUzytkownika() {
     return;
   }
   const int id = qryUsers.fieldByName(QStringLiteral("ID")).asInteger();
-  zapewnijWierszFunkcji(id);
+  ZapewnijWierszFunkcji(id);
   QByteArray wlR, wlW, grR, grW;
   PrawaFunkcji(id, wlR, wlW);
   const db::Field& grupa = qryUsers.fieldByName(QStringLiteral("GRUPA"));
   if (!grupa.isNull()) PrawaFunkcji(grupa.asInteger(), grR, grW);
 
-  const db::DatasetEvents zdarzenia = memSSecMenuUser.detachEvents();
-  try {
-    Ladowanie ladowanie;
+  {
+    db::DetachedEvents zdarzenia(memSSecMenuUser);
+    Ladowanie ladowanie(*this);
     memSSecMenuUser.emptyTable();
     memSSecJB.emptyTable();
-    kazdaFunkcja(qrySSecMenu, [&] {
+    KazdyWiersz(qrySSecMenu, [&] {
       const int typU = qrySSecMenu.fieldByName(QStringLiteral("TYP_U")).asInteger();
       const int bit = qrySSecMenu.fieldByName(QStringLiteral("BIT_POZ")).asInteger();
       // the levels of the run-time check: write without read shows neither right
       const int poziom = dmMain::PoziomDostepu(typU, bit, wlR, wlW, grR, grW);
-      dodajFunkcje(memSSecMenuUser, qrySSecMenu, poziom == dmMain::DostepTak,
-                   poziom == dmMain::DostepOdczyt || poziom == dmMain::DostepPelny, poziom == dmMain::DostepPelny);
+      DopiszFunkcje(memSSecMenuUser, qrySSecMenu,
+                    FlagiFunkcji(typU, poziom == dmMain::DostepTak,
+                                 poziom == dmMain::DostepOdczyt || poziom == dmMain::DostepPelny,
+                                 poziom == dmMain::DostepPelny));
     });
-    QHash<int, std::pair<bool, bool>> jednostki;
+    QHash<qint64, std::pair<bool, bool>> jednostki;
     {
       db::Statement s(GlownyModulDanych().DB, QStringLiteral("SELECT ID_POZ, RIGHTS_R, RIGHTS_W FROM S_SEC_R WHERE ID_SYS = 1 "
                                                    "AND USERID = :U AND HIST = 0 AND TYP = 1"));
       s.setParam(QStringLiteral("U"), id);
       s.execute();
       while (s.next())
-        jednostki.insert(s.value(0).toInt(), {CzytajBit(BajtyPraw(s.value(1).toString()), 1),
-                                              CzytajBit(BajtyPraw(s.value(2).toString()), 1)});
+        jednostki.insert(s.value(0).toLongLong(), {CzytajBit(BajtyPraw(s.value(1).toString()), 1),
+                                                   CzytajBit(BajtyPraw(s.value(2).toString()), 1)});
     }
-    const db::Bookmark b = qryJedn.bookmark();
-    for (qryJedn.first(); !qryJedn.eof(); qryJedn.next()) {
-      const int jb = qryJedn.fieldByName(QStringLiteral("ID_JB")).asInteger();
-      const auto prawa = jednostki.value(jb, {false, false});
-      memSSecJB.appendRecord({jb, qryJedn.fieldByName(QStringLiteral("KOD_JB")).value(),
-                              qryJedn.fieldByName(QStringLiteral("NAZWA")).value(),
-                              qryJedn.fieldByName(QStringLiteral("SKROT")).value(),
-                              qryJedn.fieldByName(QStringLiteral("TYP_JB")).value(), prawa.first, prawa.second,
-                              prawa.first, prawa.second});
-    }
-    if (qryJedn.bookmarkValid(b)) qryJedn.gotoBookmark(b);
-  } catch (...) {
-    memSSecMenuUser.attachEvents(zdarzenia);
-    throw;
+    DopiszJednostki(jednostki);
   }
-  memSSecMenuUser.attachEvents(zdarzenia);
-  memSSecMenuUser.first();
-  memSSecJB.first();
-  if (PoWczytaniuPraw) PoWczytaniuPraw();
-}
-
-void TdtmUzytkownicy::qryUserGrpAfterScroll(db::Dataset& ds) {
-  if (!memSSecMenuGrp.isActive()) return;
-  const db::DatasetEvents zdarzenia = memSSecMenuGrp.detachEvents();
-  try {
-    Ladowanie ladowanie;
-    memSSecMenuGrp.emptyTable();
-    if (!ds.isEmpty()) {
-      const int id = ds.fieldByName(QStringLiteral("ID")).asInteger();
-      zapewnijWierszFunkcji(id);
-      QByteArray r, w;
-      PrawaFunkcji(id, r, w);
-      kazdaFunkcja(qrySSecMenu, [&] {
-        const int typU = qrySSecMenu.fieldByName(QStringLiteral("TYP_U")).asInteger();
-        const int bit = qrySSecMenu.fieldByName(QStringLiteral("BIT_POZ")).asInteger();
-        // a group's row is its effective rights, read bit by bit
-        const bool odczyt = CzytajBit(r, bit);
-        const bool zapis = CzytajBit(w, bit);
-        dodajFunkcje(memSSecMenuGrp, qrySSecMenu, typU == 3 ? zapis : odczyt, odczyt, zapis);
-      });
-    }
-  } catch (...) {
-    memSSecMenuGrp.attachEvents(zdarzenia);
-    throw;
-  }
-  memSSecMenuGrp.attachEvents(zdarzenia);
-  memSSecMenuGrp.first();
+  PoWczytaniuKonta();
 }
 
 // ---------------------------------------------------------------- saving rights
@@ -575,13 +305,9 @@ void TdtmUzytkownicy::ZapiszUprawnieniaGrupyICzlonkow(int id, const QByteArray& 
   }
 }
 
-void TdtmUzytkownicy::ZapiszUprawnieniaJednostki(int id, int idJb, const QByteArray& r, const QByteArray& w) {
-  archiwizuj(id, 1, idJb, nullptr);
-  wstaw(id, 1, idJb, r, w);
-}
-
-void TdtmUzytkownicy::DodajHistorie(int id, int typOperacji, const QString& poprzednia, const QString& uwagi) {
-  KontaUzytkownikow::DopiszHistorie(GlownyModulDanych().DB, id, typOperacji, poprzednia, uwagi, Sesja().UserID);
+void TdtmUzytkownicy::ZapiszUprawnieniaJednostki(qint64 id, qint64 idJb, const QByteArray& r, const QByteArray& w) {
+  archiwizuj(int(id), 1, int(idJb), nullptr);
+  wstaw(int(id), 1, int(idJb), r, w);
 }
 
 void TdtmUzytkownicy::Atomowo(const std::function<void()>& praca) {

@@ -1,6 +1,5 @@
 #include "korvex/users/fmUzytkownicy.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEvent>
@@ -10,15 +9,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/KontaUzytkownikow.h"
+#include "common/ModulUzytkownikow.h"
 #include "common/SiatkaPraw.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/PodgladWydruku.h"
@@ -48,7 +46,6 @@ namespace {
 TfrmUzytkownicy* gFrmUzytkownicy = nullptr;
 
 const QString kOper = QStringLiteral("P_Oper");
-const QString kWszystkieJednostki = QStringLiteral("I_JB");
 // catalogue entries 48 (P_Oper) and 51 (I_JB)
 int bitOper() { return uConstSlw::FunkcjaUprawnienNr(48).BIT_POZ; }
 int bitJednostek() { return uConstSlw::FunkcjaUprawnienNr(51).BIT_POZ; }
@@ -58,27 +55,14 @@ const QString kBrakOper = QStringLiteral(
 const QString kBrakOperGrupy = QStringLiteral(
     "Aktualnie zalogowany użytkownik należy do tej grupy.\rTrzeba przypisać jej uprawnienia do odczytu i zapisu dla "
     "funkcji: Operatorzy.");
-const QString kWlasneKonto = KontaUzytkownikow::TekstWlasneKonto();
 const QString kGrupujace = QStringLiteral(
     "Jeżeli brak uprawnień do odczytu dla funkcji: Wszystkie Jednostki,\rnależy odebrać uprawnienia do funkcji "
     "grupujących jednostki (szare tło).");
-
-bool flaga(const db::Dataset& ds, const QString& nazwa) {
-  const db::Field& f = ds.fieldByName(nazwa);
-  return !f.isNull() && f.asBoolean();
-}
 
 bool jakikolwiekBit(const QByteArray& s) {
   for (const char b : s)
     if (b != 0) return true;
   return false;
-}
-
-QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) {
-  auto* b = new QPushButton(tekst, rodzic);
-  b->setObjectName(QLatin1String(nazwa));
-  b->setAutoDefault(false);
-  return b;
 }
 
 // A function's name in the catalogue grid: the top entries bold, the third level italic.
@@ -87,30 +71,13 @@ void stylNazwyFunkcji(const QString& nazwa, gui::CellStyle& s) {
   s.italic = nazwa.startsWith(QLatin1String("   "));
 }
 
-// The rights a flag table grants, as strings starting from the given ones.
-void bityZTabeli(db::Dataset& t, QByteArray& r, QByteArray& w) {
-  const db::Bookmark b = t.bookmark();
-  t.disableControls();
-  for (t.first(); !t.eof(); t.next()) {
-    const int bit = t.fieldByName(QStringLiteral("BIT_POZ")).asInteger();
-    if (flaga(t, QStringLiteral("RIGHTS"))) UstawBit(t.fieldByName(QStringLiteral("TYP_U")).asInteger() == 3 ? w : r, bit, true);
-    if (flaga(t, QStringLiteral("READ"))) UstawBit(r, bit, true);
-    if (flaga(t, QStringLiteral("WRITE"))) UstawBit(w, bit, true);
-  }
-  if (t.bookmarkValid(b)) t.gotoBookmark(b);
-  t.enableControls();
-}
-
 // The mask of functions that work on the units as a whole.
 QByteArray maskaGrupujacych(db::Dataset& menu) {
   QByteArray m = uConstSlw::ZerowePrawa();
-  const db::Bookmark b = menu.bookmark();
-  menu.disableControls();
-  for (menu.first(); !menu.eof(); menu.next())
+  TModulUzytkownikow::KazdyWiersz(menu, [&] {
     UstawBit(m, menu.fieldByName(QStringLiteral("BIT_POZ")).asInteger(),
              menu.fieldByName(QStringLiteral("TYP")).asInteger() == 1);
-  if (menu.bookmarkValid(b)) menu.gotoBookmark(b);
-  menu.enableControls();
+  });
   return m;
 }
 
@@ -118,48 +85,22 @@ QByteArray maskaGrupujacych(db::Dataset& menu) {
 
 // ---------------------------------------------------------------- building
 
-TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent) : QDialog(parent), dm(modul) {
-  setObjectName(QStringLiteral("frmUzytkownicy"));
-  setWindowTitle(QStringLiteral("Użytkownicy programu"));
+TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent)
+    : TOknoUzytkownikow(modul, parent), dm(modul) {
   if (!gFrmUzytkownicy) gFrmUzytkownicy = this;
   Administrator = dmMain::Uprawnienie(kOper) == dmMain::DostepPelny;
-  buduj();
+  ulozOkno({budujKonta(), budujUprawnienia(), budujProfile(), budujKatalog()}, QStringLiteral("Zamknij"), 640);
+  connect(btnZamknij, &QPushButton::clicked, this, &QWidget::close);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->installEventFilter(this);
   otworz();
 }
 
 TfrmUzytkownicy::~TfrmUzytkownicy() {
   dm.memSSecMenuUser.afterPost = nullptr;
-  dm.UkryjStan = nullptr;
-  dm.PoWczytaniuPraw = nullptr;
-  dm.PoZmianieKonta = nullptr;
   if (gFrmUzytkownicy == this) gFrmUzytkownicy = nullptr;
 }
 
-void TfrmUzytkownicy::buduj() {
-  pcMain = new QTabWidget(this);
-  pcMain->setObjectName(QStringLiteral("pcMain"));
-  tsUzytkownicy = budujKonta();
-  tsUprawnienia = budujUprawnienia();
-  tsProfile = budujProfile();
-  tsFunkcje = budujKatalog();
-  pcMain->addTab(tsUzytkownicy, QStringLiteral("Użytkownicy"));
-  pcMain->addTab(tsUprawnienia, QStringLiteral("Uprawnienia"));
-  pcMain->addTab(tsProfile, QStringLiteral("Profile uprawnień"));
-  pcMain->addTab(tsFunkcje, QStringLiteral("Funkcje programu"));
-  btnZamknij = przycisk(QStringLiteral("Zamknij"), "btnZamknij", this);
-  auto* dol = new QHBoxLayout();
-  dol->addStretch(1);
-  dol->addWidget(btnZamknij);
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(pcMain, 1);
-  l->addLayout(dol);
-  connect(btnZamknij, &QPushButton::clicked, this, &QWidget::close);
-  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->installEventFilter(this);
-  connect(pcMain, &QTabWidget::currentChanged, this, [this](int) {
-    if (pcMain->currentWidget() == tsUprawnienia) uruchom([this] { dm.WczytajUprawnieniaUzytkownika(); });
-  });
-  resize(900, 640);
-}
+void TfrmUzytkownicy::naStronieUprawnien() { dm.WczytajUprawnieniaUzytkownika(); }
 
 QWidget* TfrmUzytkownicy::budujKonta() {
   auto* strona = new QWidget(pcMain);
@@ -178,35 +119,18 @@ QWidget* TfrmUzytkownicy::budujKonta() {
         dm.qryUsers.locate(QStringLiteral("USERID"), t, db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey);
       });
   });
-  auto* ukryj = new QGroupBox(QStringLiteral("Ukryj konta:"), strona);
-  auto* ukryjL = new QVBoxLayout(ukryj);
-  static const char* const kStany[] = {"przed pierwszym logowaniem", "nieaktywne", "aktywne",
-                                       "zablokowane po przekroczeniu limitu", "czasowo zablokowane"};
-  for (int i = 0; i < 5; ++i) {
-    cbUkryj[size_t(i)] = new QCheckBox(QString::fromUtf8(kStany[i]), ukryj);
-    ukryjL->addWidget(cbUkryj[size_t(i)]);
-    connect(cbUkryj[size_t(i)], &QCheckBox::toggled, this, [this] { uruchom([this] { dm.qryUsers.refilter(); }); });
-  }
+  QGroupBox* ukryj = budujUkryjKonta(strona, false, [this] { dm.qryUsers.refilter(); });
   navUsers = new TNawigator(dm.qryUsers,
                             {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni},
                             strona);
   navUsersEdycja = new TNawigator(dm.qryUsers, {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
                                   strona);
 
-  bandUsun = new QGroupBox(QStringLiteral("Usuń / zablokuj użytkownika"), strona);
-  bandUsun->setObjectName(QStringLiteral("bandUsun"));
-  bandUsun->setCheckable(true);
-  bandUsun->setChecked(false);
-  auto* zawartosc = new QWidget(bandUsun);
+  // the band's controls show while it is ticked
+  QWidget* zawartosc = budujPasmoUsun(strona, QStringLiteral("Usuń / zablokuj użytkownika"), 60, true);
   auto* bandL = new QVBoxLayout(bandUsun);
   bandL->addWidget(zawartosc);
   auto* zl = new QGridLayout(zawartosc);
-  memUwagiStanu = new QPlainTextEdit(zawartosc);
-  memUwagiStanu->setObjectName(QStringLiteral("memUwagiStanu"));
-  memUwagiStanu->setMaximumHeight(60);
-  btnUsun = przycisk(QStringLiteral("Usuń"), "btnUsun", zawartosc);
-  btnBlokuj = przycisk(QStringLiteral("Czasowo zablokuj"), "btnBlokuj", zawartosc);
-  btnAnulujStan = przycisk(QStringLiteral("Anuluj"), "btnAnulujStan", zawartosc);
   zl->addWidget(new QLabel(QStringLiteral("Uwagi:"), zawartosc), 0, 0);
   zl->addWidget(memUwagiStanu, 1, 0, 1, 3);
   zl->addWidget(btnUsun, 2, 0);
@@ -214,9 +138,6 @@ QWidget* TfrmUzytkownicy::budujKonta() {
   zl->addWidget(btnAnulujStan, 2, 2);
   zawartosc->setVisible(false);
   connect(bandUsun, &QGroupBox::toggled, zawartosc, &QWidget::setVisible);
-  connect(btnUsun, &QPushButton::clicked, this, [this] { btnUsunClick(); });
-  connect(btnBlokuj, &QPushButton::clicked, this, [this] { btnBlokujClick(); });
-  connect(btnAnulujStan, &QPushButton::clicked, this, [this] { btnAnulujStanClick(); });
 
   // "Dane konta"
   pcKonto = new QTabWidget(strona);
@@ -249,7 +170,7 @@ QWidget* TfrmUzytkownicy::budujKonta() {
   typHasla->setList(&dm.memTypHasla, QStringLiteral("PTYPE"), QStringLiteral("NAZWA"));
   dk->addRow(QStringLiteral("Typ hasła:"), typHasla);
   dk->addRow(QStringLiteral("Wymuś zmianę:"), data(daneKonta, "NEXT_PASS_CH"));
-  btnZmienHaslo = przycisk(QStringLiteral("Zmień &hasło ..."), "btnZmienHaslo", daneKonta);
+  budujPrzyciskiHasla(daneKonta);
   auto* ostatnia = data(daneKonta, "LAST_PASS_CH");
   ostatnia->setReadOnly(true);
   auto* haslo = new QHBoxLayout();
@@ -257,8 +178,6 @@ QWidget* TfrmUzytkownicy::budujKonta() {
   haslo->addWidget(new QLabel(QStringLiteral("Ostatnia zmiana:"), daneKonta));
   haslo->addWidget(ostatnia);
   dk->addRow(QString(), haslo);
-  btnDrukujHaslo = przycisk(QStringLiteral("&Drukuj hasło ..."), "btnDrukujHaslo", daneKonta);
-  btnWyslijHaslo = przycisk(QStringLiteral("&Wyślij hasło ..."), "btnWyslijHaslo", daneKonta);
   auto* wydruk = new QHBoxLayout();
   wydruk->addWidget(btnDrukujHaslo);
   wydruk->addWidget(btnWyslijHaslo);
@@ -355,22 +274,7 @@ QWidget* TfrmUzytkownicy::budujKonta() {
     kolumny.push_back(c);
   }
   dbgUsers->setColumns(kolumny);
-  dbgUsers->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(dbgUsers, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    QMenu menu(this);
-    const auto kolumny = dbgUsers->columns();
-    for (size_t i = 0; i < kolumny.size(); ++i) {
-      QAction* a = menu.addAction(kolumny[i].title);
-      a->setCheckable(true);
-      a->setChecked(kolumny[i].visible);
-      connect(a, &QAction::toggled, this, [this, i](bool on) {
-        auto k = dbgUsers->columns();
-        k[i].visible = on;
-        dbgUsers->setColumns(k);
-      });
-    }
-    menu.exec(dbgUsers->viewport()->mapToGlobal(p));
-  });
+  menuKolumnKont();
   return strona;
 }
 
@@ -384,15 +288,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   tsFunkcjeKonta = new QWidget(pcUprawnienia);
   auto* grupa = new QGroupBox(QStringLiteral("Przynależność do grupy:"), tsFunkcjeKonta);
   auto* gl = new QHBoxLayout(grupa);
-  cbGrupa = new gui::DbLookupCombo(grupa);
-  cbGrupa->setObjectName(QStringLiteral("cbGrupa"));
-  cbGrupa->setField(&dm.qryUsers, QStringLiteral("GRUPA"));
-  cbGrupa->setList(&dm.qryUserGroups, QStringLiteral("ID"), QStringLiteral("USERID"));
-  cbGrupa->setEnabled(false);
-  btnZatwierdzGrupe = przycisk(QStringLiteral("Zatwierdź zmiany"), "btnZatwierdzGrupe", grupa);
-  btnPorzucGrupe = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucGrupe", grupa);
-  btnUsunWybor = przycisk(QStringLiteral("Usuń wybór"), "btnUsunWybor", grupa);
-  btnZmienGrupe = przycisk(QStringLiteral("Zmień grupę"), "btnZmienGrupe", grupa);
+  budujGrupeKonta(grupa);
   gl->addWidget(cbGrupa, 1);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe}) gl->addWidget(b);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setEnabled(false);
@@ -423,20 +319,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
 
   // "Jednostki"
   tsJednostki = new QWidget(pcUprawnienia);
-  dbgJednostki = new gui::DbGrid(tsJednostki);
-  dbgJednostki->setObjectName(QStringLiteral("dbgJednostki"));
-  dbgJednostki->setDataset(&dm.memSSecJB);
-  dbgJednostki->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod"), 80).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("SKROT"), QStringLiteral("Nazwa skrócona"), 200).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  dbgJednostki->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
-  dbgJednostki->setReadOnly(true);
-  dbgJednostki->setRowSelect(true);
-  dbgJednostki->setCellStyle([this](db::Dataset& d, const db::Field&, int, gui::CellStyle& s) {
-    // the account's own unit
-    const db::Field& jednostka = dm.qryUsers.fieldByName(QStringLiteral("ID_JEDN"));
-    s.bold = !jednostka.isNull() && d.fieldByName(QStringLiteral("ID_JB")).asInteger() == jednostka.asInteger();
-  });
+  budujSiatkeJednostek(tsJednostki, 80, QStringLiteral("SKROT"), QStringLiteral("Nazwa skrócona"), 200);
   auto* nazwa = new gui::DbMemo(tsJednostki);
   nazwa->setField(&dm.memSSecJB, QStringLiteral("NAZWA"));
   nazwa->setReadOnly(true);
@@ -447,9 +330,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   pnlJednostkiBoczny = new QWidget(tsJednostki);
   pnlJednostkiBoczny->setObjectName(QStringLiteral("pnlJednostkiBoczny"));
   auto* bl = new QVBoxLayout(pnlJednostkiBoczny);
-  btnUsunWszystkie = przycisk(QStringLiteral("Usuń wszystkie uprawnienia"), "btnUsunWszystkie", pnlJednostkiBoczny);
-  btnTylkoOdczyt = przycisk(QStringLiteral("Wszystkie tylko do odczytu"), "btnTylkoOdczyt", pnlJednostkiBoczny);
-  btnOdczytZapis = przycisk(QStringLiteral("Wszystkie do odczytu i zapisu"), "btnOdczytZapis", pnlJednostkiBoczny);
+  budujPrzyciskiJednostek(pnlJednostkiBoczny);
   auto* typy = new QGroupBox(QStringLiteral("Ustaw wszystkie jednostki danego typu:"), pnlJednostkiBoczny);
   auto* tl = new QVBoxLayout(typy);
   dbgTypyJB = new gui::DbGrid(typy);
@@ -460,7 +341,6 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   dbgTypyJB->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 50).checkBox = true;
   dbgTypyJB->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 50).checkBox = true;
   dbgTypyJB->addColumn(QStringLiteral("CHANGE"), QStringLiteral("Zmiana"), 50).checkBox = true;
-  btnUstawTypy = przycisk(QStringLiteral("Ustaw uprawnienia"), "btnUstawTypy", typy);
   tl->addWidget(dbgTypyJB);
   tl->addWidget(btnUstawTypy);
   bl->addWidget(btnUsunWszystkie);
@@ -487,47 +367,18 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   l->addWidget(lblUzytkownik);
   l->addWidget(pcUprawnienia, 1);
 
-  connect(btnZmienGrupe, &QPushButton::clicked, this, [this] { btnZmienGrupeClick(); });
-  connect(btnZatwierdzGrupe, &QPushButton::clicked, this, [this] { btnZatwierdzGrupeClick(); });
-  connect(btnPorzucGrupe, &QPushButton::clicked, this, [this] { btnPorzucGrupeClick(); });
-  connect(btnUsunWybor, &QPushButton::clicked, this, [this] { btnUsunWyborClick(); });
   for (QPushButton* b : {btnEdytujFunkcje, btnEdytujJednostki})
     connect(b, &QPushButton::clicked, this, [this] { btnEdytujUprawnieniaClick(); });
   for (QPushButton* b : {btnPorzucFunkcje, btnPorzucJednostki})
     connect(b, &QPushButton::clicked, this, [this] { btnPorzucUprawnieniaClick(); });
   connect(btnZapiszFunkcje, &QPushButton::clicked, this, [this] { btnZapiszFunkcjeClick(); });
   connect(btnZapiszJednostki, &QPushButton::clicked, this, [this] { btnZapiszJednostkiClick(); });
-  connect(btnUsunWszystkie, &QPushButton::clicked, this, [this] { btnUsunWszystkieClick(); });
-  connect(btnTylkoOdczyt, &QPushButton::clicked, this, [this] { btnTylkoOdczytClick(); });
-  connect(btnOdczytZapis, &QPushButton::clicked, this, [this] { btnOdczytZapisClick(); });
-  connect(btnUstawTypy, &QPushButton::clicked, this, [this] { btnUstawTypyClick(); });
   return strona;
 }
 
 QWidget* TfrmUzytkownicy::budujProfile() {
   auto* strona = new QWidget(pcMain);
-  dbgGrupy = new gui::DbGrid(strona);
-  dbgGrupy->setObjectName(QStringLiteral("dbgGrupy"));
-  dbgGrupy->setDataset(&dm.qryUserGrp);
-  dbgGrupy->addColumn(QStringLiteral("USERID"), QStringLiteral("Grupa"), 120);
-  dbgGrupy->addColumn(QStringLiteral("POSITION_"), QStringLiteral("Nazwa"), 200);
-  dbgGrupy->setReadOnly(true);
-  dbgGrupy->setRowSelect(true);
-  navGrupy = new TNawigator(dm.qryUserGrp,
-                            {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni,
-                             TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
-                            strona);
-  auto* dane = new QFormLayout();
-  auto* kod = new gui::DbLineEdit(strona);
-  kod->setField(&dm.qryUserGrp, QStringLiteral("USERID"));
-  auto* nazwa = new gui::DbLineEdit(strona);
-  nazwa->setField(&dm.qryUserGrp, QStringLiteral("POSITION_"));
-  auto* uwagi = new gui::DbMemo(strona);
-  uwagi->setField(&dm.qryUserGrp, QStringLiteral("NOTE"));
-  uwagi->setMaximumHeight(60);
-  dane->addRow(QStringLiteral("Identyfikator:"), kod);
-  dane->addRow(QStringLiteral("Nazwa:"), nazwa);
-  dane->addRow(QStringLiteral("Uwagi:"), uwagi);
+  QFormLayout* dane = budujGrupy(strona, QStringLiteral("Grupa"), 120);
   dbgFunkcjeGrupy = SiatkaPraw(dm.memSSecMenuGrp, strona, true);
   dbgFunkcjeGrupy->setObjectName(QStringLiteral("dbgFunkcjeGrupy"));
   btnZapiszGrupe = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszGrupe", strona);
@@ -602,47 +453,24 @@ QWidget* TfrmUzytkownicy::budujKatalog() {
 // ---------------------------------------------------------------- opening and state
 
 void TfrmUzytkownicy::otworz() {
-  dm.UkryjStan = [this](int stan) {
-    const int i = stan + 1;
-    return i >= 0 && i < 5 && cbUkryj[size_t(i)] && cbUkryj[size_t(i)]->isChecked();
-  };
-  dm.PoWczytaniuPraw = [this] { DostosujJednostki(); };
-  dm.PoZmianieKonta = [this] { UstawKontrolkiKonta(); };
+  polaczZModulem();
   // every edit of the account's rights may show or hide the units page
-  dm.memSSecMenuUser.afterPost = [this](db::Dataset&) { DostosujJednostki(); };
+  dm.memSSecMenuUser.afterPost = [this](db::Dataset&) { UstawZakladkeJednostek(); };
   if (!Administrator) {
-    navUsersEdycja->setVisible(false);
-    btnUsun->setVisible(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe,
-                                                      btnZapiszFunkcje, btnPorzucFunkcje, btnEdytujFunkcje,
-                                                      btnZapiszJednostki, btnPorzucJednostki, btnEdytujJednostki,
-                                                      btnZapiszGrupe, btnPorzucGrupeP, btnEdytujGrupe, btnBlokuj,
-                                                      btnZmienHaslo})
-      w->setVisible(false);
+    tylkoPodglad({navUsersEdycja, btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor, btnZmienGrupe, btnZapiszFunkcje,
+                  btnPorzucFunkcje, btnEdytujFunkcje, btnZapiszJednostki, btnPorzucJednostki, btnEdytujJednostki,
+                  btnZapiszGrupe, btnPorzucGrupeP, btnEdytujGrupe, btnBlokuj, btnZmienHaslo});
     memKatalogUwagi->setReadOnly(true);
-    dm.qryUsers.setReadOnly(true);
-    dm.qryUserGrp.setReadOnly(true);
     dm.qrySSecMenu.setReadOnly(true);
-    for (auto p : {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj})
-      navGrupy->pokaz(p, false);
   }
-  if (dtmMain()) {
-    const int usrCap = dtmMain()->ConfLiczba(QStringLiteral("UsrCap"));
-    if (usrCap == 1)
-      connect(edtLogin, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t == t.toUpper()) return;
-        const int kursor = edtLogin->cursorPosition();
-        edtLogin->setText(t.toUpper());
-        edtLogin->setCursorPosition(kursor);
-      });
-  }
+  if (dtmMain() && dtmMain()->ConfLiczba(QStringLiteral("UsrCap")) == 1) loginWielkimiLiterami();
   if (Main::WersjaProgramu() <= QLatin1String("0.3.8")) {
     for (QWidget* w : {tsUprawnienia, tsFunkcje, tsProfile}) pcMain->setTabVisible(pcMain->indexOf(w), false);
   }
   pcMain->setCurrentWidget(tsUzytkownicy);
   ZmianaStronyDozwolona = true;
   memUwagiStanu->clear();
-  DostosujJednostki();
+  UstawZakladkeJednostek();
 }
 
 bool TfrmUzytkownicy::eventFilter(QObject* o, QEvent* e) {
@@ -661,34 +489,18 @@ int TfrmUzytkownicy::idKonta() const {
   return dm.qryUsers.isEmpty() ? 0 : dm.qryUsers.fieldByName(QStringLiteral("ID")).asInteger();
 }
 
-bool TfrmUzytkownicy::kontoZalogowane() const { return idKonta() != 0 && idKonta() == Sesja().UserID; }
-
 void TfrmUzytkownicy::pokazBlad(const std::exception& e) {
   Util::PokazBlad(&e, QString(), QString(), false, true, this, QStringLiteral("BŁĄD"));
 }
 
-void TfrmUzytkownicy::uruchom(const std::function<void()>& praca) {
-  try {
-    praca();
-  } catch (const SilentAbort&) {
-  } catch (const std::exception& e) {
-    pokazBlad(e);
-  }
-}
+void TfrmUzytkownicy::odmowa(const QString& tekst) { gui::errorBox(tekst); }
+
+// only a password set here just now can be handed over; none is ever read back
+bool TfrmUzytkownicy::hasloDoPrzekazania() const { return hasla_.contains(idKonta()); }
 
 void TfrmUzytkownicy::UstawKontrolkiKonta() {
+  TOknoUzytkownikow::UstawKontrolkiKonta();
   const bool jest = dm.qryUsers.isActive() && !dm.qryUsers.isEmpty();
-  const int stan = jest ? dm.qryUsers.fieldByName(QStringLiteral("ISACTIVE")).asInteger() : 0;
-  // only a password set here just now can be handed over; none is ever read back
-  const bool haslo = jest && hasla_.contains(idKonta());
-  btnDrukujHaslo->setEnabled(haslo);
-  btnWyslijHaslo->setEnabled(haslo);
-  lblStanKonta->setText(jest ? TdtmUzytkownicy::NazwaStanu(stan) : QString());
-  const KontaUzytkownikow::PrzyciskiStanu przyciski = KontaUzytkownikow::Przyciski(jest, stan);
-  btnUsun->setEnabled(przyciski.usun);
-  btnBlokuj->setEnabled(przyciski.blokuj);
-  btnBlokuj->setText(przyciski.tekstBlokady);
-  bandUsun->setTitle(przyciski.tytulPasma);
   auto login = [](db::Dataset& q) {
     return q.isActive() && !q.isEmpty() ? q.fieldByName(QStringLiteral("USERID")).asString() : QString();
   };
@@ -703,65 +515,6 @@ void TfrmUzytkownicy::UstawKontrolkiKonta() {
   } else {
     lblUzytkownik->setText(QStringLiteral("Użytkownik: "));
   }
-}
-
-void TfrmUzytkownicy::DostosujJednostki() {
-  if (!dm.memSSecMenuUser.isActive()) return;
-  const QVariant v = dm.memSSecMenuUser.lookup(QStringLiteral("KOD_POZ"), kWszystkieJednostki,
-                                              QStringLiteral("READ;WRITE"));
-  const QVariantList flagi = v.toList();
-  const bool odczyt = flagi.value(0).toBool();
-  const bool zapis = flagi.value(1).toBool();
-  const int strona = pcUprawnienia->indexOf(tsJednostki);
-  auto kolumny = dbgJednostki->columns();
-  const int kolumnaOdczytu = dbgJednostki->columnOf(QStringLiteral("READ"));
-  if (odczyt && zapis) {
-    pcUprawnienia->setTabVisible(strona, false);
-    pcUprawnienia->setCurrentWidget(tsFunkcjeKonta);
-    return;
-  }
-  pcUprawnienia->setTabVisible(strona, true);
-  if (kolumnaOdczytu >= 0 && kolumny[size_t(kolumnaOdczytu)].visible != !odczyt) {
-    kolumny[size_t(kolumnaOdczytu)].visible = !odczyt;
-    dbgJednostki->setColumns(kolumny);
-  }
-}
-
-// ---------------------------------------------------------------- account state
-
-void TfrmUzytkownicy::btnBlokujClick() {
-  uruchom([this] {
-    if (kontoZalogowane() && dm.qryUsers.fieldByName(QStringLiteral("ISACTIVE")).asInteger() != 3) {
-      gui::errorBox(kWlasneKonto);  // the administrator would lock himself out
-      return;
-    }
-    dm.Atomowo([this] {
-      KontaUzytkownikow::PrzelaczBlokade(dm.qryUsers, GlownyModulDanych().DB, memUwagiStanu->toPlainText(), Sesja().UserID);
-    });
-    memUwagiStanu->clear();
-    bandUsun->setChecked(false);
-    UstawKontrolkiKonta();
-  });
-}
-
-void TfrmUzytkownicy::btnUsunClick() {
-  uruchom([this] {
-    if (kontoZalogowane()) {
-      gui::errorBox(kWlasneKonto);
-      return;
-    }
-    dm.Atomowo([this] {
-      KontaUzytkownikow::UsunKonto(dm.qryUsers, GlownyModulDanych().DB, memUwagiStanu->toPlainText(), Sesja().UserID);
-    });
-    memUwagiStanu->clear();
-    bandUsun->setChecked(false);
-    UstawKontrolkiKonta();
-  });
-}
-
-void TfrmUzytkownicy::btnAnulujStanClick() {
-  memUwagiStanu->clear();
-  bandUsun->setChecked(false);
 }
 
 // ---------------------------------------------------------------- password
@@ -782,23 +535,9 @@ void TfrmUzytkownicy::btnZmienHasloClick() {
 }
 
 void TfrmUzytkownicy::PrzygotujWydrukHasla(report::Report& r) {
-  const QString haslo = hasla_.value(idKonta());
-  memWydruk_.close();
-  memWydruk_.loadFromDataset(dm.qryUsers, true);  // the account's columns
-  memWydruk_.close();
-  memWydruk_.fieldByName(QStringLiteral("PAS")).setSize(255);  // a password of any length
-  memWydruk_.open();
-  memWydruk_.append();
-  for (int i = 0; i < memWydruk_.fieldCount(); ++i) {
-    db::Field& f = memWydruk_.field(i);
-    const db::Field* zrodlo = dm.qryUsers.findField(f.name());
-    if (zrodlo) f.setValue(zrodlo->value());
-  }
-  // the digest stays in the database: the print shows the password set just now
-  memWydruk_.fieldByName(QStringLiteral("PAS")).setValue(haslo);
-  memWydruk_.post();
   r.load(Sesja().FrmPath, QStringLiteral("userpass.fr3"));
-  r.setDataset(QStringLiteral("setUsers"), memWydruk_);
+  // the digest stays in the database: the print shows the password set just now
+  r.setDataset(QStringLiteral("setUsers"), wierszKonta(hasla_.value(idKonta())));
 }
 
 void TfrmUzytkownicy::btnDrukujHasloClick() {
@@ -813,11 +552,7 @@ void TfrmUzytkownicy::btnDrukujHasloClick() {
 QUrl TfrmUzytkownicy::AdresPocztyHasla() const {
   const db::Dataset& u = dm.qryUsers;
   const QString tytul = Sesja().Okno ? Sesja().BaseCaption : QStringLiteral("Korvex");
-  const QString tresc = QStringLiteral("Pan/Pani ") + u.fieldByName(QStringLiteral("IMIE")).asString() + u' ' +
-                        u.fieldByName(QStringLiteral("NAZWISKO")).asString() + QStringLiteral(": Login: ") +
-                        u.fieldByName(QStringLiteral("USERID")).asString() + QStringLiteral(", Hasło: ") +
-                        hasla_.value(u.isEmpty() ? 0 : u.fieldByName(QStringLiteral("ID")).asInteger());
-  return KontaUzytkownikow::AdresPoczty(u.fieldByName(QStringLiteral("CONTACT")).asString(), tytul, tresc);
+  return KontaUzytkownikow::PocztaKonta(u, tytul, hasla_.value(u.isEmpty() ? 0 : u.fieldByName(QStringLiteral("ID")).asInteger()));
 }
 
 void TfrmUzytkownicy::btnWyslijHasloClick() {
@@ -827,42 +562,28 @@ void TfrmUzytkownicy::btnWyslijHasloClick() {
 
 // ---------------------------------------------------------------- rights edit mode
 
-void TfrmUzytkownicy::wejdzWTrybPraw() {
-  trybPraw_ = true;
-  ZmianaStronyDozwolona = false;
-  for (gui::DbGrid* g : {dbgFunkcjeKonta, dbgJednostki, dbgFunkcjeGrupy, dbgTypyJB}) {
-    g->setReadOnly(false);
-    g->setRowSelect(false);
-  }
+void TfrmUzytkownicy::ustawTrybPraw(bool edycja) {
+  trybPraw_ = edycja;
+  ZmianaStronyDozwolona = !edycja && !trybGrupy_;
+  siatkiPrawWEdycji(edycja);
   for (QPushButton* b : {btnZapiszFunkcje, btnPorzucFunkcje, btnZapiszJednostki, btnPorzucJednostki, btnZapiszGrupe,
                          btnPorzucGrupeP})
-    b->setEnabled(true);
-  for (QPushButton* b : {btnEdytujFunkcje, btnEdytujJednostki, btnEdytujGrupe, btnZmienGrupe, btnZamknij})
-    b->setEnabled(false);
-  dbgGrupy->setEnabled(false);
-  navGrupy->setEnabled(false);
-  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(false);
-  pnlJednostkiBoczny->setVisible(true);
+    b->setEnabled(edycja);
+  for (QWidget* w : std::initializer_list<QWidget*>{btnEdytujFunkcje, btnEdytujJednostki, btnEdytujGrupe, btnZmienGrupe,
+                                                    btnZamknij, dbgGrupy, navGrupy})
+    w->setEnabled(!edycja);
+  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(!edycja);
+  pnlJednostkiBoczny->setVisible(edycja);
+}
+
+void TfrmUzytkownicy::wejdzWTrybPraw() {
+  ustawTrybPraw(true);
   zapamietaneKonto_ = idKonta();
   zapamietanaGrupa_ = dm.qryUserGrp.isEmpty() ? -1 : dm.qryUserGrp.fieldByName(QStringLiteral("ID")).asInteger();
 }
 
 void TfrmUzytkownicy::zakonczTrybPraw() {
-  trybPraw_ = false;
-  ZmianaStronyDozwolona = !trybGrupy_;
-  for (gui::DbGrid* g : {dbgFunkcjeKonta, dbgJednostki, dbgFunkcjeGrupy, dbgTypyJB}) {
-    g->setReadOnly(true);
-    g->setRowSelect(true);
-  }
-  for (QPushButton* b : {btnZapiszFunkcje, btnPorzucFunkcje, btnZapiszJednostki, btnPorzucJednostki, btnZapiszGrupe,
-                         btnPorzucGrupeP})
-    b->setEnabled(false);
-  for (QPushButton* b : {btnEdytujFunkcje, btnEdytujJednostki, btnEdytujGrupe, btnZmienGrupe, btnZamknij})
-    b->setEnabled(true);
-  dbgGrupy->setEnabled(true);
-  navGrupy->setEnabled(true);
-  for (QTabWidget* t : {pcMain, pcUprawnienia, pcKonto}) t->tabBar()->setEnabled(true);
-  pnlJednostkiBoczny->setVisible(false);
+  ustawTrybPraw(false);
   dm.qryUserGroups.refresh();
   wrocDoZapamietanych();
 }
@@ -874,7 +595,7 @@ void TfrmUzytkownicy::wrocDoZapamietanych() {
   dm.qryUserGrpAfterScroll(dm.qryUserGrp);
   dm.WczytajUprawnieniaUzytkownika();
   UstawKontrolkiKonta();
-  DostosujJednostki();
+  UstawZakladkeJednostek();
 }
 
 void TfrmUzytkownicy::btnEdytujUprawnieniaClick() {
@@ -904,7 +625,7 @@ void TfrmUzytkownicy::btnZapiszFunkcjeClick() {
     dm.PrawaGrupy(dm.qryUsers.fieldByName(QStringLiteral("GRUPA")).value(), grupaR, grupaW);
     QByteArray r = uConstSlw::ZerowePrawa();
     QByteArray w = uConstSlw::ZerowePrawa();
-    bityZTabeli(t, r, w);
+    TModulUzytkownikow::BityZFlag(t, r, w, false);
     if (kontoZalogowane() && !CzytajBit(w, bitOper())) {
       gui::errorBox(kBrakOper);
       return;
@@ -921,30 +642,7 @@ void TfrmUzytkownicy::btnZapiszFunkcjeClick() {
 
 void TfrmUzytkownicy::btnZapiszJednostkiClick() {
   uruchom([this] {
-    db::MemTable& t = dm.memSSecJB;
-    t.checkBrowseMode();
-    const int id = idKonta();
-    dm.Atomowo([&] {
-      const db::Bookmark b = t.bookmark();
-      t.disableControls();
-      try {
-        for (t.first(); !t.eof(); t.next()) {
-          const bool odczyt = flaga(t, QStringLiteral("READ"));
-          const bool zapis = flaga(t, QStringLiteral("WRITE"));
-          if (odczyt == flaga(t, QStringLiteral("OLD_READ")) && zapis == flaga(t, QStringLiteral("OLD_WRITE"))) continue;
-          QByteArray r = uConstSlw::PustePrawa();
-          QByteArray w = uConstSlw::PustePrawa();
-          UstawBit(r, 1, odczyt);
-          UstawBit(w, 1, zapis);
-          dm.ZapiszUprawnieniaJednostki(id, t.fieldByName(QStringLiteral("ID_JB")).asInteger(), r, w);
-        }
-      } catch (...) {
-        t.enableControls();
-        throw;
-      }
-      if (t.bookmarkValid(b)) t.gotoBookmark(b);
-      t.enableControls();
-    });
+    dm.ZapiszJednostkiUzytkownika();
     zakonczTrybPraw();
   });
 }
@@ -959,7 +657,7 @@ void TfrmUzytkownicy::btnZapiszGrupeClick() {
     const QByteArray m = maskaGrupujacych(dm.qrySSecMenu);
     QByteArray r = uConstSlw::PustePrawa();
     QByteArray w = uConstSlw::PustePrawa();
-    bityZTabeli(t, r, w);
+    TModulUzytkownikow::BityZFlag(t, r, w, false);
     QVariant grupaZalogowanego;
     dmMain::WartoscSQL(QStringLiteral("select GRUPA as wartosc from USER_ where ID=:ID"), true, false, grupaZalogowanego,
                        {{QStringLiteral("ID"), Sesja().UserID}});
@@ -973,62 +671,6 @@ void TfrmUzytkownicy::btnZapiszGrupeClick() {
     }
     dm.Atomowo([&] { dm.ZapiszUprawnieniaGrupyICzlonkow(grupa, r, w); });
     zakonczTrybPraw();
-  });
-}
-
-// ---------------------------------------------------------------- bulk unit rights
-
-namespace {
-
-void ustawWszystkieJednostki(db::MemTable& t, bool odczyt, bool zapis) {
-  const db::Bookmark b = t.bookmark();
-  t.disableControls();
-  for (t.first(); !t.eof(); t.next()) {
-    t.edit();
-    t.fieldByName(QStringLiteral("READ")).setValue(odczyt);
-    t.fieldByName(QStringLiteral("WRITE")).setValue(zapis);
-    t.post();
-  }
-  if (t.bookmarkValid(b)) t.gotoBookmark(b);
-  t.enableControls();
-}
-
-}  // namespace
-
-void TfrmUzytkownicy::btnUsunWszystkieClick() {
-  uruchom([this] { ustawWszystkieJednostki(dm.memSSecJB, false, false); });
-}
-
-void TfrmUzytkownicy::btnTylkoOdczytClick() {
-  uruchom([this] { ustawWszystkieJednostki(dm.memSSecJB, true, false); });
-}
-
-void TfrmUzytkownicy::btnOdczytZapisClick() {
-  uruchom([this] { ustawWszystkieJednostki(dm.memSSecJB, true, true); });
-}
-
-void TfrmUzytkownicy::btnUstawTypyClick() {
-  uruchom([this] {
-    db::MemTable& typy = dm.memSSecJBTyp;
-    db::MemTable& jednostki = dm.memSSecJB;
-    typy.checkBrowseMode();
-    QHash<QString, std::pair<bool, bool>> zmienione;
-    for (typy.first(); !typy.eof(); typy.next())
-      if (flaga(typy, QStringLiteral("CHANGE")))
-        zmienione.insert(typy.fieldByName(QStringLiteral("TYP_JB")).asString(),
-                         {flaga(typy, QStringLiteral("READ")), flaga(typy, QStringLiteral("WRITE"))});
-    const db::Bookmark b = jednostki.bookmark();
-    jednostki.disableControls();
-    for (jednostki.first(); !jednostki.eof(); jednostki.next()) {
-      const auto it = zmienione.constFind(jednostki.fieldByName(QStringLiteral("TYP_JB")).asString());
-      if (it == zmienione.constEnd()) continue;
-      jednostki.edit();
-      jednostki.fieldByName(QStringLiteral("READ")).setValue(it->first);
-      jednostki.fieldByName(QStringLiteral("WRITE")).setValue(it->second);
-      jednostki.post();
-    }
-    if (jednostki.bookmarkValid(b)) jednostki.gotoBookmark(b);
-    jednostki.enableControls();
   });
 }
 

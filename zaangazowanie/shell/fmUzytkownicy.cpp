@@ -1,14 +1,12 @@
 #include "zaangazowanie/shell/fmUzytkownicy.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,15 +35,6 @@ namespace Rejestr {
 
 namespace {
 
-const QString kWlasneKonto = KontaUzytkownikow::TekstWlasneKonto();
-
-QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic) {
-  auto* b = new QPushButton(tekst, rodzic);
-  b->setObjectName(QLatin1String(nazwa));
-  b->setAutoDefault(false);
-  return b;
-}
-
 // The rights grid, with the group-derived columns for a user's rights.
 gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic, bool grupowe) {
   gui::DbGrid* g = SiatkaPraw(ds, rodzic, false);
@@ -60,62 +49,20 @@ gui::DbGrid* siatkaPraw(db::Dataset& ds, QWidget* rodzic, bool grupowe) {
   return g;
 }
 
-void ustawKolumne(gui::DbGrid* g, const QString& pole, const std::function<void(gui::GridColumn&)>& zmiana) {
-  auto kolumny = g->columns();
-  const int i = g->columnOf(pole);
-  if (i < 0) return;
-  zmiana(kolumny[std::size_t(i)]);
-  g->setColumns(kolumny);
-}
-
 }  // namespace
 
-TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent) : QDialog(parent), dm(modul) {
-  setObjectName(QStringLiteral("frmUzytkownicy"));
-  setWindowTitle(QStringLiteral("Użytkownicy programu"));
+TfrmUzytkownicy::TfrmUzytkownicy(TdtmUzytkownicy& modul, QWidget* parent) : TOknoUzytkownikow(modul, parent), dm(modul) {
   Edycja = dmUprawnienia::PoziomUprawnienia(QStringLiteral("ZaProg")) == 5;
-  pcMain = new QTabWidget(this);
-  pcMain->setObjectName(QStringLiteral("pcMain"));
-  tsUzytkownicy = budujUzytkownikow();
-  tsUprawnienia = budujUprawnienia();
-  tsProfile = budujProfile();
-  tsFunkcje = budujKatalog();
-  pcMain->addTab(tsUzytkownicy, QStringLiteral("Użytkownicy"));
-  pcMain->addTab(tsUprawnienia, QStringLiteral("Uprawnienia"));
-  pcMain->addTab(tsProfile, QStringLiteral("Profile uprawnień"));
-  pcMain->addTab(tsFunkcje, QStringLiteral("Funkcje programu"));
-  btnZamknij = przycisk(QStringLiteral("Za&mknij"), "btnZamknij", this);
-  auto* dol = new QHBoxLayout();
-  dol->addStretch(1);
-  dol->addWidget(btnZamknij);
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(pcMain);
-  l->addLayout(dol);
+  ulozOkno({budujUzytkownikow(), budujUprawnienia(), budujProfile(), budujKatalog()}, QStringLiteral("Za&mknij"), 620);
   connect(btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
-  connect(pcMain, &QTabWidget::currentChanged, this, [this](int) {
-    if (pcMain->currentWidget() == tsUprawnienia) uruchom([this] { PokazUprawnienia(); });
-  });
-  resize(900, 620);
   otworz();
 }
 
-TfrmUzytkownicy::~TfrmUzytkownicy() {
-  dm.UkryjStan = nullptr;
-  dm.PoWczytaniuPraw = nullptr;
-  dm.PoZmianieKonta = nullptr;
-}
+TfrmUzytkownicy::~TfrmUzytkownicy() = default;
 
 QWidget* TfrmUzytkownicy::budujUzytkownikow() {
   auto* w = new QWidget(this);
-  auto* ukryj = new QGroupBox(QStringLiteral("Ukryj konta:"), w);
-  auto* lu = new QHBoxLayout(ukryj);
-  const char* const teksty[] = {"przed pierwszym logowaniem", "nieaktywne", "aktywne",
-                                "zablokowane po przekroczeniu limitu", "czasowo zablokowane"};
-  for (int i = 0; i < 5; ++i) {
-    cbUkryj[std::size_t(i)] = new QCheckBox(QString::fromUtf8(teksty[i]), ukryj);
-    lu->addWidget(cbUkryj[std::size_t(i)]);
-    connect(cbUkryj[std::size_t(i)], &QCheckBox::clicked, this, [this] { uruchom([this] { dm.qryUsers.refresh(); }); });
-  }
+  QGroupBox* ukryj = budujUkryjKonta(w, true, [this] { dm.qryUsers.refresh(); });
   dbgUsers = new gui::DbGrid(w);
   dbgUsers->setObjectName(QStringLiteral("dbgUsers"));
   dbgUsers->setDataset(&dm.qryUsers);
@@ -126,23 +73,7 @@ QWidget* TfrmUzytkownicy::budujUzytkownikow() {
   dbgUsers->setReadOnly(true);
   dbgUsers->setRowSelect(true);
   // the pop-up menu shows and hides the columns
-  dbgUsers->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(dbgUsers, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    QMenu menu(this);
-    const auto kolumny = dbgUsers->columns();
-    for (std::size_t i = 0; i < kolumny.size(); ++i) {
-      QAction* a = menu.addAction(kolumny[i].title);
-      a->setObjectName(QStringLiteral("pguItem") + QString::number(i));
-      a->setCheckable(true);
-      a->setChecked(kolumny[i].visible);
-      connect(a, &QAction::triggered, this, [this, i](bool on) {
-        auto k = dbgUsers->columns();
-        k[i].visible = on;
-        dbgUsers->setColumns(k);
-      });
-    }
-    menu.exec(dbgUsers->viewport()->mapToGlobal(p));
-  });
+  menuKolumnKont();
   navUsers = new TNawigator(dm.qryUsers,
                             {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni,
                              TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
@@ -167,26 +98,13 @@ QWidget* TfrmUzytkownicy::budujUzytkownikow() {
   lblStanKonta->setObjectName(QStringLiteral("lblStanKonta"));
   dane->addRow(QStringLiteral("Stan konta"), lblStanKonta);
 
-  btnZmienHaslo = przycisk(QStringLiteral("Zmień &hasło ..."), "btnZmienHaslo", w);
-  btnDrukujHaslo = przycisk(QStringLiteral("&Drukuj hasło ..."), "btnDrukujHaslo", w);
-  btnWyslijHaslo = przycisk(QStringLiteral("&Wyślij hasło ..."), "btnWyslijHaslo", w);
+  budujPrzyciskiHasla(w);
   connect(btnDrukujHaslo, &QPushButton::clicked, this, [this] { btnDrukujHasloClick(); });
   connect(btnWyslijHaslo, &QPushButton::clicked, this, [this] { btnWyslijHasloClick(); });
   auto* haslo = new QHBoxLayout();
   for (QPushButton* b : {btnZmienHaslo, btnDrukujHaslo, btnWyslijHaslo}) haslo->addWidget(b);
 
-  bandUsun = new QGroupBox(QStringLiteral("Usuń użytkownika"), w);
-  bandUsun->setObjectName(QStringLiteral("bandUsun"));
-  bandUsun->setCheckable(true);
-  bandUsun->setChecked(false);
-  memUwagiStanu = new QPlainTextEdit(bandUsun);
-  memUwagiStanu->setMaximumHeight(50);
-  btnUsun = przycisk(QStringLiteral("Usuń"), "btnUsun", bandUsun);
-  btnBlokuj = przycisk(QStringLiteral("Czasowo zablokuj"), "btnBlokuj", bandUsun);
-  btnAnulujStan = przycisk(QStringLiteral("Anuluj"), "btnAnulujStan", bandUsun);
-  connect(btnUsun, &QPushButton::clicked, this, [this] { btnUsunClick(); });
-  connect(btnBlokuj, &QPushButton::clicked, this, [this] { btnBlokujClick(); });
-  connect(btnAnulujStan, &QPushButton::clicked, this, [this] { btnAnulujStanClick(); });
+  budujPasmoUsun(w, QStringLiteral("Usuń użytkownika"), 50, false);
   auto* lb = new QVBoxLayout(bandUsun);
   lb->addWidget(memUwagiStanu);
   auto* lbp = new QHBoxLayout();
@@ -221,42 +139,17 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   auto* w = new QWidget(this);
   auto* grupa = new QHBoxLayout();
   grupa->addWidget(new QLabel(QStringLiteral("Przynależność do grupy:"), w));
-  cbGrupa = new gui::DbLookupCombo(w);
-  cbGrupa->setObjectName(QStringLiteral("cbGrupa"));
-  cbGrupa->setField(&dm.qryUsers, QStringLiteral("GRUPA"));
-  cbGrupa->setList(&dm.qryUserGroups, QStringLiteral("ID"), QStringLiteral("USERID"));
-  cbGrupa->setEnabled(false);
+  budujGrupeKonta(w);
   grupa->addWidget(cbGrupa, 1);
-  btnZmienGrupe = przycisk(QStringLiteral("Zmień grupę"), "btnZmienGrupe", w);
-  btnZatwierdzGrupe = przycisk(QStringLiteral("Zatwierdź zmiany"), "btnZatwierdzGrupe", w);
-  btnPorzucGrupe = przycisk(QStringLiteral("Porzuć zmiany"), "btnPorzucGrupe", w);
-  btnUsunWybor = przycisk(QStringLiteral("Usuń wybór"), "btnUsunWybor", w);
   for (QPushButton* b : {btnZmienGrupe, btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) grupa->addWidget(b);
   for (QPushButton* b : {btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor}) b->setVisible(false);
-  connect(btnZmienGrupe, &QPushButton::clicked, this, [this] { btnZmienGrupeClick(); });
-  connect(btnZatwierdzGrupe, &QPushButton::clicked, this, [this] { btnZatwierdzGrupeClick(); });
-  connect(btnPorzucGrupe, &QPushButton::clicked, this, [this] { btnPorzucGrupeClick(); });
-  connect(btnUsunWybor, &QPushButton::clicked, this, [this] { btnUsunWyborClick(); });
 
   pcUprawnienia = new QTabWidget(w);
   tsFunkcjeKonta = new QWidget(pcUprawnienia);
   dbgFunkcjeKonta = siatkaPraw(dm.memSSecMenuUser, tsFunkcjeKonta, true);
   (new QVBoxLayout(tsFunkcjeKonta))->addWidget(dbgFunkcjeKonta);
   tsJednostki = new QWidget(pcUprawnienia);
-  dbgJednostki = new gui::DbGrid(tsJednostki);
-  dbgJednostki->setDataset(&dm.memSSecJB);
-  dbgJednostki->addColumn(QStringLiteral("KOD_JB"), QStringLiteral("Kod")).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("NAZWA"), QStringLiteral("Jednostka"), 300).readOnly = true;
-  dbgJednostki->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 60).checkBox = true;
-  dbgJednostki->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 60).checkBox = true;
-  dbgJednostki->setReadOnly(true);
-  dbgJednostki->setRowSelect(true);
-  // the user's own unit in bold
-  dbgJednostki->setRowStyle([this](db::Dataset& d, gui::CellStyle& s) {
-    if (dm.qryUsers.isEmpty()) return;
-    const db::Field& wlasna = dm.qryUsers.fieldByName(QStringLiteral("ID_JEDN"));
-    s.bold = !wlasna.isNull() && wlasna.value().toLongLong() == d.fieldByName(QStringLiteral("ID_JB")).value().toLongLong();
-  });
+  budujSiatkeJednostek(tsJednostki, -1, QStringLiteral("NAZWA"), QStringLiteral("Jednostka"), 300);
   pnlJednostki = new QWidget(tsJednostki);
   dbgTypyJB = new gui::DbGrid(pnlJednostki);
   dbgTypyJB->setDataset(&dm.memSSecJBTyp);
@@ -264,14 +157,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
   dbgTypyJB->addColumn(QStringLiteral("READ"), QStringLiteral("Odczyt"), 55).checkBox = true;
   dbgTypyJB->addColumn(QStringLiteral("WRITE"), QStringLiteral("Zapis"), 55).checkBox = true;
   dbgTypyJB->addColumn(QStringLiteral("CHANGE"), QStringLiteral("Zmiana"), 55).checkBox = true;
-  btnUstawTypy = przycisk(QStringLiteral("Ustaw uprawnienia"), "btnUstawTypy", pnlJednostki);
-  btnUsunWszystkie = przycisk(QStringLiteral("Usuń wszystkie uprawnienia"), "btnUsunWszystkie", pnlJednostki);
-  btnTylkoOdczyt = przycisk(QStringLiteral("Wszystkie tylko do odczytu"), "btnTylkoOdczyt", pnlJednostki);
-  btnOdczytZapis = przycisk(QStringLiteral("Wszystkie do odczytu i zapisu"), "btnOdczytZapis", pnlJednostki);
-  connect(btnUstawTypy, &QPushButton::clicked, this, [this] { uruchom([this] { dm.UstawTypyJednostek(); }); });
-  connect(btnUsunWszystkie, &QPushButton::clicked, this, [this] { uruchom([this] { dm.UstawWszystkieJednostki(false, false); }); });
-  connect(btnTylkoOdczyt, &QPushButton::clicked, this, [this] { uruchom([this] { dm.UstawWszystkieJednostki(true, false); }); });
-  connect(btnOdczytZapis, &QPushButton::clicked, this, [this] { uruchom([this] { dm.UstawWszystkieJednostki(true, true); }); });
+  budujPrzyciskiJednostek(pnlJednostki);
   auto* lp = new QVBoxLayout(pnlJednostki);
   lp->addWidget(dbgTypyJB, 1);
   for (QPushButton* b : {btnUstawTypy, btnUsunWszystkie, btnTylkoOdczyt, btnOdczytZapis}) lp->addWidget(b);
@@ -302,26 +188,7 @@ QWidget* TfrmUzytkownicy::budujUprawnienia() {
 
 QWidget* TfrmUzytkownicy::budujProfile() {
   auto* w = new QWidget(this);
-  dbgGrupy = new gui::DbGrid(w);
-  dbgGrupy->setDataset(&dm.qryUserGrp);
-  dbgGrupy->addColumn(QStringLiteral("USERID"), QStringLiteral("Identyfikator"));
-  dbgGrupy->addColumn(QStringLiteral("POSITION_"), QStringLiteral("Nazwa"), 200);
-  dbgGrupy->setReadOnly(true);
-  dbgGrupy->setRowSelect(true);
-  navGrupy = new TNawigator(dm.qryUserGrp,
-                            {TNawigator::Pierwszy, TNawigator::Poprzedni, TNawigator::Nastepny, TNawigator::Ostatni,
-                             TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj},
-                            w);
-  auto* dane = new QFormLayout();
-  for (const auto& [pole, etykieta] : {std::pair{"USERID", "Identyfikator:"}, std::pair{"POSITION_", "Nazwa:"}}) {
-    auto* e = new gui::DbLineEdit(w);
-    e->setField(&dm.qryUserGrp, QLatin1String(pole));
-    dane->addRow(QString::fromUtf8(etykieta), e);
-  }
-  auto* uwagi = new gui::DbMemo(w);
-  uwagi->setField(&dm.qryUserGrp, QStringLiteral("NOTE"));
-  uwagi->setMaximumHeight(60);
-  dane->addRow(QStringLiteral("Uwagi:"), uwagi);
+  QFormLayout* dane = budujGrupy(w, QStringLiteral("Identyfikator"), -1);
   dbgFunkcjeGrupy = siatkaPraw(dm.memSSecMenuGrp, w, false);
   btnEdytujGrupe = przycisk(QStringLiteral("Edytuj uprawnienia"), "btnEdytujGrupe", w);
   btnZapiszGrupe = przycisk(QStringLiteral("Zapisz zmiany"), "btnZapiszGrupe", w);
@@ -362,12 +229,7 @@ QWidget* TfrmUzytkownicy::budujKatalog() {
 }
 
 void TfrmUzytkownicy::otworz() {
-  dm.UkryjStan = [this](int stan) {
-    const int i = stan + 1;
-    return i >= 0 && i < 5 && cbUkryj[std::size_t(i)] && cbUkryj[std::size_t(i)]->isChecked();
-  };
-  dm.PoWczytaniuPraw = [this] { UstawZakladkeJednostek(); };
-  dm.PoZmianieKonta = [this] { UstawKontrolkiKonta(); };
+  polaczZModulem();
   dm.Otworz();
   pcMain->setTabVisible(pcMain->indexOf(tsFunkcje), false);
   // the four columns share the grid's width
@@ -376,70 +238,26 @@ void TfrmUzytkownicy::otworz() {
     for (const char* pole : {"USERID", "IMIE", "NAZWISKO", "POSITION_"})
       ustawKolumne(dbgUsers, QLatin1String(pole), [szerokosc](gui::GridColumn& k) { k.width = szerokosc; });
   if (!Edycja) {
-    navUsers->pokaz(TNawigator::Wstaw, false);
-    navUsers->pokaz(TNawigator::Edytuj, false);
-    navUsers->pokaz(TNawigator::Zapisz, false);
-    navUsers->pokaz(TNawigator::Anuluj, false);
-    btnUsun->setVisible(false);
-    bandUsun->setVisible(false);
-    for (QPushButton* b : {btnEdytuj, btnZapisz, btnPorzuc, btnEdytujGrupe, btnZapiszGrupe, btnPorzucGrupeP, btnZmienGrupe,
-                           btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor})
-      b->setVisible(false);
-    for (auto p : {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj}) navGrupy->pokaz(p, false);
-    dm.qryUsers.setReadOnly(true);
-    dm.qryUserGrp.setReadOnly(true);
+    for (auto p : {TNawigator::Wstaw, TNawigator::Edytuj, TNawigator::Zapisz, TNawigator::Anuluj}) navUsers->pokaz(p, false);
+    tylkoPodglad({bandUsun, btnEdytuj, btnZapisz, btnPorzuc, btnEdytujGrupe, btnZapiszGrupe, btnPorzucGrupeP, btnZmienGrupe,
+                  btnZatwierdzGrupe, btnPorzucGrupe, btnUsunWybor});
   }
-  // logins as the login window looks them up
-  if (Ustawienia() && Ustawienia()->LoginWielkimiLiterami)
-    connect(edtLogin, &QLineEdit::textEdited, this, [this](const QString& t) {
-      if (t == t.toUpper()) return;
-      const int kursor = edtLogin->cursorPosition();
-      edtLogin->setText(t.toUpper());
-      edtLogin->setCursorPosition(kursor);
-    });
+  if (Ustawienia() && Ustawienia()->LoginWielkimiLiterami) loginWielkimiLiterami();
   pcMain->setCurrentWidget(tsUzytkownicy);
   UstawKontrolkiKonta();
   UstawZakladkeJednostek();
   if (TDataZaangazowanie* dz = DataZaangazowanie()) dz->KolorujNaglowkiSiatek(this);
 }
 
-void TfrmUzytkownicy::uruchom(const std::function<void()>& praca) {
-  try {
-    praca();
-  } catch (const SilentAbort&) {
-  } catch (const std::exception& e) {
-    UtilRejestru::PokazBlad(&e, QString(), QString(), QStringLiteral(" BŁĄD "));
-  }
+void TfrmUzytkownicy::pokazBlad(const std::exception& e) {
+  UtilRejestru::PokazBlad(&e, QString(), QString(), QStringLiteral(" BŁĄD "));
 }
 
-bool TfrmUzytkownicy::kontoZalogowane() const {
-  return !dm.qryUsers.isEmpty() && dm.qryUsers.fieldByName(QStringLiteral("ID")).value().toLongLong() == TdtmUzytkownicy::Operator();
-}
+void TfrmUzytkownicy::odmowa(const QString& tekst) { UtilRejestru::Komunikat(tekst, 1); }
 
-void TfrmUzytkownicy::UstawKontrolkiKonta() {
-  const bool jest = dm.qryUsers.isActive() && !dm.qryUsers.isEmpty();
-  const int stan = jest ? dm.qryUsers.fieldByName(QStringLiteral("ISACTIVE")).asInteger() : 0;
-  const bool jawne = jest && dm.qryUsers.fieldByName(QStringLiteral("PASS_HASH")).asInteger() == 0;
-  btnDrukujHaslo->setEnabled(jawne);
-  btnWyslijHaslo->setEnabled(jawne);
-  lblStanKonta->setText(jest ? KontaUzytkownikow::NazwaStanu(stan) : QString());
-  const KontaUzytkownikow::PrzyciskiStanu p = KontaUzytkownikow::Przyciski(jest, stan);
-  btnUsun->setEnabled(p.usun);
-  btnBlokuj->setEnabled(p.blokuj);
-  btnBlokuj->setText(p.tekstBlokady);
-  bandUsun->setTitle(p.tytulPasma);
-}
-
-void TfrmUzytkownicy::UstawZakladkeJednostek() {
-  const auto [odczyt, zapis] = dm.WszystkieJednostki();
-  const int strona = pcUprawnienia->indexOf(tsJednostki);
-  if (odczyt && zapis) {
-    pcUprawnienia->setTabVisible(strona, false);
-    pcUprawnienia->setCurrentWidget(tsFunkcjeKonta);
-    return;
-  }
-  pcUprawnienia->setTabVisible(strona, true);
-  ustawKolumne(dbgJednostki, QStringLiteral("READ"), [odczyt = odczyt](gui::GridColumn& k) { k.visible = !odczyt; });
+// a plain password may be handed over
+bool TfrmUzytkownicy::hasloDoPrzekazania() const {
+  return dm.qryUsers.fieldByName(QStringLiteral("PASS_HASH")).asInteger() == 0;
 }
 
 void TfrmUzytkownicy::pokazKolumnyGrupy(bool widoczne) {
@@ -452,56 +270,11 @@ void TfrmUzytkownicy::PokazUprawnienia() {
   pokazKolumnyGrupy(dm.GrupaIstnieje());
 }
 
-// ---------------------------------------------------------------- account state
-
-void TfrmUzytkownicy::btnUsunClick() {
-  uruchom([this] {
-    if (dm.qryUsers.isEmpty()) return;
-    if (kontoZalogowane()) {
-      UtilRejestru::Komunikat(kWlasneKonto, 1);  // he would lock himself out of both programs
-      return;
-    }
-    dm.UsunKonto(memUwagiStanu->toPlainText());
-    btnAnulujStanClick();
-    UstawKontrolkiKonta();
-  });
-}
-
-void TfrmUzytkownicy::btnBlokujClick() {
-  uruchom([this] {
-    if (dm.qryUsers.isEmpty()) return;
-    if (kontoZalogowane() && dm.qryUsers.fieldByName(QStringLiteral("ISACTIVE")).asInteger() != 3) {
-      UtilRejestru::Komunikat(kWlasneKonto, 1);
-      return;
-    }
-    dm.PrzelaczBlokade(memUwagiStanu->toPlainText());
-    btnAnulujStanClick();
-    UstawKontrolkiKonta();
-  });
-}
-
-void TfrmUzytkownicy::btnAnulujStanClick() {
-  memUwagiStanu->clear();
-  bandUsun->setChecked(false);
-}
-
 // ---------------------------------------------------------------- password
 
 db::MemTable& TfrmUzytkownicy::WierszWydruku() {
-  memWydruk_.close();
-  memWydruk_.loadFromDataset(dm.qryUsers, true);
-  memWydruk_.close();
-  memWydruk_.open();
-  memWydruk_.append();
-  for (int i = 0; i < memWydruk_.fieldCount(); ++i) {
-    db::Field& f = memWydruk_.field(i);
-    if (const db::Field* zrodlo = dm.qryUsers.findField(f.name())) f.setValue(zrodlo->value());
-  }
   // what the database holds as the password is never shown: the print names the login only
-  for (const char* pole : {"PAS", "PREV_PASS"})
-    if (db::Field* f = memWydruk_.findField(QLatin1String(pole))) f->setValue(QVariant());
-  memWydruk_.post();
-  return memWydruk_;
+  return wierszKonta(QString());
 }
 
 void TfrmUzytkownicy::btnDrukujHasloClick() {
@@ -519,10 +292,7 @@ void TfrmUzytkownicy::btnDrukujHasloClick() {
 QUrl TfrmUzytkownicy::AdresPocztyHasla() const {
   const db::Dataset& u = dm.qryUsers;
   const QString tytul = DataZaangazowanie() ? DataZaangazowanie()->TytulProgramu : QStringLiteral("Zodoradovorav");
-  const QString tresc = QStringLiteral("Pan/Pani ") + u.fieldByName(QStringLiteral("IMIE")).asString() + u' ' +
-                        u.fieldByName(QStringLiteral("NAZWISKO")).asString() + QStringLiteral(": Login: ") +
-                        u.fieldByName(QStringLiteral("USERID")).asString();
-  return KontaUzytkownikow::AdresPoczty(u.fieldByName(QStringLiteral("CONTACT")).asString(), tytul, tresc);
+  return KontaUzytkownikow::PocztaKonta(u, tytul, std::nullopt);
 }
 
 void TfrmUzytkownicy::btnWyslijHasloClick() {
@@ -539,33 +309,24 @@ void TfrmUzytkownicy::PoczatekEdycji() {
                        QStringLiteral("\r\nCzy kontynuować?"),
                    QStringLiteral(" PYTANIE "), 3, gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
     return;
-  trybEdycji_ = true;
   pozycjaKonta_ = dm.qryUsers.isEmpty() ? QVariant() : dm.qryUsers.fieldByName(QStringLiteral("ID")).value();
   pozycjaGrupy_ = dm.qryUserGrp.isEmpty() ? QVariant() : dm.qryUserGrp.fieldByName(QStringLiteral("ID")).value();
-  for (QPushButton* b : {btnZapisz, btnPorzuc, btnZapiszGrupe, btnPorzucGrupeP}) b->setEnabled(true);
+  ustawTrybEdycji(true);
+}
+
+void TfrmUzytkownicy::ustawTrybEdycji(bool edycja) {
+  trybEdycji_ = edycja;
+  for (QPushButton* b : {btnZapisz, btnPorzuc, btnZapiszGrupe, btnPorzucGrupeP}) b->setEnabled(edycja);
   for (QWidget* x : std::initializer_list<QWidget*>{btnEdytuj, btnEdytujGrupe, btnZmienGrupe, dbgGrupy, navGrupy, btnZamknij})
-    x->setEnabled(false);
-  pcMain->tabBar()->setEnabled(false);
-  pcUprawnienia->tabBar()->setEnabled(false);
-  for (gui::DbGrid* g : {dbgFunkcjeKonta, dbgFunkcjeGrupy, dbgJednostki, dbgTypyJB}) {
-    g->setReadOnly(false);
-    g->setRowSelect(false);
-  }
-  pnlJednostki->setVisible(true);
+    x->setEnabled(!edycja);
+  pcMain->tabBar()->setEnabled(!edycja);
+  pcUprawnienia->tabBar()->setEnabled(!edycja);
+  siatkiPrawWEdycji(edycja);
+  pnlJednostki->setVisible(edycja);
 }
 
 void TfrmUzytkownicy::KoniecEdycji() {
-  trybEdycji_ = false;
-  for (QPushButton* b : {btnZapisz, btnPorzuc, btnZapiszGrupe, btnPorzucGrupeP}) b->setEnabled(false);
-  for (QWidget* x : std::initializer_list<QWidget*>{btnEdytuj, btnEdytujGrupe, btnZmienGrupe, dbgGrupy, navGrupy, btnZamknij})
-    x->setEnabled(true);
-  pcMain->tabBar()->setEnabled(true);
-  pcUprawnienia->tabBar()->setEnabled(true);
-  for (gui::DbGrid* g : {dbgFunkcjeKonta, dbgFunkcjeGrupy, dbgJednostki, dbgTypyJB}) {
-    g->setReadOnly(true);
-    g->setRowSelect(true);
-  }
-  pnlJednostki->setVisible(false);
+  ustawTrybEdycji(false);
   // the stored rights come back into every box: what was not saved is dropped
   dm.qryUserGroups.refresh();
   if (!pozycjaGrupy_.isNull()) dm.qryUserGrp.locate(QStringLiteral("ID"), pozycjaGrupy_);

@@ -1,24 +1,11 @@
 #pragma once
-#include <QDialog>
 #include <QUrl>
-#include <array>
-#include <functional>
+#include <QVariant>
 
-#include "platform/db/MemTable.h"
+#include "common/OknoUzytkownikow.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
-class TNawigator;
-namespace gui {
-class DbGrid;
-class DbLineEdit;
-class DbLookupCombo;
-class DbMemo;
-}  // namespace gui
+class QWidget;
 
 namespace Rejestr {
 
@@ -26,7 +13,7 @@ class TdtmUzytkownicy;
 
 // "Użytkownicy programu": Korvex's accounts and groups, and the register's rights of each to its
 // functions and units. With read and write of "ZaProg" it edits, otherwise it only shows.
-class TfrmUzytkownicy : public QDialog {
+class TfrmUzytkownicy : public TOknoUzytkownikow {
  public:
   explicit TfrmUzytkownicy(TdtmUzytkownicy& dm, QWidget* parent = nullptr);
   ~TfrmUzytkownicy() override;
@@ -36,69 +23,20 @@ class TfrmUzytkownicy : public QDialog {
   bool TrybEdycji() const { return trybEdycji_; }
   bool TrybGrupy() const { return trybGrupy_; }
 
-  QTabWidget* pcMain;
-  QWidget* tsUzytkownicy;
-  QWidget* tsUprawnienia;
-  QWidget* tsProfile;
-  QWidget* tsFunkcje;
-  // users
-  std::array<QCheckBox*, 5> cbUkryj{};  // states -1, 0, 1, 2, 3
-  gui::DbGrid* dbgUsers;
-  TNawigator* navUsers;
-  gui::DbLineEdit* edtLogin;
-  QLabel* lblStanKonta;
-  QGroupBox* bandUsun;
-  QPlainTextEdit* memUwagiStanu;
-  QPushButton* btnUsun;
-  QPushButton* btnBlokuj;
-  QPushButton* btnAnulujStan;
-  QPushButton* btnZmienHaslo;
-  QPushButton* btnDrukujHaslo;
-  QPushButton* btnWyslijHaslo;
-  gui::DbGrid* dbgHistoria;
-  // rights of a user
-  gui::DbLookupCombo* cbGrupa;
-  QPushButton* btnZmienGrupe;
-  QPushButton* btnZatwierdzGrupe;
-  QPushButton* btnPorzucGrupe;
-  QPushButton* btnUsunWybor;
-  QTabWidget* pcUprawnienia;
-  QWidget* tsFunkcjeKonta;
-  QWidget* tsJednostki;
-  gui::DbGrid* dbgFunkcjeKonta;
-  gui::DbGrid* dbgJednostki;
+  // the register's own
   QWidget* pnlJednostki;
-  gui::DbGrid* dbgTypyJB;
-  QPushButton* btnUstawTypy;
-  QPushButton* btnUsunWszystkie;
-  QPushButton* btnTylkoOdczyt;
-  QPushButton* btnOdczytZapis;
   QPushButton* btnEdytuj;
   QPushButton* btnZapisz;
   QPushButton* btnPorzuc;
-  // groups
-  gui::DbGrid* dbgGrupy;
-  TNawigator* navGrupy;
-  gui::DbGrid* dbgFunkcjeGrupy;
-  QPushButton* btnEdytujGrupe;
-  QPushButton* btnZapiszGrupe;
-  QPushButton* btnPorzucGrupeP;
-  gui::DbGrid* dbgKatalog;
-  QPushButton* btnZamknij;
 
   // ---- handlers
-  void UstawKontrolkiKonta();
-  void UstawZakladkeJednostek();
   void PoczatekEdycji();
   void KoniecEdycji();
   void btnZapiszClick();
-  void btnUsunClick();
-  void btnBlokujClick();
-  void btnAnulujStanClick();
-  void btnZmienGrupeClick();
-  void btnZatwierdzGrupeClick();
-  void btnPorzucGrupeClick();
-  void btnUsunWyborClick();
+  void btnZmienGrupeClick() override;
+  void btnZatwierdzGrupeClick() override;
+  void btnPorzucGrupeClick() override;
+  void btnUsunWyborClick() override;
   void btnDrukujHasloClick();
   void btnWyslijHasloClick();
   void PokazUprawnienia();
@@ -109,6 +47,10 @@ class TfrmUzytkownicy : public QDialog {
 
  protected:
   void reject() override;
+  void pokazBlad(const std::exception& e) override;
+  void odmowa(const QString& tekst) override;
+  bool hasloDoPrzekazania() const override;
+  void naStronieUprawnien() override { PokazUprawnienia(); }
 
  private:
   QWidget* budujUzytkownikow();
@@ -116,16 +58,14 @@ class TfrmUzytkownicy : public QDialog {
   QWidget* budujProfile();
   QWidget* budujKatalog();
   void otworz();
-  void uruchom(const std::function<void()>& praca);
+  void ustawTrybEdycji(bool edycja);
   void pokazKolumnyGrupy(bool widoczne);
   void zakonczWyborGrupy(const QVariant& grupa);
-  bool kontoZalogowane() const;
 
   bool trybEdycji_ = false;
   bool trybGrupy_ = false;
   QVariant staraGrupa_;
   QVariant pozycjaKonta_, pozycjaGrupy_;
-  db::MemTable memWydruk_;
 };
 
 }  // namespace Rejestr
