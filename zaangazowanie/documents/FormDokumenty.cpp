@@ -56,7 +56,7 @@ const char* const kKodyPraw[] = {"ZaDok",    "ZaDokDo",  "ZaDokAn",  "ZaDokUn", 
                                  "ZaDokSpo", "ZaDokSod", "ZaDokSar", "ZaDokSkr"};
 
 // The right a status move of the code needs; empty: documents write.
-QString PrawoStatusu(int kod) {
+QString PrawoStatusuOkna(int kod) {
   switch (kod) {
     case 0: return QStringLiteral("ZaDokSo");
     case 1:
@@ -70,7 +70,6 @@ QString PrawoStatusu(int kod) {
     default: return {};
   }
 }
-
 
 }  // namespace
 
@@ -415,7 +414,7 @@ void TFormDokumenty::DodajOperacjeStatusu(int idDo, const QString& nazwa) {
   auto* b = Przycisk(QStringLiteral("Status%1").arg(idDo), nazwa, {}, FlowPanelOperacjeStatus);
   b->setProperty("tag", idDo);
   b->setContentsMargins(4, 2, 2, 4);
-  const QString prawo = PrawoStatusu(idDo);
+  const QString prawo = PrawoStatusuOkna(idDo);
   // a status without a right of its own is a document change like any other
   b->setEnabled(prawo.isEmpty() ? dmUprawnienia::UprawnienieZapisu(Poziom(QStringLiteral("ZaDok")))
                                 : dmUprawnienia::JakiekolwiekUprawnienie(Poziom(prawo)));
