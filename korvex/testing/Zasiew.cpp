@@ -89,7 +89,7 @@ Zasiew& Zasiew::plan(const Plan& p) {
 }
 
 Zasiew& Zasiew::linia(const Linia& l) {
-  idd_ = int(wiersz(QStringLiteral("KX_BUDZET_J_POZ"),
+  idd_ = int(wiersz(l.tabela,
                     zeInnymi({{QStringLiteral("IDD"), l.idd},
                               {QStringLiteral("IDSPRAW"), l.plan.value_or(plan_)},
                               {QStringLiteral("ID_ZADANIA"), l.zadanie},

@@ -60,7 +60,7 @@ class Zasiew {
     QVariantMap inne{};
     QString tabela = QStringLiteral("KX_BUDZET_J");
   };
-  // A position of the last plan (KX_BUDZET_J_POZ).
+  // A position of the last plan (KX_BUDZET_J_POZ, or the table named).
   struct Linia {
     int idd = 0;
     std::optional<int> plan{};  // none: the last plan
@@ -72,6 +72,7 @@ class Zasiew {
     QVariant wartosc = 0;
     QVariant przeplyw = QStringLiteral("W");
     QVariantMap inne{};
+    QString tabela = QStringLiteral("KX_BUDZET_J_POZ");
   };
   // A version of a task (KX_ZADANIA) of the last unit, valid in 2001-2080; the history dates are
   // the validity unless given.

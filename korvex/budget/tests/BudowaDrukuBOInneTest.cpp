@@ -107,11 +107,6 @@ class DrukInne : public kxtest::BudzetJDbTest {
                       .inne = {{QStringLiteral("GRUPA_WZP"), rodzaj}}});
     DB().commit();
   }
-  void akt(int id, const char* typ, const QDate& d, int kolej) {
-    zasiew().akt(
-        {.id = id, .typ = QString::fromLatin1(typ), .data = d, .podtyp = 0, .kolej = kolej, .nr = QStringLiteral("N")});
-    DB().commit();
-  }
   void grupa(int id, const char* przeplyw, const char* kod0, int rodzaj, std::initializer_list<const char*> par) {
     sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, KOD_R, LEVEL_GRP, "
                        "RODZAJ, ROK_OD, ROK_DO, DATA_OD, DATA_DO, PAR4GSET) VALUES (:ID, :P, :K, :K, :K, :K, 0, :R, "

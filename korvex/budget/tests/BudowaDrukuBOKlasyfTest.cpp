@@ -87,16 +87,6 @@ class DrukKlasyf : public kxtest::BudzetJDbTest {
                       .rodzic = 0});
     DB().commit();
   }
-  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok = "2024") {
-    zasiew().akt({.id = id,
-                  .typ = QString::fromLatin1(typ),
-                  .data = d,
-                  .rok = QString::fromLatin1(rok),
-                  .podtyp = 0,
-                  .kolej = kolej,
-                  .nr = QStringLiteral("N")});
-    DB().commit();
-  }
   void zrodlo(int zad, int z, int idd, double kwota) {
     sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) VALUES "
                        "(:Z, '2024', '2024', :ZF, :K, 'P', :IDD, 1)"),

@@ -75,16 +75,6 @@ class BudowaDruku : public kxtest::BudzetJDbTest {
     o.kolejU = id == 1 ? 1 : 5;
     o.idSpraw = id;
   }
-  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok) {
-    zasiew().akt({.id = id,
-                  .typ = QString::fromLatin1(typ),
-                  .data = d,
-                  .rok = QString::fromLatin1(rok),
-                  .podtyp = 0,
-                  .kolej = kolej,
-                  .nr = QStringLiteral("N")});
-    DB().commit();
-  }
   int plan(int uchw, int status, const char* rok) {
     const int v =
         zasiew().plan({.jb = a, .uchwala = uchw, .rok = QString::fromLatin1(rok), .status = status}).idSpraw();

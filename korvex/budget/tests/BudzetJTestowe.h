@@ -112,6 +112,17 @@ class BudzetJDbTest : public KorvexDbTest {
     DB().commit();
     return id;
   }
+  // An adopted act of the budget (status 9, subtype 0, number "N"), committed.
+  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok = "2024") {
+    zasiew().akt({.id = id,
+                  .typ = QString::fromLatin1(typ),
+                  .data = d,
+                  .rok = QString::fromLatin1(rok),
+                  .podtyp = 0,
+                  .kolej = kolej,
+                  .nr = QStringLiteral("N")});
+    DB().commit();
+  }
   // An adopted version 1 of the unit under the act (status 9), committed; its key.
   int plan(int jb, int uchw, const char* rok = "2024") {
     const int v = zasiew().plan({.jb = jb, .uchwala = uchw, .rok = QString::fromLatin1(rok)}).idSpraw();

@@ -70,16 +70,6 @@ class DrukZadan : public kxtest::BudzetJDbTest {
                       .inne = {{QStringLiteral("STATUS_WPI"), wpi}}});
     DB().commit();
   }
-  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok) {
-    zasiew().akt({.id = id,
-                  .typ = QString::fromLatin1(typ),
-                  .data = d,
-                  .rok = QString::fromLatin1(rok),
-                  .podtyp = 0,
-                  .kolej = kolej,
-                  .nr = QStringLiteral("N")});
-    DB().commit();
-  }
   int plan(int uchw, const char* rok) {
     const int v = zasiew().plan({.jb = a, .uchwala = uchw, .rok = QString::fromLatin1(rok)}).idSpraw();
     DB().commit();

@@ -79,6 +79,20 @@ class Zadania : public kxtest::SlownikiDbTest {
                                {QStringLiteral("GRUPA_WZP"), 7100}}});
     DB().commit();
   }
+  // Plan 40 of the first unit under act 500 in the status, with one position (41) of task 9001.
+  void planZadania9001(int status) {
+    zasiew()
+        .plan({.id = 40, .jb = jb1, .uchwala = 500, .status = status, .wersja = {}})
+        .linia({.idd = 41,
+                .zadanie = 9001,
+                .dzial = {},
+                .rozdzial = {},
+                .par = {},
+                .par4 = {},
+                .wartosc = 10,
+                .przeplyw = {}});
+    DB().commit();
+  }
   // The window's state over the module, dictionary mode, versioning on.
   TZadaniaDane& okno(int tryb = 0) {
     dane = std::make_unique<TZadaniaDane>(*s);
@@ -321,17 +335,7 @@ TEST_F(Zadania, DateCheckRefusesBeforeAdoptedPlansAndWarnsBeforeWorkingOnes) {
     SCOPED_TRACE(p.status);
     sql(QStringLiteral("DELETE FROM KX_BUDZET_J_POZ"));
     sql(QStringLiteral("DELETE FROM KX_BUDZET_J"));
-    zasiew()
-        .plan({.id = 40, .jb = jb1, .uchwala = 500, .status = p.status, .wersja = {}})
-        .linia({.idd = 41,
-                .zadanie = 9001,
-                .dzial = {},
-                .rozdzial = {},
-                .par = {},
-                .par4 = {},
-                .wartosc = 10,
-                .przeplyw = {}});
-    DB().commit();
+    planZadania9001(p.status);
     boxes.clear();
     if (!p.komunikat.isEmpty()) boxes.answer(MsgButton::Ok);
     TZadaniaDane& o = okno(4);
@@ -346,17 +350,7 @@ TEST_F(Zadania, DeleteGuardsKeepTasksThatPlansOrSubTasksUse) {
   wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2080, 12, 31));
   wersja(9002, 0, jb1, QStringLiteral("600-02"), QDate(2001, 1, 1), QDate(2080, 12, 31));
   wersja(9003, 0, jb1, QStringLiteral("600-03"), QDate(2001, 1, 1), QDate(2080, 12, 31));
-  zasiew()
-      .plan({.id = 40, .jb = jb1, .uchwala = 500, .status = 1, .wersja = {}})
-      .linia({.idd = 41,
-              .zadanie = 9001,
-              .dzial = {},
-              .rozdzial = {},
-              .par = {},
-              .par4 = {},
-              .wartosc = 10,
-              .przeplyw = {}});
-  DB().commit();
+  planZadania9001(1);
   sql(QStringLiteral("UPDATE KX_ZADANIA SET ZAD_PARENT = 9002 WHERE ID_ZADANIA = 9003"));
   struct Przypadek {
     int id;
