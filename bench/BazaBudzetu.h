@@ -7,6 +7,7 @@
 #include "bench/BazaKorvexa.h"
 #include "korvex/shell/Sesja.h"
 #include "korvex/shell/dtmMain.h"
+#include "korvex/testing/Zasiew.h"
 #include "platform/db/Connection.h"
 
 namespace bench {
@@ -44,6 +45,16 @@ inline void AktIKorekta2024(db::Connection& c) {
                              "SELECT 0, ID_JB, '2024', :S, 1, :U FROM KX_S_JB"),
               {{QStringLiteral("S"), u == 2 ? 0 : 9}, {QStringLiteral("U"), u}});
   }
+}
+
+// The budget year 2024, the office unit type and the office "UG" under the key; the builder goes
+// on from that unit.
+inline kxtest::Zasiew UrzadGminy2024(db::Connection& c, int jb) {
+  kxtest::Zasiew z(c);
+  z.rok(QStringLiteral("2024"))
+      .typJednostki(QStringLiteral("U"), QStringLiteral("Urząd"))
+      .jednostka({.id = jb, .kod = QStringLiteral("UG"), .nazwa = QStringLiteral("Urząd Gminy")});
+  return z;
 }
 
 // The budget year 2024, the office unit type and n units "J0001".. (top level).

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks of the register share: a Korvex database upgraded to its version with the
 // register's tables put in, and the units' documents seeded in it.
+#include <QFile>
 #include <QString>
 #include <cstdio>
 
@@ -9,7 +10,7 @@
 #include "zaangazowanie/shell/InstalacjaRejestru.h"
 #include "zaangazowanie/shell/Uprawnienia.h"
 #include "zaangazowanie/shell/Ustawienia.h"
-#include <QFile>
+#include "zaangazowanie/testing/ZasiewRejestru.h"
 
 namespace bench {
 
@@ -38,15 +39,11 @@ inline bool ZainstalujRejestr(db::Connection& c, const QString& sciezka) {
 // of 3 classification lines.
 inline void ZasiejDokumenty(db::Connection& c, int pierwszaJednostka, int jednostki, int dokumentyPierwszej,
                             int dokumentyPozostalych, const QString& przedrostek, double wartoscPozycji) {
-  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('GM', 'Gmina', 0) "
-                           "MATCHING (TYP_JB)"));
-  c.execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) VALUES (11, 'UM', "
-                           "'Umowa', 1, 'Ma')"));
-  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, TYPSPR, DATA_UOD) VALUES (701, '2025', 'KX', "
-                           "'2025-01-01')"));
-  c.execute(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (801, :JB, '2025', "
-                           "9, 701)"),
-            {{QStringLiteral("JB"), pierwszaJednostka}});
+  kxtest::ZasiewRejestru z(c);
+  z.typJednostki(QStringLiteral("GM"), QStringLiteral("Gmina"), 0);
+  z.rodzajDokumentu({.id = 11, .kod = QStringLiteral("UM"), .nazwa = QStringLiteral("Umowa")})
+      .akt({.id = 701, .rok = QStringLiteral("2025"), .status = {}, .dataUod = QDate(2025, 1, 1)})
+      .plan({.id = 801, .jb = pierwszaJednostka, .rok = QStringLiteral("2025"), .wersja = {}});
   c.execute(QStringLiteral(
                 "EXECUTE BLOCK (K NUMERIC(18, 2) = :K) AS DECLARE P INTEGER = 0; BEGIN WHILE (P < 50) DO BEGIN "
                 "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "

@@ -32,30 +32,19 @@ constexpr int kPowtorzenia = 5;
 // of the unit, the last with a working one; each version with the same 2,000 budget lines.
 // Returns the key of the working version.
 int zasiej(db::Connection& c) {
-  c.execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
-  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd') MATCHING (TYP_JB)"));
-  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) VALUES (:ID, "
-                           "'UG', 'U', 'Urząd Gminy', '2001-01-01', '2080-12-31', 0)"),
-            {{QStringLiteral("ID"), kJednostka}});
-  db::Statement uchwala(c, QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, "
-                                          "DATA_UOD, KOLEJ_U, NR_U) VALUES (:ID, '2024', 9, 'KP', 2, :D, :D, 1, :NR)"));
-  db::Statement wersja(c, QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                         "VALUES (0, :JB, '2024', :S, 1, :U) RETURNING IDSPRAW"));
+  kxtest::Zasiew z = bench::UrzadGminy2024(c, kJednostka);
   db::Statement pozycja(c, QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
                                           "PAR4, WARTOSC, PRZEPLYW) VALUES (0, :S, 0, :DZ, :RO, :PAR, '0', :K, :P)"));
   int robocza = 0;
   for (int u = 1; u <= kUchwaly; ++u) {
-    uchwala.setParam(QStringLiteral("ID"), u);
-    uchwala.setParam(QStringLiteral("D"), QDate(2024, 1, 2).addDays(14 * (u - 1)));
-    uchwala.setParam(QStringLiteral("NR"), QStringLiteral("%1/2024").arg(u));
-    uchwala.execute();
-    wersja.setParam(QStringLiteral("JB"), kJednostka);
-    wersja.setParam(QStringLiteral("S"), u == kUchwaly ? 1 : 9);
-    wersja.setParam(QStringLiteral("U"), u);
-    wersja.execute();
-    wersja.next();
-    const int id = wersja.value(0).toInt();
-    wersja.close();
+    const int id = z.akt({.id = u,
+                          .typ = QStringLiteral("KP"),
+                          .data = QDate(2024, 1, 2).addDays(14 * (u - 1)),
+                          .podtyp = 2,
+                          .kolej = 1,
+                          .nr = QStringLiteral("%1/2024").arg(u)})
+                       .plan({.status = u == kUchwaly ? 1 : 9})
+                       .idSpraw();
     if (u == kUchwaly) robocza = id;
     for (int i = 0; i < kPozycje; ++i) {
       pozycja.setParam(QStringLiteral("S"), id);

@@ -31,17 +31,16 @@ constexpr int kPowtorzenia = 5;
 // One correction resolution of 2024 and a working version of the unit with 2,000 expenditure
 // lines; the key of the version.
 int zasiej(db::Connection& c) {
-  c.execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
-  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd') MATCHING (TYP_JB)"));
-  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) VALUES (:ID, "
-                           "'UG', 'U', 'Urząd Gminy', '2001-01-01', '2080-12-31', 0)"),
-            {{QStringLiteral("ID"), kJednostka}});
-  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, "
-                           "NR_U) VALUES (1, '2024', 1, 'KP', 2, '2024-03-01', '2024-03-01', 1, '1/2024')"));
-  const int id = c.value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                        "VALUES (0, :JB, '2024', 1, 1, 1) RETURNING IDSPRAW"),
-                         {{QStringLiteral("JB"), kJednostka}})
-                     .toInt();
+  kxtest::Zasiew z = bench::UrzadGminy2024(c, kJednostka);
+  const int id = z.akt({.id = 1,
+                        .typ = QStringLiteral("KP"),
+                        .data = QDate(2024, 3, 1),
+                        .status = 1,
+                        .podtyp = 2,
+                        .kolej = 1,
+                        .nr = QStringLiteral("1/2024")})
+                     .plan({.status = 1})
+                     .idSpraw();
   db::Statement pozycja(c, QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
                                           "PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, :S, 0, "
                                           ":DZ, :RO, :PAR, '0', :K, 'W', 0, 0, '')"));

@@ -13,6 +13,7 @@
 #include "bench/BazaRejestru.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "zaangazowanie/testing/ZasiewRejestru.h"
 
 namespace {
 
@@ -55,17 +56,20 @@ void dokumenty(db::Connection& c, int odId, int ile, int typ, int odRodzica, int
 }
 
 void zasiej(db::Connection& c) {
-  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, ID_PARENT) VALUES (:ID, 'J1', 'U', "
-                           "'Jednostka', 0)"),
-            {{QStringLiteral("ID"), kJednostka}});
+  kxtest::ZasiewRejestru z(c);
+  z.jednostka(
+      {.id = kJednostka, .kod = QStringLiteral("J1"), .nazwa = QStringLiteral("Jednostka"), .od = {}, .do_ = {}});
   c.execute(QStringLiteral("UPDATE FK_S_POZIOMY SET KOD = 'ZOBOWIAZANIE' WHERE ID = 2"));
   c.execute(QStringLiteral("UPDATE FK_S_POZIOMY SET KOD = 'REALIZACJA' WHERE ID = 3"));
-  c.execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, ID_S_POZIOMY, CZY_SAMODZIELNY, ZAANGAZOWANIE) VALUES "
-                           "(801, 'UM', 1, 'N', 'Ma')"));
-  c.execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, ID_S_POZIOMY, CZY_SAMODZIELNY, ZAANGAZOWANIE) VALUES "
-                           "(802, 'ZL', 2, 'N', '')"));
-  c.execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, ID_S_POZIOMY, CZY_SAMODZIELNY, ZAANGAZOWANIE) VALUES "
-                           "(803, 'FV', 3, 'N', 'Wn')"));
+  const QVariantMap niesamodzielny{{QStringLiteral("CZY_SAMODZIELNY"), QStringLiteral("N")}};
+  z.rodzajDokumentu({.id = 801, .kod = QStringLiteral("UM"), .inne = niesamodzielny})
+      .rodzajDokumentu(
+          {.id = 802, .kod = QStringLiteral("ZL"), .poziom = 2, .zaangazowanie = QString(""), .inne = niesamodzielny})
+      .rodzajDokumentu({.id = 803,
+                        .kod = QStringLiteral("FV"),
+                        .poziom = 3,
+                        .zaangazowanie = QStringLiteral("Wn"),
+                        .inne = niesamodzielny});
   // the number and version checks of every insert would search all documents: the seed is known good
   db::Statement wyzwalacze(c, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME "
                                              "IN ('FK_DOKUMENTY', 'FK_TERMINY', 'FK_DEKRETACJA') AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));

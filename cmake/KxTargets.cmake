@@ -147,6 +147,19 @@ function(kx_library target)
   endif()
 endfunction()
 
+# kx_seed_library(<target> [DEPS <libs>...]): the seed builder of a testing folder (its Zasiew*
+# files), SQL alone and built also without the tests, so the benchmarks link it.
+function(kx_seed_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Zasiew*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Zasiew*.h)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE ${KX_WARNINGS})
+  kx_use_pch(${target} core)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # One test executable per folder; every test case runs as its own CTest test.
 function(kx_tests target dir)
   cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})

@@ -6,7 +6,7 @@ set -euo pipefail
 kx_setup
 KX_BUILD_DIR=$KX_ROOT/build-bench
 if [ ! -f "$KX_BUILD_DIR/build.ninja" ]; then
-  cmake -S "$KX_ROOT" -B "$KX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$KX_ROOT" -B "$KX_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF -DKX_BUILD_BENCH=ON >/dev/null
 fi
 names=("$@")
 # the workstations' load run takes minutes and starts a server: only when named

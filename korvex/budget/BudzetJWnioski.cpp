@@ -28,8 +28,8 @@ const QString kBladWlaczania = QStringLiteral(
     "Operacja włączania do uchwały nie powiodła się.\n\nJeżeli to stanowisko pracuje na bazie sieciowej, to "
     "prawdopodobnie\nktoś inny korzysta w tej chwili z potrzebnych danych.");
 
-int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
-QString tekst(const QVariant& v) { return v.toString().trimmed(); }
+int calkowita(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+QString tekstWniosku(const QVariant& v) { return v.toString().trimmed(); }
 
 void ostrzez(const QString& t) { gui::messageBox().show(t, QString()); }
 bool pytaj(const QString& t) {
@@ -48,10 +48,10 @@ QVariantMap wniosek(db::Connection& db, int idWniosku) {
   return w;
 }
 
-int status(const QVariantMap& w) { return calk(w.value(QStringLiteral("STATUS"))); }
+int status(const QVariantMap& w) { return calkowita(w.value(QStringLiteral("STATUS"))); }
 bool jest(const QVariantMap& w, const char* pole) { return !w.value(QLatin1String(pole)).isNull(); }
 
-QVariantMap znacznik(int idWniosku) {
+QVariantMap znacznikWniosku(int idWniosku) {
   return {{QStringLiteral("T"), QDateTime::currentDateTime()},
           {QStringLiteral("O"), Sesja().UserID},
           {QStringLiteral("ID"), idWniosku}};
@@ -64,7 +64,7 @@ std::vector<int> wersjePlanu(db::Connection& db, int idJB, int idUchwaly) {
                                      "STATUS<>10 ORDER BY IDSPRAW"));
   s.setParams({{QStringLiteral("U"), idUchwaly}, {QStringLiteral("JB"), idJB}});
   s.execute();
-  while (s.next()) out.push_back(calk(s.value(0)));
+  while (s.next()) out.push_back(calkowita(s.value(0)));
   return out;
 }
 
@@ -112,7 +112,7 @@ QString TekstStatusu(const QVariantMap& w) {
 }
 
 QString TekstPodtypu(const QVariant& podtyp) {
-  switch (calk(podtyp)) {
+  switch (calkowita(podtyp)) {
     case 2:
       return QStringLiteral("uchwała");
     case 3:
@@ -125,9 +125,9 @@ QString TekstPodtypu(const QVariant& podtyp) {
 Filtr Wszystkie() { return Filtr{true, true, true, true, true, true, true}; }
 
 bool Widoczny(const QVariantMap& w, const QString& rokB, const QVariant& idUchwaly, int tryb, const Filtr& f) {
-  if (tekst(w.value(QStringLiteral("ROKB"))) != rokB.trimmed()) return false;
+  if (tekstWniosku(w.value(QStringLiteral("ROKB"))) != rokB.trimmed()) return false;
   const QVariant u = w.value(QStringLiteral("ID_UCHWALY"));
-  const bool wUchwale = !u.isNull() && !idUchwaly.isNull() && calk(u) == calk(idUchwaly);
+  const bool wUchwale = !u.isNull() && !idUchwaly.isNull() && calkowita(u) == calkowita(idUchwaly);
   if (!u.isNull() && !wUchwale) return false;
   if (tryb != 1) return wUchwale;
   const bool zatw = jest(w, "DATAZATW"), weryf = jest(w, "DATAWERYF"), wys = jest(w, "DATAWYS");
@@ -148,20 +148,22 @@ bool Widoczny(const QVariantMap& w, const QString& rokB, const QVariant& idUchwa
 }
 
 int WersjaBiezaca(db::Connection& db, int idWniosku) {
-  return calk(db.value(QStringLiteral("SELECT FIRST 1 IDSPRAW FROM KX_WNIOSEK_J WHERE ID_UCHWALY=:W AND STATUS NOT IN "
-                                      "(10, 11) ORDER BY CASE STATUS WHEN 9 THEN 0 WHEN 21 THEN 1 WHEN 0 THEN 2 ELSE 3 "
-                                      "END, WERSJA DESC"),
-                       {{QStringLiteral("W"), idWniosku}}));
+  return calkowita(
+      db.value(QStringLiteral("SELECT FIRST 1 IDSPRAW FROM KX_WNIOSEK_J WHERE ID_UCHWALY=:W AND STATUS NOT IN "
+                              "(10, 11) ORDER BY CASE STATUS WHEN 9 THEN 0 WHEN 21 THEN 1 WHEN 0 THEN 2 ELSE 3 "
+                              "END, WERSJA DESC"),
+               {{QStringLiteral("W"), idWniosku}}));
 }
 
 bool NumerWolny(db::Connection& db, int idJB, const QString& rokB, const QString& nr, int idWniosku) {
   // CHAR comparison is exact as to case; only trailing blanks do not count
-  return calk(db.value(QStringLiteral("SELECT COUNT(*) FROM KX_WNIOSKI WHERE ID_JB=:JB AND ROKB=:R AND NR_W=:NR AND "
-                                      "ID_WNIOSKU<>:ID"),
-                       {{QStringLiteral("JB"), idJB},
-                        {QStringLiteral("R"), rokB},
-                        {QStringLiteral("NR"), nr},
-                        {QStringLiteral("ID"), idWniosku}})) == 0;
+  return calkowita(
+             db.value(QStringLiteral("SELECT COUNT(*) FROM KX_WNIOSKI WHERE ID_JB=:JB AND ROKB=:R AND NR_W=:NR AND "
+                                     "ID_WNIOSKU<>:ID"),
+                      {{QStringLiteral("JB"), idJB},
+                       {QStringLiteral("R"), rokB},
+                       {QStringLiteral("NR"), nr},
+                       {QStringLiteral("ID"), idWniosku}})) == 0;
 }
 
 bool ZapiszPole(db::Connection& db, int idWniosku, const QString& pole, const QVariant& wartosc) {
@@ -177,11 +179,11 @@ bool ZapiszPole(db::Connection& db, int idWniosku, const QString& pole, const QV
   } else if (p == QLatin1String("DATA_W")) {
     if (!wartosc.isNull() && wartosc.toDate().isValid()) v = wartosc.toDate();
   } else if (p == QLatin1String("PODTYP")) {
-    if (calk(wartosc) != 2 && calk(wartosc) != 3)
+    if (calkowita(wartosc) != 2 && calkowita(wartosc) != 3)
       throw std::invalid_argument("ZapiszPole: subtype " + wartosc.toString().toStdString());
-    v = calk(wartosc);
+    v = calkowita(wartosc);
   } else if (p == QLatin1String("ID_DECYD")) {
-    if (calk(wartosc) > 0) v = calk(wartosc);
+    if (calkowita(wartosc) > 0) v = calkowita(wartosc);
   } else {
     QString t = wartosc.toString();
     const qsizetype nul = t.indexOf(QChar(0));
@@ -198,16 +200,16 @@ bool ZapiszPole(db::Connection& db, int idWniosku, const QString& pole, const QV
     return ostrzez(QStringLiteral("Numer wniosku nie może być pusty.")), false;
   return BudzetJWersje::JednaTransakcja(db, [&] {
     if (p == QLatin1String("NR_W")) {
-      const int idJB = calk(w.value(QStringLiteral("ID_JB")));
+      const int idJB = calkowita(w.value(QStringLiteral("ID_JB")));
       if (!dmMain::WykonajSQL(QStringLiteral("UPDATE KX_S_JB SET ID_JB = ID_JB WHERE ID_JB = :ID"), true, false,
                               {{QStringLiteral("ID"), idJB}}))
         throw SilentAbort();
-      if (!NumerWolny(db, idJB, tekst(w.value(QStringLiteral("ROKB"))), v.toString(), idWniosku)) {
+      if (!NumerWolny(db, idJB, tekstWniosku(w.value(QStringLiteral("ROKB"))), v.toString(), idWniosku)) {
         ostrzez(QStringLiteral("Wniosek o numerze \"%1\" już istnieje w jednostce.").arg(v.toString()));
         throw SilentAbort();
       }
     }
-    QVariantMap q = znacznik(idWniosku);
+    QVariantMap q = znacznikWniosku(idWniosku);
     q.insert(QStringLiteral("V"), v);
     db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET ") + p +
                    QStringLiteral("=:V, LASTMODIFY=:T, LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"),
@@ -221,9 +223,10 @@ Osoby OsobyWniosku(db::Connection& db, int idWniosku) {
     const QVariant id = w.value(QLatin1String(kto)), d = w.value(QLatin1String(kiedy));
     QStringList t;
     if (!id.isNull())
-      t << tekst(db.value(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(COALESCE(IMIE, '') || ' ' || COALESCE(NAZWISKO, "
-                                         "'')), ''), TRIM(USERID)) FROM USER_ WHERE ID=:ID"),
-                          {{QStringLiteral("ID"), id}}));
+      t << tekstWniosku(
+          db.value(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(COALESCE(IMIE, '') || ' ' || COALESCE(NAZWISKO, "
+                                  "'')), ''), TRIM(USERID)) FROM USER_ WHERE ID=:ID"),
+                   {{QStringLiteral("ID"), id}}));
     if (!d.isNull())
       t << (czas ? d.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
                  : d.toDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -250,7 +253,7 @@ int NowyWniosek(db::Connection& db, int idJB, const QString& rokB, const QString
       throw SilentAbort();
     }
     const QDateTime teraz = QDateTime::currentDateTime();
-    id = calk(db.value(
+    id = calkowita(db.value(
         QStringLiteral("INSERT INTO KX_WNIOSKI (ID_WNIOSKU, ID_JB, ROKB, STATUS, PODTYP, DATA_W, NR_W, DATAROZP, "
                        "STARTOPER, LASTMODIFY, LASTOPERMOD) VALUES (0, :JB, :R, 1, 2, :D, :NR, :D, :O, :T, :O) "
                        "RETURNING ID_WNIOSKU"),
@@ -280,8 +283,8 @@ Zaangazowanie ZaangazowanieZ(db::Dataset& q) {
   if (!q.isActive()) return z;
   for (q.first(); !q.eof(); q.next()) {
     auto v = [&q](const char* n) { return q.fieldByName(QLatin1String(n)).value(); };
-    z[KluczLinii(tekst(v("DZIAL")), tekst(v("ROZDZIAL")), tekst(v("PAR")), tekst(v("PAR4")), calk(v("ID_ZADANIA")))] +=
-        Currency::fromDouble(v("ZAANGAZOWANIE").toDouble());
+    z[KluczLinii(tekstWniosku(v("DZIAL")), tekstWniosku(v("ROZDZIAL")), tekstWniosku(v("PAR")), tekstWniosku(v("PAR4")),
+                 calkowita(v("ID_ZADANIA")))] += Currency::fromDouble(v("ZAANGAZOWANIE").toDouble());
   }
   return z;
 }
@@ -309,8 +312,14 @@ std::vector<PrzekroczonaLinia> PrzekroczoneLinie(db::Connection& db, int idWnios
     s.setParam(QStringLiteral("S"), idSpraw);
     s.execute();
     while (s.next()) {
-      PrzekroczonaLinia l{tekst(s.value(0)), tekst(s.value(1)), tekst(s.value(2)), tekst(s.value(3)),
-                          calk(s.value(4)), Currency(), Currency::fromDouble(s.value(5).toDouble()), Currency()};
+      PrzekroczonaLinia l{tekstWniosku(s.value(0)),
+                          tekstWniosku(s.value(1)),
+                          tekstWniosku(s.value(2)),
+                          tekstWniosku(s.value(3)),
+                          calkowita(s.value(4)),
+                          Currency(),
+                          Currency::fromDouble(s.value(5).toDouble()),
+                          Currency()};
       linie[{l.dzial, l.rozdzial, l.par, l.par4, l.idZadania}] = l;
     }
   }
@@ -326,15 +335,15 @@ std::vector<PrzekroczonaLinia> PrzekroczoneLinie(db::Connection& db, int idWnios
                                                               QStringLiteral("bjB"), true) +
                             QStringLiteral(" GROUP BY pozB.DZIAL, pozB.ROZDZIAL, pozB.PAR, pozB.PAR4, pozB.ID_ZADANIA"));
     s.setParams({{QStringLiteral("JB"), w.value(QStringLiteral("ID_JB"))},
-                 {QStringLiteral("ROK"), tekst(w.value(QStringLiteral("ROKB")))},
+                 {QStringLiteral("ROK"), tekstWniosku(w.value(QStringLiteral("ROKB")))},
                  {QStringLiteral("StatusU"), 9},
                  {QStringLiteral("ID_W_UCHWALY"),
-                  status(w) == StPrzyjety ? calk(w.value(QStringLiteral("ID_UCHWALY"))) : 0},
+                  status(w) == StPrzyjety ? calkowita(w.value(QStringLiteral("ID_UCHWALY"))) : 0},
                  {QStringLiteral("DATA_U"), dataW}});
     s.execute();
     while (s.next()) {
-      const auto it = linie.find({tekst(s.value(0)), tekst(s.value(1)), tekst(s.value(2)), tekst(s.value(3)),
-                                  calk(s.value(4))});
+      const auto it = linie.find({tekstWniosku(s.value(0)), tekstWniosku(s.value(1)), tekstWniosku(s.value(2)),
+                                  tekstWniosku(s.value(3)), calkowita(s.value(4))});
       if (it != linie.end()) it->second.planPoZ = Currency::fromDouble(s.value(5).toDouble());
     }
   }
@@ -359,11 +368,11 @@ bool Zatwierdz(db::Connection& db, int idWniosku, bool sprawdzWolne,
   if (!dataW.isValid()) return ostrzez(QStringLiteral("Wniosek nie ma daty. Nie można go zatwierdzić.")), false;
   const int wersja = WersjaBiezaca(db, idWniosku);
   if (sprawdzWolne) {
-    const QDate poczatek(tekst(w.value(QStringLiteral("ROKB"))).toInt(), 1, 1);
+    const QDate poczatek(tekstWniosku(w.value(QStringLiteral("ROKB"))).toInt(), 1, 1);
     const QDate doDnia = poczatek.isValid() && dataW < poczatek ? poczatek : dataW;
-    const auto zle = PrzekroczoneLinie(db, idWniosku, wersja,
-                                       zaang ? zaang(calk(w.value(QStringLiteral("ID_JB"))), poczatek, doDnia)
-                                             : Zaangazowanie());
+    const auto zle = PrzekroczoneLinie(
+        db, idWniosku, wersja,
+        zaang ? zaang(calkowita(w.value(QStringLiteral("ID_JB"))), poczatek, doDnia) : Zaangazowanie());
     if (linie)
       for (const auto& l : zle) *linie << QStringLiteral("--------------------") << QString() << l.Opis();
     if (!zle.empty())
@@ -371,7 +380,7 @@ bool Zatwierdz(db::Connection& db, int idWniosku, bool sprawdzWolne,
   }
   if (!pytaj(QStringLiteral("Czy jesteś pewien, że chcesz zatwierdzić wybrany wniosek?"))) return false;
   return BudzetJWersje::JednaTransakcja(db, [&] {
-    QVariantMap p = znacznik(idWniosku);
+    QVariantMap p = znacznikWniosku(idWniosku);
     p.insert(QStringLiteral("D"), QDate::currentDate());
     db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET DATAZATW=:D, ZATWOPER=:O, LASTMODIFY=:T, LASTOPERMOD=:O WHERE "
                               "ID_WNIOSKU=:ID"),
@@ -395,7 +404,7 @@ bool Weryfikuj(db::Connection& db, int idWniosku) {
   return BudzetJWersje::JednaTransakcja(db, [&] {
     db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET DATAWERYF=:T, WERYFOPER=:O, LASTMODIFY=:T, LASTOPERMOD=:O WHERE "
                               "ID_WNIOSKU=:ID"),
-               znacznik(idWniosku));
+               znacznikWniosku(idWniosku));
   });
 }
 
@@ -414,7 +423,7 @@ bool Odrzuc(db::Connection& db, int idWniosku) {
     return false;
   // the rejection and its version are committed together, never left for a later commit
   return BudzetJWersje::JednaTransakcja(db, [&] {
-    const QVariantMap p = znacznik(idWniosku);
+    const QVariantMap p = znacznikWniosku(idWniosku);
     db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET STATUS=11, DECYZJAJST=:T, DECYZJAJST_OPER=:O, LASTMODIFY=:T, "
                               "LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"),
                p);
@@ -439,7 +448,7 @@ bool Archiwizuj(db::Connection& db, int idWniosku) {
   if (!pytaj(QStringLiteral("Czy jesteś pewien, że chcesz przenieść wybrany wniosek do archiwum?"))) return false;
   // a failed update of the versions fails the whole archiving
   return BudzetJWersje::JednaTransakcja(db, [&] {
-    const QVariantMap p = znacznik(idWniosku);
+    const QVariantMap p = znacznikWniosku(idWniosku);
     db.execute(QStringLiteral("UPDATE KX_WNIOSEK_J SET STATUS=10 WHERE ID_UCHWALY=:ID"), {{QStringLiteral("ID"), idWniosku}});
     db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET STATUS=10, LASTMODIFY=:T, LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"), p);
   });
@@ -459,18 +468,18 @@ bool WlaczDoUchwaly(db::Connection& db, int idWniosku, int idUchwaly) {
   if (!Otwarty(st)) return false;
   if (!jest(w, "DATAZATW"))
     return ostrzez(QStringLiteral("Wniosek nie jest zatwierdzony. Nie można go włączyć do uchwały.")), false;
-  if (calk(db.value(QStringLiteral("SELECT STATUS FROM KX_UCHWALY WHERE ID_UCHWALY=:U"), {{QStringLiteral("U"), idUchwaly}})) ==
-      9)
+  if (calkowita(db.value(QStringLiteral("SELECT STATUS FROM KX_UCHWALY WHERE ID_UCHWALY=:U"),
+                         {{QStringLiteral("U"), idUchwaly}})) == 9)
     return ostrzez(QStringLiteral("Uchwała została przyjęta. Nie można do niej włączyć wniosku.")), false;
   const int wersja = WersjaBiezaca(db, idWniosku);
-  if (calk(db.value(QStringLiteral("select count(*) as wartosc from KX_WNIOSEK_J_POZ where IDSPRAW=:S"),
-                    {{QStringLiteral("S"), wersja}})) == 0 &&
+  if (calkowita(db.value(QStringLiteral("select count(*) as wartosc from KX_WNIOSEK_J_POZ where IDSPRAW=:S"),
+                         {{QStringLiteral("S"), wersja}})) == 0 &&
       !pytaj(QStringLiteral("Wniosek jest pusty. Czy na pewno chcesz go włączyć do uchwały?")))
     return false;
   if (!pytaj(QStringLiteral("Wniosek zostanie wpisany do każdej wersji planu budżetu jednostki.\nCzy jesteś pewien, "
                             "że chcesz przyjąć wybrany wniosek?")))
     return false;
-  const int idJB = calk(w.value(QStringLiteral("ID_JB")));
+  const int idJB = calkowita(w.value(QStringLiteral("ID_JB")));
   return BudzetJWersje::JednaTransakcja(
       db,
       [&] {
@@ -481,7 +490,7 @@ bool WlaczDoUchwaly(db::Connection& db, int idWniosku, int idUchwaly) {
         if (wersje.empty()) wersje.push_back(BudzetJWersje::NowaWersja(db, 0, idJB, idUchwaly));
         if (wersja) scal(db, wersja, wersje, 1);
         fmCzekajObliczenia::KrokCzekaj();
-        QVariantMap p = znacznik(idWniosku);
+        QVariantMap p = znacznikWniosku(idWniosku);
         p.insert(QStringLiteral("U"), idUchwaly);
         db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET STATUS=9, DECYZJAJST=:T, DECYZJAJST_OPER=:O, ID_UCHWALY=:U, "
                                   "LASTMODIFY=:T, LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"),
@@ -492,8 +501,9 @@ bool WlaczDoUchwaly(db::Connection& db, int idWniosku, int idUchwaly) {
         db.execute(QStringLiteral("UPDATE KX_WNIOSEK_J SET STATUS=9, LASTMODIFY=:T, LASTOPERMOD=:O WHERE IDSPRAW=:ID"), p);
         fmCzekajObliczenia::KrokCzekaj();
         fmCzekajObliczenia::ZmienTekstCzekaj(QStringLiteral("Zatwierdzanie zadań ..."));
-        if (calk(db.value(QStringLiteral("select count(*)as ILOSC from KX_ZADANIA z where  z.ID_UCHWALY=:ID_UCHWALY "),
-                          {{QStringLiteral("ID_UCHWALY"), wersja}})) == 0)
+        if (calkowita(
+                db.value(QStringLiteral("select count(*)as ILOSC from KX_ZADANIA z where  z.ID_UCHWALY=:ID_UCHWALY "),
+                         {{QStringLiteral("ID_UCHWALY"), wersja}})) == 0)
           ZatwierdzZadaniaWersji(db, 1, wersja, 0);
         fmCzekajObliczenia::KrokCzekaj();
       },
@@ -509,9 +519,9 @@ bool UsunZUchwaly(db::Connection& db, int idWniosku) {
   if (st != StPrzyjety) return false;
   if (jest(w, "DATAWYSJST"))
     return ostrzez(QStringLiteral("Decyzja została wysłana do jednostki. Nie można jej już cofnąć.")), false;
-  const int idUchwaly = calk(w.value(QStringLiteral("ID_UCHWALY")));
-  if (calk(db.value(QStringLiteral("SELECT STATUS FROM KX_UCHWALY WHERE ID_UCHWALY=:U"), {{QStringLiteral("U"), idUchwaly}})) ==
-      9)
+  const int idUchwaly = calkowita(w.value(QStringLiteral("ID_UCHWALY")));
+  if (calkowita(db.value(QStringLiteral("SELECT STATUS FROM KX_UCHWALY WHERE ID_UCHWALY=:U"),
+                         {{QStringLiteral("U"), idUchwaly}})) == 9)
     return ostrzez(QStringLiteral("Uchwała została przyjęta. Nie można już cofnąć decyzji.")), false;
   if (!pytaj(QStringLiteral("Wniosek zostanie usunięty z każdej wersji planu budżetu jednostki.\nCzy jesteś pewien, "
                             "że chcesz anulować przyjęcie wybranego wniosku?")))
@@ -522,9 +532,9 @@ bool UsunZUchwaly(db::Connection& db, int idWniosku) {
       [&] {
         fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Usuwanie wniosku z uchwały ..."), true);
         fmCzekajObliczenia::UstawKrokiCzekaj(2);
-        if (wersja) scal(db, wersja, wersjePlanu(db, calk(w.value(QStringLiteral("ID_JB"))), idUchwaly), -1);
+        if (wersja) scal(db, wersja, wersjePlanu(db, calkowita(w.value(QStringLiteral("ID_JB"))), idUchwaly), -1);
         fmCzekajObliczenia::KrokCzekaj();
-        QVariantMap p = znacznik(idWniosku);
+        QVariantMap p = znacznikWniosku(idWniosku);
         db.execute(QStringLiteral("UPDATE KX_WNIOSKI SET STATUS=1, DECYZJAJST=NULL, DECYZJAJST_OPER=NULL, "
                                   "ID_UCHWALY=NULL, LASTMODIFY=:T, LASTOPERMOD=:O WHERE ID_WNIOSKU=:ID"),
                    p);
@@ -537,7 +547,7 @@ bool UsunZUchwaly(db::Connection& db, int idWniosku) {
         s.setParam(QStringLiteral("ID_WNIOSKU"), idWniosku);
         s.execute();
         std::vector<int> wersjeWniosku;
-        while (s.next()) wersjeWniosku.push_back(calk(s.value(0)));
+        while (s.next()) wersjeWniosku.push_back(calkowita(s.value(0)));
         s.close();
         for (const int v : wersjeWniosku) UsunZatwierdzoneZadaniaWersji(db, v, 0);
         fmCzekajObliczenia::KrokCzekaj();
@@ -573,7 +583,7 @@ void UsunZatwierdzoneZadaniaWersji(db::Connection& db, int idSpraw, int idZadani
                                        "ID_UCHWALY=:U and (ID_ZADANIA=:Z or :Z=0)"));
     s.setParams({{QStringLiteral("U"), idSpraw}, {QStringLiteral("Z"), idZadania}});
     s.execute();
-    while (s.next()) kopie.push_back({calk(s.value(0)), calk(s.value(1)), s.value(2), s.value(3)});
+    while (s.next()) kopie.push_back({calkowita(s.value(0)), calkowita(s.value(1)), s.value(2), s.value(3)});
   }
   for (const Kopia& k : kopie) {
     db.execute(QStringLiteral("delete from KX_ZADANIA zad where zad.ID_UCHWALY=:U and zad.ID_ZADANIA=:Z"),
@@ -639,16 +649,17 @@ void OtworzZadaniaAktualne(db::ReadOnlySqlQuery& q, const QDate& dzien, const QS
 }
 
 int ZatwierdzonychKopii(db::Connection& db, int idSpraw, int idZadania) {
-  return calk(db.value(QStringLiteral("select count(ID_ZADANIA) as WARTOSC from KX_ZADANIA where "
-                                      "ID_ZADANIA=:ID_ZADANIA and ID_UCHWALY=:ID_UCHWALY"),
-                       {{QStringLiteral("ID_ZADANIA"), idZadania}, {QStringLiteral("ID_UCHWALY"), idSpraw}}));
+  return calkowita(db.value(QStringLiteral("select count(ID_ZADANIA) as WARTOSC from KX_ZADANIA where "
+                                           "ID_ZADANIA=:ID_ZADANIA and ID_UCHWALY=:ID_UCHWALY"),
+                            {{QStringLiteral("ID_ZADANIA"), idZadania}, {QStringLiteral("ID_UCHWALY"), idSpraw}}));
 }
 
 int NiezatwierdzonychPropozycji(db::Connection& db, int idSpraw) {
-  return calk(db.value(QStringLiteral("select count(z1.ID_ZADANIA) as WARTOSC from KX_ZADANIA z1 where "
-                                      "z1.ID_UCHWALY=-:ID_UCHWALY and not exists (select z2.ID_ZADANIA from KX_ZADANIA "
-                                      "z2 where z1.ID_ZADANIA=z2.ID_ZADANIA and z2.ID_UCHWALY=:ID_UCHWALY )"),
-                       {{QStringLiteral("ID_UCHWALY"), idSpraw}}));
+  return calkowita(
+      db.value(QStringLiteral("select count(z1.ID_ZADANIA) as WARTOSC from KX_ZADANIA z1 where "
+                              "z1.ID_UCHWALY=-:ID_UCHWALY and not exists (select z2.ID_ZADANIA from KX_ZADANIA "
+                              "z2 where z1.ID_ZADANIA=z2.ID_ZADANIA and z2.ID_UCHWALY=:ID_UCHWALY )"),
+               {{QStringLiteral("ID_UCHWALY"), idSpraw}}));
 }
 
 bool JestNowszaPropozycja(db::Connection& db, int tryb, int idZadania, int idZHist, int idJB) {
@@ -659,25 +670,26 @@ bool JestNowszaPropozycja(db::Connection& db, int tryb, int idZadania, int idZHi
                 : QStringLiteral("select count(*) from KX_ZADANIA zad join KX_BUDZET_J bj on (bj.IDSPRAW=-zad.ID_UCHWALY) "
                                  "where zad.ID_ZADANIA=:ID_ZADANIA and zad.ID_JB=:ID_JB and bj.STATUS=:STATUS and "
                                  "zad.ID_ZHIST>:ID_ZHIST ");
-  return calk(db.value(sql, {{QStringLiteral("ID_ZADANIA"), idZadania},
-                             {QStringLiteral("ID_JB"), idJB},
-                             {QStringLiteral("STATUS"), 1},
-                             {QStringLiteral("ID_ZHIST"), idZHist}})) > 0;
+  return calkowita(db.value(sql, {{QStringLiteral("ID_ZADANIA"), idZadania},
+                                  {QStringLiteral("ID_JB"), idJB},
+                                  {QStringLiteral("STATUS"), 1},
+                                  {QStringLiteral("ID_ZHIST"), idZHist}})) > 0;
 }
 
 QString ZnacznikZadania(db::Connection& db, int tryb, int idSpraw, int idZadania) {
-  return tekst(db.value(QStringLiteral("select first 1 STAT_KONTR from ") + BudzetJWersje::TabelaPozycji(tryb) +
-                            QStringLiteral(" where (IDSPRAW=:IDSPRAW or IDSPRAW=-:IDSPRAW ) and ID_ZADANIA=:ID_ZADANIA "
-                                           "and PRZEPLYW='Z'"),
-                        {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("ID_ZADANIA"), idZadania}}));
+  return tekstWniosku(
+      db.value(QStringLiteral("select first 1 STAT_KONTR from ") + BudzetJWersje::TabelaPozycji(tryb) +
+                   QStringLiteral(" where (IDSPRAW=:IDSPRAW or IDSPRAW=-:IDSPRAW ) and ID_ZADANIA=:ID_ZADANIA "
+                                  "and PRZEPLYW='Z'"),
+               {{QStringLiteral("IDSPRAW"), idSpraw}, {QStringLiteral("ID_ZADANIA"), idZadania}}));
 }
 
 bool ZapiszZnacznikZadania(db::Connection& db, int tryb, int idSpraw, int idZadania, const QString& statKontr) {
   return BudzetJWersje::JednaTransakcja(db, [&] {
     const QVariantMap p{{QStringLiteral("S"), idSpraw}, {QStringLiteral("Z"), idZadania}};
-    if (calk(db.value(QStringLiteral("select count(*) from ") + BudzetJWersje::TabelaPozycji(tryb) +
-                          QStringLiteral(" where IDSPRAW=:S and ID_ZADANIA=:Z and PRZEPLYW='Z'"),
-                      p)) > 0)
+    if (calkowita(db.value(QStringLiteral("select count(*) from ") + BudzetJWersje::TabelaPozycji(tryb) +
+                               QStringLiteral(" where IDSPRAW=:S and ID_ZADANIA=:Z and PRZEPLYW='Z'"),
+                           p)) > 0)
       return;
     QVariantMap w = p;
     w.insert(QStringLiteral("K"), statKontr);

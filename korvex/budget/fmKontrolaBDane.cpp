@@ -11,7 +11,7 @@ namespace fmKontrolaB {
 
 namespace {
 
-Currency kwota(const QVariant& v) {
+Currency kwotaKontroli(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
   if (const std::optional<Currency> c = Currency::parse(v.toString())) return *c;
@@ -38,7 +38,7 @@ Currency suma(db::Connection& db, const QString& warunek, const QVariantMap& par
   db::Statement s(db, QStringLiteral("SELECT SUM(poz.WARTOSC) ") + zrodlo() + warunek);
   s.setParams(parametry);
   s.execute();
-  return s.next() ? kwota(s.value(0)) : Currency();
+  return s.next() ? kwotaKontroli(s.value(0)) : Currency();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool pytanie(const QString& tekst) {
   return gui::messageBox().show(tekst, QStringLiteral("POTWIERDZENIE"), gui::MsgButtons::YesNo) == gui::MsgButton::Yes;
 }
 
-void blad(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("BŁĄD"), gui::MsgButtons::Ok); }
+void bladUchwaly(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("BŁĄD"), gui::MsgButtons::Ok); }
 
 QString dataTekst(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -52,7 +52,7 @@ bool jednaTransakcja(F&& praca) {
       c.rollback();
     } catch (...) {
     }
-    blad(QStringLiteral("Bąd zapisu do bazy danych!"));
+    bladUchwaly(QStringLiteral("Bąd zapisu do bazy danych!"));
     return false;
   }
 }
@@ -158,9 +158,9 @@ int ZapiszNowyAkt(int tryb, const TNowyAkt& akt) {
                 {{QStringLiteral("ROK"), rok}})
             .toInt();
     if (otwarte > 0) {
-      blad(QStringLiteral("UWAGA !!! ") + CR + QStringLiteral("Istnieją ") + Slowo(Forma::Plural_) +
-           QStringLiteral(" które nie zostały jeszcze zakończone (") + Slowo(Forma::AdoptedPl) + QStringLiteral(").") +
-           CR + QStringLiteral("Należy zakończyć projekt i wszystkie autokorekty."));
+      bladUchwaly(QStringLiteral("UWAGA !!! ") + CR + QStringLiteral("Istnieją ") + Slowo(Forma::Plural_) +
+                  QStringLiteral(" które nie zostały jeszcze zakończone (") + Slowo(Forma::AdoptedPl) +
+                  QStringLiteral(").") + CR + QStringLiteral("Należy zakończyć projekt i wszystkie autokorekty."));
       return 0;
     }
   }
@@ -260,7 +260,7 @@ bool ZatwierdzAkt(int tryb) {
   if (tryb == 1) {
     if (wartosc(QStringLiteral("SELECT COUNT(*) FROM KX_WPF_PROG WHERE ID_UCHWALY = :ID AND STATUS = 9"), p).toInt() ==
         0) {
-      blad(QStringLiteral("Brak włączonych programów do ") + Slowo(Forma::Gen) + QStringLiteral("!"));
+      bladUchwaly(QStringLiteral("Brak włączonych programów do ") + Slowo(Forma::Gen) + QStringLiteral("!"));
       return false;
     }
     pAkt.insert(QStringLiteral("KOLEJ"), kolejPoZatwierdzeniu(1, dataU));
@@ -279,8 +279,8 @@ bool ZatwierdzAkt(int tryb) {
               p)
           .toInt(&poprawny);
   if (!poprawny || ostateczna == 0) {
-    blad(QStringLiteral("Brak wersji OSTATECZNEJ budżetu organu !!!") + LF +
-         QStringLiteral("Proszę wskazać wersję ostateczną w module [budżet organu]"));
+    bladUchwaly(QStringLiteral("Brak wersji OSTATECZNEJ budżetu organu !!!") + LF +
+                QStringLiteral("Proszę wskazać wersję ostateczną w module [budżet organu]"));
     return false;
   }
   if (dataUod.isValid() && dataU.isValid() && dataUod < dataU &&

@@ -13,7 +13,7 @@ namespace {
 
 void ostrzezenieJednostek(const QString& tekst) { gui::messageBox().show(tekst, QStringLiteral("OSTRZEŻENIE")); }
 
-[[noreturn]] void bladIPrzerwij(const QString& tekst) {
+[[noreturn]] void bladJednostkiIPrzerwij(const QString& tekst) {
   gui::messageBox().show(tekst, QStringLiteral("BŁĄD"));
   throw SilentAbort();
 }
@@ -91,13 +91,13 @@ void TdtmSlwB::qryJBAfterInsert(db::Dataset& ds) {
 
 void TdtmSlwB::qryJBBeforePost(db::Dataset& ds) {
   if (tekst(ds, QStringLiteral("KOD_JB")).trimmed().isEmpty())
-    bladIPrzerwij(QStringLiteral("Kod jednostki nie może być pusty!"));
+    bladJednostkiIPrzerwij(QStringLiteral("Kod jednostki nie może być pusty!"));
   if (!KodUnikalny(ds, QStringLiteral("KX_S_JB"), QStringLiteral("KOD_JB"))) {
     if (const auto& fokus = dmSlwB::Powiazania().FokusKoduJednostki) fokus();
     throw SilentAbort();
   }
   if (tekst(ds, QStringLiteral("TYP_JB")).trimmed().isEmpty())
-    bladIPrzerwij(QStringLiteral("Należy wybrać typ jednostki!"));
+    bladJednostkiIPrzerwij(QStringLiteral("Należy wybrać typ jednostki!"));
   db::Field& uwagi = ds.fieldByName(QStringLiteral("UWAGI"));
   if (!uwagi.isNull()) {
     const QString uciete = Util::TekstPolaDoNul(uwagi);
@@ -206,7 +206,7 @@ int TdtmSlwB::GenerujZadaniaStandardowe(int idJB, const QString& kody, const QSt
                              .toInt();
         if (jest > 0) continue;
         const QString nazwa = g.nazwa + dopisek;
-        if (nazwa.trimmed().isEmpty()) bladIPrzerwij(QStringLiteral("Należy podać nazwę zadania!"));
+        if (nazwa.trimmed().isEmpty()) bladJednostkiIPrzerwij(QStringLiteral("Należy podać nazwę zadania!"));
         db_.execute(
             QStringLiteral(
                 "INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, ZAD_PARENT, TYP_PG, KOD_Z, NAZWA, DATA_OD, "

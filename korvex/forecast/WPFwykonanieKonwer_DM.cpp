@@ -15,7 +15,7 @@ namespace WPFwykonanieKonwer_DM {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kNowaLinia = QStringLiteral("\r\n");
 
 // How a step reports its error.
 enum class Forma {
@@ -41,17 +41,18 @@ void krok(TdtmMain& dm, Forma forma, const QString& komunikat, const QString& id
     const QString blad = tekstBledu(e);
     switch (forma) {
       case Forma::Nawiasy:
-        Util::KomunikatWgTytulu(komunikat + kCrLf + kCrLf + QLatin1Char('(') + blad + QLatin1Char(')'),
+        Util::KomunikatWgTytulu(komunikat + kNowaLinia + kNowaLinia + QLatin1Char('(') + blad + QLatin1Char(')'),
                                 QStringLiteral("BŁĄD"));
         break;
       case Forma::Klamry:
-        Util::KomunikatWgTytulu(komunikat + kCrLf + kCrLf + QLatin1Char('{') + identyfikator + QStringLiteral(": ") +
-                                    blad + QLatin1Char('}'),
+        Util::KomunikatWgTytulu(komunikat + kNowaLinia + kNowaLinia + QLatin1Char('{') + identyfikator +
+                                    QStringLiteral(": ") + blad + QLatin1Char('}'),
                                 QStringLiteral("BŁĄD"));
         break;
       case Forma::Komunikat:
-        gui::messageBox().show(komunikat + kCrLf + kCrLf + identyfikator + QStringLiteral(": ") + kCrLf + blad,
-                               QApplication::applicationDisplayName(), gui::MsgIcon::Error);
+        gui::messageBox().show(
+            komunikat + kNowaLinia + kNowaLinia + identyfikator + QStringLiteral(": ") + kNowaLinia + blad,
+            QApplication::applicationDisplayName(), gui::MsgIcon::Error);
         break;
     }
     throw SilentAbort();

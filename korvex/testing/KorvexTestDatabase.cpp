@@ -230,6 +230,7 @@ void KorvexDbTest::SetUp() {
 }
 
 void KorvexDbTest::TearDown() {
+  zasiew_.reset();
   dm_.reset();
   db_.reset();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "korvex/shell/dtmMain.h"
+#include "korvex/testing/Zasiew.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/testing/TestDatabase.h"
 
@@ -65,10 +66,18 @@ class KorvexDbTest : public ::testing::Test {
 
   TdtmMain& dm() { return *dm_; }
   db::Connection& DB() { return dm_->DB; }
+  // The seed builder on the core module's connection; it remembers the keys it made last.
+  Zasiew& zasiew() {
+    if (!zasiew_) zasiew_ = std::make_unique<Zasiew>(DB());
+    return *zasiew_;
+  }
 
   gui::ScriptedMessageBoxes boxes;
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<TdtmMain> dm_;
+
+ private:
+  std::unique_ptr<Zasiew> zasiew_;
 };
 
 // The same on the base schema (version "0.1"), for tests of the upgrade itself.

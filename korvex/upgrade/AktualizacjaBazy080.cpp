@@ -3,21 +3,19 @@
 // the investment plan, the forecast's programme tables and rows, and the resolutions moved into
 // a table of their own behind the view KX_UCHWALY.
 #include "korvex/upgrade/AktualizacjaBazy080.h"
-#include "korvex/upgrade/UprawnieniaAktualizacji.h"
 
 #include <QDate>
 
-#include "korvex/upgrade/AktualizacjaBazy.h"
-#include "korvex/upgrade/AktualizacjaBazyWidoki.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/fmCzekajObliczenia.h"
-
+#include "korvex/upgrade/AktualizacjaBazy.h"
+#include "korvex/upgrade/AktualizacjaBazyWidoki.h"
+#include "korvex/upgrade/UprawnieniaAktualizacji.h"
+#include "korvex/upgrade/dmMainAktualizacja.h"
 
 namespace AktualizacjaBazy080 {
 
 namespace {
-
-const QDate kOtwartyKoniec(2080, 12, 31);
 
 // A paragraph of the budget classification, version 0, when the dictionary lacks it.
 void paragraf(TAktualizacjaBazy& a, const QString& slownik, const QString& par, const QString& nazwa,
@@ -31,7 +29,7 @@ void paragraf(TAktualizacjaBazy& a, const QString& slownik, const QString& par, 
             Parametry({{"PAR", par},
                        {"NAZWA", nazwa},
                        {"DPOCZ", QDate(2004, 1, 1)},
-                       {"DKON", kOtwartyKoniec},
+                       {"DKON", dmMain::OtwartyKoniec},
                        {"PRZEPLYW", przeplyw}}));
   a.Zatwierdz();
 }
@@ -468,7 +466,7 @@ void Krok0780(TAktualizacjaBazy& a) {
       continue;
     a.Wykonaj(QStringLiteral("INSERT INTO KX_S_TYPY_WPF (ID, KOD, NAZWA, DATA_OD, DATA_DO) VALUES (0, :KOD, :NAZWA, "
                              ":OD, :DO)"),
-              Parametry({{"KOD", t[0]}, {"NAZWA", t[1]}, {"OD", QDate(2010, 1, 1)}, {"DO", kOtwartyKoniec}}));
+              Parametry({{"KOD", t[0]}, {"NAZWA", t[1]}, {"OD", QDate(2010, 1, 1)}, {"DO", dmMain::OtwartyKoniec}}));
   }
 }
 
@@ -616,7 +614,7 @@ void Krok0800(TAktualizacjaBazy& a) {
                          {"SUMA", w.suma},
                          {"EDYCJA", w.edycja},
                          {"OD", QDate(2011, 1, 1)},
-                         {"DO", kOtwartyKoniec}}));
+                         {"DO", dmMain::OtwartyKoniec}}));
   }
   a.Zatwierdz();
   // 7. resolutions in a table of their own; KX_UCHWALY shows the budget resolutions

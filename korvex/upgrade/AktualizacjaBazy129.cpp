@@ -17,8 +17,6 @@ namespace AktualizacjaBazy129 {
 
 namespace {
 
-const QDate kOtwartyKoniec(2080, 12, 31);
-
 // ---------------------------------------------------------------- statutory forecast rows
 
 struct WierszUstawowy {
@@ -290,7 +288,7 @@ void Krok0810(TAktualizacjaBazy& a) {
                          {"PARENT", z.parent},
                          {"SUMA", z.suma},
                          {"OD", QDate(2011, 1, 1)},
-                         {"DO", kOtwartyKoniec}}));
+                         {"DO", dmMain::OtwartyKoniec}}));
   }
   zmienIdWiersza(a, "A121", "A130");
   if (!a.JestWiersz(QStringLiteral("SELECT 1 FROM KX_S_WPF WHERE ID = 'B150'"))) {
@@ -548,7 +546,7 @@ void Krok0980(TAktualizacjaBazy& a) {
               Parametry({{"KOD", kod},
                          {"NAZWA", QString::fromUtf16(g[1])},
                          {"OD", QDate(2011, 1, 1)},
-                         {"DO", kOtwartyKoniec}}));
+                         {"DO", dmMain::OtwartyKoniec}}));
   }
 }
 

@@ -22,7 +22,7 @@ namespace AktualizacjaBazy168 {
 
 namespace {
 
-void wymagajProcedury(TAktualizacjaBazy& a, const QString& nazwa) { ProceduryAktualizacji::Wykonaj(nazwa, a.dm); }
+void wykonajProcedureKroku(TAktualizacjaBazy& a, const QString& nazwa) { ProceduryAktualizacji::Wykonaj(nazwa, a.dm); }
 
 // The joined territorial codes (WK, PK, GK, GT of PARAMS) of the two installations whose
 // switches of step 1.54 start on.
@@ -198,7 +198,7 @@ void Krok1420(TAktualizacjaBazy& a) {
 
 // Credit variants, bond issues and series, the new category and reference rates: one
 // transaction, which the stamp commits or a failure rolls back whole.
-void Krok1430(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji::AktualizujTabeleKredytow); }
+void Krok1430(TAktualizacjaBazy& a) { wykonajProcedureKroku(a, ProceduryAktualizacji::AktualizujTabeleKredytow); }
 
 // Measure values as double precision; whole values of percentage measures move to the
 // fractional column.
@@ -220,7 +220,7 @@ void Krok1450(TAktualizacjaBazy& a) {
               Parametry({{"NAZWA", QString::fromUtf16(n[1])}, {"KOD", QString::fromUtf16(n[0])}}));
 }
 
-void Krok1460(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji::UtworzTabeleDrukTymcz); }
+void Krok1460(TAktualizacjaBazy& a) { wykonajProcedureKroku(a, ProceduryAktualizacji::UtworzTabeleDrukTymcz); }
 
 // Rights strings of forty bytes: only the column type changes, so an older value reads back as
 // its twenty bytes and twenty blanks.
@@ -293,8 +293,8 @@ void Krok1550(TAktualizacjaBazy& a) {
   a.Wykonaj(QStringLiteral("UPDATE KX_ZADANIA SET ID_JB = NULL WHERE ID_JB = 0"));
 }
 
-void Krok1560(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji::AktualizujS_MIERNIKI_JB); }
-void Krok1570(TAktualizacjaBazy& a) { wymagajProcedury(a, ProceduryAktualizacji::AktualizujS_CELSTRAT); }
+void Krok1560(TAktualizacjaBazy& a) { wykonajProcedureKroku(a, ProceduryAktualizacji::AktualizujS_MIERNIKI_JB); }
+void Krok1570(TAktualizacjaBazy& a) { wykonajProcedureKroku(a, ProceduryAktualizacji::AktualizujS_CELSTRAT); }
 void Krok1580(TAktualizacjaBazy&) { dmMain::ZablokujZeroJBZadan(); }
 void Krok1590(TAktualizacjaBazy&) { dmMain::UstawJBZadanNotNull(); }
 void Krok1600(TAktualizacjaBazy&) { dmMain::UtworzWyzwalaczeKluczy(); }

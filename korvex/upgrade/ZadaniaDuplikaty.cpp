@@ -31,7 +31,7 @@ QVariantMap parametry(const TZadaniaDuplikaty::Klucz& k) {
           {QStringLiteral("PRZEPLYW"), k.PRZEPLYW}};
 }
 
-const QString kRegulaJB = QStringLiteral("ZADANIA_TRIG_JB_0");
+const QString kWyzwalaczRegulyJB = QStringLiteral("ZADANIA_TRIG_JB_0");
 
 // Sets the trigger's state when it exists and differs; true when it exists.
 bool ustawWyzwalacz(TdtmMain& dm, const QString& nazwa, bool aktywny) {
@@ -158,7 +158,7 @@ void TZadaniaDuplikaty::Wykonaj() {
       ListaZmienionychKodow.emptyTable();
       ZadaniaDuplikaty::UstawWyzwalaczeDuplikatow(false);
       // older top tasks without a unit break the unit rule: a new code must not be refused for it
-      const bool regulaJB = ustawWyzwalacz(dm_, kRegulaJB, false);
+      const bool regulaJB = ustawWyzwalacz(dm_, kWyzwalaczRegulyJB, false);
       {
         db::Statement s(dm_.DB, QStringLiteral("SELECT FIRST 1 * FROM KX_ZADANIA WHERE ID_ZADANIA = -1"));
         for (const db::ColumnInfo& c : s.columns())
@@ -205,7 +205,7 @@ void TZadaniaDuplikaty::Wykonaj() {
         blad = std::current_exception();
       }
       try {
-        if (regulaJB) ustawWyzwalacz(dm_, kRegulaJB, true);
+        if (regulaJB) ustawWyzwalacz(dm_, kWyzwalaczRegulyJB, true);
       } catch (...) {
         if (!blad) blad = std::current_exception();
       }

@@ -1,7 +1,8 @@
 #pragma once
+#include <QDate>
 #include <QString>
-#include <exception>
 #include <QStringList>
+#include <exception>
 
 #include "common/WyzwalaczeKluczy.h"
 
@@ -9,6 +10,9 @@
 // live core data module. None of them commits the caller's other work away from a step: they
 // commit what they create, as the steps do.
 namespace dmMain {
+
+// The end date the upgrade writes for what is valid without end.
+inline const QDate OtwartyKoniec{2080, 12, 31};
 
 // The credit register's base tables with their indexes, generator, key trigger and dictionary
 // rows. Each object and row is created only when missing, so a second run changes nothing.

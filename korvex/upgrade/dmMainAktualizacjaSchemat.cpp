@@ -31,8 +31,6 @@ namespace dmMain {
 
 namespace {
 
-const QDate kOtwartyKoniec(2080, 12, 31);
-
 void ostrzezenie(const QString& tekst) { Util::KomunikatWgTytulu(tekst, QStringLiteral("OSTRZEŻENIE")); }
 
 // The frame of the routines of steps 1.58 to 1.66: the hourglass, an opened catalogue, and on any
@@ -268,7 +266,7 @@ bool UtworzCzesciBudzetowe() {
         // the name begins at the sixth character; the blank after a five-character code is no part of it
         wstaw.setParam(QStringLiteral("NAZWA"), linia.mid(5).trimmed());
         wstaw.setParam(QStringLiteral("OD"), kod == QLatin1String("88") ? QDate(2010, 3, 31) : QDate(2010, 1, 1));
-        wstaw.setParam(QStringLiteral("DO"), kOtwartyKoniec);
+        wstaw.setParam(QStringLiteral("DO"), dmMain::OtwartyKoniec);
         wstaw.execute();
       }
     }
@@ -300,7 +298,7 @@ int UtworzGrupeDotacji(const QString& kod, const QString& nazwa, bool zOstrzezen
                   {{QStringLiteral("KOD"), kod},
                    {QStringLiteral("NAZWA"), nazwa},
                    {QStringLiteral("OD"), QDate(2010, 1, 1)},
-                   {QStringLiteral("DO"), kOtwartyKoniec}});
+                   {QStringLiteral("DO"), dmMain::OtwartyKoniec}});
   }
   return dm.DB.value(QStringLiteral("SELECT FIRST 1 ID_GRPAR FROM KX_S_GRUPY_PAR_X WHERE ") + warunek, p).toInt();
 }

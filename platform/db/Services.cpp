@@ -86,4 +86,13 @@ void restoreDatabase(const QString& backupFile, const ConnectParams& database, b
   });
 }
 
+void setForcedWrites(const ConnectParams& database, bool on) {
+  uruchomUsluge(database, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+    b->insertTag(st, isc_action_svc_properties);
+    b->insertString(st, isc_spb_dbname, fb::encodeText(database.path).constData());
+    const unsigned char tryb = on ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async;
+    b->insertBytes(st, isc_spb_prp_write_mode, &tryb, 1);
+  });
+}
+
 }  // namespace db

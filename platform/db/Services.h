@@ -15,5 +15,7 @@ void backupDatabase(const ConnectParams& database, const QString& backupFile);
 // Restores the backup into the database of the params; an existing file is replaced only when
 // replace is true.
 void restoreDatabase(const QString& backupFile, const ConnectParams& database, bool replace);
+// Turns the database's forced (synchronous) writes on or off; it is kept in the file's header.
+void setForcedWrites(const ConnectParams& database, bool on);
 
 }  // namespace db

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include "platform/db/Services.h"
 #include "platform/testing/SourceDir.h"
 
 namespace kxtest {
@@ -70,6 +71,8 @@ QString templateDatabase(const QString& name, const QString& versionKey,
   const QString building = path + QStringLiteral(".building");
   QFile::remove(building);
   db::Connection::createDatabase(embeddedParams(building));
+  // a scratch database need not wait on the disk at every commit; the copies inherit the mode
+  db::setForcedWrites(embeddedParams(building), false);
   {
     db::Connection c;
     c.open(embeddedParams(building));
@@ -91,6 +94,8 @@ TestDatabase::TestDatabase(const QString& templatePath) {
 }
 
 TestDatabase::~TestDatabase() { QFile::remove(path_); }
+
+void TestDatabase::setForcedWrites(bool on) const { db::setForcedWrites(params(), on); }
 
 std::unique_ptr<db::Connection> TestDatabase::connect() const {
   auto c = std::make_unique<db::Connection>();

@@ -27,7 +27,10 @@ QString builtProgram(const QString& name);
 // Embedded connection parameters for a database file.
 db::ConnectParams embeddedParams(const QString& path);
 
-// A private copy of a template database for one test; removed with the object.
+// A private copy of a template database for one test; removed with the object. Templates and
+// their copies are written without forced writes (a commit does not wait on the disk); a test
+// about what survives an ended process turns them on with setForcedWrites(true), as a program's
+// database has them.
 class TestDatabase {
  public:
   // An empty WIN1250 database.
@@ -41,6 +44,8 @@ class TestDatabase {
   db::ConnectParams params() const { return embeddedParams(path_); }
   // A new attachment to the copy.
   std::unique_ptr<db::Connection> connect() const;
+  // Turns the copy's forced writes on or off; call it while nobody is attached.
+  void setForcedWrites(bool on) const;
 
  private:
   QString path_;

@@ -26,7 +26,7 @@ namespace {
 TDataZaangazowanie* gDataZaangazowanie = nullptr;
 std::unique_ptr<TUstawienia> gUstawieniaWlasne;
 
-const QString kBlad = QStringLiteral(" BŁĄD ");
+const QString kTytulBledu = QStringLiteral(" BŁĄD ");
 
 const QString kWarunekOkresu = QStringLiteral(
     " ((coalesce(DPOCZ, '01/01/0001') <= cast(:DATA_KONC as date)) and (coalesce(DKON, '12/31/9999') >= "
@@ -129,7 +129,7 @@ bool TDataZaangazowanie::Uruchom() {
   } catch (const UtilRejestru::KoniecProgramu&) {
     throw;
   } catch (const std::exception& e) {
-    UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Uruchom-6WF3KQ8N"), QString(), kBlad);
+    UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Uruchom-6WF3KQ8N"), QString(), kTytulBledu);
     return false;
   }
 }
@@ -238,7 +238,7 @@ bool TDataZaangazowanie::PrzywrocPolaczenie(const std::exception& blad) {
                        "programu jest nieprzewidywalne.\r\n\r\nCzy próbować przywrócić połączenie z bazą?"),
         QStringLiteral("BŁĄD"), gui::MsgIcon::Error, gui::MsgButtons::YesNo, 2);
     if (odp != gui::MsgButton::Yes) {
-      UtilRejestru::PokazBladTresc(QStringLiteral("Program zostanie zakończony."), kBlad);
+      UtilRejestru::PokazBladTresc(QStringLiteral("Program zostanie zakończony."), kTytulBledu);
       throw UtilRejestru::KoniecProgramu(1);
     }
     const db::ConnectParams params = Connection.params();
@@ -253,7 +253,7 @@ bool TDataZaangazowanie::PrzywrocPolaczenie(const std::exception& blad) {
         UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Przywroc-4NS7YB1K"),
                                 QStringLiteral("Próba przywrócenia połączenia z bazą nie powiodła się.\r\n"
                                                "Program zostanie zakończony."),
-                                kBlad);
+                                kTytulBledu);
         throw UtilRejestru::KoniecProgramu(1);
       }
     }
@@ -265,7 +265,7 @@ bool TDataZaangazowanie::PrzywrocPolaczenie(const std::exception& blad) {
   } catch (const UtilRejestru::KoniecProgramu&) {
     throw;
   } catch (const std::exception& e) {
-    UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Przywroc-9QE5TR3H"), QString(), kBlad);
+    UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Przywroc-9QE5TR3H"), QString(), kTytulBledu);
     throw;
   }
 }
@@ -404,7 +404,7 @@ QVariant TDataZaangazowanie::WartoscZapytania(const QString& sql, bool pokazBlad
     TestQuery.close();
     return v;
   } catch (const std::exception& e) {
-    if (pokazBlad) UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Wartosc-3YK6NB0Q"), QString(), kBlad);
+    if (pokazBlad) UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Wartosc-3YK6NB0Q"), QString(), kTytulBledu);
     Util::OznaczBlad(QStringLiteral("DZ-Wartosc-3YK6NB0Q"));
   }
 }
@@ -416,7 +416,7 @@ bool TDataZaangazowanie::WykonajZapytanie(const QString& sql, bool pokazBlad) {
     TestQuery.execSql();
     return true;
   } catch (const std::exception& e) {
-    if (pokazBlad) UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Wykonaj-7CW2HF5M"), QString(), kBlad);
+    if (pokazBlad) UtilRejestru::PokazBlad(&e, QStringLiteral("DZ-Wykonaj-7CW2HF5M"), QString(), kTytulBledu);
     Util::OznaczBlad(QStringLiteral("DZ-Wykonaj-7CW2HF5M"));
   }
 }

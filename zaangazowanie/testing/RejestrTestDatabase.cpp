@@ -67,6 +67,7 @@ void RejestrDbTest::SetUp() {
 }
 
 void RejestrDbTest::TearDown() {
+  zasiew_.reset();
   dm_.reset();
   db_.reset();
 }

@@ -9,6 +9,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/testing/TestDatabase.h"
 #include "zaangazowanie/shell/DataZaangazowanie.h"
+#include "zaangazowanie/testing/ZasiewRejestru.h"
 
 // Databases and folders for the tests of the register.
 namespace kxtest {
@@ -25,12 +26,20 @@ class RejestrDbTest : public ::testing::Test {
   void TearDown() override;
   TDataZaangazowanie& dm() { return *dm_; }
   db::Connection& DB() { return dm_->Connection; }
+  // The seed builder on the core module's connection; it remembers the keys it made last.
+  ZasiewRejestru& zasiew() {
+    if (!zasiew_) zasiew_ = std::make_unique<ZasiewRejestru>(DB());
+    return *zasiew_;
+  }
   // The codes of the unit list, in its order, of the units the tests made ("T-…").
   QStringList kodyJednostekTestowych();
 
   gui::ScriptedMessageBoxes boxes;
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<TDataZaangazowanie> dm_;
+
+ private:
+  std::unique_ptr<ZasiewRejestru> zasiew_;
 };
 
 // A folder standing for the program's folder and WIN.INI (through KX_WININI), and a core data

@@ -92,10 +92,14 @@ class GrupyParagrafow : public kxtest::BudzetJDbTest {
   }
 
   void akt(int id, const char* typ, const QDate& d, const char* rok) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, :R, 9, :T, 2, :D, :D, 1, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("R"), QString::fromLatin1(rok)}, {QStringLiteral("T"), QString::fromLatin1(typ)},
-         {QStringLiteral("D"), d}});
+    zasiew().akt({.id = id,
+                  .typ = QString::fromLatin1(typ),
+                  .data = d,
+                  .rok = QString::fromLatin1(rok),
+                  .podtyp = 2,
+                  .kolej = 1,
+                  .nr = QStringLiteral("N")});
+    DB().commit();
   }
   void grupa(int id, const char* przeplyw, const char* kod, const char* kod0, int rodzaj, const char* par4,
              std::initializer_list<const char*> paragrafy) {
@@ -110,26 +114,14 @@ class GrupyParagrafow : public kxtest::BudzetJDbTest {
           {{QStringLiteral("P"), QString::fromLatin1(p)}, {QStringLiteral("ID"), id}});
   }
   void zadanie(int id, const char* kod, const char* czesc) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (:ID, 0, :JB, :K, :K, 'W', :P, "
-                       "'2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0)"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
-         {QStringLiteral("P"), QString::fromLatin1(czesc)}});
+    zasiew().zadanie({.id = id, .jb = a, .kod = QString::fromLatin1(kod), .typPG = QString::fromLatin1(czesc)});
+    DB().commit();
   }
   int plan(int jb, int uchw, int status, const char* rok) {
-    return DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES "
-                                     "(0, :JB, :R, :S, 1, :U) RETURNING IDSPRAW"),
-                      {{QStringLiteral("JB"), jb}, {QStringLiteral("R"), QString::fromLatin1(rok)}, {QStringLiteral("S"), status},
-                       {QStringLiteral("U"), uchw}})
-        .toInt();
+    return zasiew().plan({.jb = jb, .uchwala = uchw, .rok = QString::fromLatin1(rok), .status = status}).idSpraw();
   }
   int linia(int v, const char* f, const char* rozdz, const char* par, const char* par4, double kwota, int zad = 0) {
-    return DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
-                                     "WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, '750', :R, :P, :P4, :K, :F) RETURNING IDD"),
-                      {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad}, {QStringLiteral("R"), QString::fromLatin1(rozdz)},
-                       {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("P4"), QString::fromLatin1(par4)},
-                       {QStringLiteral("K"), kwota}, {QStringLiteral("F"), QString::fromLatin1(f)}})
-        .toInt();
+    return linia750(v, f, rozdz, par, par4, kwota, zad);
   }
   void budzetO(int idSpraw, std::initializer_list<int> wersje) {
     for (int v : wersje)

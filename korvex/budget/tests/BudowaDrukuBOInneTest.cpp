@@ -99,18 +99,13 @@ class DrukInne : public kxtest::BudzetJDbTest {
     BudzetJDbTest::TearDown();
   }
   void zadanie(int id, const char* kod, int rodzic, const char* czesc, int rodzaj) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ZAD_PARENT, GRUPA_WZP) VALUES (:ID, 0, :JB, :K, :K, "
-                       "'W', :C, '2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, :R, :G)"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
-         {QStringLiteral("C"), QString::fromLatin1(czesc)}, {QStringLiteral("R"), rodzic},
-         {QStringLiteral("G"), rodzaj}});
-  }
-  void akt(int id, const char* typ, const QDate& d, int kolej) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, '2024', 9, :T, 0, :D, :D, :K, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d},
-         {QStringLiteral("K"), kolej}});
+    zasiew().zadanie({.id = id,
+                      .jb = a,
+                      .kod = QString::fromLatin1(kod),
+                      .typPG = QString::fromLatin1(czesc),
+                      .rodzic = rodzic,
+                      .inne = {{QStringLiteral("GRUPA_WZP"), rodzaj}}});
+    DB().commit();
   }
   void grupa(int id, const char* przeplyw, const char* kod0, int rodzaj, std::initializer_list<const char*> par) {
     sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, KOD_R, LEVEL_GRP, "
@@ -122,25 +117,6 @@ class DrukInne : public kxtest::BudzetJDbTest {
       sql(QStringLiteral("INSERT INTO KX_GRUPY_PAR (PAR, ID_GRPAR, DATA_OD, DATA_DO, HIST) VALUES (:P, :ID, "
                          "'2000-01-01', '2080-12-31', 0)"),
           {{QStringLiteral("P"), QString::fromLatin1(p)}, {QStringLiteral("ID"), id}});
-  }
-  int plan(int jb, int uchw) {
-    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                            "VALUES (0, :JB, '2024', 9, 1, :U) RETURNING IDSPRAW"),
-                             {{QStringLiteral("JB"), jb}, {QStringLiteral("U"), uchw}})
-                      .toInt();
-    DB().commit();
-    return v;
-  }
-  int linia(int v, const char* przeplyw, const char* dzial, const char* rozdz, const char* par, double kwota, int zad) {
-    const int idd =
-        DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
-                                  "WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, :D, :R, :P, '0', :K, :F) RETURNING IDD"),
-                   {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad}, {QStringLiteral("D"), QString::fromLatin1(dzial)},
-                    {QStringLiteral("R"), QString::fromLatin1(rozdz)}, {QStringLiteral("P"), QString::fromLatin1(par)},
-                    {QStringLiteral("K"), kwota}, {QStringLiteral("F"), QString::fromLatin1(przeplyw)}})
-            .toInt();
-    DB().commit();
-    return idd;
   }
   void zrodlo(int zad, int z, int idd, double kwota) {
     sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) VALUES "

@@ -78,38 +78,14 @@ class DrukKlasyf : public kxtest::BudzetJDbTest {
     BudzetJDbTest::TearDown();
   }
   void zadanie(int id, const char* kod, const char* przeplyw) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ZAD_PARENT, RODZAJ) VALUES (:ID, 0, :JB, :K, :K, :F, 'G', "
-                       "'2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, 0, 'B')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
-         {QStringLiteral("F"), QString::fromLatin1(przeplyw)}});
-  }
-  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok = "2024") {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, :R, 9, :T, 0, :D, :D, :K, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d},
-         {QStringLiteral("K"), kolej}, {QStringLiteral("R"), QString::fromLatin1(rok)}});
-  }
-  int plan(int jb, int uchw, const char* rok = "2024") {
-    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                            "VALUES (0, :JB, :R, 9, 1, :U) RETURNING IDSPRAW"),
-                             {{QStringLiteral("JB"), jb}, {QStringLiteral("U"), uchw}, {QStringLiteral("R"), QString::fromLatin1(rok)}})
-                      .toInt();
+    zasiew().zadanie({.id = id,
+                      .jb = a,
+                      .kod = QString::fromLatin1(kod),
+                      .przeplyw = QString::fromLatin1(przeplyw),
+                      .rodzaj = QStringLiteral("B"),
+                      .typPG = QStringLiteral("G"),
+                      .rodzic = 0});
     DB().commit();
-    return v;
-  }
-  int linia(int v, const char* przeplyw, const char* dzial, const char* rozdz, const char* par, double kwota, int zad) {
-    const int idd = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
-                                              "PAR4, WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, :D, :R, :P, '0', :K, :F) "
-                                              "RETURNING IDD"),
-                               {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad},
-                                {QStringLiteral("D"), QString::fromLatin1(dzial)},
-                                {QStringLiteral("R"), QString::fromLatin1(rozdz)},
-                                {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("K"), kwota},
-                                {QStringLiteral("F"), QString::fromLatin1(przeplyw)}})
-                        .toInt();
-    DB().commit();
-    return idd;
   }
   void zrodlo(int zad, int z, int idd, double kwota) {
     sql(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD, ID_UCHWALY) VALUES "

@@ -75,26 +75,15 @@ class BudowaDruku : public kxtest::BudzetJDbTest {
     o.kolejU = id == 1 ? 1 : 5;
     o.idSpraw = id;
   }
-  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, :R, 9, :T, 0, :D, :D, :K, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("R"), QString::fromLatin1(rok)},
-         {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d}, {QStringLiteral("K"), kolej}});
-  }
   int plan(int uchw, int status, const char* rok) {
-    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                            "VALUES (0, :JB, :R, :S, 1, :U) RETURNING IDSPRAW"),
-                             {{QStringLiteral("JB"), a}, {QStringLiteral("R"), QString::fromLatin1(rok)},
-                              {QStringLiteral("S"), status}, {QStringLiteral("U"), uchw}})
-                      .toInt();
+    const int v =
+        zasiew().plan({.jb = a, .uchwala = uchw, .rok = QString::fromLatin1(rok), .status = status}).idSpraw();
     DB().commit();
     return v;
   }
   void linia(int v, const char* rozdz, double kwota, int zad = 0) {
-    sql(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, "
-                       "PRZEPLYW) VALUES (0, :S, :Z, '750', :R, '421', '0', :K, 'W')"),
-        {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad}, {QStringLiteral("R"), QString::fromLatin1(rozdz)},
-         {QStringLiteral("K"), kwota}});
+    zasiew().linia({.plan = v, .zadanie = zad, .rozdzial = QString::fromLatin1(rozdz), .wartosc = kwota});
+    DB().commit();
   }
   // What a kind's builder writes: the rows of the current overall version in chapter order.
   void glowne() {

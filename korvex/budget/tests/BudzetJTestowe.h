@@ -82,44 +82,82 @@ class BudzetJDbTest : public KorvexDbTest {
     return zalogujZBitami(bity);
   }
   int jednostka(const QString& kod, const QDate& od = QDate(2001, 1, 1), const QDate& doDnia = QDate(2080, 12, 31)) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
-                                             "VALUES (0, :K, 'U', :K, :OD, :DO, 0) RETURNING ID_JB"),
-                              {{QStringLiteral("K"), kod}, {QStringLiteral("OD"), od}, {QStringLiteral("DO"), doDnia}})
-                       .toInt();
+    const int id = zasiew().jednostka({.kod = kod, .od = od, .do_ = doDnia}).idJb();
     DB().commit();
     return id;
   }
   void uchwala(int id, const char* typ, const QDate& data, int kolej, int podtyp = 2) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, '2024', 1, :T, :P, :D, :D, :K, :NR)"),
-        {{QStringLiteral("ID"), id},
-         {QStringLiteral("T"), QString::fromLatin1(typ)},
-         {QStringLiteral("P"), podtyp},
-         {QStringLiteral("D"), data},
-         {QStringLiteral("K"), kolej},
-         {QStringLiteral("NR"), QStringLiteral("U/%1").arg(id)}});
+    zasiew().akt({.id = id,
+                  .typ = QString::fromLatin1(typ),
+                  .data = data,
+                  .status = 1,
+                  .podtyp = podtyp,
+                  .kolej = kolej,
+                  .nr = QStringLiteral("U/%1").arg(id)});
+    DB().commit();
   }
   // A version of the unit with one position of that amount (flow W, 75023 4210); its key.
   int wersja(int idJB, int idUchwaly, int status, int nr, double kwota, const QVariant& porownaj = {},
              const QString& tabela = QStringLiteral("KX_BUDZET_J"), const QString& rok = QStringLiteral("2024")) {
-    const int id = DB().value(QStringLiteral("INSERT INTO %1 (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY, "
-                                             "ID_COMPARE) VALUES (0, :JB, :ROK, :S, :W, :U, :C) RETURNING IDSPRAW")
-                                  .arg(tabela),
-                              {{QStringLiteral("JB"), idJB},
-                               {QStringLiteral("ROK"), rok},
-                               {QStringLiteral("S"), status},
-                               {QStringLiteral("W"), nr},
-                               {QStringLiteral("U"), idUchwaly},
-                               {QStringLiteral("C"), porownaj}})
-                       .toInt();
+    const int id = zasiew()
+                       .plan({.jb = idJB,
+                              .uchwala = idUchwaly,
+                              .rok = rok,
+                              .status = status,
+                              .wersja = nr,
+                              .inne = {{QStringLiteral("ID_COMPARE"), porownaj}},
+                              .tabela = tabela})
+                       .idSpraw();
     if (tabela == QLatin1String("KX_BUDZET_J")) pozycja(id, kwota);
     DB().commit();
     return id;
   }
+  // An adopted act of the budget (status 9, subtype 0, number "N"), committed.
+  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok = "2024") {
+    zasiew().akt({.id = id,
+                  .typ = QString::fromLatin1(typ),
+                  .data = d,
+                  .rok = QString::fromLatin1(rok),
+                  .podtyp = 0,
+                  .kolej = kolej,
+                  .nr = QStringLiteral("N")});
+    DB().commit();
+  }
+  // An adopted version 1 of the unit under the act (status 9), committed; its key.
+  int plan(int jb, int uchw, const char* rok = "2024") {
+    const int v = zasiew().plan({.jb = jb, .uchwala = uchw, .rok = QString::fromLatin1(rok)}).idSpraw();
+    DB().commit();
+    return v;
+  }
+  // A position of the version with that classification (fourth digit 0), committed; its key.
+  int linia(int v, const char* przeplyw, const char* dzial, const char* rozdz, const char* par, double kwota, int zad) {
+    const int idd = zasiew()
+                        .linia({.plan = v,
+                                .zadanie = zad,
+                                .dzial = QString::fromLatin1(dzial),
+                                .rozdzial = QString::fromLatin1(rozdz),
+                                .par = QString::fromLatin1(par),
+                                .wartosc = kwota,
+                                .przeplyw = QString::fromLatin1(przeplyw)})
+                        .idd();
+    DB().commit();
+    return idd;
+  }
+  // A position of the version in section 750 (not committed); its key.
+  int linia750(int v, const char* przeplyw, const char* rozdz, const char* par, const char* par4, double kwota,
+               int zad) {
+    return zasiew()
+        .linia({.plan = v,
+                .zadanie = zad,
+                .rozdzial = QString::fromLatin1(rozdz),
+                .par = QString::fromLatin1(par),
+                .par4 = QString::fromLatin1(par4),
+                .wartosc = kwota,
+                .przeplyw = QString::fromLatin1(przeplyw)})
+        .idd();
+  }
   void pozycja(int idSpraw, double kwota, const QString& par = QStringLiteral("421")) {
-    DB().execute(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
-                                "WARTOSC, PRZEPLYW) VALUES (0, :S, 0, '750', '75023', :P, '0', :K, 'W')"),
-                 {{QStringLiteral("S"), idSpraw}, {QStringLiteral("P"), par}, {QStringLiteral("K"), kwota}});
+    zasiew().linia({.plan = idSpraw, .par = par, .wartosc = kwota});
   }
   // The core module's current resolution.
   void biezaca(int id) {

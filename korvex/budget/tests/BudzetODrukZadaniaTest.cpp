@@ -61,36 +61,29 @@ class DrukZadan : public kxtest::BudzetJDbTest {
     BudzetJDbTest::TearDown();
   }
   void zadanie(int id, const char* kod, int rodzic, const char* rodzaj, int wpi) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ZAD_PARENT, RODZAJ, STATUS_WPI) VALUES (:ID, 0, :JB, :K, "
-                       ":K, 'W', 'G', '2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, :R, :RZ, :W)"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
-         {QStringLiteral("R"), rodzic}, {QStringLiteral("RZ"), QString::fromLatin1(rodzaj)}, {QStringLiteral("W"), wpi}});
-  }
-  void akt(int id, const char* typ, const QDate& d, int kolej, const char* rok) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, :R, 9, :T, 0, :D, :D, :K, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("R"), QString::fromLatin1(rok)},
-         {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("D"), d}, {QStringLiteral("K"), kolej}});
+    zasiew().zadanie({.id = id,
+                      .jb = a,
+                      .kod = QString::fromLatin1(kod),
+                      .rodzaj = QString::fromLatin1(rodzaj),
+                      .typPG = QStringLiteral("G"),
+                      .rodzic = rodzic,
+                      .inne = {{QStringLiteral("STATUS_WPI"), wpi}}});
+    DB().commit();
   }
   int plan(int uchw, const char* rok) {
-    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                            "VALUES (0, :JB, :R, 9, 1, :U) RETURNING IDSPRAW"),
-                             {{QStringLiteral("JB"), a}, {QStringLiteral("R"), QString::fromLatin1(rok)},
-                              {QStringLiteral("U"), uchw}})
-                      .toInt();
+    const int v = zasiew().plan({.jb = a, .uchwala = uchw, .rok = QString::fromLatin1(rok)}).idSpraw();
     DB().commit();
     return v;
   }
   int linia(int v, const char* dzial, const char* rozdz, const char* par, double kwota, int zad) {
-    const int idd = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
-                                              "PAR4, WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, :D, :R, :P, '0', :K, 'W') "
-                                              "RETURNING IDD"),
-                               {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad},
-                                {QStringLiteral("D"), QString::fromLatin1(dzial)},
-                                {QStringLiteral("R"), QString::fromLatin1(rozdz)},
-                                {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("K"), kwota}})
-                        .toInt();
+    const int idd = zasiew()
+                        .linia({.plan = v,
+                                .zadanie = zad,
+                                .dzial = QString::fromLatin1(dzial),
+                                .rozdzial = QString::fromLatin1(rozdz),
+                                .par = QString::fromLatin1(par),
+                                .wartosc = kwota})
+                        .idd();
     DB().commit();
     return idd;
   }
@@ -126,7 +119,7 @@ class DrukZadan : public kxtest::BudzetJDbTest {
   std::unique_ptr<TBudzetODrukZadania> druk;
 };
 
-using Sumy = QMap<QString, double>;
+using SumyZadan = QMap<QString, double>;
 
 TEST_F(DrukZadan, TaskListByUnit) {
   struct TPrzypadek {
@@ -134,7 +127,7 @@ TEST_F(DrukZadan, TaskListByUnit) {
     int uchwala;
     bool wpi, zmienione;
     const char* pole;
-    Sumy oczekiwane;
+    SumyZadan oczekiwane;
   };
   const TPrzypadek przypadki[] = {
       {"plan without investment-plan tasks", 1, false, true, "WARTOSC", {{"M2", 300}, {"B1", 50}}},
@@ -161,33 +154,33 @@ TEST_F(DrukZadan, TaskListWithSources) {
   TOpcjeZadan o = opcje(5, "g_", 1);
   o.wpi = true;
   druk->Buduj(o);
-  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (Sumy{{"M1", 1000}, {"M2", 300}}));
+  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (SumyZadan{{"M1", 1000}, {"M2", 300}}));
   auto zrodla = [&](db::Dataset& q, const char* pole) {
-    Sumy m;
+    SumyZadan m;
     for (q.first(); !q.eof(); q.next())
       m[q.fieldByName(QStringLiteral("KOD_ZRFIN")).asString().trimmed() + u'/' +
         (q.findField(QStringLiteral("KOD_Z")) ? q.fieldByName(QStringLiteral("KOD_Z")).asString().trimmed() : QString())] +=
           q.fieldByName(QString::fromLatin1(pole)).asFloat();
     return m;
   };
-  EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_P0"), (Sumy{{"Z1/M1", 700}, {"Z2/M1", 0}, {"Z2/M2", 500}}));
-  EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_P1"), (Sumy{{"Z1/M1", 700}, {"Z2/M1", 300}, {"Z2/M2", 500}}));
-  EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_POZ"), (Sumy{{"Z1/M1", 1000}, {"Z2/M1", 0}, {"Z2/M2", 0}}));
-  EXPECT_EQ(zrodla(druk->qryBOZrFSum, "KWOTA_P1"), (Sumy{{"Z1/", 700}, {"Z2/", 800}}));
+  EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_P0"), (SumyZadan{{"Z1/M1", 700}, {"Z2/M1", 0}, {"Z2/M2", 500}}));
+  EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_P1"), (SumyZadan{{"Z1/M1", 700}, {"Z2/M1", 300}, {"Z2/M2", 500}}));
+  EXPECT_EQ(zrodla(druk->qryBOZrF, "KWOTA_POZ"), (SumyZadan{{"Z1/M1", 1000}, {"Z2/M1", 0}, {"Z2/M2", 0}}));
+  EXPECT_EQ(zrodla(druk->qryBOZrFSum, "KWOTA_P1"), (SumyZadan{{"Z1/", 700}, {"Z2/", 800}}));
   // current tasks too; by parent task the parent's sources run, per division and chapter
   o.biezace = true;
   o.zadaniaNadrz = true;
   druk->Buduj(o);
-  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (Sumy{{"M1", 1000}, {"M2", 300}, {"B1", 50}}));
+  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (SumyZadan{{"M1", 1000}, {"M2", 300}, {"B1", 50}}));
   // (the current task without a parent sums into an empty parent no task links to)
-  EXPECT_EQ(wiersze(druk->qryBOZadN, "KOD_Z", "WARTOSC"), (Sumy{{"N1", 1300}, {"", 50}}));
-  EXPECT_EQ(zrodla(druk->qryBOZrFN, "KWOTA_P1"), (Sumy{{"Z1/N1", 700}, {"Z2/N1", 800}}));
+  EXPECT_EQ(wiersze(druk->qryBOZadN, "KOD_Z", "WARTOSC"), (SumyZadan{{"N1", 1300}, {"", 50}}));
+  EXPECT_EQ(zrodla(druk->qryBOZrFN, "KWOTA_P1"), (SumyZadan{{"Z1/N1", 700}, {"Z2/N1", 800}}));
   // "Zmienione" on a change keeps only the tasks changed by it
   o = opcje(5, "g_", 2);
   o.wpi = true;
   druk->Buduj(o);
-  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "Zwiekszenie"), (Sumy{{"M2", 200}}));
-  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "Plan"), (Sumy{{"M2", 300}}));
+  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "Zwiekszenie"), (SumyZadan{{"M2", 200}}));
+  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "Plan"), (SumyZadan{{"M2", 300}}));
 }
 
 // A task with two positions in one chapter still counts each of its source amounts once.
@@ -195,7 +188,7 @@ TEST_F(DrukZadan, SourcesOfATaskWithSeveralPositionsCountOnce) {
   const int v1 = DB().value(QStringLiteral("SELECT IDSPRAW FROM KX_BUDZET_J WHERE ID_UCHWALY = 1")).toInt();
   linia(v1, "600", "60095", "606", 400, 80);
   auto zrodla = [](db::Dataset& q, const char* pole) {
-    Sumy m;
+    SumyZadan m;
     for (q.first(); !q.eof(); q.next())
       m[q.fieldByName(QStringLiteral("KOD_ZRFIN")).asString().trimmed() + u'/' +
         (q.findField(QStringLiteral("KOD_Z")) ? q.fieldByName(QStringLiteral("KOD_Z")).asString().trimmed() : QString())] +=
@@ -205,7 +198,7 @@ TEST_F(DrukZadan, SourcesOfATaskWithSeveralPositionsCountOnce) {
   struct TPrzypadek {
     db::Dataset* zbior;
     const char* pole;
-    Sumy oczekiwane;
+    SumyZadan oczekiwane;
   };
   TOpcjeZadan o = opcje(5, "g_", 1);
   o.wpi = true;
@@ -225,7 +218,7 @@ TEST_F(DrukZadan, SourcesOfATaskWithSeveralPositionsCountOnce) {
       {&druk->qryBOZrFSum, "KWOTA_POZ", {{"Z1/", 1000}, {"Z2/", 0}}},
   };
   for (const TPrzypadek& p : przypadki) EXPECT_EQ(zrodla(*p.zbior, p.pole), p.oczekiwane) << p.pole;
-  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (Sumy{{"M1", 1400}, {"M2", 300}, {"B1", 50}}));
+  EXPECT_EQ(wiersze(druk->qryBOZad, "KOD_Z", "WARTOSC"), (SumyZadan{{"M1", 1400}, {"M2", 300}, {"B1", 50}}));
 }
 
 TEST_F(DrukZadan, InvestmentTasks) {
@@ -235,7 +228,7 @@ TEST_F(DrukZadan, InvestmentTasks) {
     const char* param;
     int uchwala;
     const char* pole;
-    Sumy oczekiwane;
+    SumyZadan oczekiwane;
   };
   const TPrzypadek przypadki[] = {
       {"sources by year", 7, "g", 1, "KWOTA_P0", {{"M1", 700}, {"M2", 500}}},
@@ -252,10 +245,10 @@ TEST_F(DrukZadan, InvestmentTasks) {
     EXPECT_EQ(wiersze(druk->qryBOr, "KOD_Z", p.pole), p.oczekiwane) << p.opis << " " << p.rodzaj << " " << p.pole;
   }
   druk->Buduj(opcje(7, "g", 1));
-  EXPECT_EQ(wiersze(druk->qryBOZrF, "KOD_ZRFIN", "KWOTA_P"), (Sumy{{"Z1", 700}, {"Z2", 800}}));
-  EXPECT_EQ(wiersze(druk->qryBO, "KOD_Z", "WARTOSC"), (Sumy{{"M1", 1000}, {"M2", 300}}));
+  EXPECT_EQ(wiersze(druk->qryBOZrF, "KOD_ZRFIN", "KWOTA_P"), (SumyZadan{{"Z1", 700}, {"Z2", 800}}));
+  EXPECT_EQ(wiersze(druk->qryBO, "KOD_Z", "WARTOSC"), (SumyZadan{{"M1", 1000}, {"M2", 300}}));
   druk->Buduj(opcje(13, "g_", 1));
-  EXPECT_EQ(wiersze(druk->qryBOx1, "KOD_ZRFIN", "KWOTA"), (Sumy{{"Z1", 1000}}));
+  EXPECT_EQ(wiersze(druk->qryBOx1, "KOD_ZRFIN", "KWOTA"), (SumyZadan{{"Z1", 1000}}));
   EXPECT_EQ(druk->Zbiory.value(QStringLiteral("frDBDataSet3")), &druk->qryBOr);
   EXPECT_EQ(druk->Zbiory.value(QStringLiteral("frDBDataSet2")), &druk->qryBOx);
 }

@@ -63,10 +63,13 @@ class ZapytaniaDotacji : public kxtest::BudzetJDbTest {
   }
 
   void akt(int id, const char* typ, int podtyp, const QDate& d, int kolej) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, '2024', 9, :T, :P, :D, :D, :K, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("T"), QString::fromLatin1(typ)}, {QStringLiteral("P"), podtyp},
-         {QStringLiteral("D"), d}, {QStringLiteral("K"), kolej}});
+    zasiew().akt({.id = id,
+                  .typ = QString::fromLatin1(typ),
+                  .data = d,
+                  .podtyp = podtyp,
+                  .kolej = kolej,
+                  .nr = QStringLiteral("N")});
+    DB().commit();
   }
   void grupaZ(int id, const char* kod, const char* kod0) {
     sql(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, NAZWA, DATA_OD, DATA_DO, KOD_0, PRZEPLYW) VALUES (:ID, :K, "
@@ -84,11 +87,14 @@ class ZapytaniaDotacji : public kxtest::BudzetJDbTest {
         {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("ID"), id}});
   }
   void zadanie(int id, const char* kod, int rodzic, int rodzaj) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, TYP_PG, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ZAD_PARENT, GRUPA_WZP, RODZAJ) VALUES (:ID, 0, :JB, :K, "
-                       ":K, 'W', 'G', '2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0, :R, :G, 'B')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("JB"), a}, {QStringLiteral("K"), QString::fromLatin1(kod)},
-         {QStringLiteral("R"), rodzic}, {QStringLiteral("G"), rodzaj}});
+    zasiew().zadanie({.id = id,
+                      .jb = a,
+                      .kod = QString::fromLatin1(kod),
+                      .rodzaj = QStringLiteral("B"),
+                      .typPG = QStringLiteral("G"),
+                      .rodzic = rodzic,
+                      .inne = {{QStringLiteral("GRUPA_WZP"), rodzaj}}});
+    DB().commit();
   }
   void czlonek(int zad, int grz) {
     sql(QStringLiteral("INSERT INTO KX_GRUPY_Z (ID_ZADANIA, ID_GRZ, DATA_OD, DATA_DO) VALUES (:Z, :G, '2000-01-01', "
@@ -96,21 +102,18 @@ class ZapytaniaDotacji : public kxtest::BudzetJDbTest {
         {{QStringLiteral("Z"), zad}, {QStringLiteral("G"), grz}});
   }
   int plan(int uchw) {
-    const int v = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) "
-                                            "VALUES (0, :JB, '2024', 9, 1, :U) RETURNING IDSPRAW"),
-                             {{QStringLiteral("JB"), a}, {QStringLiteral("U"), uchw}})
-                      .toInt();
+    const int v = zasiew().plan({.jb = a, .uchwala = uchw}).idSpraw();
     DB().commit();
     return v;
   }
   int linia(int v, const char* f, const char* par, double kwota, int zad) {
-    const int idd = DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
-                                              "PAR4, WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, '750', '75023', :P, '0', :K, "
-                                              ":F) RETURNING IDD"),
-                               {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad},
-                                {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("K"), kwota},
-                                {QStringLiteral("F"), QString::fromLatin1(f)}})
-                        .toInt();
+    const int idd = zasiew()
+                        .linia({.plan = v,
+                                .zadanie = zad,
+                                .par = QString::fromLatin1(par),
+                                .wartosc = kwota,
+                                .przeplyw = QString::fromLatin1(f)})
+                        .idd();
     DB().commit();
     return idd;
   }

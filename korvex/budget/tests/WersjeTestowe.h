@@ -47,16 +47,17 @@ class WersjeDbTest : public BudzetJDbTest {
   }
   int dodaj(int idSpraw, double kwota, const char* par = "421", const char* przeplyw = "W", int zadanie = 0,
             const QString& tabela = QStringLiteral("KX_BUDZET_J_POZ")) {
-    const int idd = DB().value(QStringLiteral("INSERT INTO %1 (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
-                                              "WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, :S, :Z, "
-                                              "'750', '75023', :P, '0', :K, :F, 0, 0, '') RETURNING IDD")
-                                   .arg(tabela),
-                               {{QStringLiteral("S"), idSpraw},
-                                {QStringLiteral("Z"), zadanie},
-                                {QStringLiteral("P"), QString::fromLatin1(par)},
-                                {QStringLiteral("K"), kwota},
-                                {QStringLiteral("F"), QString::fromLatin1(przeplyw)}})
-                        .toInt();
+    const int idd = zasiew()
+                        .linia({.plan = idSpraw,
+                                .zadanie = zadanie,
+                                .par = QString::fromLatin1(par),
+                                .wartosc = kwota,
+                                .przeplyw = QString::fromLatin1(przeplyw),
+                                .inne = {{QStringLiteral("ID_ZRFIN"), 0},
+                                         {QStringLiteral("ID_KONTR"), 0},
+                                         {QStringLiteral("STAT_KONTR"), QStringLiteral("")}},
+                                .tabela = tabela})
+                        .idd();
     DB().commit();
     return idd;
   }

@@ -87,10 +87,14 @@ class ZapytaniaOdniesienia : public kxtest::BudzetJDbTest {
   }
   TKontekstDrukuO& K() { return modul->K; }
   void akt(int id, const char* typ, int podtyp, const QDate& d, const char* rok) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, NR_U) "
-                       "VALUES (:ID, :R, 9, :T, :P, :D, :D, 1, 'N')"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("R"), QString::fromLatin1(rok)}, {QStringLiteral("T"), QString::fromLatin1(typ)},
-         {QStringLiteral("P"), podtyp}, {QStringLiteral("D"), d}});
+    zasiew().akt({.id = id,
+                  .typ = QString::fromLatin1(typ),
+                  .data = d,
+                  .rok = QString::fromLatin1(rok),
+                  .podtyp = podtyp,
+                  .kolej = 1,
+                  .nr = QStringLiteral("N")});
+    DB().commit();
   }
   void grupa(int id, const char* kod0, const char* par) {
     sql(QStringLiteral("INSERT INTO KX_S_GRUPY_PAR_X (ID_GRPAR, PRZEPLYW, KOD_GRPAR, NAZWA, KOD_0, RODZAJ, ROK_OD, ROK_DO, "
@@ -102,19 +106,10 @@ class ZapytaniaOdniesienia : public kxtest::BudzetJDbTest {
         {{QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("ID"), id}});
   }
   int plan(int uchw, int status, const char* rok) {
-    return DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES "
-                                     "(0, :JB, :R, :S, 1, :U) RETURNING IDSPRAW"),
-                      {{QStringLiteral("JB"), a}, {QStringLiteral("R"), QString::fromLatin1(rok)}, {QStringLiteral("S"), status},
-                       {QStringLiteral("U"), uchw}})
-        .toInt();
+    return zasiew().plan({.jb = a, .uchwala = uchw, .rok = QString::fromLatin1(rok), .status = status}).idSpraw();
   }
   int linia(int v, const char* f, const char* rozdz, const char* par, const char* par4, double kwota, int zad = 0) {
-    return DB().value(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, "
-                                     "WARTOSC, PRZEPLYW) VALUES (0, :S, :Z, '750', :R, :P, :P4, :K, :F) RETURNING IDD"),
-                      {{QStringLiteral("S"), v}, {QStringLiteral("Z"), zad}, {QStringLiteral("R"), QString::fromLatin1(rozdz)},
-                       {QStringLiteral("P"), QString::fromLatin1(par)}, {QStringLiteral("P4"), QString::fromLatin1(par4)},
-                       {QStringLiteral("K"), kwota}, {QStringLiteral("F"), QString::fromLatin1(f)}})
-        .toInt();
+    return linia750(v, f, rozdz, par, par4, kwota, zad);
   }
   void zrodlo(int idd, int typ, double kwota) {
     DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA_K (ID_ZADANIA, ROK, ROKB, ID_ZF, KWOTA, RODZAJ, IDD) VALUES (0, '2023', '2023', "

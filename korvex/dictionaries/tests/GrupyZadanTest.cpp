@@ -22,9 +22,7 @@ class GrupyZadan : public kxtest::SlownikiDbTest {
  protected:
   void SetUp() override {
     SlownikiDbTest::SetUp();
-    jb = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, DPOCZ, DKON, ID_PARENT) VALUES "
-                                   "(0, 'UG', 'U', '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"))
-             .toInt();
+    jb = zasiew().jednostka({.kod = QStringLiteral("UG"), .nazwa = QVariant()}).idJb();
     zadanie(9001, 0, "600-01", "Drogi gminne", "W", QDate(2001, 1, 1), QDate(2080, 12, 31));
     zadanie(9002, 0, "801-01", "Szkoła stara nazwa", "W", QDate(2001, 1, 1), QDate(2023, 12, 31));
     zadanie(9002, 1, "801-01a", "Szkoła podstawowa", "W", QDate(2024, 1, 1), QDate(2080, 12, 31));
@@ -43,17 +41,14 @@ class GrupyZadan : public kxtest::SlownikiDbTest {
     SlownikiDbTest::TearDown();
   }
   void zadanie(int id, int hist, const char* kod, const char* nazwa, const char* przeplyw, QDate od, QDate do_) {
-    DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, DATA_OD, "
-                                "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (:ID, :H, :JB, :K, :N, :P, "
-                                "'2001-01-01', '2080-12-31', :OD, :DO, 0)"),
-                 {{QStringLiteral("ID"), id},
-                  {QStringLiteral("H"), hist},
-                  {QStringLiteral("JB"), jb},
-                  {QStringLiteral("K"), QString::fromUtf8(kod)},
-                  {QStringLiteral("N"), QString::fromUtf8(nazwa)},
-                  {QStringLiteral("P"), QString::fromUtf8(przeplyw)},
-                  {QStringLiteral("OD"), od},
-                  {QStringLiteral("DO"), do_}});
+    zasiew().zadanie({.id = id,
+                      .hist = hist,
+                      .jb = jb,
+                      .kod = QString::fromUtf8(kod),
+                      .nazwa = QString::fromUtf8(nazwa),
+                      .przeplyw = QString::fromUtf8(przeplyw),
+                      .odH = od,
+                      .doH = do_});
   }
   void grupa(int id, const char* kod, const char* nazwa, const char* przeplyw, int typ) {
     DB().execute(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, NAZWA, PRZEPLYW, TYP_GR, DATA_OD, DATA_DO) "

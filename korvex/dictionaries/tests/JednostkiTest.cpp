@@ -58,10 +58,7 @@ class Jednostki : public kxtest::SlownikiDbTest {
     zalogujZPrawami(*sesja, QStringLiteral("J%1").arg(++konta_), r, w);
   }
   int jednostka(const char* kod, const char* nazwa) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
-                                             "VALUES (0, :K, 'U', :N, '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"),
-                              {{QStringLiteral("K"), QString::fromUtf8(kod)}, {QStringLiteral("N"), QString::fromUtf8(nazwa)}})
-                         .toInt();
+    const int id = zasiew().jednostka({.kod = QString::fromUtf8(kod), .nazwa = QString::fromUtf8(nazwa)}).idJb();
     DB().commit();
     return id;
   }

@@ -57,12 +57,13 @@ class Mierniki : public kxtest::SlownikiDbTest {
          {QStringLiteral("DO"), do_}});
   }
   int jednostka(const char* kod, const char* nazwa, const char* regon = "") {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, REGON, ID_PARENT) VALUES "
-                                             "(0, :K, 'U', :N, :R, 0) RETURNING ID_JB"),
-                              {{QStringLiteral("K"), QString::fromUtf8(kod)},
-                               {QStringLiteral("N"), QString::fromUtf8(nazwa)},
-                               {QStringLiteral("R"), QString::fromUtf8(regon)}})
-                         .toInt();
+    const int id = zasiew()
+                       .jednostka({.kod = QString::fromUtf8(kod),
+                                   .nazwa = QString::fromUtf8(nazwa),
+                                   .od = {},
+                                   .do_ = {},
+                                   .inne = {{QStringLiteral("REGON"), QString::fromUtf8(regon)}}})
+                       .idJb();
     DB().commit();
     return id;
   }

@@ -81,11 +81,14 @@ class MaleSlowniki : public kxtest::SlownikiDbTest {
     for (const QString& r : lata) sql(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES (:R)"), {{QStringLiteral("R"), r}});
   }
   int uchwala(const QString& rok, const QVariant& decydent = {}) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, "
-                                             "ID_DECYD) VALUES (0, :R, 1, 'KX', 0, '2024-01-10', :D) RETURNING "
-                                             "ID_UCHWALY"),
-                              {{QStringLiteral("R"), rok}, {QStringLiteral("D"), decydent}})
-                         .toInt();
+    const int id = zasiew()
+                       .akt({.data = QDate(2024, 1, 10),
+                             .rok = rok,
+                             .status = 1,
+                             .podtyp = 0,
+                             .dataUod = QVariant(),
+                             .inne = {{QStringLiteral("ID_DECYD"), decydent}}})
+                       .idUchwaly();
     DB().commit();
     return id;
   }

@@ -70,26 +70,24 @@ class UEDbTest : public SlownikiDbTest {
   }
 
   int jednostka(const QString& kod, const QString& typ = QStringLiteral("U")) {
-    return sqlKlucz(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) VALUES "
-                                   "(0, :K, :T, :K, '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"),
-                    {{QStringLiteral("K"), kod}, {QStringLiteral("T"), typ}});
+    const int id = zasiew().jednostka({.kod = kod, .typ = typ}).idJb();
+    DB().commit();
+    return id;
   }
   // A task in one version; its key.
   int zadanie(int idJb, int idUe, const QString& kod, const QDate& od, const QDate& do_, double wartoscK = 0,
               const QString& rodzaj = QStringLiteral("B")) {
     const int id = 5000 + ++ostatnieZadanie_;
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, RODZAJ, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY, ID_UE, WARTOSC_K) VALUES (:ID, 0, :JB, :K, :N, 'W', :R, "
-                       ":OD, :DO, :OD, :DO, 0, :UE, :WK)"),
-        {{QStringLiteral("ID"), id},
-         {QStringLiteral("JB"), idJb},
-         {QStringLiteral("K"), kod},
-         {QStringLiteral("N"), QStringLiteral("Zadanie ") + kod},
-         {QStringLiteral("R"), rodzaj},
-         {QStringLiteral("OD"), od},
-         {QStringLiteral("DO"), do_},
-         {QStringLiteral("UE"), idUe ? QVariant(idUe) : QVariant()},
-         {QStringLiteral("WK"), wartoscK}});
+    zasiew().zadanie({.id = id,
+                      .jb = idJb,
+                      .kod = kod,
+                      .nazwa = QStringLiteral("Zadanie ") + kod,
+                      .od = od,
+                      .do_ = do_,
+                      .rodzaj = rodzaj,
+                      .inne = {{QStringLiteral("ID_UE"), idUe ? QVariant(idUe) : QVariant()},
+                               {QStringLiteral("WARTOSC_K"), wartoscK}}});
+    DB().commit();
     return id;
   }
   // A financing source of the tasks' amounts (PRZEPLYW 'Z') of an origin.
@@ -100,9 +98,13 @@ class UEDbTest : public SlownikiDbTest {
                     {{QStringLiteral("K"), kod}, {QStringLiteral("P"), pochodzenie}});
   }
   void uchwala(int id, const QString& typ, const QDate& dataRozp, const QString& rok = QStringLiteral("2024")) {
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, DATA_U, DATA_UOD, DATAROZP, KOLEJ_U) "
-                       "VALUES (:ID, :R, 9, :T, :D, :D, :D, 1)"),
-        {{QStringLiteral("ID"), id}, {QStringLiteral("R"), rok}, {QStringLiteral("T"), typ}, {QStringLiteral("D"), dataRozp}});
+    zasiew().akt({.id = id,
+                  .typ = typ,
+                  .data = dataRozp,
+                  .rok = rok,
+                  .kolej = 1,
+                  .inne = {{QStringLiteral("DATAROZP"), dataRozp}}});
+    DB().commit();
   }
   void kwota(int zad, const QString& rokb, const QString& rok, int zf, double kwota, const QString& rodzaj, int uchwala,
              int idd = 0) {

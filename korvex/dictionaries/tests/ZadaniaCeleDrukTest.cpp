@@ -149,10 +149,10 @@ class ZadaniaCeleDruk : public kxtest::SlownikiDbTest {
     zadanie(110, 100, 1, ug, "P1.1", "Działanie pierwsze");
     zadanie(111, 110, 0, ug, "P1.1.1", "Obsługa mieszkańców");
     zadanie(112, 110, 0, sp, "P1.1.2", "Utrzymanie dróg");
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD) VALUES "
-                       "(500, '2024', 1, 'KX', 0, '2024-01-15', '2024-02-01')"));
-    sql(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (40, :JB, '2024', 9, 500)"),
-        {{QStringLiteral("JB"), ug}});
+    zasiew()
+        .akt({.id = 500, .data = QDate(2024, 1, 15), .status = 1, .podtyp = 0, .dataUod = QDate(2024, 2, 1)})
+        .plan({.id = 40, .jb = ug, .wersja = {}});
+    DB().commit();
     pozycja(41, 111, "750", "75023", 1000.00);
     pozycja(42, 111, "801", "80101", 250.50);
     pozycja(43, 112, "600", "60016", 300.00);
@@ -199,36 +199,37 @@ class ZadaniaCeleDruk : public kxtest::SlownikiDbTest {
   }
 
   int jednostka(const char* kod, const char* typ, const char* nazwa, QDate od, QDate do_) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) "
-                                             "VALUES (0, :K, :T, :N, :P, :D, 0) RETURNING ID_JB"),
-                              {{QStringLiteral("K"), QString::fromLatin1(kod)},
-                               {QStringLiteral("T"), QString::fromLatin1(typ)},
-                               {QStringLiteral("N"), QString::fromUtf8(nazwa)},
-                               {QStringLiteral("P"), od.isValid() ? QVariant(od) : QVariant()},
-                               {QStringLiteral("D"), do_.isValid() ? QVariant(do_) : QVariant()}})
-                         .toInt();
+    const int id = zasiew()
+                       .jednostka({.kod = QString::fromLatin1(kod),
+                                   .nazwa = QString::fromUtf8(nazwa),
+                                   .typ = QString::fromLatin1(typ),
+                                   .od = od.isValid() ? QVariant(od) : QVariant(),
+                                   .do_ = do_.isValid() ? QVariant(do_) : QVariant()})
+                       .idJb();
     DB().commit();
     return id;
   }
   void zadanie(int id, int rodzic, int poziom, int jb, const char* kod, const char* nazwa) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, RODZAJ, TYP_RF, "
-                       "ZAD_PARENT, LEVEL_NO, DATA_OD, DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (:ID, 0, :JB, "
-                       ":K, :N, 'W', 'M', 'R', :P, :L, '2001-01-01', '2080-12-31', '2001-01-01', '2080-12-31', 0)"),
-        {{QStringLiteral("ID"), id},
-         {QStringLiteral("JB"), jb},
-         {QStringLiteral("K"), QString::fromLatin1(kod)},
-         {QStringLiteral("N"), QString::fromUtf8(nazwa)},
-         {QStringLiteral("P"), rodzic},
-         {QStringLiteral("L"), poziom}});
+    zasiew().zadanie({.id = id,
+                      .jb = jb,
+                      .kod = QString::fromLatin1(kod),
+                      .nazwa = QString::fromUtf8(nazwa),
+                      .rodzaj = QStringLiteral("M"),
+                      .rodzic = rodzic,
+                      .inne = {{QStringLiteral("TYP_RF"), QStringLiteral("R")}, {QStringLiteral("LEVEL_NO"), poziom}}});
+    DB().commit();
   }
   void pozycja(int idd, int zad, const char* dzial, const char* rozdz, double kwota) {
-    sql(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, WARTOSC) VALUES (:I, 40, "
-                       ":Z, :D, :R, :W)"),
-        {{QStringLiteral("I"), idd},
-         {QStringLiteral("Z"), zad},
-         {QStringLiteral("D"), QString::fromLatin1(dzial)},
-         {QStringLiteral("R"), QString::fromLatin1(rozdz)},
-         {QStringLiteral("W"), kwota}});
+    zasiew().linia({.idd = idd,
+                    .plan = 40,
+                    .zadanie = zad,
+                    .dzial = QString::fromLatin1(dzial),
+                    .rozdzial = QString::fromLatin1(rozdz),
+                    .par = {},
+                    .par4 = {},
+                    .wartosc = kwota,
+                    .przeplyw = {}});
+    DB().commit();
   }
   void cel(int id, int zad, int typ, const char* kod, const char* nazwa, QDate od, QDate do_) {
     sql(QStringLiteral("INSERT INTO KX_CELE (ID_CEL, ID_CHIST, ID_ZADANIA, CEL, DATA_OD, DATA_DO, TYP_CELU, KOD_CELU, "

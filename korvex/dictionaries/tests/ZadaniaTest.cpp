@@ -40,9 +40,10 @@ class Zadania : public kxtest::SlownikiDbTest {
                        "(7100, '100', '100', 'Wydatki bieżące', 'W', 1, '2001-01-01', '2080-12-31')"));
     sql(QStringLiteral("INSERT INTO KX_S_GRUPYZ (ID_GRZ, KOD, KOD_0, NAZWA, PRZEPLYW, TYP_GR, DATA_OD, DATA_DO) VALUES "
                        "(7200, 'INW', '', 'Inwestycje', 'W', 0, '2001-01-01', '2080-12-31')"));
-    sql(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
-    sql(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD) VALUES "
-                       "(500, '2024', 1, 'KX', 0, '2024-01-15', '2024-02-01')"));
+    zasiew()
+        .rok(QStringLiteral("2024"))
+        .akt({.id = 500, .data = QDate(2024, 1, 15), .status = 1, .podtyp = 0, .dataUod = QDate(2024, 2, 1)});
+    DB().commit();
     dm().qryLata.open();
     dm().qryUchwaly.open();
     dm().UstawRok(QStringLiteral("2024"));
@@ -54,27 +55,43 @@ class Zadania : public kxtest::SlownikiDbTest {
     SlownikiDbTest::TearDown();
   }
   int jednostka(const char* kod) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, DPOCZ, DKON, ID_PARENT) "
-                                             "VALUES (0, :K, 'U', '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"),
-                              {{QStringLiteral("K"), QString::fromLatin1(kod)}})
-                         .toInt();
+    const int id = zasiew().jednostka({.kod = QString::fromLatin1(kod), .nazwa = QVariant()}).idJb();
     DB().commit();
     return id;
   }
   // A dictionary version of a level-0 expenditure task.
   void wersja(int id, int hist, int jb, const QString& kod, QDate od, QDate do_, int uchwala = 0) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, KOD_Z, NAZWA, PRZEPLYW, RODZAJ, TYP_RF, "
-                       "TYP_PG, ZAD_PARENT, ZAD_LEVEL, LEVEL_NO, GRUPA_WZP, DATA_OD, DATA_DO, DATAH_OD, DATAH_DO, "
-                       "ID_UCHWALY) VALUES (:ID, :H, :JB, :K, :N, 'W', 'M', 'R', 'G', 0, 1, 0, 7100, '2024-01-01', "
-                       "'2080-12-31', :OD, :DO, :U)"),
-        {{QStringLiteral("ID"), id},
-         {QStringLiteral("H"), hist},
-         {QStringLiteral("JB"), jb},
-         {QStringLiteral("K"), kod},
-         {QStringLiteral("N"), QStringLiteral("Zadanie %1/%2").arg(id).arg(hist)},
-         {QStringLiteral("OD"), od},
-         {QStringLiteral("DO"), do_},
-         {QStringLiteral("U"), uchwala}});
+    zasiew().zadanie({.id = id,
+                      .hist = hist,
+                      .jb = jb,
+                      .kod = kod,
+                      .nazwa = QStringLiteral("Zadanie %1/%2").arg(id).arg(hist),
+                      .od = QDate(2024, 1, 1),
+                      .odH = od,
+                      .doH = do_,
+                      .uchwala = uchwala,
+                      .rodzaj = QStringLiteral("M"),
+                      .typPG = QStringLiteral("G"),
+                      .rodzic = 0,
+                      .inne = {{QStringLiteral("TYP_RF"), QStringLiteral("R")},
+                               {QStringLiteral("ZAD_LEVEL"), 1},
+                               {QStringLiteral("LEVEL_NO"), 0},
+                               {QStringLiteral("GRUPA_WZP"), 7100}}});
+    DB().commit();
+  }
+  // Plan 40 of the first unit under act 500 in the status, with one position (41) of task 9001.
+  void planZadania9001(int status) {
+    zasiew()
+        .plan({.id = 40, .jb = jb1, .uchwala = 500, .status = status, .wersja = {}})
+        .linia({.idd = 41,
+                .zadanie = 9001,
+                .dzial = {},
+                .rozdzial = {},
+                .par = {},
+                .par4 = {},
+                .wartosc = 10,
+                .przeplyw = {}});
+    DB().commit();
   }
   // The window's state over the module, dictionary mode, versioning on.
   TZadaniaDane& okno(int tryb = 0) {
@@ -318,10 +335,7 @@ TEST_F(Zadania, DateCheckRefusesBeforeAdoptedPlansAndWarnsBeforeWorkingOnes) {
     SCOPED_TRACE(p.status);
     sql(QStringLiteral("DELETE FROM KX_BUDZET_J_POZ"));
     sql(QStringLiteral("DELETE FROM KX_BUDZET_J"));
-    sql(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (40, :JB, '2024', :S, "
-                       "500)"),
-        {{QStringLiteral("JB"), jb1}, {QStringLiteral("S"), p.status}});
-    sql(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, WARTOSC) VALUES (41, 40, 9001, 10)"));
+    planZadania9001(p.status);
     boxes.clear();
     if (!p.komunikat.isEmpty()) boxes.answer(MsgButton::Ok);
     TZadaniaDane& o = okno(4);
@@ -336,10 +350,7 @@ TEST_F(Zadania, DeleteGuardsKeepTasksThatPlansOrSubTasksUse) {
   wersja(9001, 0, jb1, QStringLiteral("600-01"), QDate(2001, 1, 1), QDate(2080, 12, 31));
   wersja(9002, 0, jb1, QStringLiteral("600-02"), QDate(2001, 1, 1), QDate(2080, 12, 31));
   wersja(9003, 0, jb1, QStringLiteral("600-03"), QDate(2001, 1, 1), QDate(2080, 12, 31));
-  sql(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (40, :JB, '2024', 1, "
-                     "500)"),
-      {{QStringLiteral("JB"), jb1}});
-  sql(QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, WARTOSC) VALUES (41, 40, 9001, 10)"));
+  planZadania9001(1);
   sql(QStringLiteral("UPDATE KX_ZADANIA SET ZAD_PARENT = 9002 WHERE ID_ZADANIA = 9003"));
   struct Przypadek {
     int id;

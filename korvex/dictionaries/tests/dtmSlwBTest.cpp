@@ -22,15 +22,7 @@ class Slowniki : public kxtest::SlownikiDbTest {
  protected:
   int jednostka(const QString& kod, const QVariant& pocz, const QVariant& kon,
                 const QString& typ = QStringLiteral("U")) {
-    return DB()
-        .value(QStringLiteral(
-                   "INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, DPOCZ, DKON, ID_PARENT) VALUES (0, :K, :T, :P, :D, 0) "
-                   "RETURNING ID_JB"),
-               {{QStringLiteral("K"), kod},
-                {QStringLiteral("T"), typ},
-                {QStringLiteral("P"), pocz},
-                {QStringLiteral("D"), kon}})
-        .toInt();
+    return zasiew().jednostka({.kod = kod, .nazwa = QVariant(), .typ = typ, .od = pocz, .do_ = kon}).idJb();
   }
   QStringList kody(db::Dataset& ds, const QString& pole) {
     QStringList out;

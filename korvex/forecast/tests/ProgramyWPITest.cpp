@@ -48,10 +48,8 @@ class ProgramyWPI : public kxtest::SlownikiDbTest {
     SlownikiDbTest::TearDown();
   }
   int jednostka(const char* kod) {
-    const int id = DB().value(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, SKROT, TYP_JB, DPOCZ, DKON, ID_PARENT) "
-                                             "VALUES (0, :K, :K, 'U', '2001-01-01', '2080-12-31', 0) RETURNING ID_JB"),
-                              {{QStringLiteral("K"), QString::fromLatin1(kod)}})
-                       .toInt();
+    const QString k = QString::fromLatin1(kod);
+    const int id = zasiew().jednostka({.kod = k, .nazwa = QVariant(), .inne = {{QStringLiteral("SKROT"), k}}}).idJb();
     DB().commit();
     return id;
   }
@@ -66,13 +64,9 @@ class ProgramyWPI : public kxtest::SlownikiDbTest {
     return id;
   }
   void zadanie(int id, int idJb, int idProg) {
-    sql(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_JB, ID_PROG, KOD_Z, NAZWA, PRZEPLYW, DATA_OD, "
-                       "DATA_DO, DATAH_OD, DATAH_DO, ID_UCHWALY) VALUES (:ID, 0, :JB, :P, :K, :K, 'W', '2001-01-01', "
-                       "'2080-12-31', '2001-01-01', '2080-12-31', 0)"),
-        {{QStringLiteral("ID"), id},
-         {QStringLiteral("JB"), idJb},
-         {QStringLiteral("P"), idProg},
-         {QStringLiteral("K"), QStringLiteral("Z%1").arg(id)}});
+    zasiew().zadanie(
+        {.id = id, .jb = idJb, .kod = QStringLiteral("Z%1").arg(id), .inne = {{QStringLiteral("ID_PROG"), idProg}}});
+    DB().commit();
   }
   // A new account holding "P_PrWPI" with the read and the write bits given, logged in.
   void prawa(bool odczyt, bool zapis) {

@@ -29,7 +29,7 @@ QString tekst(const QVariant& v) {
   return v.toString();
 }
 
-QStringList zrzut(db::Dataset& t) {
+QStringList zrzutArt243(db::Dataset& t) {
   QStringList w;
   for (int i = 0; i < t.rowCount(); ++i) {
     QStringList pola;
@@ -50,8 +50,8 @@ TEST_F(Art243, ControlRowsLoadInOrderAndTakeTheirComputedValues) {
   m.OtworzWersje();
   TWPFwykonanieDane& e = m.Wykonanie();
   // columns 2021, 2022, 2024k3, 2024pw, 2025k1; A110 stores 11 in 2021 only
-  EXPECT_EQ(zrzut(e.Art243uofp), (QStringList{QStringLiteral("Y100|195|Wiersz Y100|Wiersz Y100|Y100|12|1|1|1|1"),
-                                               QStringLiteral("X100|200|Wiersz X100|Wiersz X100|X1|22|0|0|0|0")}))
+  EXPECT_EQ(zrzutArt243(e.Art243uofp), (QStringList{QStringLiteral("Y100|195|Wiersz Y100|Wiersz Y100|Y100|12|1|1|1|1"),
+                                                    QStringLiteral("X100|200|Wiersz X100|Wiersz X100|X1|22|0|0|0|0")}))
       << "only TYPSLOWNIKA 2, in KOLEJ order, with the values the formulas gave";
   EXPECT_EQ(e.MemTabela.filter(), QStringLiteral("TYPSLOWNIKA<1")) << "the page's filter is kept";
 
@@ -128,7 +128,7 @@ TEST_F(Art243, AValueCannotBeSetWithoutARowOrAColumn) {
   m.OtworzWersje();
   TWPFwykonanieDane& e = m.Wykonanie();
   EXPECT_FALSE(e.UstawWartoscArt243(kwota("1"), QStringLiteral("2019"))) << "no such column";
-  const QStringList przed = zrzut(e.Art243uofp);
+  const QStringList przed = zrzutArt243(e.Art243uofp);
   e.Art243uofp.emptyTable();
   EXPECT_FALSE(e.UstawWartoscArt243(kwota("1")));
   EXPECT_EQ(e.Art243uofp.rowCount(), 0);

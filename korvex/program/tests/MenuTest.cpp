@@ -5,14 +5,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QToolButton>
 
+#include "common/dmUzytkownicy.h"
 #include "korvex/dictionaries/dmSlwB.h"
 #include "korvex/program/Polecenia.h"
 #include "korvex/program/frmAbout.h"
@@ -20,12 +21,12 @@
 #include "korvex/shell/MainMenu.h"
 #include "korvex/shell/MainProcedury.h"
 #include "korvex/shell/dmMain.h"
-#include "platform/gui/DbGrid.h"
-#include "common/dmUzytkownicy.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "korvex/testing/Zasiew.h"
 #include "platform/db/Statement.h"
+#include "platform/gui/DbGrid.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/IniFile.h"
 
@@ -130,8 +131,9 @@ TEST_F(Menu, RightsAndDataDecideTheCommands) {
   EXPECT_TRUE(okno->PozycjeMenu.value(QStringLiteral("MMb_RejZ"))->isEnabled());
   // a unit and a resolution of the year enable the rest
   db::Connection& c = okno->dm()->DB;
-  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, ID_PARENT, DPOCZ, DKON) VALUES (11, 'UG', 'U', 'Urząd', 11, '2001-01-01', '2080-12-31')"));
-  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U) VALUES (0, '2010', 9, 'KX', 0, '2009-12-20')"));
+  kxtest::Zasiew(c)
+      .jednostka({.id = 11, .kod = QStringLiteral("UG"), .nazwa = QStringLiteral("Urząd"), .rodzic = 11})
+      .akt({.data = QDate(2009, 12, 20), .rok = QStringLiteral("2010"), .podtyp = 0, .dataUod = QVariant()});
   c.commit();
   okno->dm()->qryUchwaly.refresh();
   okno->UstawUzytkownika(okno->UserLogin);

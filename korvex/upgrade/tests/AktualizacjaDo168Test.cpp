@@ -324,22 +324,31 @@ class ZadaniaPoAktualizacji : public kxtest::KorvexDbTest {
  protected:
   void SetUp() override {
     KorvexDbTest::SetUp();
-    wykonaj(DB(), {"INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, ID_PARENT) VALUES (5, 'UG5', 'U', 'Urząd', 5)",
-                   "INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, ID_PARENT) VALUES (6, 'SP6', 'U', 'Szkoła', 6)"});
+    zasiew()
+        .jednostka(
+            {.id = 5, .kod = QStringLiteral("UG5"), .nazwa = QStringLiteral("Urząd"), .od = {}, .do_ = {}, .rodzic = 5})
+        .jednostka({.id = 6,
+                    .kod = QStringLiteral("SP6"),
+                    .nazwa = QStringLiteral("Szkoła"),
+                    .od = {},
+                    .do_ = {},
+                    .rodzic = 6});
+    DB().commit();
   }
   // A task version; the database's rules apply.
   void zadanie(int id, int zhist, const QString& kod, int jb, int poziom = 0, const QString& przeplyw = "W",
                int zadLevel = 1) {
-    DB().execute(QStringLiteral("INSERT INTO KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_UCHWALY, ID_JB, LEVEL_NO, ZAD_LEVEL, "
-                                "KOD_Z, NAZWA, PRZEPLYW, DATAH_OD, DATAH_DO) VALUES (:ID, :ZH, 0, :JB, :L, :ZL, :KOD, "
-                                "'zadanie', :P, '2024-01-01', '2080-12-31')"),
-                 {{QStringLiteral("ID"), id},
-                  {QStringLiteral("ZH"), zhist},
-                  {QStringLiteral("JB"), jb},
-                  {QStringLiteral("L"), poziom},
-                  {QStringLiteral("ZL"), zadLevel},
-                  {QStringLiteral("KOD"), kod},
-                  {QStringLiteral("P"), przeplyw}});
+    zasiew().zadanie({.id = id,
+                      .hist = zhist,
+                      .jb = jb,
+                      .kod = kod,
+                      .nazwa = QStringLiteral("zadanie"),
+                      .przeplyw = przeplyw,
+                      .od = {},
+                      .do_ = {},
+                      .odH = QDate(2024, 1, 1),
+                      .doH = QDate(2080, 12, 31),
+                      .inne = {{QStringLiteral("LEVEL_NO"), poziom}, {QStringLiteral("ZAD_LEVEL"), zadLevel}}});
   }
   // Tasks as an older database held them: the duplicate rules off while they are inserted.
   void starszeZadania(const std::function<void()>& wstaw) {

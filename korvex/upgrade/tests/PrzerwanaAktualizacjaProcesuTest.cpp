@@ -109,6 +109,7 @@ TEST(ProcesAktualizacji, UpgradesTheDatabaseItIsGiven) {
 TEST(ProcesAktualizacji, KilledAtAnyPointTheNextStartReachesTheCleanResult) {
   const QString wzor = kxtest::korvexTemplate();  // the clean run, shared with the other tests
   kxtest::TestDatabase baza(kxtest::korvexBaseTemplate());
+  baza.setForcedWrites(true);  // what a killed program leaves, as on a workstation
   const QString kopia = TAktualizacjaBazy::NazwaKopii(baza.path());
   QFile::remove(kopia);
   for (const char* punkt : {"po:0.42", "po:0.52", "po:0.63", "po:0.80", "po:1.29", "sql:CREATE TABLE KX_SPR_POZ ",

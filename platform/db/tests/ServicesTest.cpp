@@ -44,3 +44,18 @@ TEST_F(DbTest, BackupAndRestoreThroughTheServicesRebuildTheDatabase) {
                db::DbError);
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.fdb"))));
 }
+
+// A test database is written without forced writes; the setting turns them on and off in the
+// file, so a later attachment sees it.
+TEST_F(DbTest, ForcedWritesFollowTheSettingInTheFile) {
+  const QString tryb = QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+  EXPECT_EQ(conn_->value(tryb).toInt(), 0);
+  conn_->close();
+  db_->setForcedWrites(true);
+  conn_->open(db_->params());
+  EXPECT_EQ(conn_->value(tryb).toInt(), 1);
+  conn_->close();
+  db::setForcedWrites(db_->params(), false);
+  conn_->open(db_->params());
+  EXPECT_EQ(conn_->value(tryb).toInt(), 0);
+}

@@ -58,9 +58,7 @@ class PlanKontTest : public kxtest::RejestrDbTest {
     zadanie(990202, "Z002", kJednostkaPlanu, 0);
     zadanie(990203, "Z003", kJednostkaPlanu, 0);   // in no plan combination
     zadanie(990204, "ZPROP", kJednostkaPlanu, -5);  // proposed in a request
-    DB().execute(QStringLiteral("insert into KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) values (990301, :JB, "
-                                "'2025', 9, 0)"),
-                 {{QStringLiteral("JB"), kJednostkaPlanu}});
+    zasiew().plan({.id = 990301, .jb = kJednostkaPlanu, .uchwala = 0, .rok = QStringLiteral("2025"), .wersja = {}});
     pozycja("750", "75023", "401", "0", 990201);
     pozycja("750", "75023", "401", "0", 990202);
     pozycja("750", "75023", "421", "0", 990201);
@@ -78,24 +76,16 @@ class PlanKontTest : public kxtest::RejestrDbTest {
     RejestrDbTest::TearDown();
   }
 
-  void zadanie(int id, const QString& kod, int jb, int uchwala) {
-    DB().execute(QStringLiteral("insert into KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_UCHWALY, ID_JB, LEVEL_NO, ZAD_LEVEL, "
-                                "KOD_Z, NAZWA, PRZEPLYW, DATAH_OD, DATAH_DO) values (:ID, :ID, :U, :JB, 0, 1, :KOD, :KOD, "
-                                "'W', '2024-01-01', '2080-12-31')"),
-                 {{QStringLiteral("ID"), id},
-                  {QStringLiteral("U"), uchwala},
-                  {QStringLiteral("JB"), jb},
-                  {QStringLiteral("KOD"), kod}});
-  }
+  void zadanie(int id, const QString& kod, int jb, int uchwala) { zasiew().zadanieOdRoku2024(id, kod, jb, uchwala); }
 
   void pozycja(const char* dzial, const char* rozdzial, const char* par, const char* par4, int zadanie) {
-    DB().execute(QStringLiteral("insert into KX_BUDZET_J_POZ (IDD, IDSPRAW, DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA, "
-                                "WARTOSC, PRZEPLYW) values (0, 990301, :D, :R, :P, :C, :Z, 100, 'W')"),
-                 {{QStringLiteral("D"), QString::fromLatin1(dzial)},
-                  {QStringLiteral("R"), QString::fromLatin1(rozdzial)},
-                  {QStringLiteral("P"), QString::fromLatin1(par)},
-                  {QStringLiteral("C"), QString::fromLatin1(par4)},
-                  {QStringLiteral("Z"), zadanie}});
+    zasiew().linia({.plan = 990301,
+                    .zadanie = zadanie,
+                    .dzial = QString::fromLatin1(dzial),
+                    .rozdzial = QString::fromLatin1(rozdzial),
+                    .par = QString::fromLatin1(par),
+                    .par4 = QString::fromLatin1(par4),
+                    .wartosc = 100});
   }
 
   // The modules as the chart window sets them up, on the unit.

@@ -26,39 +26,66 @@ QByteArray PrawaKodow(const QStringList& kody) {
 
 void DokumentyDbTest::SetUp() {
   RejestrDbTest::SetUp();
-  const char* const seed[] = {
-      "UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('GM', 'Gmina', 0) MATCHING (TYP_JB)",
-      "INSERT INTO KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, SKROT, NAZWA, NIP) VALUES (501, 0, 'T-1', 'GM', 'Szkoła', 'Szkoła 1', '111-222-33-44')",
-      "INSERT INTO KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, SKROT, NAZWA) VALUES (502, 0, 'T-2', 'GM', 'Przedszkole', 'Przedszkole 2')",
-      "INSERT INTO KX_S_KONTR (ID_KONTR, KOD_KONTR, SKROT, NAZWA, NIP) VALUES (601, 'K1', 'Firma', 'Firma sp. z o.o.', '555-66-77-888')",
-      // types: 11 top level, 12 obligation with a realisation type below, 13 obligation that is
-      // its own realisation, 14 realisation, 15 obligation without children
-      "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE, CZY_SAMODZIELNY, CZY_CPV) "
-      "VALUES (11, 'UM', 'Umowa', 1, 'Ma', 'T', 'N')",
-      "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) VALUES (12, 'ZB', 'Zobowiązanie', 2, 'Ma')",
-      "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) VALUES (13, 'ZW', 'Faktura', 2, 'Wn')",
-      "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) VALUES (14, 'RE', 'Realizacja', 3, 'Wn')",
-      "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) VALUES (15, 'ZX', 'Zlecenie', 2, 'Ma')",
-      "INSERT INTO FK_S_DOK_TREE (ID_PARENT, ID_CHILD) VALUES (11, 12)",
-      "INSERT INTO FK_S_DOK_TREE (ID_PARENT, ID_CHILD) VALUES (12, 14)",
-      "INSERT INTO FK_S_DOK_TREE (ID_PARENT, ID_CHILD) VALUES (13, 14)",
-      // the plan of unit 501 for 2024: status 9 under a resolution in force from 1 January; a
-      // version in status 0 and one under a resolution in force only from July do not count now
-      "INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, TYPSPR, DATA_UOD) VALUES (701, '2024', 'KX', '2024-01-01')",
-      "INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, TYPSPR, DATA_UOD) VALUES (702, '2024', 'KX', '2024-07-01')",
-      "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (801, 501, '2024', 9, 701)",
-      "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (802, 501, '2024', 0, 701)",
-      "INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, ID_UCHWALY) VALUES (803, 501, '2024', 9, 702)",
-      "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "
-      "VALUES (901, 801, 0, '600', '60014', '430', '0', 1000, 'W')",
-      "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "
-      "VALUES (902, 802, 0, '600', '60014', '430', '0', 5000, 'W')",
-      "INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, PRZEPLYW) "
-      "VALUES (903, 803, 0, '600', '60014', '430', '0', 7000, 'W')",
-      // a closed month: March 2024
-      "INSERT INTO FK_OKRESY (ID, ROK, ID_S_OKRES, STATUS) VALUES (951, 2024, 3, 2)",
+  ZasiewRejestru& z = zasiew();
+  z.typJednostki(QStringLiteral("GM"), QStringLiteral("Gmina"), 0)
+      .jednostka({.id = 501,
+                  .kod = QStringLiteral("T-1"),
+                  .nazwa = QStringLiteral("Szkoła 1"),
+                  .typ = QStringLiteral("GM"),
+                  .od = {},
+                  .do_ = {},
+                  .inne = {{QStringLiteral("SKROT"), QStringLiteral("Szkoła")},
+                           {QStringLiteral("NIP"), QStringLiteral("111-222-33-44")}}})
+      .jednostka({.id = 502,
+                  .kod = QStringLiteral("T-2"),
+                  .nazwa = QStringLiteral("Przedszkole 2"),
+                  .typ = QStringLiteral("GM"),
+                  .od = {},
+                  .do_ = {},
+                  .inne = {{QStringLiteral("SKROT"), QStringLiteral("Przedszkole")}}});
+  DB().execute(
+      QStringLiteral("INSERT INTO KX_S_KONTR (ID_KONTR, KOD_KONTR, SKROT, NAZWA, NIP) VALUES (601, 'K1', 'Firma', "
+                     "'Firma sp. z o.o.', '555-66-77-888')"));
+  // types: 11 top level, 12 obligation with a realisation type below, 13 obligation that is its
+  // own realisation, 14 realisation, 15 obligation without children
+  z.rodzajDokumentu({.id = 11,
+                     .kod = QStringLiteral("UM"),
+                     .nazwa = QStringLiteral("Umowa"),
+                     .inne = {{QStringLiteral("CZY_SAMODZIELNY"), QStringLiteral("T")},
+                              {QStringLiteral("CZY_CPV"), QStringLiteral("N")}}})
+      .rodzajDokumentu({.id = 12, .kod = QStringLiteral("ZB"), .nazwa = QStringLiteral("Zobowiązanie"), .poziom = 2})
+      .rodzajDokumentu({.id = 13,
+                        .kod = QStringLiteral("ZW"),
+                        .nazwa = QStringLiteral("Faktura"),
+                        .poziom = 2,
+                        .zaangazowanie = QStringLiteral("Wn")})
+      .rodzajDokumentu({.id = 14,
+                        .kod = QStringLiteral("RE"),
+                        .nazwa = QStringLiteral("Realizacja"),
+                        .poziom = 3,
+                        .zaangazowanie = QStringLiteral("Wn")})
+      .rodzajDokumentu({.id = 15, .kod = QStringLiteral("ZX"), .nazwa = QStringLiteral("Zlecenie"), .poziom = 2});
+  for (auto [rodzic, dziecko] : {std::pair{11, 12}, std::pair{12, 14}, std::pair{13, 14}})
+    z.wiersz(QStringLiteral("FK_S_DOK_TREE"),
+             {{QStringLiteral("ID_PARENT"), rodzic}, {QStringLiteral("ID_CHILD"), dziecko}});
+  // the plan of unit 501 for 2024: status 9 under a resolution in force from 1 January; a version
+  // in status 0 and one under a resolution in force only from July do not count now
+  const auto akt = [&](int id, const QDate& od) { z.akt({.id = id, .data = {}, .status = {}, .dataUod = od}); };
+  akt(701, QDate(2024, 1, 1));
+  akt(702, QDate(2024, 7, 1));
+  const auto plan = [&](int id, int status, int uchwala, int idd, double kwota) {
+    z.plan({.id = id, .jb = 501, .uchwala = uchwala, .status = status, .wersja = {}})
+        .linia({.idd = idd,
+                .dzial = QStringLiteral("600"),
+                .rozdzial = QStringLiteral("60014"),
+                .par = QStringLiteral("430"),
+                .wartosc = kwota});
   };
-  for (const char* s : seed) DB().execute(QString::fromUtf8(s));
+  plan(801, 9, 701, 901, 1000);
+  plan(802, 0, 701, 902, 5000);
+  plan(803, 9, 702, 903, 7000);
+  // a closed month: March 2024
+  DB().execute(QStringLiteral("INSERT INTO FK_OKRESY (ID, ROK, ID_S_OKRES, STATUS) VALUES (951, 2024, 3, 2)"));
   // the demo documents of unit 501: a commitment (885) with its annex and a sub-document, a
   // second commitment (100), a deleted one, and one of unit 502 with the same line key
   dokument({.id = 1001, .data = QStringLiteral("2024-03-10"), .kwota = 885});
@@ -90,31 +117,21 @@ void DokumentyDbTest::TearDown() {
 }
 
 void DokumentyDbTest::dokument(const Dok& d) {
-  const int pierwotny = d.pierwotny ? d.pierwotny : d.id;
-  DB().execute(QStringLiteral("INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, ID_KONTRAHENCI, ID_PARENT, "
-                              "NUMER, DATA_DOK, WERSJA, STATUS) VALUES (:ID, :P, :T, :JB, 601, :PAR, :N, :D, :W, :S)"),
-               {{QStringLiteral("ID"), d.id},
-                {QStringLiteral("P"), pierwotny},
-                {QStringLiteral("T"), d.typ},
-                {QStringLiteral("JB"), d.jb},
-                {QStringLiteral("PAR"), d.parent ? QVariant(d.parent) : QVariant()},
-                {QStringLiteral("N"), QStringLiteral("D/%1").arg(d.id)},
-                {QStringLiteral("D"), QDate::fromString(d.data, Qt::ISODate)},
-                {QStringLiteral("W"), d.wersja},
-                {QStringLiteral("S"), d.status}});
+  const QDate data = QDate::fromString(d.data, Qt::ISODate);
+  zasiew().dokument({.id = d.id,
+                     .pierwotny = d.pierwotny,
+                     .rodzaj = d.typ,
+                     .jb = d.jb,
+                     .numer = QStringLiteral("D/%1").arg(d.id),
+                     .data = data,
+                     .wersja = d.wersja,
+                     .status = d.status,
+                     .parent = d.parent ? QVariant(d.parent) : QVariant(),
+                     .kontrahent = 601});
   if (!d.kwota) return;
-  DB().execute(QStringLiteral("INSERT INTO FK_TERMINY (ID, ID_DOKUMENTY, TERMIN, KWOTA) VALUES (:T, :D, :DATA, :K)"),
-               {{QStringLiteral("T"), d.id + 10000},
-                {QStringLiteral("D"), d.id},
-                {QStringLiteral("DATA"), QDate::fromString(d.data, Qt::ISODate)},
-                {QStringLiteral("K"), *d.kwota}});
-  DB().execute(QStringLiteral("INSERT INTO FK_DEKRETACJA (ID, ID_TERMINY, DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA, KWOTA) "
-                              "VALUES (:ID, :T, '600', '60014', :PAR, :PAR4, 0, :K)"),
-               {{QStringLiteral("ID"), d.id + 20000},
-                {QStringLiteral("T"), d.id + 10000},
-                {QStringLiteral("PAR"), d.par.left(3)},
-                {QStringLiteral("PAR4"), d.par.mid(3, 1)},
-                {QStringLiteral("K"), *d.kwota}});
+  zasiew()
+      .termin({.id = d.id + 10000, .termin = data, .kwota = *d.kwota})
+      .dekretacja({.id = d.id + 20000, .par = d.par.left(3), .par4 = d.par.mid(3, 1), .kwota = *d.kwota});
 }
 
 void DokumentyDbTest::prawa(bool odczytJednostki, bool zapisJednostki, const QStringList& kody, bool ijbZapis) {

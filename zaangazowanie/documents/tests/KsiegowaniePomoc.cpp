@@ -16,10 +16,12 @@ void KsiegowanieDbTest::SetUp() {
   ustawienia->KontrolaDoKoncaRoku = false;
   ustawienia->CzwartaCyfraParagrafuUE = QStringLiteral("78");
   ustawienia->DataZaangazowaniaZDatyDokumentu = true;
-  DB().execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) "
-                              "VALUES (16, 'PI', 'Pismo', 1, '--')"));
-  DB().execute(QStringLiteral("INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, ZAANGAZOWANIE) "
-                              "VALUES (17, 'XX', 'Nieznany', 4, 'Ma')"));
+  zasiew()
+      .rodzajDokumentu({.id = 16,
+                        .kod = QStringLiteral("PI"),
+                        .nazwa = QStringLiteral("Pismo"),
+                        .zaangazowanie = QStringLiteral("--")})
+      .rodzajDokumentu({.id = 17, .kod = QStringLiteral("XX"), .nazwa = QStringLiteral("Nieznany"), .poziom = 4});
   kontaZaangazowania(501, 3000);
   zadanie(4001, QStringLiteral("ZAD1"));
 }
@@ -40,10 +42,7 @@ void KsiegowanieDbTest::kontaZaangazowania(int jb, int baza) {
 }
 
 void KsiegowanieDbTest::zadanie(int id, const QString& kod, int uchwala) {
-  DB().execute(QStringLiteral("insert into KX_ZADANIA (ID_ZADANIA, ID_ZHIST, ID_UCHWALY, ID_JB, LEVEL_NO, ZAD_LEVEL, KOD_Z, "
-                              "NAZWA, PRZEPLYW, DATAH_OD, DATAH_DO) values (:ID, :ID, :U, 501, 0, 1, :KOD, :KOD, 'W', "
-                              "'2024-01-01', '2080-12-31')"),
-               {{QStringLiteral("ID"), id}, {QStringLiteral("U"), uchwala}, {QStringLiteral("KOD"), kod}});
+  zasiew().zadanieOdRoku2024(id, kod, 501, uchwala);
 }
 
 void KsiegowanieDbTest::dokumentZLiniami(int id, int typ, const QString& data, const std::vector<Linia>& linie, int parent) {
@@ -52,22 +51,18 @@ void KsiegowanieDbTest::dokumentZLiniami(int id, int typ, const QString& data, c
   for (const Linia& l : linie) {
     if (!terminy.contains(l.termin)) {
       terminy.insert(l.termin, ++nastepnyTermin_);
-      DB().execute(QStringLiteral("INSERT INTO FK_TERMINY (ID, ID_DOKUMENTY, TERMIN, KWOTA) VALUES (:T, :D, :DATA, 0)"),
-                   {{QStringLiteral("T"), nastepnyTermin_},
-                    {QStringLiteral("D"), id},
-                    {QStringLiteral("DATA"), QDate::fromString(l.termin, Qt::ISODate)}});
+      zasiew().termin(
+          {.id = nastepnyTermin_, .dokument = id, .termin = QDate::fromString(l.termin, Qt::ISODate), .kwota = 0});
     }
     const QStringList k = l.klasyfikacja.split(QLatin1Char('/'));
-    DB().execute(QStringLiteral("INSERT INTO FK_DEKRETACJA (ID, ID_TERMINY, DZIAL, ROZDZIAL, PAR, PAR4, ID_ZADANIA, KWOTA) "
-                                "VALUES (:ID, :T, :DZ, :RO, :PAR, :PAR4, :Z, :K)"),
-                 {{QStringLiteral("ID"), ++nastepnaLinia_},
-                  {QStringLiteral("T"), terminy.value(l.termin)},
-                  {QStringLiteral("DZ"), k.value(0)},
-                  {QStringLiteral("RO"), k.value(1)},
-                  {QStringLiteral("PAR"), k.value(2).left(3)},
-                  {QStringLiteral("PAR4"), k.value(2).mid(3, 1)},
-                  {QStringLiteral("Z"), l.zadanie},
-                  {QStringLiteral("K"), l.kwota}});
+    zasiew().dekretacja({.id = ++nastepnaLinia_,
+                         .termin = terminy.value(l.termin),
+                         .dzial = k.value(0),
+                         .rozdzial = k.value(1),
+                         .par = k.value(2).left(3),
+                         .par4 = k.value(2).mid(3, 1),
+                         .zadanie = l.zadanie,
+                         .kwota = l.kwota});
   }
 }
 

@@ -25,21 +25,31 @@ class ZakladkaZamowien : public kxtest::RejestrDbTest {
     RejestrDbTest::SetUp();
     const char* const seed[] = {
         "UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA, RODZAJ) VALUES ('GM', 'Gmina', 0) MATCHING (TYP_JB)",
-        "INSERT INTO KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, SKROT, NAZWA) VALUES (501, 0, 'T-1', 'GM', 'S', 'Szkoła')",
+        "INSERT INTO KX_S_JB (ID_JB, ID_PARENT, KOD_JB, TYP_JB, SKROT, NAZWA) VALUES (501, 0, 'T-1', 'GM', 'S', "
+        "'Szkoła')",
         "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, CZY_CPV) VALUES (11, 'UM', 'Umowa', 1, 't')",
         "INSERT INTO FK_S_DOKUMENTY (ID, KOD, NAZWA, ID_S_POZIOMY, CZY_CPV) VALUES (12, 'ZB', 'Zobowiązanie', 2, 'T')",
-        "INSERT INTO FK_S_CPV_RODZAJ (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) VALUES (1, '1', 'Dostawy', '2000-01-01', '2100-12-31')",
-        "INSERT INTO FK_S_CPV (ID, KOD, NAZWA, TYP, ID_RODZAJ, DATA_POCZ, DATA_KONC) VALUES (5, '03000000', 'Produkty', 1, 1, '2000-01-01', '2100-12-31')",
-        "INSERT INTO FK_S_CPV (ID, KOD, NAZWA, TYP, ID_RODZAJ, DATA_POCZ, DATA_KONC) VALUES (6, '45000000', 'Roboty', 1, 1, '2000-01-01', '2100-12-31')",
-        "INSERT INTO FK_S_CPV (ID, KOD, NAZWA, TYP, ID_RODZAJ, DATA_POCZ, DATA_KONC) VALUES (7, '50000000', 'Naprawy', 1, 1, '2000-01-01', '2100-12-31')",
-        "INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, NUMER, DATA_DOK, WERSJA, STATUS) VALUES (1, 1, 11, 501, 'A/1', '2024-03-01', 0, 0)",
-        "INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, ID_PARENT, NUMER, DATA_DOK, WERSJA, STATUS) VALUES (2, 2, 12, 501, 1, 'A/2', '2024-03-02', 0, 0)",
-        "INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, ID_S_DOKUMENTY, ID_JB, NUMER, DATA_DOK, WERSJA, STATUS) VALUES (3, 3, 11, 501, 'A/3', '2024-03-03', 0, 0)",
-        "INSERT INTO FK_CPV (ID, ID_DOKUMENT, ID_S_CPV, KWOTA_NETTO, KATEGORIA, OPIS) VALUES (0, 1, 5, 100, 3, 'mleko')",
+        "INSERT INTO FK_S_CPV_RODZAJ (ID, KOD, NAZWA, DATA_POCZ, DATA_KONC) VALUES (1, '1', 'Dostawy', '2000-01-01', "
+        "'2100-12-31')",
+        "INSERT INTO FK_S_CPV (ID, KOD, NAZWA, TYP, ID_RODZAJ, DATA_POCZ, DATA_KONC) VALUES (5, '03000000', "
+        "'Produkty', 1, 1, '2000-01-01', '2100-12-31')",
+        "INSERT INTO FK_S_CPV (ID, KOD, NAZWA, TYP, ID_RODZAJ, DATA_POCZ, DATA_KONC) VALUES (6, '45000000', 'Roboty', "
+        "1, 1, '2000-01-01', '2100-12-31')",
+        "INSERT INTO FK_S_CPV (ID, KOD, NAZWA, TYP, ID_RODZAJ, DATA_POCZ, DATA_KONC) VALUES (7, '50000000', 'Naprawy', "
+        "1, 1, '2000-01-01', '2100-12-31')",
+    };
+    for (const char* s : seed) DB().execute(QString::fromUtf8(s));
+    zasiew().dokument({.id = 1, .rodzaj = 11, .jb = 501, .numer = QStringLiteral("A/1"), .data = QDate(2024, 3, 1)});
+    zasiew().dokument(
+        {.id = 2, .rodzaj = 12, .jb = 501, .numer = QStringLiteral("A/2"), .data = QDate(2024, 3, 2), .parent = 1});
+    zasiew().dokument({.id = 3, .rodzaj = 11, .jb = 501, .numer = QStringLiteral("A/3"), .data = QDate(2024, 3, 3)});
+    const char* const pozycje[] = {
+        "INSERT INTO FK_CPV (ID, ID_DOKUMENT, ID_S_CPV, KWOTA_NETTO, KATEGORIA, OPIS) VALUES (0, 1, 5, 100, 3, "
+        "'mleko')",
         "INSERT INTO FK_CPV (ID, ID_DOKUMENT, ID_S_CPV, KWOTA_NETTO, KATEGORIA, OPIS) VALUES (0, 1, 6, 50, 1, 'drogi')",
         "INSERT INTO FK_CPV (ID, ID_DOKUMENT, ID_S_CPV, KWOTA_NETTO, KATEGORIA) VALUES (0, 2, 5, 10, 2)",
     };
-    for (const char* s : seed) DB().execute(QString::fromUtf8(s));
+    for (const char* s : pozycje) DB().execute(QString::fromUtf8(s));
     dok = std::make_unique<db::ReadOnlySqlQuery>(DB());
     dok->setSql(QStringLiteral("select * from FK_DOKUMENTY order by ID"));
     dok->open();

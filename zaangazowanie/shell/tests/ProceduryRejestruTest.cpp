@@ -112,32 +112,30 @@ class ProceduryRejestru : public kxtest::RejestrDbTest {
   void SetUp() override {
     RejestrDbTest::SetUp();
     for (const char* sql : kDane) DB().execute(QString::fromUtf8(sql));
+    kxtest::ZasiewRejestru& z = zasiew();
     for (const Dokument& d : kDokumenty)
-      DB().execute(QStringLiteral("INSERT INTO FK_DOKUMENTY (ID, ID_PIERWOTNY, WERSJA, ID_JB, ID_S_DOKUMENTY, STATUS, "
-                                  "ID_PARENT, NUMER, DATA_DOK) VALUES (%1, %2, %3, %4, %5, %6, %7, 'D%1', '%8')")
-                       .arg(d.id)
-                       .arg(d.pierwotny)
-                       .arg(d.wersja)
-                       .arg(d.jb)
-                       .arg(d.typ)
-                       .arg(d.status)
-                       .arg(QLatin1String(d.rodzic), QLatin1String(d.data)));
+      z.dokument({.id = d.id,
+                  .pierwotny = d.pierwotny,
+                  .rodzaj = d.typ,
+                  .jb = d.jb,
+                  .numer = QStringLiteral("D%1").arg(d.id),
+                  .data = QDate::fromString(QLatin1String(d.data), Qt::ISODate),
+                  .wersja = d.wersja,
+                  .status = d.status,
+                  .parent = qstrcmp(d.rodzic, "NULL") == 0 ? QVariant() : QVariant(QByteArray(d.rodzic).toInt())});
     int klucz = 1000;
     for (const Linia& l : kLinie) {
       const int termin = ++klucz, dekret = ++klucz;
-      DB().execute(QStringLiteral("INSERT INTO FK_TERMINY (ID, ID_DOKUMENTY, TERMIN, KWOTA) VALUES (:T, :D, :TERMIN, :K)"),
-                   {{QStringLiteral("T"), termin},
-                    {QStringLiteral("D"), l.dokument},
-                    {QStringLiteral("TERMIN"), QString::fromLatin1(l.termin)},
-                    {QStringLiteral("K"), l.kwota}});
-      DB().execute(QStringLiteral("INSERT INTO FK_DEKRETACJA (ID, ID_TERMINY, DZIAL, ROZDZIAL, PAR, PAR4, KWOTA) "
-                                  "VALUES (:ID, :T, :D, :R, :P, '0', :K)"),
-                   {{QStringLiteral("ID"), dekret},
-                    {QStringLiteral("T"), termin},
-                    {QStringLiteral("D"), QString::fromLatin1(l.dzial)},
-                    {QStringLiteral("R"), QString::fromLatin1(l.rozdzial)},
-                    {QStringLiteral("P"), QString::fromLatin1(l.par)},
-                    {QStringLiteral("K"), l.kwota}});
+      z.termin({.id = termin,
+                .dokument = l.dokument,
+                .termin = QDate::fromString(QLatin1String(l.termin), Qt::ISODate),
+                .kwota = l.kwota})
+          .dekretacja({.id = dekret,
+                       .dzial = QString::fromLatin1(l.dzial),
+                       .rozdzial = QString::fromLatin1(l.rozdzial),
+                       .par = QString::fromLatin1(l.par),
+                       .zadanie = {},
+                       .kwota = l.kwota});
       for (const auto& [zrodlo, kwota] : {std::pair{l.zrodlo1, l.kwota1}, std::pair{l.zrodlo2, l.kwota2}})
         if (zrodlo)
           DB().execute(QStringLiteral("INSERT INTO FK_ZR_FIN (ID, ID_DEKRETACJA, ID_ZR_FIN, KWOTA) VALUES (:ID, :DK, :Z, :K)"),
