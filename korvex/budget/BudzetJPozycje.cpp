@@ -34,6 +34,26 @@ Currency kwotaZ(const QVariant& v) {
   return Currency::fromDouble(v.toDouble());
 }
 
+// Another workstation changed or deleted stored positions since they were loaded.
+struct KonfliktZapisuPozycji {
+  QStringList nazwy;
+};
+
+QString nazwaPozycji(const QVariant& dzial, const QVariant& rozdzial, const QVariant& par, const QVariant& par4,
+                     const QString& kodZadania) {
+  QString n = QStringLiteral("dział %1, rozdział %2, paragraf %3%4")
+                  .arg(tekst(dzial), tekst(rozdzial), tekst(par), tekst(par4));
+  if (!kodZadania.trimmed().isEmpty()) n += QStringLiteral(", zadanie ") + kodZadania.trimmed();
+  return n;
+}
+
+// A stored number exactly (the columns are double precision).
+QString liczbaStanu(const QVariant& v) {
+  if (v.isNull()) return QStringLiteral("-");
+  if (v.userType() == qMetaTypeId<Currency>()) return QString::number(v.value<Currency>().toDouble(), 'g', 17);
+  return QString::number(v.toDouble(), 'g', 17);
+}
+
 void blad(const QString& t) { gui::messageBox().show(t, QStringLiteral("BŁĄD")); }
 void ostrzezenie(const QString& t) { gui::messageBox().show(t, QStringLiteral("OSTRZEŻENIE")); }
 
@@ -66,6 +86,84 @@ TPozycjeBudzetuJ::TPozycjeBudzetuJ(db::Connection& db) : db_(db) {
 }
 
 QString TPozycjeBudzetuJ::TabelaPozycji() const { return kTabelePozycji[U.Tryb == 1 ? 1 : 0]; }
+
+// ------------------------------------------------------------------ state of stored positions
+
+bool TPozycjeBudzetuJ::StanPozycji::zgodny(const StanPozycji& o) const {
+  QStringList z1 = zrodla, z2 = o.zrodla, u1 = uwagi, u2 = o.uwagi;
+  z1.sort();
+  z2.sort();
+  u1.sort();
+  u2.sort();
+  return kolumny == o.kolumny && z1 == z2 && u1 == u2;
+}
+
+// ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, ID_ZRFIN, ID_KONTR, STAT_KONTR
+QString TPozycjeBudzetuJ::kolumnyStanu(const QVariantList& v) {
+  return QStringList{QString::number(calk(v.value(0))), tekst(v.value(1)), tekst(v.value(2)), tekst(v.value(3)),
+                     tekst(v.value(4)), liczbaStanu(v.value(5)), QString::number(calk(v.value(6))),
+                     QString::number(calk(v.value(7))), tekst(v.value(8))}
+      .join(QChar(0x1f));
+}
+
+QString TPozycjeBudzetuJ::zrodloStanu(const QVariant& idZf, const QVariant& rokB, const QVariant& rok,
+                                      const QVariant& kwota, const QVariant& rodzaj) {
+  return QStringList{QString::number(calk(idZf)), tekst(rokB), tekst(rok), liczbaStanu(kwota), tekst(rodzaj)}.join(
+      QChar(0x1f));
+}
+
+QString TPozycjeBudzetuJ::uwagaStanu(const QVariant& idZf, const QVariant& t) {
+  return (idZf.isNull() ? QStringLiteral("-") : QString::number(calk(idZf))) + QChar(0x1f) +
+         (t.isNull() ? QString() : t.toString());
+}
+
+// Reads a stored position's state inside the save's transaction, its row locked until the commit
+// (the splits and notes are written only by saves that lock the row first).
+class TPozycjeBudzetuJ::OdczytStanu {
+ public:
+  OdczytStanu(db::Connection& c, const QString& tabela, bool zrodla, const QString& litera)
+      : pozycja_(c, QStringLiteral("SELECT ID_ZADANIA, DZIAL, ROZDZIAL, PAR, PAR4, WARTOSC, ID_ZRFIN, ID_KONTR, "
+                                   "STAT_KONTR FROM ") +
+                        tabela + QStringLiteral(" WHERE IDD=:IDD WITH LOCK")),
+        zrodla_(c, QStringLiteral("SELECT ID_ZF, ROKB, ROK, KWOTA, RODZAJ FROM KX_ZADANIA_K WHERE IDD=:IDD")),
+        uwagi_(c, QStringLiteral("SELECT ID_ZF, UWAGI FROM KX_UWAGI WHERE IDD=:IDD AND ID_UCHWALY IS NULL AND "
+                                 "(KOD=:KP OR KOD=:KZ)")),
+        czytajZrodla_(zrodla) {
+    uwagi_.setParam(QStringLiteral("KP"), QStringLiteral("POZ") + litera);
+    uwagi_.setParam(QStringLiteral("KZ"), QStringLiteral("ZRF") + litera);
+  }
+  // Empty when the row is gone; a row another transaction holds raises its lock conflict.
+  std::optional<StanPozycji> stan(int idd) {
+    StanPozycji st;
+    pozycja_.setParam(QStringLiteral("IDD"), idd);
+    pozycja_.execute();
+    if (!pozycja_.next()) {
+      pozycja_.close();
+      return std::nullopt;
+    }
+    QVariantList k;
+    for (int i = 0; i < 9; ++i) k << pozycja_.value(i);
+    pozycja_.close();
+    st.kolumny = kolumnyStanu(k);
+    if (czytajZrodla_) {
+      zrodla_.setParam(QStringLiteral("IDD"), idd);
+      zrodla_.execute();
+      while (zrodla_.next())
+        st.zrodla << zrodloStanu(zrodla_.value(0), zrodla_.value(1), zrodla_.value(2), zrodla_.value(3),
+                                 zrodla_.value(4));
+      zrodla_.close();
+    }
+    uwagi_.setParam(QStringLiteral("IDD"), idd);
+    uwagi_.execute();
+    while (uwagi_.next()) st.uwagi << uwagaStanu(uwagi_.value(0), uwagi_.value(1));
+    uwagi_.close();
+    return st;
+  }
+
+ private:
+  db::Statement pozycja_, zrodla_, uwagi_;
+  bool czytajZrodla_;
+};
 
 void TPozycjeBudzetuJ::utworzPola() {
   db::MemTable& t = memBudzet_J_POZ;
@@ -222,6 +320,7 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
     t.emptyTable();
     if (kbmZadaniaK.isActive()) kbmZadaniaK.emptyTable();
     FDoUsuniecia.clear();
+    stanWczytany_.clear();
     fmCzekajObliczenia::UstawKrokiCzekaj(pozycje.recordCount());
     const std::vector<db::Field*> wej =
         pozycje.fieldList(QStringLiteral("IDD;ID_ZADANIA;DZIAL;ROZDZIAL;PAR;PAR4;WARTOSC;ID_ZRFIN;ID_KONTR;STAT_KONTR"));
@@ -268,6 +367,11 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
                             "Paragraf, Kod zadania."));
         throw SilentAbort();
       }
+      if (calk(v[0]) != 0) {
+        StanPozycji& st = stanWczytany_[calk(v[0])];
+        st.kolumny = kolumnyStanu({v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
+        st.nazwa = nazwaPozycji(v[2], v[3], v[4], v[5], f_.KodZadania->asString());
+      }
       fmCzekajObliczenia::KrokCzekaj();
     }
     wczytajZrodlaIUwagi();
@@ -299,6 +403,7 @@ bool TPozycjeBudzetuJ::Zapisz() {
     QString uwagi;
     bool zrodla;
     std::vector<ZrodloDoZapisu> zr;
+    QString nazwa;
   };
   std::vector<DoZapisu> wiersze;
   {
@@ -323,7 +428,9 @@ bool TPozycjeBudzetuJ::Zapisz() {
                     {QStringLiteral("PRZEPLYW"), FPrzeplyw}};
       // splits that failed to load are never rewritten: the save would delete them
       const bool zrodla = ZrodlaWPrzeplywie() && kbmZadaniaK.isActive() && calk(f[15]->value()) == 0;
-      wiersze.push_back({calk(f[0]->value()), iddSrc, std::move(p), f[14]->asString(), zrodla, {}});
+      wiersze.push_back({calk(f[0]->value()), iddSrc, std::move(p), f[14]->asString(), zrodla, {},
+                         nazwaPozycji(f[4]->value(), f[5]->value(), f[6]->value(), f[7]->value(),
+                                      f_.KodZadania->asString())});
     }
   }
   for (DoZapisu& w : wiersze) {
@@ -334,10 +441,31 @@ bool TPozycjeBudzetuJ::Zapisz() {
 
   const QString tabela = TabelaPozycji();
   QHash<int, int> noweKlucze;  // idd -> IDD given by the database
+  QHash<int, StanPozycji> zapisane;  // IDD -> the state written
   FZajety = true;
   try {
     fmCzekajObliczenia::Czekaj czekaj(QStringLiteral("Zapisuję dane ..."), true);
     fmCzekajObliczenia::UstawKrokiCzekaj(int(wiersze.size() + FDoUsuniecia.size()));
+    // every stored row written or deleted must still hold what was loaded; a row deleted
+    // meanwhile is gone as its deletion wanted
+    OdczytStanu odczyt(db_, tabela, ZrodlaWPrzeplywie(), LiteraUwag());
+    QStringList konflikty;
+    const auto sprawdz = [&](int iddBazy, bool usuwana) {
+      const StanPozycji wczytany = stanWczytany_.value(iddBazy);
+      std::optional<StanPozycji> teraz;
+      try {
+        teraz = odczyt.stan(iddBazy);
+      } catch (const db::DbError& e) {
+        if (!e.isLockConflict()) throw;
+        konflikty << wczytany.nazwa;
+        return;
+      }
+      if (teraz ? !teraz->zgodny(wczytany) : !usuwana) konflikty << wczytany.nazwa;
+    };
+    for (int idd : FDoUsuniecia) sprawdz(idd, true);
+    for (const DoZapisu& w : wiersze)
+      if (w.iddSrc) sprawdz(w.iddSrc, false);
+    if (!konflikty.isEmpty()) throw KonfliktZapisuPozycji{konflikty};
     if (!FDoUsuniecia.empty()) {
       db::Statement usunPoz(db_, QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE (IDD=:IDD)"));
       db::Statement usunZrodla(db_, QStringLiteral("DELETE FROM KX_ZADANIA_K WHERE IDD=:IDD"));
@@ -378,6 +506,10 @@ bool TPozycjeBudzetuJ::Zapisz() {
         throw db::DbError(QStringLiteral("Pozycja planu nie istnieje w bazie danych."));
       }
       zapiszZrodlaIUwagi(iddBazy, w.zr, w.uwagi, w.zrodla);
+      if (std::optional<StanPozycji> st = odczyt.stan(iddBazy)) {
+        st->nazwa = w.nazwa;
+        zapisane.insert(iddBazy, *st);
+      }
       fmCzekajObliczenia::KrokCzekaj();
       if (poZapisieWiersza) poZapisieWiersza(n);
       ++n;
@@ -395,6 +527,19 @@ bool TPozycjeBudzetuJ::Zapisz() {
                    {QStringLiteral("O"), Sesja().UserID},
                    {QStringLiteral("ID"), U.IdWniosku}});
     db_.commit();
+  } catch (const KonfliktZapisuPozycji& k) {
+    FZajety = false;
+    try {
+      db_.rollback();
+    } catch (...) {
+    }
+    QStringList lista = k.nazwy.mid(0, 10);
+    if (k.nazwy.size() > 10) lista << QStringLiteral("… i %1 innych").arg(k.nazwy.size() - 10);
+    ostrzezenie(QStringLiteral("Zmian nie zapisano: od ich wczytania inny użytkownik zmienił lub usunął %1:\r\n%2\r\n\r\n"
+                               "Nic nie zostało zapisane do bazy danych, wprowadzone dane pozostały w oknie.")
+                    .arg(k.nazwy.size() == 1 ? QStringLiteral("pozycję") : QStringLiteral("pozycje"),
+                         lista.join(QStringLiteral("\r\n"))));
+    return false;
   } catch (const std::exception&) {
     FZajety = false;
     try {
@@ -420,6 +565,8 @@ bool TPozycjeBudzetuJ::Zapisz() {
     }
     if (t.bookmarkValid(b)) t.gotoBookmark(b);
   }
+  for (int idd : FDoUsuniecia) stanWczytany_.remove(idd);
+  for (auto it = zapisane.cbegin(); it != zapisane.cend(); ++it) stanWczytany_.insert(it.key(), it.value());
   FDoUsuniecia.clear();
   FZmiany = false;
   FZajety = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <vector>
@@ -160,6 +161,22 @@ class TPozycjeBudzetuJ {
   static QString klucz(const QVariantList& wartosci);
   Currency kwota(const char* pole) const;
   Currency planPrzed() const;
+
+  // What a stored position held when it was loaded (its columns, its splits and notes): the
+  // save writes or deletes it only while the database holds the same, so that a change another
+  // workstation committed meanwhile is never overwritten.
+  struct StanPozycji {
+    QString kolumny;
+    QStringList zrodla, uwagi;  // sorted by the comparison
+    QString nazwa;              // for messages, not compared
+    bool zgodny(const StanPozycji& o) const;
+  };
+  static QString kolumnyStanu(const QVariantList& wartosci);
+  static QString zrodloStanu(const QVariant& idZf, const QVariant& rokB, const QVariant& rok, const QVariant& kwota,
+                             const QVariant& rodzaj);
+  static QString uwagaStanu(const QVariant& idZf, const QVariant& tekst);
+  class OdczytStanu;
+  QHash<int, StanPozycji> stanWczytany_;
 
   // the fields the calculation reads and writes, found once
   struct Pola {

@@ -373,6 +373,7 @@ void TPozycjeBudzetuJ::wczytajZrodlaIUwagi() {
     s.execute();
     while (s.next()) {
       const QVariant zf = s.value(1);
+      stanWczytany_[zrCalk(s.value(0))].uwagi << uwagaStanu(zf, s.value(2));
       if (zf.isNull())
         uwagiPoz.insert(zrCalk(s.value(0)), s.value(2).toString());
       else
@@ -400,6 +401,8 @@ void TPozycjeBudzetuJ::wczytajZrodlaIUwagi() {
     while (s.next()) {
       const int iddBazy = zrCalk(s.value(0));
       const int idZf = zrCalk(s.value(1));
+      if (linki.contains(iddBazy))
+        stanWczytany_[iddBazy].zrodla << zrodloStanu(s.value(1), s.value(3), s.value(4), s.value(5), s.value(6));
       if (bledne.contains(iddBazy) || !linki.contains(iddBazy)) continue;
       try {
         z.append();

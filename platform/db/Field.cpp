@@ -70,8 +70,14 @@ void Field::setValue(const QVariant& value) {
     throw DbError(dataset_->errorPrefix() +
                   QStringLiteral("Wartość \"%1\" nie jest poprawna dla pola '%2'.").arg(value.toString(), displayLabel()));
   if (type_ == FieldType::String && size_ > 0 && !v.isNull()) {
-    const QString s = v.toString();
-    if (s.size() > size_) v = s.left(size_);
+    // cutting would store another value than the one given, without a word
+    const qsizetype n = v.toString().size();
+    if (n > size_)
+      throw DbError(dataset_->errorPrefix() +
+                    QStringLiteral("Tekst w polu '%1' jest za długi: pole mieści najwyżej %2 zn., a podano %3 zn.")
+                        .arg(displayLabel())
+                        .arg(size_)
+                        .arg(n));
   }
   if (isNumeric() && (min_ != 0 || max_ != 0) && !v.isNull()) {
     const double d = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();

@@ -80,8 +80,8 @@ class Field {
 
   // The value as its canonical QVariant (Currency as QVariant::fromValue), null as QVariant().
   QVariant value() const;
-  // Converts to the field's type; DbError when the value cannot be converted, the dataset is
-  // not in edit or insert state, or the field is read-only.
+  // Converts to the field's type; DbError when the value cannot be converted, a text is longer
+  // than the field's size, the dataset is not in edit or insert state, or the field is read-only.
   void setValue(const QVariant& value);
   // The stored value of the row being edited (null for a new row).
   QVariant oldValue() const;

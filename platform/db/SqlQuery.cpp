@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSet>
 
 #include "platform/db/Connection.h"
@@ -19,6 +20,15 @@ using detail::Row;
 namespace {
 
 QString quoted(const QString& identifier) { return SqlText::quotedIdentifier(identifier); }
+
+const QString kChangedMeanwhile = QStringLiteral("Modyfikacja rekordu niemozliwa! Ktos inny modyfikuje ten rekord!");
+
+// Whether a field still holds the value it was read with (canonical values of one type).
+bool sameValue(const QVariant& a, const QVariant& b) {
+  const bool an = isNullValue(a), bn = isNullValue(b);
+  if (an || bn) return an == bn;
+  return a == b;
+}
 
 QString rtrim(const QString& s) {
   qsizetype n = s.size();
@@ -306,7 +316,7 @@ const SqlQuery::Generated& SqlQuery::generated() {
     }
     if (g->keySlots.empty()) throw noStatements();
   }
-  QStringList cols, vals, sets, rets, where;
+  QStringList cols, vals, rets, where;
   for (const Column& c : columns_) {
     if (c.relation != g->table || c.origin.isEmpty()) continue;
     g->returnSlots.push_back(c.slot);
@@ -317,19 +327,44 @@ const SqlQuery::Generated& SqlQuery::generated() {
     if (f && f->isReadOnly()) continue;
     const QString p = QStringLiteral(":V%1").arg(g->writeSlots.size());
     g->writeSlots.push_back(c.slot);
+    g->writeColumns.push_back(quoted(c.origin));
+    g->writeIsKey.push_back(std::find(g->keySlots.begin(), g->keySlots.end(), c.slot) != g->keySlots.end());
     cols << quoted(c.origin);
     vals << p;
-    sets << quoted(c.origin) + QStringLiteral(" = ") + p;
   }
   for (size_t i = 0; i < g->keySlots.size(); ++i)
     where << quoted(columnOf(g->keySlots[i])->origin) + QStringLiteral(" = :K%1").arg(i);
-  const QString t = quoted(g->table);
-  const QString returning = QStringLiteral(" RETURNING ") + rets.join(QStringLiteral(", "));
-  g->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))) + returning;
-  g->updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))) + returning;
-  g->deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, where.join(QStringLiteral(" AND ")));
+  g->firstKeyColumn = quoted(columnOf(g->keySlots.front())->origin);
+  g->table = quoted(g->table);
+  g->keyWhere = where.join(QStringLiteral(" AND "));
+  g->returning = QStringLiteral(" RETURNING ") + rets.join(QStringLiteral(", "));
+  g->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(g->table, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))) + g->returning;
+  g->deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(g->table, g->keyWhere);
   generated_ = std::move(g);
   return *generated_;
+}
+
+QString SqlQuery::updateSql(const Generated& g, const std::vector<int>& changed) const {
+  QStringList sets, where{g.keyWhere};
+  for (int i : changed) {
+    const QString& c = g.writeColumns[size_t(i)];
+    sets << QStringLiteral("%1 = :V%2").arg(c).arg(i);
+    // the key columns are compared by the key already
+    if (!g.writeIsKey[size_t(i)]) where << QStringLiteral("%1 IS NOT DISTINCT FROM :O%2").arg(c).arg(i);
+  }
+  if (sets.isEmpty()) {
+    // nothing changed: the row is still written (its triggers run, it is locked as before), and a
+    // row deleted meanwhile is found missing; a key column only when there is no other
+    QString c = g.firstKeyColumn;
+    for (size_t i = 0; i < g.writeSlots.size(); ++i)
+      if (!g.writeIsKey[i]) {
+        c = g.writeColumns[i];
+        break;
+      }
+    sets << c + QStringLiteral(" = ") + c;
+  }
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(g.table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))) +
+         g.returning;
 }
 
 void SqlQuery::doPost(const Row* existing, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
@@ -353,16 +388,28 @@ void SqlQuery::doPost(const Row* existing, const std::vector<QVariant>& oldValue
     return;
   }
   const Generated& g = generated();
-  Statement& st = cached(existing ? g.updateSql : g.insertSql);
-  for (size_t i = 0; i < g.writeSlots.size(); ++i) st.setParam(QStringLiteral("V%1").arg(i), values[size_t(g.writeSlots[i])]);
+  std::vector<int> changed;
   if (existing)
+    for (size_t i = 0; i < g.writeSlots.size(); ++i) {
+      const size_t s = size_t(g.writeSlots[i]);
+      if (!sameValue(values[s], oldValues[s])) changed.push_back(int(i));
+    }
+  Statement& st = cached(existing ? updateSql(g, changed) : g.insertSql);
+  if (existing) {
+    for (int i : changed) {
+      const size_t s = size_t(g.writeSlots[size_t(i)]);
+      st.setParam(QStringLiteral("V%1").arg(i), values[s]);
+      if (!g.writeIsKey[size_t(i)]) st.setParam(QStringLiteral("O%1").arg(i), oldValues[s]);
+    }
     for (size_t i = 0; i < g.keySlots.size(); ++i) st.setParam(QStringLiteral("K%1").arg(i), oldValues[size_t(g.keySlots[i])]);
+  } else {
+    for (size_t i = 0; i < g.writeSlots.size(); ++i) st.setParam(QStringLiteral("V%1").arg(i), values[size_t(g.writeSlots[i])]);
+  }
   st.execute();
   if (existing && st.rowsAffected() == 0) {
+    // another attachment changed what this user changed, or deleted the row, since it was read
     st.close();
-    throw DbError(errorPrefix() +
-                  QStringLiteral("Nie znaleziono rekordu w bazie danych: mógł zostać zmieniony lub usunięty przez "
-                                 "innego użytkownika."));
+    throw DbError(QVector<long>{isc_update_conflict}, -913, QStringLiteral("40001"), kChangedMeanwhile);
   }
   if (st.next()) {
     for (size_t i = 0; i < g.returnSlots.size(); ++i) {

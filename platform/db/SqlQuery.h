@@ -62,9 +62,11 @@ class SqlQuery : public Dataset {
 
   void setUpdateObject(UpdateSql* update) { update_ = update; }
   UpdateSql* updateObject() const { return update_; }
-  // Statements generated for one table (a plain identifier): the fields whose columns come from
-  // it are written (read-only fields are not), the row is found by the key fields' old values.
-  // Keys and defaults the database assigns come back into the fields.
+  // Statements generated for one table (a plain identifier): a new row gets the fields whose
+  // columns come from it (read-only fields not); a changed row only the columns changed since it
+  // was read, and only while the stored row still holds the values read of those columns (found
+  // by the key fields' old values); otherwise the post fails with a lock conflict and the row
+  // stays in edit. Keys and defaults the database assigns come back into the fields.
   void setUpdateTable(const QString& table, const QString& keyFields);
   const QString& updateTable() const { return updateTable_; }
 
@@ -91,8 +93,12 @@ class SqlQuery : public Dataset {
     QString table;
     std::vector<int> keySlots;
     std::vector<int> writeSlots;
+    std::vector<QString> writeColumns;  // quoted, one per write slot
+    std::vector<bool> writeIsKey;
+    QString firstKeyColumn;  // quoted
     std::vector<int> returnSlots;
-    QString insertSql, updateSql, deleteSql;
+    QString keyWhere, returning;
+    QString insertSql, deleteSql;
   };
 
   void parseParams();
@@ -103,6 +109,9 @@ class SqlQuery : public Dataset {
   void bindRow(Statement& st, const std::vector<QVariant>& values, const std::vector<QVariant>& oldValues);
   void takeReturned(Statement& st, std::vector<QVariant>& values);
   const Generated& generated();
+  // The update of the columns changed since the row was read, found by its key and the read
+  // values of those columns; parameters :V<i> new values, :O<i> read values, :K<i> keys.
+  QString updateSql(const Generated& g, const std::vector<int>& changed) const;
   QStringList primaryKey(const QString& table);
   void resetStatements();
 

@@ -1,6 +1,7 @@
 #include "platform/script/Program.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/script/Ast.h"
@@ -90,7 +91,10 @@ class Evaluator {
         if (e.name == QLatin1String("POWER")) return power(e, args);
         return resolve(e, args);
       }
-      case ExprNode::Kind::Unary: return unary(e, eval(*e.args[0]));
+      case ExprNode::Kind::Unary: {
+        const Value v = eval(*e.args[0]);
+        return guarded(e, [&] { return unary(e, v); });
+      }
       case ExprNode::Kind::Binary: return binary(e);
     }
     return {};
@@ -141,10 +145,31 @@ class Evaluator {
     mismatch(e, v);
   }
 
+  // An operation of the interpreter itself: what the amount arithmetic throws becomes an error
+  // of the formula at the operator's place (a resolver's own errors are not touched).
+  template <class Op>
+  Value guarded(const ExprNode& e, Op op) {
+    try {
+      return op();
+    } catch (const ScriptError&) {
+      throw;
+    } catch (const std::overflow_error&) {
+      fail(Kind::Overflow, QStringLiteral("Przekroczenie zakresu liczby"), e);
+    } catch (const std::range_error&) {
+      fail(Kind::Overflow, QStringLiteral("Przekroczenie zakresu liczby"), e);
+    } catch (const std::domain_error&) {
+      fail(Kind::DivisionByZero, QStringLiteral("Dzielenie przez zero"), e);
+    }
+  }
+
   Value binary(const ExprNode& e) {
     if (e.op == Op::And || e.op == Op::Or) return logical(e);
     const Value a = eval(*e.args[0]);
     const Value b = eval(*e.args[1]);
+    return guarded(e, [&] { return operate(e, a, b); });
+  }
+
+  Value operate(const ExprNode& e, const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return Value::null();
     switch (e.op) {
       case Op::Add:
@@ -183,16 +208,11 @@ class Evaluator {
       return Value::integer(r);
     }
     // an amount with an amount or an integer: exact
-    try {
-      const Currency x = a.toCurrency(), y = b.toCurrency();
-      if (e.op == Op::Add) return Value::currency(x + y);
-      if (e.op == Op::Sub) return Value::currency(x - y);
-      if (b.type() == T::Integer) return Value::currency(x * std::int64_t(b.asInteger()));
-      if (a.type() == T::Integer) return Value::currency(y * std::int64_t(a.asInteger()));
-      return Value::currency(x * y);
-    } catch (const std::overflow_error&) {
-      fail(Kind::Overflow, QStringLiteral("Przekroczenie zakresu liczby"), e);
-    }
+    if (e.op == Op::Add) return Value::currency(a.toCurrency() + b.toCurrency());
+    if (e.op == Op::Sub) return Value::currency(a.toCurrency() - b.toCurrency());
+    if (b.type() == T::Integer) return Value::currency(a.asCurrency() * std::int64_t(b.asInteger()));
+    if (a.type() == T::Integer) return Value::currency(b.asCurrency() * std::int64_t(a.asInteger()));
+    return Value::currency(a.asCurrency() * b.asCurrency());
   }
 
   Value divide(const ExprNode& e, const Value& a, const Value& b) {
@@ -215,7 +235,11 @@ class Evaluator {
       } else if (a.type() == T::Integer && b.type() == T::Integer) {
         c = a.asInteger() < b.asInteger() ? -1 : a.asInteger() > b.asInteger() ? 1 : 0;
       } else {
-        const Currency x = a.toCurrency(), y = b.toCurrency();
+        // an integer with an amount: exactly, whatever the integer's size
+        const auto scaled = [](const Value& v) {
+          return v.type() == T::Integer ? __int128(v.asInteger()) * Currency::Scale : __int128(v.asCurrency().raw());
+        };
+        const __int128 x = scaled(a), y = scaled(b);
         c = x < y ? -1 : x > y ? 1 : 0;
       }
     } else if (a.isText() && b.isText()) {

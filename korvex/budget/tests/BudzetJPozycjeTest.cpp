@@ -120,11 +120,14 @@ TEST_F(PozycjeBJ, StoredAmountsLoadAndSaveBackByMode) {
     EXPECT_EQ(pole("ZMIANA_P").asCurrency(), Currency::fromDouble(p.zwiekszenie));
     EXPECT_EQ(pole("ZMIANA_M").asCurrency(), Currency::fromDouble(p.zmniejszenie));
     EXPECT_EQ(pole("IDD_SRC").asInteger(), idd);
-    // posted unchanged and written back: the same stored amount
-    sql(QStringLiteral("UPDATE KX_BUDZET_J_POZ SET WARTOSC = 1 WHERE IDD=:I"), {{QStringLiteral("I"), idd}});
+    // posted unchanged and written back: the same stored amount (a change another workstation
+    // made meanwhile would refuse the save, so the write is seen through the row callback)
+    int zapisanych = 0;
+    poz->poZapisieWiersza = [&](int) { ++zapisanych; };
     mem().edit();
     mem().post();
     ASSERT_TRUE(poz->Zapisz());
+    EXPECT_EQ(zapisanych, 1);
     EXPECT_DOUBLE_EQ(wartosc(idd), p.zapisana);
     dmBudzetJ::ZwolnijDtmBudzetJ();
   }

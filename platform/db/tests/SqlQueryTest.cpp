@@ -275,7 +275,8 @@ TEST_F(Queries, DetailByParametersReopensWhenTheMasterMoves) {
 
 TEST_F(Queries, LockConflictOfAnotherWorkstationReachesThePostErrorHandler) {
   auto other = db_->connect();
-  other->execute(QStringLiteral("UPDATE JB SET NAZWA = 'zajęte' WHERE ID_JB = 1"));  // not committed
+  // not committed; another column than this user's, so that the retry below may write its own
+  other->execute(QStringLiteral("UPDATE JB SET KWOTA = 7 WHERE ID_JB = 1"));
   SqlQuery q(*conn_);
   q.setSql(QStringLiteral("SELECT * FROM JB ORDER BY ID_JB"));
   q.open();
@@ -296,7 +297,8 @@ TEST_F(Queries, LockConflictOfAnotherWorkstationReachesThePostErrorHandler) {
   answer = db::ErrorAction::Fail;
   q.post();
   conn_->commit();
-  EXPECT_EQ(stored(QStringLiteral("SELECT NAZWA FROM JB WHERE ID_JB = 1")).toString(), QStringLiteral("moje"));
+  EXPECT_EQ(stored(QStringLiteral("SELECT NAZWA || ' ' || KWOTA FROM JB WHERE ID_JB = 1")).toString(),
+            QStringLiteral("moje 7.00"));
 
   // deleting a row held by the other workstation: the delete-error handler decides
   other->execute(QStringLiteral("UPDATE JB SET NAZWA = 'znowu' WHERE ID_JB = 2"));

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/script/Program.h"
 
@@ -273,6 +275,58 @@ TEST(Interpreter, MalformedAndFailingFormulasGiveErrorsOfTheirKind) {
     EXPECT_EQ(e.kind(), p.rodzaj) << p.wzor << " -> " << qPrintable(e.message());
     if (*p.komunikat) {
       EXPECT_EQ(e.message(), QString::fromUtf8(p.komunikat)) << p.wzor;
+    }
+  }
+}
+
+// Operations at the edge of the integer and amount ranges: an exact answer where there is one,
+// otherwise an error of the formula with its place; never an exception of another kind.
+TEST(Interpreter, OverflowingOperationsGiveFormulaErrorsWithTheirPlace) {
+  struct Przypadek {
+    const char* wzor;
+    std::optional<Value> wynik;  // none: an overflow is expected
+    int wiersz, kolumna;         // of the error
+  } const przypadki[] = {
+      {"9223372036854775807 < A110", Value::boolean(false), 0, 0},
+      {"A110 < 9223372036854775807", Value::boolean(true), 0, 0},
+      {"-9223372036854775807 - 1 <= KMIN", Value::boolean(true), 0, 0},
+      {"KMAX >= 922337203685477", Value::boolean(true), 0, 0},
+      {"KMAX = 922337203685478", Value::boolean(false), 0, 0},
+      {"9223372036854775807 + A110", std::nullopt, 1, 21},
+      {"A110 - 9223372036854775807", std::nullopt, 1, 6},
+      {"9223372036854775807 * A110", std::nullopt, 1, 21},
+      {"A110 * 9223372036854775807", std::nullopt, 1, 6},
+      {"KMAX + 0.0001", std::nullopt, 1, 6},
+      {"KMIN - A120", std::nullopt, 1, 6},
+      {"KMAX * KMAX", std::nullopt, 1, 6},
+      {"KMAX * 2", std::nullopt, 1, 6},
+      {"-KMIN", std::nullopt, 1, 1},
+      {"-(-9223372036854775807 - 1)", std::nullopt, 1, 1},
+      {"9223372036854775807 + 0.5", std::nullopt, 1, 21},
+      {"1e308 / 0.0001", std::nullopt, 1, 7},
+      {"-1e308 - 1e308", std::nullopt, 1, 8},
+      {"begin\r\n  Result := 1;\r\n  Result := A120 +\r\n    KMAX;\r\nend", std::nullopt, 3, 18},
+      {"begin if 9223372036854775807 + A110 > 0 then Result := 1; end", std::nullopt, 1, 30},
+  };
+  for (const auto& p : przypadki) {
+    const QString w = QString::fromUtf8(p.wzor);
+    Arkusz a;
+    a.nazwy = {{QStringLiteral("A110"), kw("10.40")},
+               {QStringLiteral("A120"), kw("5")},
+               {QStringLiteral("KMAX"), Value::currency(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()))},
+               {QStringLiteral("KMIN"), Value::currency(Currency::fromRaw(std::numeric_limits<std::int64_t>::min()))}};
+    try {
+      const Value v = uruchom(w, a);
+      EXPECT_TRUE(p.wynik && v == *p.wynik) << qPrintable(w) << " gave " << qPrintable(v.toString());
+    } catch (const ScriptError& e) {
+      EXPECT_FALSE(p.wynik) << qPrintable(w) << ": " << qPrintable(e.message());
+      EXPECT_EQ(e.kind(), Kind::Overflow) << qPrintable(w);
+      EXPECT_EQ(e.line(), p.wiersz) << qPrintable(w);
+      EXPECT_EQ(e.column(), p.kolumna) << qPrintable(w);
+      EXPECT_EQ(e.message(), QStringLiteral("Przekroczenie zakresu liczby (wiersz %1, kolumna %2)").arg(p.wiersz).arg(p.kolumna))
+          << qPrintable(w);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << qPrintable(w) << ": not a formula error: " << e.what();
     }
   }
 }
