@@ -31,6 +31,8 @@ int main(int argc, char* argv[]) {
     if (okno.Stopped != 1) {
       okno.show();
       rc = QApplication::exec();
+      // a fatal stop while the window was up tells its cause as one at start does
+      if (okno.KodWyjscia != 0) rc = okno.KodWyjscia;
     } else {
       rc = okno.KodWyjscia;  // a script can tell why the start stopped
     }

@@ -23,6 +23,14 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Every line of a report ends with CR LF, also where a message breaks lines with CR or LF alone.
+QString wierszeCrLf(QString s) {
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(u'\r', u'\n');
+  s.replace(QStringLiteral("\n"), kCrLf);
+  return s;
+}
+
 // "end a line": a non-empty text gets CR LF, an empty one stays empty.
 QString zakonczLinie(const QString& s) { return s.isEmpty() ? s : s + kCrLf; }
 
@@ -132,7 +140,9 @@ QString TAppException::liniaFokusu() const {
 
 bool TAppException::ZapiszDoLogu(const QString& raport, QString* bladZapisu) {
   QString path = errorLog_;
-  if (!QFileInfo(path).absoluteDir().exists()) {
+  // the log's name alone (before the configuration is read) never means the folder the program
+  // was started from
+  if (QFileInfo(path).isRelative() || !QFileInfo(path).absoluteDir().exists()) {
     path = QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(path).fileName());
     errorLog_ = path;
   }
@@ -151,7 +161,7 @@ bool TAppException::ZapiszDoLogu(const QString& raport, QString* bladZapisu) {
   if (!comment_.isEmpty()) lines << QStringLiteral("Info: ") + comment_;
   if (!userName_.isEmpty()) lines << QStringLiteral("User: ") + userName_;
   QString tekst = lines.join(kCrLf) + kCrLf;
-  tekst += zakonczLinie(raport);
+  tekst += zakonczLinie(wierszeCrLf(raport));
   tekst += QStringLiteral("--------------------") + kCrLf;
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {

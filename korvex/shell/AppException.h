@@ -11,7 +11,8 @@ class TAppException {
  public:
   TAppException();
 
-  // When the folder of the log does not exist, the file of that name beside the program is used.
+  // When the folder of the log does not exist, or the path names no folder (the log before the
+  // configuration is read), the file of that name beside the program is used.
   void setErrorLog(const QString& path);
   const QString& ErrorLog() const { return errorLog_; }
   void setUserName(const QString& name) { userName_ = name; }

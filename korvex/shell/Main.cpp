@@ -125,10 +125,10 @@ void TMainForm::czytajLogowanie() {
 void TMainForm::ZakonczProgram(const QString& tekst, int powod) {
   ExitReason = powod;
   if (KodWyjscia == 0) KodWyjscia = powod == 2 ? WyjscieLogowanie : WyjscieBaza;
-  if (powod == 2 && dtmMain_) {
-    // the login was abandoned after the session record was opened
+  if (dtmMain_ && SessionID != 0) {
+    // the session record gets its end here: the core data module goes before the window closes
     try {
-      dmMain::ZapiszZdarzenie(QStringLiteral("V_STOP2"));
+      dmMain::ZapiszZdarzenie(powod == 2 ? QStringLiteral("V_STOP2") : QStringLiteral("V_STOP1"));
       dmMain::ZapiszDziennik(QStringLiteral("SESSION_STOP"), 1);
     } catch (...) {
       zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(std::current_exception()));

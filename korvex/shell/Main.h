@@ -50,13 +50,14 @@ class TMainForm : public QMainWindow, public TOknoSesji {
 
   // Reads [Config] of Korvex.ini; raises an AppError of class "EIniNotExists" when it is missing.
   void CzytajKonfiguracje();
-  // The fatal stop: shows text + " Program zakończy teraz pracę!", frees the core data module and
-  // marks the program stopped (the caller then never enters the event loop).
+  // The fatal stop: shows text + " Program zakończy teraz pracę!", writes the stop event and the
+  // session's end, frees the core data module and marks the program stopped (at start the caller
+  // then never enters the event loop; with the window up its handler closes it).
   void ZakonczProgram(const QString& tekst, int powod) override;
   void UruchomAktualizacje();
 
-  // The exit status of a run that the start-up stopped, by cause, for scripts; 0 after a
-  // normal end (also after SIGTERM or SIGINT at the main window).
+  // The exit status of a run that a fatal stop ended (at start or with the window up), by cause,
+  // for scripts; 0 after a normal end (also after SIGTERM or SIGINT at the main window).
   enum : int {
     WyjscieKonfiguracja = 2,  // Korvex.ini missing or unreadable
     WyjscieBaza = 3,          // the database or its basic tables cannot be opened

@@ -33,11 +33,16 @@ QString przyczynaBleduBazy(const std::exception_ptr& blad, const QString& host, 
     std::rethrow_exception(blad);
   } catch (const db::DbError& e) {
     const bool lokalna = host.trimmed().isEmpty();
-    if (e.hasCode(isc_io_error) || e.hasCode(isc_io_open_err)) {
+    if (e.hasCode(isc_io_error) || e.hasCode(isc_io_open_err) || e.hasCode(isc_io_read_err) ||
+        e.hasCode(isc_io_access_err)) {
       if (lokalna && !QFileInfo::exists(plik)) return QStringLiteral("Brak pliku bazy danych: %1").arg(plik);
       if (lokalna && !QFileInfo(plik).isReadable())
         return QStringLiteral("Brak uprawnień do odczytu pliku bazy danych: %1").arg(plik);
-      return QStringLiteral("Nie można otworzyć pliku bazy danych %1 (może używa go inny program).").arg(plik);
+      if (e.hasCode(isc_io_open_err))
+        return QStringLiteral("Nie można otworzyć pliku bazy danych %1 (może używa go inny program).").arg(plik);
+      // opened, then not read: an empty or cut file ends before the engine's first page
+      return QStringLiteral("Nie można odczytać pliku bazy danych %1: jest pusty, za krótki albo uszkodzony.")
+          .arg(plik);
     }
     if (e.hasCode(isc_bad_db_format) || e.hasCode(isc_badodsver))
       return QStringLiteral("Plik %1 nie jest bazą danych Firebird w obsługiwanej wersji.").arg(plik);
@@ -49,7 +54,12 @@ QString przyczynaBleduBazy(const std::exception_ptr& blad, const QString& host, 
       return QStringLiteral("Brak połączenia z serwerem bazy danych %1.").arg(host);
     if (e.hasCode(isc_db_corrupt) || e.hasCode(isc_bad_checksum))
       return QStringLiteral("Plik bazy danych jest uszkodzony.");
-    return QStringLiteral("Błąd bazy danych: %1").arg(e.text().isEmpty() ? e.message() : e.text());
+    if (e.hasCode(isc_dsql_relation_err) || e.hasCode(isc_dsql_field_err))
+      return QStringLiteral("Baza danych nie ma tabel systemu: nie jest bazą programu albo jest niekompletna.");
+    if (e.hasCode(isc_no_priv))
+      return QStringLiteral("Użytkownik bazy danych nie ma uprawnień do tabel systemu.");
+    // the engine's own words (English) go to except.log only
+    return QStringLiteral("Nierozpoznany błąd bazy danych (kod %1), opis w pliku except.log.").arg(e.gdsCode());
   } catch (...) {
     return QStringLiteral("Przyczyna: %1").arg(gui::exceptionText(blad));
   }
@@ -162,12 +172,13 @@ void TMainForm::OtworzDtmMain() {
   } catch (const SilentAbort&) {
     throw;
   } catch (...) {
-    // the fixed text with the cause on the next line; the engine's words go to the log
+    // the fixed text with the cause on the next line; the log has the cause and the engine's words
     const std::exception_ptr blad = std::current_exception();
-    zapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(blad));
+    const QString przyczyna = przyczynaBleduBazy(blad, DBHost, DBPath + DBBase);
+    zapiszPrzyczyne(QStringLiteral("Error: ") + przyczyna + QStringLiteral("\r\n") + gui::exceptionText(blad));
     KodWyjscia = WyjscieBaza;
     ZakonczProgram(QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu.") + QStringLiteral("\r\n") +
-                       przyczynaBleduBazy(blad, DBHost, DBPath + DBBase),
+                       przyczyna,
                    1);
   }
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QVariantMap>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,12 @@ namespace {
 
 // Width of NAZWA in every classification table.
 constexpr int kDlugoscNazwy = 252;
+
+// The shipped file has some 40 KB; a file far larger is no classification and is not read whole.
+constexpr qint64 kNajwiekszyPlik = 4 * 1024 * 1024;
+
+// The line that closes the classification: a file cut anywhere before it is incomplete.
+const QString kKoniec = QStringLiteral("KONIEC");
 
 struct Uklad {
   const char* rodzaj;
@@ -123,7 +130,12 @@ int Klasyfikacja::Liczba(const QString& rodzaj) const {
 Klasyfikacja OdczytajTekst(const QByteArray& tekst, const QString& nazwaPliku) {
   Klasyfikacja k;
   QHash<QString, int> pierwszy;  // "table|code" -> line
-  const QList<QByteArray> linie = tekst.split('\n');
+  QList<QByteArray> linie = tekst.split('\n');
+  // a file cut in the middle of a line has no line end after its last line
+  if (!tekst.isEmpty() && !tekst.endsWith('\n'))
+    blad(nazwaPliku, static_cast<int>(linie.size()), QStringLiteral("wiersz nie jest zakończony (plik urwany)."));
+  if (!linie.isEmpty() && linie.back().isEmpty()) linie.removeLast();  // after the final line end
+  int wierszKonca = 0;
   for (int i = 0; i < linie.size(); ++i) {
     QByteArray surowa = linie[i];
     if (surowa.endsWith('\r')) surowa.chop(1);
@@ -133,6 +145,12 @@ Klasyfikacja OdczytajTekst(const QByteArray& tekst, const QString& nazwaPliku) {
     if (utf8.hasError()) blad(nazwaPliku, i + 1, QStringLiteral("tekst nie jest zapisany w UTF-8."));
     const QString t = linia.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char('#'))) continue;
+    if (wierszKonca > 0)
+      blad(nazwaPliku, i + 1, QStringLiteral("wiersz danych po wierszu %1 (wiersz %2).").arg(kKoniec).arg(wierszKonca));
+    if (t == kKoniec) {
+      wierszKonca = i + 1;
+      continue;
+    }
     Pozycja p = rozbierz(t, nazwaPliku, i + 1);
     const QString klucz = tabela(p.rodzaj) + QLatin1Char('|') + p.kod;
     if (pierwszy.contains(klucz))
@@ -149,13 +167,27 @@ Klasyfikacja OdczytajTekst(const QByteArray& tekst, const QString& nazwaPliku) {
     if (!p.grupa.isEmpty() && !pierwszy.contains(QStringLiteral("S_GPARW|") + p.grupa))
       blad(nazwaPliku, p.wiersz, QStringLiteral("paragraf %1 w grupie wydatków „%2”, której nie ma w pliku.").arg(p.kod, p.grupa));
   }
-  if (k.Liczba(QStringLiteral("DZ")) == 0) blad(nazwaPliku, static_cast<int>(linie.size()), QStringLiteral("plik nie zawiera żadnego działu."));
+  const int ostatni = std::max(1, static_cast<int>(linie.size()));
+  if (k.Liczba(QStringLiteral("DZ")) == 0) blad(nazwaPliku, ostatni, QStringLiteral("plik nie zawiera żadnego działu."));
+  // the whole file: every kind of row, and the closing line after the last one
+  for (const Uklad& u : kUklady)
+    if (k.Liczba(QLatin1String(u.rodzaj)) == 0)
+      blad(nazwaPliku, ostatni,
+           QStringLiteral("plik kończy się bez wierszy rodzaju %1 (plik niekompletny).").arg(QLatin1String(u.rodzaj)));
+  if (wierszKonca == 0)
+    blad(nazwaPliku, ostatni, QStringLiteral("plik kończy się bez wiersza %1 (plik niekompletny).").arg(kKoniec));
   return k;
 }
 
 Klasyfikacja Odczytaj(const QString& plik) {
   QFile f(plik);
   if (!f.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Nie można odczytać pliku %1.").arg(plik));
+  if (f.size() > kNajwiekszyPlik)
+    throw AppError(QStringLiteral("Plik klasyfikacji budżetowej %1 ma %2 bajtów, więcej niż %3: to nie jest plik "
+                                  "klasyfikacji.")
+                       .arg(QFileInfo(plik).fileName())
+                       .arg(f.size())
+                       .arg(kNajwiekszyPlik));
   return OdczytajTekst(f.readAll(), QFileInfo(plik).fileName());
 }
 

@@ -32,8 +32,10 @@ struct Klasyfikacja {
   int Liczba(const QString& rodzaj) const;
 };
 
-// Reads and checks the whole file. A broken line raises AppError naming the file, the line and
-// the fault; nothing is returned then.
+// Reads and checks the whole file. A broken line, or a file that is not complete (its last line
+// without a line end, a kind of row missing, no closing line KONIEC after the rows) raises AppError
+// naming the file, the line and the fault; nothing is returned then. A file of several megabytes
+// is refused unread.
 Klasyfikacja Odczytaj(const QString& plik);
 // The same from text already read (the name is used in messages).
 Klasyfikacja OdczytajTekst(const QByteArray& tekst, const QString& nazwaPliku);

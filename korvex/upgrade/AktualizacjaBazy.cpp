@@ -1,8 +1,10 @@
 #include "korvex/upgrade/AktualizacjaBazy.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstdio>
 
@@ -11,6 +13,7 @@
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/AppException.h"
 #include "common/Klepsydra.h"
+#include "common/PleaseWait2Frm.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -156,13 +159,34 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
     return;
   }
   DB().commit();
+  // a new database takes up to a minute here: the user sees which step runs (not in tools)
+  std::unique_ptr<TPleaseWait2Frm> postep;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    postep = std::make_unique<TPleaseWait2Frm>(nullptr);
+    postep->UstawKomentarz(QStringLiteral("Aktualizacja bazy do wersji \"%1\"").arg(wymagana));
+    int krokow = 0;
+    for (const KrokiAktualizacji* grupa : {&KrokiDo052(), &KrokiDo080(), &KrokiDo129(), &KrokiDo168()})
+      krokow += int(std::count_if(grupa->begin(), grupa->end(),
+                                  [&](const KrokAktualizacji& k) { return PorownajWersje(*wersja, k.wersja) < 0; }));
+    postep->UstawMaksimum(krokow);
+    postep->PokazPasekPostepu();
+    postep->UkryjDrugiPasek();
+    postep->PokazProcenty();
+    postep->Pokaz();
+  }
+  postep_ = postep.get();
+  const auto poSprawdzeniu = qScopeGuard([this] {
+    postep_ = nullptr;
+    naprawaMozliwa_ = false;
+  });
   if (osadzona() && !zrobKopie()) {
     dm.ZadanieZakonczenia = true;
     return;
   }
-  bool przebudowana = false;
+  naprawaMozliwa_ = true;
   for (;;) {
     if (!blokada_.Zajmij(DB())) {
+      ukryjPostep();
       komunikat(QStringLiteral("Bazę aktualizuje w tej chwili inne stanowisko.") + kNowaLinia +
                                   kNowaLinia +
                                   QStringLiteral("Proszę zaczekać na zakończenie aktualizacji i uruchomić program "
@@ -174,30 +198,46 @@ void TAktualizacjaBazy::SprawdzWersjeBazy() {
     uruchomDrabine();
     // an embedded database that an interrupted run left with pages of a table never created
     // fails in the engine at every later start; a backup and restore clears them
-    if (!przerwana_ || !bladBazy_ || !osadzona() || przebudowana) break;
+    if (!przerwana_ || !bladBazy_ || !osadzona() || !naprawaMozliwa_) break;
     const QString pytanieNaprawy =
         QStringLiteral("Aktualizacja bazy zatrzymała się na kroku \"%1\".").arg(krokBledu_) + kNowaLinia + kNowaLinia +
         QStringLiteral("Przyczyną mogą być pozostałości wcześniej przerwanej aktualizacji. Program może przebudować "
                        "bazę (kopia zapasowa i odtworzenie przez Firebird), co usuwa takie pozostałości, i "
                        "kontynuować aktualizację.") +
-        kNowaLinia + kNowaLinia + QStringLiteral("Można też przywrócić kopię bazy sprzed aktualizacji:") + kNowaLinia +
-        kopiaBazy_ + kNowaLinia + kNowaLinia + QStringLiteral("Czy przebudować bazę i kontynuować aktualizację?");
+        kNowaLinia + kNowaLinia + QStringLiteral("Można też przywrócić kopię bazy sprzed aktualizacji") + kopiaZWersja() +
+        kNowaLinia + kNowaLinia + QStringLiteral("Czy przebudować bazę i kontynuować aktualizację?");
     if (komunikat(pytanieNaprawy, QStringLiteral("OSTRZEŻENIE"), gui::MsgButtons::YesNo) !=
         gui::MsgButton::Yes)
       break;
     QString blad;
+    if (postep_) {
+      postep_->UstawKomentarz(QStringLiteral("Przebudowa bazy"));
+      postep_->Pokaz();
+    }
     if (!przebudujBaze(&blad)) {
+      ukryjPostep();
       komunikat(QStringLiteral("Nie udało się przebudować bazy:") + kNowaLinia + blad + kNowaLinia +
-                                  kNowaLinia + QStringLiteral("Proszę przywrócić kopię bazy sprzed aktualizacji:") +
-                                  kNowaLinia + kopiaBazy_,
+                                  kNowaLinia + QStringLiteral("Proszę przywrócić kopię bazy sprzed aktualizacji") +
+                                  kopiaZWersja(),
                               QStringLiteral("BŁĄD"));
       break;
     }
-    przebudowana = true;
+    naprawaMozliwa_ = false;  // once: a second failure ends the program
     dm.ZadanieZakonczenia = false;
   }
   // the copy is kept until a run has finished the upgrade
-  if (!przerwana_ && !dm.ZadanieZakonczenia && !kopiaBazy_.isEmpty() && QFile::remove(kopiaBazy_)) kopiaBazy_.clear();
+  if (!przerwana_ && !dm.ZadanieZakonczenia && !kopiaBazy_.isEmpty() && QFile::remove(kopiaBazy_)) {
+    kopiaBazy_.clear();
+    wersjaKopii_.clear();
+  }
+}
+
+void TAktualizacjaBazy::ukryjPostep() {
+  if (postep_) postep_->hide();
+}
+
+QString TAktualizacjaBazy::kopiaZWersja() const {
+  return QStringLiteral(" (wersja bazy \"%1\"):").arg(wersjaKopii_) + kNowaLinia + kopiaBazy_;
 }
 
 void TAktualizacjaBazy::uruchomDrabine() {
@@ -236,11 +276,37 @@ QString TAktualizacjaBazy::NazwaKopii(const QString& plikBazy) {
   return f.dir().filePath(f.completeBaseName() + QStringLiteral("-przed-aktualizacja") + rozszerzenie);
 }
 
+std::optional<QString> TAktualizacjaBazy::czytajWersjeKopii(const QString& kopia) {
+  db::ConnectParams p = DB().params();
+  p.path = kopia;
+  try {
+    db::Connection c;
+    c.open(p);
+    const QVariant wersja = c.value(QStringLiteral("SELECT PARSTR FROM CONF WHERE KOD = 'VerDB'"));
+    c.close();
+    if (wersja.isValid() && !wersja.isNull()) return wersja.toString();
+  } catch (const std::exception&) {
+    // a copy that cannot be read is taken again
+  }
+  return std::nullopt;
+}
+
 bool TAktualizacjaBazy::zrobKopie() {
   const db::ConnectParams p = DB().params();
-  // every run copies the database as it is now: a copy left by an earlier run that did not
-  // finish may be older than data entered since with an older program
   const QString kopia = NazwaKopii(p.path);
+  const QString wersja = czytajWersje().value_or(QString());
+  // A copy left by a run that did not finish holds the database before the upgrade; the database
+  // as that run left it may be damaged and is not copied over it. Below the copy's version the
+  // database is not what that upgrade left (restored from elsewhere): it is copied afresh.
+  if (QFileInfo::exists(kopia)) {
+    const std::optional<QString> wersjaKopii = czytajWersjeKopii(kopia);
+    if (wersjaKopii && PorownajWersje(*wersjaKopii, wersja) <= 0) {
+      kopiaBazy_ = kopia;
+      wersjaKopii_ = *wersjaKopii;
+      return true;
+    }
+  }
+  if (postep_) postep_->UstawKomentarz(QStringLiteral("Kopia bazy przed aktualizacją"));
   // the program is the only user of an embedded database: detached, the file is complete
   ZamknijKatalog();
   DB().close();
@@ -255,6 +321,7 @@ bool TAktualizacjaBazy::zrobKopie() {
   if (!blad.isEmpty()) QFile::remove(robocza);
   DB().open(p);
   if (!blad.isEmpty()) {
+    ukryjPostep();
     komunikat(QStringLiteral("Nie udało się zrobić kopii bazy przed aktualizacją:") + kNowaLinia + kopia +
                                 kNowaLinia + blad + kNowaLinia + kNowaLinia +
                                 QStringLiteral("Aktualizacja nie zostanie wykonana."),
@@ -262,6 +329,7 @@ bool TAktualizacjaBazy::zrobKopie() {
     return false;
   }
   kopiaBazy_ = kopia;
+  wersjaKopii_ = wersja;
   return true;
 }
 
@@ -360,6 +428,12 @@ bool TAktualizacjaBazy::wykonajGrupe(const KrokiAktualizacji& kroki) {
 bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
   ZamknijKatalog();
   ostatniaInstrukcja_.clear();
+  if (postep_) {
+    postep_->UstawKomentarz(QStringLiteral("Aktualizacja bazy do wersji \"%1\"").arg(krok.wersja) +
+                            (krok.opis.isEmpty() ? QString() : QStringLiteral(": ") + krok.opis));
+    postep_->Krok(false);
+    postep_->Pokaz();  // draws the new step; the user's input waits for the end
+  }
   try {
     if (PrzedKrokiem) PrzedKrokiem(krok.wersja);
     krok.wykonaj(*this);
@@ -383,8 +457,13 @@ bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
     bladBazy_ = bladSilnika && !bladSilnika->isUserException() && !bladSilnika->isUniqueViolation() &&
                 !bladSilnika->isForeignKeyViolation() && !bladSilnika->isNotNullViolation() &&
                 !bladSilnika->isLockConflict();
+    // an embedded database that failed in the engine is offered the rebuild next: the program
+    // ends only when the user declines it
+    const bool naprawa = bladBazy_ && osadzona() && naprawaMozliwa_;
     QString tekst = QStringLiteral("Błąd w czasie aktualizacji \"%1\".").arg(krok.wersja) + kNowaLinia + kNowaLinia +
-                    QStringLiteral("Program może nie działać prawidłowo, z tego powodu zostanie zakończony.");
+                    (naprawa ? QStringLiteral("Aktualizacja została przerwana. Program zapyta, czy przebudować bazę i "
+                                              "kontynuować; bez przebudowy zostanie zakończony.")
+                             : QStringLiteral("Program może nie działać prawidłowo, z tego powodu zostanie zakończony."));
     if (!dynamic_cast<const SilentAbort*>(&e)) {
       const auto* a = dynamic_cast<const AppError*>(&e);
       tekst += kNowaLinia + kNowaLinia + (a ? a->message() : QString::fromUtf8(e.what()));
@@ -395,9 +474,10 @@ bool TAktualizacjaBazy::wykonajKrok(const KrokAktualizacji& krok) {
       tekst += kNowaLinia + kNowaLinia + QStringLiteral("Opis błędu zapisano w pliku:") + kNowaLinia + gdzie;
     else if (!gdzie.isEmpty())
       tekst += kNowaLinia + kNowaLinia + QStringLiteral("Nie udało się zapisać opisu błędu w pliku:") + kNowaLinia + gdzie;
-    if (!kopiaBazy_.isEmpty() && !(bladBazy_ && osadzona()))
-      tekst += kNowaLinia + kNowaLinia + QStringLiteral("W razie potrzeby można przywrócić kopię bazy sprzed aktualizacji:") +
-               kNowaLinia + kopiaBazy_;
+    if (!kopiaBazy_.isEmpty() && !naprawa)
+      tekst += kNowaLinia + kNowaLinia + QStringLiteral("W razie potrzeby można przywrócić kopię bazy sprzed aktualizacji") +
+               kopiaZWersja();
+    ukryjPostep();
     TKursorNormalny kursor;
     gui::messageBox().show(tekst, QStringLiteral("BŁĄD"), gui::MsgIcon::Error);
     dm.ZadanieZakonczenia = true;

@@ -15,6 +15,7 @@
 
 class TdtmMain;
 class TAktualizacjaBazy;
+class TPleaseWait2Frm;
 
 namespace db {
 class Connection;
@@ -72,9 +73,11 @@ class TBlokadaAktualizacji {
 // user, takes the upgrade lock and runs the ladder. A failing entry is rolled back, reported,
 // written to except.log with its statement, and ends the run and the program; the stored version
 // stays at the last stamp, so the next start begins with the failed entry again. An embedded
-// database is copied beside its file before the first entry (kept until a run finishes); when an
-// entry fails in the engine there, the user may have the database rebuilt through backup and
-// restore, and the run goes on.
+// database is copied beside its file before the first entry of the upgrade; a later run that finds
+// the database at a version an earlier run left (not below the copy's) keeps that copy, which goes
+// once the required version is reached. When an entry fails in the engine there, the user may have
+// the database rebuilt through backup and restore, and the run goes on. In a program the progress
+// window shows the entry being run.
 class TAktualizacjaBazy : public TNarzedziaAktualizacji {
  public:
   explicit TAktualizacjaBazy(TdtmMain& dm);
@@ -96,9 +99,11 @@ class TAktualizacjaBazy : public TNarzedziaAktualizacji {
   std::function<bool(const QString& raport, QString* blad)> ZapiszDoLogu;
 
   bool Przerwana() const { return przerwana_; }
-  // The copy of an embedded database taken before the first entry of a run; it stays until a
+  // The copy of an embedded database taken before the first entry of the upgrade; it stays until a
   // run finishes the upgrade. Empty for a server's database.
   const QString& KopiaBazy() const { return kopiaBazy_; }
+  // The version the copy holds.
+  const QString& WersjaKopii() const { return wersjaKopii_; }
   // The copy's name beside the database file.
   static QString NazwaKopii(const QString& plikBazy);
   // The stored version read at the start of the run.
@@ -137,12 +142,18 @@ class TAktualizacjaBazy : public TNarzedziaAktualizacji {
   std::optional<QString> czytajWersje();
   bool osadzona();
   bool zrobKopie();
+  std::optional<QString> czytajWersjeKopii(const QString& kopia);
+  QString kopiaZWersja() const;
+  void ukryjPostep();
   void uruchomDrabine();
   bool zapiszBladKroku(const KrokAktualizacji& krok, const std::exception& e, QString* gdzie);
   bool przebudujBaze(QString* blad);
 
   TBlokadaAktualizacji blokada_;
   QString kopiaBazy_;
+  QString wersjaKopii_;
+  TPleaseWait2Frm* postep_ = nullptr;  // while SprawdzWersjeBazy runs in a program
+  bool naprawaMozliwa_ = false;  // the check offers the rebuild after an engine's failure
   QString ostatniaInstrukcja_;
   QString krokBledu_;
   bool bladBazy_ = false;  // the failing entry failed in the engine

@@ -53,6 +53,16 @@ IniDocument::Line IniDocument::classify(const QString& text) {
   return line;
 }
 
+bool IniDocument::isIni() const {
+  bool obce = false;
+  for (const Line& l : lines_) {
+    if (l.kind == Kind::Section) return true;
+    const QStringView t = trimBlanks(l.text);
+    if (l.kind == Kind::Other && !t.isEmpty() && t.front() != u';') obce = true;
+  }
+  return !obce;
+}
+
 IniDocument IniDocument::parse(const QString& text) {
   IniDocument doc;
   const qsizetype firstBreak = text.indexOf(u'\n');

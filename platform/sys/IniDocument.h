@@ -21,6 +21,9 @@ class IniDocument {
   bool hasSection(const QString& section) const;
   QStringList sections() const;
   QStringList keys(const QString& section) const;
+  // False for text that is no ini: a line that is neither blank, a comment, a section nor an entry,
+  // and not one section in the whole text.
+  bool isIni() const;
 
   // Writes "key=value" into the first section of that name, appending the section when missing.
   // False (nothing changed) when a name or the value cannot be stored in an ini line.

@@ -43,7 +43,9 @@ std::optional<IniFile::Loaded> IniFile::load() const {
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   if (!jestTekstem(bytes)) return std::nullopt;
   const TextEncoding encoding = detectEncoding(bytes);
-  return Loaded{IniDocument::parse(decodeText(bytes, encoding)), encoding};
+  IniDocument doc = IniDocument::parse(decodeText(bytes, encoding));
+  if (!doc.isIni()) return std::nullopt;
+  return Loaded{std::move(doc), encoding};
 }
 
 IniDocument IniFile::document() const {

@@ -11,13 +11,17 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <csignal>
+#include <optional>
 #include <QFile>
 #include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "korvex/shell/Main.h"
+#include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KonfiguracjaTestowa.h"
+#include "platform/testing/TestDatabase.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/Cp1250.h"
 #include "platform/sys/IniFile.h"
@@ -37,11 +41,24 @@ class Start : public kxtest::KonfiguracjaTest {
 
 }  // namespace
 
+// Without a configuration the cause goes to except.log beside the program (not into the folder the
+// program was started from), each of its lines ended by CR LF.
 TEST_F(Start, MissingConfigurationStopsBeforeTheEventLoop) {
+  QTemporaryDir biezacy;
+  const QString poprzedni = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(biezacy.path()));
   TMainForm f;
   boxes.answer(gui::MsgButton::Ok);
   boxes.answer(gui::MsgButton::Ok);
   f.FormCreate();
+  QDir::setCurrent(poprzedni);
+  EXPECT_FALSE(QFileInfo::exists(QDir(biezacy.path()).filePath(QStringLiteral("except.log"))));
+  EXPECT_EQ(f.AppException1.ErrorLog(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("except.log")));
+  QFile log(f.AppException1.ErrorLog());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray tresc = log.readAll();
+  EXPECT_TRUE(tresc.contains(QByteArray("Error: Brak pliku konfiguracyjnego\r\n") + QFile::encodeName(ini) + "\r\n"));
+  EXPECT_FALSE(tresc.contains(QByteArray("konfiguracyjnego\r") + QFile::encodeName(ini)));
   EXPECT_EQ(f.Stopped, 1);
   EXPECT_EQ(f.ExitReason, 1);
   EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieKonfiguracja);
@@ -53,28 +70,42 @@ TEST_F(Start, MissingConfigurationStopsBeforeTheEventLoop) {
   EXPECT_EQ(boxes.shown()[1].icon, gui::MsgIcon::Warning);
 }
 
-// The fixed text keeps its words; the cause follows on the next line in Polish, the engine's own
-// words go to the log of the data folder, and the exit status says the database stopped it.
+// The fixed text keeps its words; the cause follows on the next line in Polish, one for each case,
+// the log of the data folder has the cause followed by the engine's own words, and the exit
+// status says the database stopped it.
 TEST_F(Start, DatabaseThatCannotBeOpenedStopsOnceWithItsCauseAndIsLogged) {
   QByteArray losowe;
   for (int i = 0; i < 65536; ++i) losowe.append(char((i * 131 + 7) % 256));
+  QByteArray obcaBaza;  // a Firebird database without the system's tables
+  {
+    kxtest::TestDatabase pusta;
+    QFile f(pusta.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    obcaBaza = f.readAll();
+  }
   const struct {
     const char* opis;
     const char* plik;
-    QByteArray tresc;  // empty: no file
+    std::optional<QByteArray> tresc;  // none: no file
     QString przyczyna;
   } przypadki[] = {
-      {"missing", "nie-ma.fdb", {}, QStringLiteral("Brak pliku bazy danych: %1")},
+      {"missing", "nie-ma.fdb", std::nullopt, QStringLiteral("Brak pliku bazy danych: %1")},
       {"not a database", "smieci.fdb", losowe,
        QStringLiteral("Plik %1 nie jest bazą danych Firebird w obsługiwanej wersji.")},
+      {"empty", "pusty.fdb", QByteArray(),
+       QStringLiteral("Nie można odczytać pliku bazy danych %1: jest pusty, za krótki albo uszkodzony.")},
+      {"short", "krotki.fdb", losowe.left(100),
+       QStringLiteral("Nie można odczytać pliku bazy danych %1: jest pusty, za krótki albo uszkodzony.")},
+      {"another program's database", "obca.fdb", obcaBaza,
+       QStringLiteral("Baza danych nie ma tabel systemu: nie jest bazą programu albo jest niekompletna.")},
   };
   for (const auto& p : przypadki) {
     SCOPED_TRACE(p.opis);
     const QString plik = dir.filePath(QString::fromLatin1(p.plik));
-    if (!p.tresc.isEmpty()) {
+    if (p.tresc) {
       QFile f(plik);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(p.tresc);
+      f.write(*p.tresc);
     }
     QFile::remove(dir.filePath(QStringLiteral("except.log")));
     sys::IniFile k(ini);
@@ -93,34 +124,43 @@ TEST_F(Start, DatabaseThatCannotBeOpenedStopsOnceWithItsCauseAndIsLogged) {
                                          p.przyczyna.arg(plik) + QStringLiteral(" Program zakończy teraz pracę!"));
     QFile log(dir.filePath(QStringLiteral("except.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Error: ")) << p.opis;
-    if (!p.tresc.isEmpty()) QFile::remove(plik);
+    const QString wpis = Cp1250::decode(log.readAll());
+    const qsizetype gdzie = wpis.indexOf(QStringLiteral("Error: ") + p.przyczyna.arg(plik) + QStringLiteral("\r\n"));
+    EXPECT_GE(gdzie, 0) << qPrintable(wpis);
+    // the engine's words follow the cause
+    EXPECT_NE(wpis.mid(gdzie).section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("--------------------"));
+    if (p.tresc) QFile::remove(plik);
   }
 }
 
-// A configuration file of random bytes is refused with its own message and left as it was; the
-// exit status says the configuration stopped the start.
+// A configuration file of random bytes, or of high-range bytes that make no ini, is refused with
+// its own message and left as it was; the exit status says the configuration stopped the start.
 TEST_F(Start, AConfigurationFileThatIsNotTextIsRefusedAndLeftUnchanged) {
-  QByteArray losowe;
+  QByteArray losowe, wysokie;
   for (int i = 0; i < 4096; ++i) losowe.append(char((i * 7919 + 13) % 256));
-  {
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(losowe);
+  for (int i = 0; i < 4096; ++i) wysokie.append(char(0x80 + (i * 7919 + 13) % 128));
+  for (const QByteArray& tresc : {losowe, wysokie}) {
+    SCOPED_TRACE(tresc == losowe ? "random" : "high-range");
+    {
+      QFile f(ini);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(tresc);
+    }
+    TMainForm f;
+    boxes.clear();
+    boxes.answer(gui::MsgButton::Ok);
+    boxes.answer(gui::MsgButton::Ok);
+    f.FormCreate();
+    EXPECT_EQ(f.Stopped, 1);
+    EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieKonfiguracja);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Plik konfiguracyjny nie jest plikiem tekstowym\r") + ini);
+    EXPECT_EQ(boxes.shown()[1].text,
+              QStringLiteral("Błąd w odczycie konfiguracji systemu. Program zakończy teraz pracę!"));
+    QFile f2(ini);
+    ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f2.readAll(), tresc);
   }
-  TMainForm f;
-  boxes.answer(gui::MsgButton::Ok);
-  boxes.answer(gui::MsgButton::Ok);
-  f.FormCreate();
-  EXPECT_EQ(f.Stopped, 1);
-  EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieKonfiguracja);
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Plik konfiguracyjny nie jest plikiem tekstowym\r") + ini);
-  EXPECT_EQ(boxes.shown()[1].text,
-            QStringLiteral("Błąd w odczycie konfiguracji systemu. Program zakończy teraz pracę!"));
-  QFile f2(ini);
-  ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f2.readAll(), losowe);
 }
 
 namespace {
@@ -242,6 +282,46 @@ TEST_F(KoniecNaSygnal, SigtermWhileADialogIsOpenEndsTheSessionWithinSeconds) {
   auto c = baza->connect();
   EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM SEC_SESSION WHERE ID_SEC_SESSION = :S AND DATA_STOP IS NOT "
                                     "NULL"),
+                     {{QStringLiteral("S"), sesja}})
+                .toInt(),
+            1);
+}
+
+// A fatal stop while the main window is up (here the login tables failing at a new login) ends
+// the run as a close does: the stop event and the session's end are written, the window closes
+// and the program's exit status tells the cause.
+TEST_F(KoniecNaSygnal, AFatalStopWithTheWindowUpEndsTheSessionAndTellsItsCause) {
+  {
+    TdtmMain dm;
+    dm.DB.open(baza->params());
+    uzyt::ZapewnijTabeleDziennika(dm.DB);
+    dm.DB.close();
+  }
+  TMainForm f;
+  f.FormCreate();
+  ASSERT_NE(f.Stopped, 1);
+  const int sesja = f.SessionID;
+  ASSERT_GT(sesja, 0);
+  f.show();
+  f.Zaloguj = [&f](const QString&) {
+    f.ZakonczProgram(QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu."), 1);
+    return false;
+  };
+  boxes.answer(gui::MsgButton::Ok);
+  f.SetUser->click();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Stopped, 1);
+  EXPECT_EQ(f.KodWyjscia, TMainForm::WyjscieBaza);
+  EXPECT_EQ(f.dm(), nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  auto c = baza->connect();
+  EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM SEC_SESSION WHERE ID_SEC_SESSION = :S AND DATA_STOP IS NOT "
+                                    "NULL"),
+                     {{QStringLiteral("S"), sesja}})
+                .toInt(),
+            1);
+  EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM SEC_LOG L JOIN S_SEC_LOG_S S ON S.ID_SEC_LOG_S = "
+                                    "L.ID_SEC_LOG_S WHERE S.KOD_LOG_S = 'V_STOP1' AND L.ID_SEC_SESSION = :S"),
                      {{QStringLiteral("S"), sesja}})
                 .toInt(),
             1);

@@ -181,6 +181,68 @@ INSTANTIATE_TEST_SUITE_P(
         ZlyPlik{"NotUtf8", "DZ;020;Le\x9C" "nictwo", "nie jest zapisany w UTF-8"}),
     [](const ::testing::TestParamInfo<ZlyPlik>& i) { return std::string(i.param.nazwa); });
 
+QByteArray plikDostarczony() {
+  QFile f(plikKlasyfikacji());
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file cut short (in a line, at a line end, before a kind of rows), with data after its closing
+// line, of random bytes or far too large is refused naming the line or the size, and writes
+// nothing.
+TEST_F(KlasyfikacjaTest, AnIncompleteRandomOrOversizedFileIsRefusedWhole) {
+  const QByteArray pelny = plikDostarczony();
+  ASSERT_TRUE(pelny.endsWith("KONIEC\n"));
+  const qsizetype wSrodku = pelny.indexOf("\nPW;4") + 10;
+  const QByteArray doKonca = pelny.left(pelny.size() - qsizetype(sizeof("KONIEC\n") - 1));
+  const QByteArray bezPR = pelny.left(pelny.indexOf("\nPR;") + 1);
+  QByteArray losowe;
+  for (int i = 0; i < 65536; ++i) losowe.append(char((i * 2654435761u >> 13) % 256));
+  QByteArray ogromny;
+  while (ogromny.size() <= 5 * 1024 * 1024) ogromny += "DZ;010;Rolnictwo i łowiectwo\n";
+  const struct {
+    const char* opis;
+    QByteArray tresc;
+    int wiersz;  // 0: any line
+    QString komunikat;
+  } przypadki[] = {
+      {"cut in a line", pelny.left(wSrodku), int(pelny.left(wSrodku).count('\n')) + 1,
+       QStringLiteral("wiersz nie jest zakończony (plik urwany).")},
+      {"cut at a line end", doKonca.left(doKonca.lastIndexOf("\nPR;") + 1), int(doKonca.left(doKonca.lastIndexOf("\nPR;") + 1).count('\n')),
+       QStringLiteral("plik kończy się bez wiersza KONIEC (plik niekompletny).")},
+      {"cut before a kind of rows", bezPR, int(bezPR.count('\n')),
+       QStringLiteral("plik kończy się bez wierszy rodzaju PR (plik niekompletny).")},
+      {"without its closing line", doKonca, int(doKonca.count('\n')),
+       QStringLiteral("plik kończy się bez wiersza KONIEC (plik niekompletny).")},
+      {"data after the closing line", pelny + "DZ;999;Nowy dział\n", int(pelny.count('\n')) + 1,
+       QStringLiteral("wiersz danych po wierszu KONIEC (wiersz %1).").arg(pelny.count('\n'))},
+      {"random bytes", losowe, 0, QString()},
+      {"oversized", ogromny, 0, QString()},
+  };
+  for (const auto& p : przypadki) {
+    SCOPED_TRACE(p.opis);
+    const QString plik = zapiszPlik(p.tresc);
+    const QString nazwa = QFileInfo(plik).fileName();
+    try {
+      wk::Wczytaj(*conn_, plik);
+      ADD_FAILURE() << "the load went through";
+    } catch (const AppError& e) {
+      if (p.wiersz > 0) {
+        EXPECT_EQ(e.message(), QStringLiteral("Plik klasyfikacji budżetowej %1, wiersz %2: ").arg(nazwa).arg(p.wiersz) +
+                                   p.komunikat);
+      } else if (p.tresc.size() > 4 * 1024 * 1024) {
+        EXPECT_EQ(e.message(), QStringLiteral("Plik klasyfikacji budżetowej %1 ma %2 bajtów, więcej niż 4194304: to nie "
+                                              "jest plik klasyfikacji.")
+                                   .arg(nazwa)
+                                   .arg(p.tresc.size()));
+      } else {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Plik klasyfikacji budżetowej %1, wiersz ").arg(nazwa)))
+            << qPrintable(e.message());
+      }
+    }
+    EXPECT_EQ(wierszeKlasyfikacji(*conn_), 0);
+  }
+}
+
 // A row the database refuses late in the file takes back every row written before it.
 TEST_F(KlasyfikacjaTest, ARowTheDatabaseRefusesRollsTheWholeLoadBack) {
   conn_->execute(QStringLiteral("INSERT INTO S_ROZDZ (DZIAL, ROZDZIAL, HIST, NAZWA) VALUES ('926', '92695', 0, 'Istniejący')"));
@@ -243,17 +305,26 @@ TEST(NowaBazaZKlasyfikacja, TheSetUpScriptLoadsTheClassificationOrLeavesNoFile) 
   const QString folder = kxtest::testDir() + QLatin1Char('/');
   const QString plik = folder + QStringLiteral("klasyfikacja-%1.fdb").arg(QCoreApplication::applicationPid());
   const QString zly = folder + QStringLiteral("klasyfikacja-%1.csv").arg(QCoreApplication::applicationPid());
+  const QString obciety = folder + QStringLiteral("klasyfikacja-%1-obcieta.csv").arg(QCoreApplication::applicationPid());
   {
     QFile f(zly);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("DZ;010;Rolnictwo i łowiectwo\nRO;0109;Za krótki\n");
+    // the shipped file cut at the end of a line in its last section
+    const QByteArray pelny = plikDostarczony();
+    QFile o(obciety);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(pelny.left(pelny.lastIndexOf("\nPR;") + 1));
   }
   struct Przypadek {
     QString dane;  // empty: the shipped file
     int kod;
     bool plikZostaje;
+    QString blad;
   };
-  for (const Przypadek& p : {Przypadek{zly, 1, false}, Przypadek{QString(), 0, true}}) {
+  for (const Przypadek& p : {Przypadek{zly, 1, false, QStringLiteral("wiersz 2: kod „0109” ma się składać z pięciu cyfr.")},
+                             Przypadek{obciety, 1, false, QStringLiteral("bez wiersza KONIEC (plik niekompletny).")},
+                             Przypadek{QString(), 0, true, QString()}}) {
     QFile::remove(plik);
     QProcess proces;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -266,7 +337,7 @@ TEST(NowaBazaZKlasyfikacja, TheSetUpScriptLoadsTheClassificationOrLeavesNoFile) 
     EXPECT_EQ(proces.exitCode(), p.kod) << qPrintable(bledy);
     EXPECT_EQ(QFile::exists(plik), p.plikZostaje) << qPrintable(bledy);
     if (p.kod != 0) {
-      EXPECT_TRUE(bledy.contains(QStringLiteral("wiersz 2: kod „0109” ma się składać z pięciu cyfr."))) << qPrintable(bledy);
+      EXPECT_TRUE(bledy.contains(p.blad)) << qPrintable(bledy);
     }
   }
   {
@@ -277,6 +348,7 @@ TEST(NowaBazaZKlasyfikacja, TheSetUpScriptLoadsTheClassificationOrLeavesNoFile) 
   }
   QFile::remove(plik);
   QFile::remove(zly);
+  QFile::remove(obciety);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
 #include "korvex/upgrade/AktualizacjaBazy.h"
+#include "common/PleaseWait2Frm.h"
 #include "common/ApdejtDane.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/KorvexTestDatabase.h"
@@ -160,6 +162,29 @@ TEST_F(SprawdzenieWersji, ASecondWorkstationIsToldToWait) {
   TAktualizacjaBazy(dm()).SprawdzWersjeBazy();
   EXPECT_FALSE(dm().ZadanieZakonczenia);
   EXPECT_EQ(wersja(), WersjaWymagana());
+}
+
+// While the ladder runs the progress window names the step it is at; it is gone afterwards.
+TEST_F(SprawdzenieWersji, TheProgressWindowNamesTheStepBeingRun) {
+  ustawWersje(QStringLiteral("1.65"));
+  boxes.answer(MsgButton::Yes);
+  TAktualizacjaBazy a(dm());
+  QStringList widziane;
+  const auto okna = [] {
+    std::vector<TPleaseWait2Frm*> w;
+    for (QWidget* o : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<TPleaseWait2Frm*>(o); p && p->isVisible()) w.push_back(p);
+    return w;
+  };
+  a.PrzedKrokiem = [&](const QString&) {
+    for (TPleaseWait2Frm* p : okna()) widziane << p->Komentarz().trimmed();
+  };
+  a.SprawdzWersjeBazy();
+  EXPECT_EQ(wersja(), WersjaWymagana());
+  ASSERT_EQ(widziane.size(), 2) << qPrintable(widziane.join(u'|'));
+  EXPECT_TRUE(widziane[0].startsWith(QStringLiteral("Aktualizacja bazy do wersji \"1.66\": mapowanie jednostek planu")));
+  EXPECT_TRUE(widziane[1].startsWith(QStringLiteral("Aktualizacja bazy do wersji \"1.68\": dłuższe nazwy i kody zadań")));
+  EXPECT_TRUE(okna().empty());
 }
 
 // Blocks that once ran at every upgrade run and rewrote data run once, at their place in the

@@ -102,11 +102,14 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsAsDefaults) {
   EXPECT_FALSE(IniFile(QString()).setValue(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
 }
 
-// A file that is not text (random bytes, UTF-16) is refused whole: it reads as empty, nothing
-// is written into it, and the caller can tell it apart from a missing file.
+// A file that is not text (random bytes, UTF-16) or text that is no ini (high-range bytes without
+// a line break, words without a section) is refused whole: it reads as empty, nothing is written
+// into it, and the caller can tell it apart from a missing file.
 TEST_F(IniFileTest, AFileThatIsNotTextIsNeverWritten) {
   QByteArray losowe;
   for (int i = 0; i < 4096; ++i) losowe.append(char((i * 7919 + 13) % 256));
+  QByteArray wysokie;
+  for (int i = 0; i < 4096; ++i) wysokie.append(char(0x80 + (i * 7919 + 13) % 128));
   QByteArray utf16("\xFF\xFE[\0C\0]\0\r\0\n\0", 12);
   const struct {
     const char* nazwa;
@@ -115,6 +118,11 @@ TEST_F(IniFileTest, AFileThatIsNotTextIsNeverWritten) {
   } przypadki[] = {{"losowe.ini", losowe, false},
                    {"utf16.ini", utf16, false},
                    {"nul.ini", QByteArray("[C]\r\nA=1\0\r\n", 12), false},
+                   {"wysokie.ini", wysokie, false},
+                   {"slowa.ini", cp("To nie jest plik ini.\r\nDruga linia\r\n"), false},
+                   {"pusty.ini", QByteArray(), true},
+                   {"komentarze.ini", cp("; tylko komentarz\r\n\r\n"), true},
+                   {"obce-linie.ini", cp("uwaga administratora\r\n[C]\r\nA=1\r\n"), true},
                    {"tekst.ini", cp("[C]\r\nA=żółć\tx\r\n\x1a"), true},
                    {"utf8.ini", QByteArray("\xEF\xBB\xBF[C]\nA=\xC5\xBC\n"), true}};
   for (const auto& p : przypadki) {
