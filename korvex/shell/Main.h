@@ -34,6 +34,7 @@ class QFrame;
 class TdtmMain;
 namespace gui {
 class DbGrid;
+class EndOnSignal;
 }
 
 // The main window of Korvex: its start-up reads the configuration, connects the core data
@@ -53,6 +54,7 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   // The fatal stop: shows text + " Program zakończy teraz pracę!", frees the core data module and
   // marks the program stopped (the caller then never enters the event loop).
   void ZakonczProgram(const QString& tekst, int powod) override;
+  void ZapiszPrzyczyne(const QString& raport) override { zapiszPrzyczyne(raport); }
   void UruchomAktualizacje();
 
   // The exit status of a run that the start-up stopped, by cause, for scripts; 0 after a
@@ -216,7 +218,7 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   void zapiszPrzyczyne(const QString& raport);
   void zglosBladZapisuIni(const QString& plik);
   void zamknijPoSygnale();
-  QTimer* zamykaczPoSygnale_ = nullptr;
+  gui::EndOnSignal* zamykaczPoSygnale_ = nullptr;
   bool zgloszonoBladIni_ = false;
   QString bladIniDoLogu_;
   void czytajLogowanie();
