@@ -14,6 +14,8 @@
 
 namespace PassDlg {
 
+bool LoginMozliwy(const QString& login) { return login.size() <= DlugoscLoginu && Cp1250::canEncode(login); }
+
 QString SkrotHasla(const QString& haslo) { return sys::Md5::upperHex(Cp1250::encode(haslo)); }
 
 void ZapiszKonto(db::Connection& polaczenie, qint64 id, const std::vector<std::pair<QString, QVariant>>& kolumny) {
@@ -47,6 +49,7 @@ void ZapiszKonto(db::Connection& polaczenie, qint64 id, const std::vector<std::p
 bool PoliczNieudanaProbe(db::Connection& polaczenie, const QString& login) {
   qint64 id = 0;
   int proby = 0, limit = 0;
+  if (!LoginMozliwy(login)) return false;
   {
     db::Statement s(polaczenie, QStringLiteral("SELECT ID, FAIL_CNT, FAIL_MAX FROM USER_ WHERE USERID = :L"));
     s.setParam(QStringLiteral("L"), login);

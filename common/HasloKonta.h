@@ -12,6 +12,13 @@ class Connection;
 // set in Korvex logs into the register and a lockout holds in both.
 namespace PassDlg {
 
+// USER_.USERID is CHAR(15): the login boxes take no more.
+inline constexpr int DlugoscLoginu = 15;
+
+// False for a login no account can have: longer than the column, or with a character its code
+// page cannot hold. Such a login is a wrong login and goes to no query.
+bool LoginMozliwy(const QString& login);
+
 // The 32 upper-case hexadecimal digits of the MD5 digest of the password's CP1250 bytes.
 QString SkrotHasla(const QString& haslo);
 
@@ -22,7 +29,7 @@ void ZapiszKonto(db::Connection& polaczenie, qint64 id, const std::vector<std::p
 
 // Counts a failed login of the account with that login (FAIL_CNT, FAIL_LAST today) and locks it
 // (ISACTIVE 2) when the count reaches FAIL_MAX above 0. True when the account is locked now; an
-// unknown login counts nothing.
+// unknown login, and one no account can have, counts nothing: there is no row to count on.
 bool PoliczNieudanaProbe(db::Connection& polaczenie, const QString& login);
 
 // The message of a lock by failed logins.

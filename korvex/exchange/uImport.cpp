@@ -1,17 +1,23 @@
 #include "korvex/exchange/uImport.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
+#include <limits>
 
+#include "common/Profile.h"
 #include "common/Util.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/sys/AppError.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ProcessWait.h"
 #include "platform/sys/Process.h"
 
 namespace uImport {
@@ -135,8 +141,32 @@ int UsunZnakiNUL(const QString& plik, const QString& kopia) {
   }
 }
 
-int UruchomICzekaj(const QString& program, const QStringList& argumenty, const QString& folderRoboczy) {
-  const auto w = sys::Process::run(program, argumenty, folderRoboczy);
+int LimitProgramuFTPMinut() {
+  if (!Sesja().JestKonfiguracja()) return DomyslnyLimitProgramuFTP;
+  TProfile ini;
+  ini.setFileName(Sesja().Ini.FileName());
+  ini.setSection(QStringLiteral("Settings"));
+  ini.setEntry(QStringLiteral("ProgFTPLimitMinut"));
+  bool ok = false;
+  const int minuty = ini.Text().trimmed().toInt(&ok);
+  return ok && minuty >= 0 ? minuty : DomyslnyLimitProgramuFTP;
+}
+
+int UruchomICzekaj(const QString& program, const QStringList& argumenty, const QString& folderRoboczy, int limitMs) {
+  int limit = limitMs;
+  if (limit == LimitZUstawien) {
+    const int minuty = LimitProgramuFTPMinut();
+    limit = minuty > 0 ? int(std::min<qint64>(qint64(minuty) * 60000, std::numeric_limits<int>::max())) : -1;
+  }
+  const auto w = gui::runWithWaitWindow(program, argumenty, folderRoboczy, limit,
+                                        QStringLiteral("Trwa przesyłanie plików programem FTP.\r\nProszę czekać..."),
+                                        QApplication::activeWindow());
+  if (w.status == sys::Process::Result::Status::TimedOut)
+    gui::messageBox().show(QStringLiteral("Program FTP nie zakończył pracy w wyznaczonym czasie (%1) i został zatrzymany.\r\n"
+                                          "Pliki mogły nie zostać przesłane.")
+                               .arg(limit >= 60000 ? QStringLiteral("%1 min").arg(limit / 60000)
+                                                   : QString::number(limit / 1000.0).replace(u'.', u',') + QStringLiteral(" s")),
+                           QStringLiteral("UWAGA"), gui::MsgIcon::Warning);
   return w.finished() ? w.exitCode : -1;
 }
 

@@ -25,9 +25,18 @@ QString NazwaPliku(const QString& tekst, int maks = 256);
 // the user's file is never changed. Returns 0; a file error is raised tagged.
 int UsunZnakiNUL(const QString& plik, const QString& kopia);
 
-// Starts the program with its arguments in the working folder and waits for its end; the exit
-// code, or -1 when it could not be started or did not end normally.
-int UruchomICzekaj(const QString& program, const QStringList& argumenty, const QString& folderRoboczy);
+// How long the FTP transfer program may run: [Settings] ProgFTPLimitMinut of the configuration
+// file, 0 without a limit; 30 when the key is missing or no number.
+inline constexpr int DomyslnyLimitProgramuFTP = 30;
+int LimitProgramuFTPMinut();
+
+// Starts the program with its arguments in the working folder and waits for its end in a window
+// with "Przerwij"; the button, a signal's orderly end or the time limit (LimitProgramuFTPMinut,
+// unless the caller gives one in milliseconds) stop the program. The exit code, or -1 when it
+// could not be started or did not end normally; the time limit is told to the user.
+inline constexpr int LimitZUstawien = -2;
+int UruchomICzekaj(const QString& program, const QStringList& argumenty, const QString& folderRoboczy,
+                   int limitMs = LimitZUstawien);
 
 // ---- the remote folder of an exchange
 

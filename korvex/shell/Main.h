@@ -34,6 +34,7 @@ class QFrame;
 class TdtmMain;
 namespace gui {
 class DbGrid;
+class EndOnSignal;
 }
 
 // The main window of Korvex: its start-up reads the configuration, connects the core data
@@ -54,6 +55,7 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   // session's end, frees the core data module and marks the program stopped (at start the caller
   // then never enters the event loop; with the window up its handler closes it).
   void ZakonczProgram(const QString& tekst, int powod) override;
+  void ZapiszPrzyczyne(const QString& raport) override { zapiszPrzyczyne(raport); }
   void UruchomAktualizacje();
 
   // The exit status of a run that a fatal stop ended (at start or with the window up), by cause,
@@ -217,7 +219,7 @@ class TMainForm : public QMainWindow, public TOknoSesji {
   void zapiszPrzyczyne(const QString& raport);
   void zglosBladZapisuIni(const QString& plik);
   void zamknijPoSygnale();
-  QTimer* zamykaczPoSygnale_ = nullptr;
+  gui::EndOnSignal* zamykaczPoSygnale_ = nullptr;
   bool zgloszonoBladIni_ = false;
   QString bladIniDoLogu_;
   void czytajLogowanie();

@@ -20,6 +20,7 @@
 #include "korvex/shell/uConstSlw.h"
 #include "platform/db/DbError.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/EndOnSignal.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/HostInfo.h"
 #include "platform/sys/SilentAbort.h"
@@ -224,27 +225,13 @@ void TMainForm::zglosBladZapisuIni(const QString& plik) {
 void TMainForm::ZakonczNaSygnal(int sygnal) {
   // nothing to close yet: no session record, no connection
   if (!dtmMain_) std::_Exit(128 + sygnal);
-  if (!zamykaczPoSygnale_) {
-    zamykaczPoSygnale_ = new QTimer(this);
-    zamykaczPoSygnale_->setInterval(100);
-    connect(zamykaczPoSygnale_, &QTimer::timeout, this, &TMainForm::zamknijPoSygnale);
-    zamykaczPoSygnale_->start();
-  }
-  zamknijPoSygnale();
+  if (!zamykaczPoSygnale_) zamykaczPoSygnale_ = new gui::EndOnSignal([this] { zamknijPoSygnale(); }, this);
+  zamykaczPoSygnale_->start();
 }
 
 void TMainForm::zamknijPoSygnale() {
-  // the dialogs first, one at a time, answered as by Esc
-  if (QWidget* m = QApplication::activeModalWidget(); m && m != this) {
-    if (auto* d = qobject_cast<QDialog*>(m))
-      d->done(QDialog::Rejected);
-    else
-      m->close();
-    return;
-  }
-  if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
-  // during start-up its own code ends the program; the window closes once it is shown
-  // the timer keeps running: a box the close handler shows is closed as well
+  // the dialogs are closed by now; during start-up its own code ends the program, the window
+  // closes once it is shown
   if (Stopped == 1 || !isVisible()) return;
   close();
   QCoreApplication::quit();

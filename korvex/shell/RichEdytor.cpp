@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/db/Field.h"
@@ -587,10 +588,20 @@ bool TRichEdytor::WczytajPlik(const QString& plik) {
                            QStringLiteral("BŁĄD"));
     return false;
   }
-  const QByteArray dane = f.readAll();
-  const QString tekst = QString::fromLatin1(dane);
-  if (report::isRtf(tekst)) {
-    Tresc->setHtml(report::rtfToHtml(tekst).html);
+  // a note is a few pages: a larger file would hold the window for minutes while it is laid out
+  // (read no further than the limit: a device has no size)
+  const QByteArray dane = f.read(MaksRozmiarPliku + 1);
+  if (dane.size() > MaksRozmiarPliku) {
+    const qint64 rozmiar = std::max<qint64>(f.size(), dane.size());
+    gui::messageBox().show(QStringLiteral("Plik %1 jest za duży (%2 MB).\nNotatka może mieć najwyżej %3 MB.")
+                               .arg(plik,
+                                    QString::number(double(rozmiar) / (1024 * 1024), 'f', 1).replace(u'.', u','),
+                                    QString::number(MaksRozmiarPliku / (1024 * 1024))),
+                           QStringLiteral("BŁĄD"));
+    return false;
+  }
+  if (report::isRtf(QString::fromLatin1(dane.left(64)))) {
+    Tresc->setHtml(report::rtfFileToHtml(dane).html);
   } else {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString t = utf8.decode(dane);

@@ -74,7 +74,9 @@ class TRichEdytor : public QWidget {
   // Loads a file chosen in the open dialog; read-only when asked.
   void FileOpen();
   void ZapiszDoPliku(const QString& plik);
+  // Loads an RTF or text file; a larger file than a note holds is refused with a message.
   bool WczytajPlik(const QString& plik);
+  static constexpr qint64 MaksRozmiarPliku = 2 * 1024 * 1024;
   // Prints the text with the document title "Notatka".
   void Drukuj();
   void Czcionka();

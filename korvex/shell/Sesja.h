@@ -22,6 +22,8 @@ class TOknoSesji {
   virtual void UstawUzytkownika(const QString& login) = 0;
   // The fatal stop: tells the user, frees the core data module, ends the program.
   virtual void ZakonczProgram(const QString& tekst, int powod) = 0;
+  // Writes the cause of a failure to the program's log (except.log).
+  virtual void ZapiszPrzyczyne(const QString& raport) = 0;
 };
 
 // The session of the program: who is logged in, the session record, and the folders and the

@@ -25,12 +25,14 @@ class SesjaTestu : public TOknoSesji {
   void UstawUzytkownika(const QString& login) override { UprawnieniaDla << login; }
   // Records the stop and aborts silently, as the window's fatal stop does after its box.
   void ZakonczProgram(const QString& tekst, int powod) override;
+  void ZapiszPrzyczyne(const QString& raport) override { Przyczyny << raport; }
 
   QString PokazanyLogin;
   QString Tytul;
   bool Zalogowany = false;
   QStringList UprawnieniaDla;   // the logins whose rights the commands were told to follow
   QStringList Zakonczenia;      // the texts of fatal stops
+  QStringList Przyczyny;        // what was written to the log
 };
 
 }  // namespace kxtest

@@ -19,6 +19,7 @@
 #include "korvex/users/fmUzytkownicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
 #include "platform/sys/Cp1250.h"
@@ -146,6 +147,8 @@ TFrmPassDlg::TFrmPassDlg(int tryb, const QString& login, QWidget* parent)
       btnLosuj->setVisible(false);
       break;
   }
+  // the login box takes no more than the column holds; in mode 2 it takes a password
+  if (Tryb != 2) User->setMaxLength(PassDlg::DlugoscLoginu);
   setWindowTitle(tytul);
   lblNaglowek->setText(tytul);
   lblOpis->setText(opis);
@@ -223,7 +226,7 @@ void TFrmPassDlg::btnOKClick() {
       okLogowanie();
   } catch (...) {
     // the account could not be read or counted: the program stops after the dialog
-    BladBazy = true;
+    BladBazy = std::current_exception();
     reject();
   }
 }
@@ -307,8 +310,11 @@ namespace PassDlg {
 
 namespace {
 
-[[noreturn]] void zatrzymaj() {
-  if (TOknoSesji* okno = Sesja().Okno) okno->ZakonczProgram(kBladTabel, 1);
+[[noreturn]] void zatrzymaj(const std::exception_ptr& przyczyna) {
+  if (TOknoSesji* okno = Sesja().Okno) {
+    okno->ZapiszPrzyczyne(QStringLiteral("Error: ") + gui::exceptionText(przyczyna));
+    okno->ZakonczProgram(kBladTabel, 1);
+  }
   throw AppError(kBladTabel);
 }
 
@@ -346,7 +352,7 @@ bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
     usrCap = wielkieLitery();
   } catch (...) {
     klepsydra.Zdejmij();
-    zatrzymaj();
+    zatrzymaj(std::current_exception());
   }
   QWidget* rodzic = QApplication::activeModalWidget();
   if (!rodzic && Sesja().Okno) rodzic = Sesja().Okno->OknoRodzica();
@@ -359,7 +365,7 @@ bool OknoHasla(const QString& login, int tryb, QString* noweHaslo) {
   dlg.UstawWielkieLitery(*usrCap == 1);
   klepsydra.Zdejmij();
   bool wynik = dlg.exec() == QDialog::Accepted;
-  if (dlg.BladBazy) zatrzymaj();
+  if (dlg.BladBazy) zatrzymaj(dlg.BladBazy);
   const QString zalogowany = tryb < 2 ? dlg.User->text() : login;
   if (tryb == 2 && wynik && noweHaslo) *noweHaslo = dlg.NoweHaslo;
   if (tryb < 2 && wynik && dlg.WymaganaZmiana) {

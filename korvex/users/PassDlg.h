@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <exception>
 
 #include "common/HasloKonta.h"  // PassDlg::SkrotHasla
 
@@ -31,8 +32,9 @@ class TFrmPassDlg : public QDialog {
   bool WymaganaZmiana = false;
   // The password stored by mode 2 (kept for the users window to print or mail it).
   QString NoweHaslo;
-  // A database failure while counting a failed try: the program has to stop.
-  bool BladBazy = false;
+  // A database failure while checking or counting a try: the program has to stop, and this is
+  // the cause it logs.
+  std::exception_ptr BladBazy;
 
   // True when the login in User exists, the password matches and the account may log in;
   // shows the refusal otherwise.

@@ -26,7 +26,9 @@ struct State {
 
 class Converter {
  public:
-  explicit Converter(const QString& src) : s_(src) {}
+  // bytes: the text holds a file's bytes as Latin-1, so a character above 0x7F written raw is a
+  // byte of the text's code page
+  Converter(const QString& src, bool bytes) : s_(src), bytes_(bytes) {}
 
   RichText run() {
     std::vector<State> stack;
@@ -56,11 +58,11 @@ class Converter {
           --pendingSkip;
         } else if (st.skip) {
         } else if (st.dest == State::Dest::Fonts) {
-          tableText(c);
+          tableText(raw(c).at(0));
         } else if (st.dest == State::Dest::Colours) {
           if (c == u';') endColour();
-        } else {
-          put(QString(c), st);
+        } else if (c.unicode() >= 0x20 || c == u'\t') {
+          put(raw(c), st);
         }
         ++i;
         continue;
@@ -72,14 +74,15 @@ class Converter {
       if (!n.isLetter()) {
         ++i;
         if (n == u'\'') {
-          const bool ok = i + 1 < s_.size();
+          // two hexadecimal digits; anything else is no character
+          const auto hex = [](QChar h) { return (h >= u'0' && h <= u'9') || (h.toLower() >= u'a' && h.toLower() <= u'f'); };
+          bool ok = i + 1 < s_.size() && hex(s_[i]) && hex(s_[i + 1]);
           const int byte = ok ? s_.mid(i, 2).toInt(nullptr, 16) : 0;
-          i += 2;
+          i += ok ? 2 : 0;
           if (pendingSkip > 0) {
             --pendingSkip;
-          } else if (!st.skip && st.dest == State::Dest::Text) {
-            const char b = char(byte);
-            put(cp1250_ ? Cp1250::decode(&b, 1) : QString(QChar(byte)), st);
+          } else if (ok && byte >= 0x20 && !st.skip && st.dest == State::Dest::Text) {
+            put(fromCodePage(uchar(byte)), st);
           }
         } else if (n == u'*') {
           st.skip = true;  // ignorable destination
@@ -102,8 +105,9 @@ class Converter {
         ++p;
         while (p < s_.size() && s_[p].isDigit()) ++p;
       }
-      const bool hasParam = p > e;
-      const int param = hasParam ? s_.mid(e, p - e).toInt() : 0;
+      bool hasParam = p > e;
+      // a lone '-' or a number out of range is no parameter
+      const int param = hasParam ? s_.mid(e, p - e).toInt(&hasParam) : 0;
       if (p < s_.size() && s_[p] == u' ') ++p;
       i = p;
       control(word, hasParam, param, st, pendingSkip);
@@ -117,6 +121,16 @@ class Converter {
   }
 
  private:
+  // A character written raw in the text.
+  QString raw(QChar c) const {
+    if (bytes_ && c.unicode() >= 0x80 && c.unicode() <= 0xFF) return fromCodePage(uchar(c.unicode()));
+    return QString(c);
+  }
+  QString fromCodePage(uchar byte) const {
+    const char b = char(byte);
+    return cp1250_ ? Cp1250::decode(&b, 1) : QString(QChar(byte));
+  }
+
   void control(const QString& w, bool hasParam, int param, State& st, int& pendingSkip) {
     if (st.dest == State::Dest::Fonts && w == QLatin1String("f")) {
       tableFont_ = param;
@@ -191,7 +205,10 @@ class Converter {
     } else if (w == QLatin1String("uc")) {
       st.ucSkip = param;
     } else if (w == QLatin1String("u")) {
-      if (!st.skip) put(QString(QChar(ushort(param < 0 ? param + 65536 : param))), st);
+      // a signed 16-bit number; without one, or out of range, there is no character
+      if (!hasParam || param < -32768 || param > 65535) return;
+      const ushort kod = ushort(param < 0 ? param + 65536 : param);
+      if (!st.skip && kod >= 0x20) put(QString(QChar(kod)), st);
       pendingSkip = st.ucSkip;
     } else if (w == QLatin1String("emdash")) {
       if (!st.skip) put(QString(QChar(0x2014)), st);
@@ -268,6 +285,7 @@ class Converter {
   }
 
   const QString& s_;
+  const bool bytes_;
   QString html_, plain_;
   QString align_ = QStringLiteral("left");
   QString spanStyle_;
@@ -292,7 +310,16 @@ RichText rtfToHtml(const QString& text) {
     r.html = text.toHtmlEscaped().replace(u'\n', QLatin1String("<br/>"));
     return r;
   }
-  return Converter(text).run();
+  return Converter(text, false).run();
+}
+
+RichText rtfFileToHtml(const QByteArray& bytes) {
+  const QString text = QString::fromLatin1(bytes);
+  if (!isRtf(text)) {
+    // not RTF: the bytes are text in the code page of the programs' other files
+    return rtfToHtml(Cp1250::decode(bytes));
+  }
+  return Converter(text, true).run();
 }
 
 namespace {

@@ -15,6 +15,9 @@ struct RichText {
 };
 
 RichText rtfToHtml(const QString& rtf);
+// An RTF file as read: characters above ASCII written raw are bytes of the code page the text
+// names (\ansicpg1250 or none: CP1250). Malformed escapes give no character.
+RichText rtfFileToHtml(const QByteArray& rtf);
 bool isRtf(const QString& text);
 
 // A formatted document as RTF for storing in a memo column: paragraphs with their alignment,

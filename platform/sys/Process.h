@@ -13,7 +13,7 @@ std::optional<qint64> startDetached(const QString& program, const QStringList& a
                                     const QString& workingFolder = {});
 
 struct Result {
-  enum class Status { NotStarted, Finished, Crashed, TimedOut };
+  enum class Status { NotStarted, Finished, Crashed, TimedOut, Aborted };  // Aborted: stopped by the user
   Status status = Status::NotStarted;
   int exitCode = -1;   // when Finished
   QString errorText;   // Qt's text when not Finished

@@ -10,10 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/HasloKonta.h"
 #include "zaangazowanie/shell/DataZaangazowanie.h"
 #include "zaangazowanie/shell/DlgBox.h"
 #include "zaangazowanie/shell/User.h"
 #include "zaangazowanie/shell/Ustawienia.h"
+#include "zaangazowanie/shell/UtilRejestru.h"
 
 TDialogLogin::TDialogLogin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -30,6 +32,7 @@ TDialogLogin::TDialogLogin(QWidget* parent)
   auto* lblHaslo = new QLabel(QStringLiteral("Hasło:"), this);
   EditLogin = new QLineEdit(this);
   EditLogin->setObjectName(QStringLiteral("EditLogin"));
+  EditLogin->setMaxLength(PassDlg::DlugoscLoginu);
   EditPassword = new QLineEdit(this);
   EditPassword->setObjectName(QStringLiteral("EditPassword"));
   EditPassword->setEchoMode(QLineEdit::Password);
@@ -118,6 +121,9 @@ std::unique_ptr<IUser> ZalogujUzytkownika(db::Connection& polaczenie) {
       uzytkownik = std::make_unique<TUser>(login, polaczenie, okno.EditPassword->text());
     } catch (const EAuthentication& e) {
       DlgBox::Komunikat(e.message(), QStringLiteral("Błąd uwierzytelnienia"), DlgBox::OK, 1, 2);
+    } catch (const std::exception&) {
+      // the account could not be read: the engine's text is shown and the login window comes back
+      UtilRejestru::DomyslnaObslugaWyjatku(std::current_exception());
     }
   }
   return uzytkownik;

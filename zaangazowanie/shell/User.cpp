@@ -26,6 +26,8 @@ QString TUser::TekstKontoNieaktywne() { return QStringLiteral("Konto użytkownik
 
 TUser::TUser(const QString& login, db::Connection& polaczenie, const QString& haslo) : login_(login), hash_(haslo) {
   QVariant id, pas, rodzaj, stan, imie, nazwisko;
+  // the column could not hold it: no account has it, and the query would only fail
+  if (!PassDlg::LoginMozliwy(login)) throw EAuthentication(TekstDaneNieprawidlowe());
   {
     db::Statement s(polaczenie, QStringLiteral("SELECT ID, PAS, PASS_HASH, ISACTIVE, IMIE, NAZWISKO FROM USER_ "
                                                "WHERE USERID = :USERID"));

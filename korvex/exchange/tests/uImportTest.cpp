@@ -3,9 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <signal.h>
 
 #include "korvex/exchange/uImport.h"
+#include "korvex/shell/Sesja.h"
+#include "platform/gui/EndOnSignal.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
+#include "platform/sys/TerminationSignals.h"
 
 namespace {
 
@@ -160,6 +173,65 @@ TEST_F(ProgramFTPTest, FetchAcceptsOnlyAFileInsideTheExchangeFolder) {
     EXPECT_TRUE(czytaj(QStringLiteral("argumenty")).startsWith("2\n2\n")) << p.odpowiedz.toStdString();
     EXPECT_EQ(czytaj(QStringLiteral("lista")), "/dane|" + eksport.toUtf8() + "\r\n");
   }
+}
+
+// A transfer program that never ends: its wait window ends it by "Przerwij", by the time limit
+// (told to the user) and by a signal's orderly end, which answers the window as by Esc.
+TEST_F(ProgramFTPTest, AHangingProgramIsStoppedByPrzerwijTheLimitOrASignal) {
+  zapisz(QStringLiteral("ftp.sh"), "#!/bin/sh\necho $$ > \"" + sciezka(QStringLiteral("pid")).toUtf8() + "\"\nexec sleep 120\n");
+  gui::ScriptedMessageBoxes boxes;
+  sys::TerminationSignals sygnaly;
+  gui::EndOnSignal koniec(nullptr);
+  QObject::connect(&sygnaly, &sys::TerminationSignals::received, &koniec, [&] { koniec.start(); });
+  enum class Jak { Przerwij, Limit, Sygnal };
+  for (const Jak jak : {Jak::Przerwij, Jak::Limit, Jak::Sygnal}) {
+    SCOPED_TRACE(int(jak));
+    boxes.clear();
+    QFile::remove(sciezka(QStringLiteral("pid")));
+    if (jak == Jak::Limit) boxes.answer(gui::MsgButton::Ok);
+    QString tekst, przycisk;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible() || !tekst.isEmpty() || !QFile::exists(sciezka(QStringLiteral("pid")))) return;
+      tekst = d->findChild<QLabel*>(QStringLiteral("lblKomunikat"))->text();
+      auto* b = d->findChild<QPushButton*>(QStringLiteral("btnPrzerwij"));
+      przycisk = b->text();
+      if (jak == Jak::Przerwij) b->click();
+      if (jak == Jak::Sygnal) std::raise(SIGTERM);
+    });
+    t.start(20);
+    QElapsedTimer czas;
+    czas.start();
+    EXPECT_EQ(uImport::UruchomICzekaj(program, {QStringLiteral("1"), lista}, dir.path(), jak == Jak::Limit ? 1500 : -1), -1);
+    EXPECT_LT(czas.elapsed(), 10000);
+    EXPECT_EQ(przycisk, QStringLiteral("Przerwij"));
+    EXPECT_EQ(tekst, QStringLiteral("Trwa przesyłanie plików programem FTP.\r\nProszę czekać..."));
+    // the program is gone, not left running behind the window
+    const qint64 pid = czytaj(QStringLiteral("pid")).trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid_t(pid), 0), 0);
+    QStringList pokazane;
+    for (const auto& r : boxes.shown()) pokazane << r.text;
+    const QStringList oczekiwane{QStringLiteral("Program FTP nie zakończył pracy w wyznaczonym czasie (1,5 s) i został "
+                                                "zatrzymany.\r\nPliki mogły nie zostać przesłane.")};
+    EXPECT_EQ(pokazane, jak == Jak::Limit ? oczekiwane : QStringList());
+  }
+}
+
+// The time limit comes from [Settings] ProgFTPLimitMinut of the configuration file.
+TEST_F(ProgramFTPTest, TheTimeLimitIsASettingOfMinutes) {
+  const QString ini = sciezka(QStringLiteral("Korvex.ini"));
+  Sesja().Ini.setFileName(ini);
+  const std::pair<const char*, int> tabela[] = {{nullptr, 30}, {"5", 5}, {" 12 ", 12}, {"0", 0}, {"abc", 30}, {"-3", 30}};
+  for (const auto& [wartosc, minuty] : tabela) {
+    SCOPED_TRACE(wartosc ? wartosc : "<brak>");
+    QFile::remove(ini);
+    if (wartosc) zapisz(QStringLiteral("Korvex.ini"), QByteArray("[Settings]\r\nProgFTPLimitMinut=") + wartosc + "\r\n");
+    EXPECT_EQ(uImport::LimitProgramuFTPMinut(), minuty);
+  }
+  Sesja() = TSesja{};
+  EXPECT_EQ(uImport::LimitProgramuFTPMinut(), 30);  // without a configuration file
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <memory>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -18,6 +20,7 @@
 #include "korvex/testing/KorvexTestDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Rtf.h"
+#include "platform/sys/Cp1250.h"
 
 namespace {
 
@@ -213,3 +216,62 @@ TEST_F(EdytorTekstu, DraggingTheFirstLineMarkerKeepsTheLeftMarkerInPlace) {
 }
 
 }  // namespace
+
+// Files opened in the note editor: a file larger than a note holds is refused at once with its
+// size and the limit, the note unchanged; a CP1250 RTF with its letters written raw reads right;
+// cut and random files load without a control character.
+TEST_F(EdytorTekstu, OpenedFilesAreCheckedBeforeTheyReachTheNote) {
+  QTemporaryDir dir;
+  const auto plik = [&](const QString& nazwa, const QByteArray& tresc, qint64 rozmiar = -1) {
+    const QString sciezka = dir.filePath(nazwa);
+    QFile f(sciezka);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+    if (rozmiar >= 0) f.resize(rozmiar);
+    return sciezka;
+  };
+  TRichEdytor e(nullptr);
+  e.Tresc->setPlainText(QStringLiteral("moja notatka"));
+
+  const QByteArray naglowek = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ";
+  for (const qint64 rozmiar : {TRichEdytor::MaksRozmiarPliku + 1, qint64(43) * 1024 * 1024}) {
+    SCOPED_TRACE(rozmiar);
+    boxes.clear();
+    boxes.answer(MsgButton::Ok);
+    const QString duzy = plik(QStringLiteral("duzy.rtf"), naglowek, rozmiar);
+    QElapsedTimer czas;
+    czas.start();
+    EXPECT_FALSE(e.WczytajPlik(duzy));
+    EXPECT_LT(czas.elapsed(), 2000);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Plik %1 jest za duży (%2 MB).\nNotatka może mieć najwyżej 2 MB.")
+                                         .arg(duzy, rozmiar > 40 * 1024 * 1024 ? QStringLiteral("43,0")
+                                                                               : QStringLiteral("2,0")));
+    EXPECT_EQ(e.Tresc->toPlainText(), QStringLiteral("moja notatka"));
+  }
+
+  boxes.clear();
+  const QString polskie = QStringLiteral("Zażółć gęślą jaźń – § 4270");
+  ASSERT_TRUE(e.WczytajPlik(plik(QStringLiteral("polskie.rtf"), naglowek + Cp1250::encode(polskie) + "\\par}")));
+  EXPECT_EQ(e.Tresc->toPlainText(), polskie);
+
+  QTextDocument doc;
+  doc.setPlainText(polskie + QStringLiteral("\nDruga linia"));
+  const QByteArray pelny = report::documentToRtf(doc).toLatin1();
+  QRandomGenerator los(43);
+  std::vector<QByteArray> pliki;
+  for (qsizetype n = 6; n < pelny.size(); n += 7) pliki.push_back(pelny.left(n));
+  for (int i = 0; i < 50; ++i) {
+    QByteArray b = "{\\rtf1 ";
+    for (int k = 0; k < 300; ++k) b += char(los.bounded(256));
+    pliki.push_back(b);
+  }
+  for (const QByteArray& tresc : pliki) {
+    ASSERT_TRUE(e.WczytajPlik(plik(QStringLiteral("inny.rtf"), tresc)));
+    for (const QChar c : e.Tresc->toPlainText())
+      ASSERT_TRUE(c.unicode() >= 0x20 || c == u'\n' || c == u'\t' || c == QChar::ParagraphSeparator ||
+                  c == QChar::LineSeparator)
+          << tresc.toHex().toStdString();
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -10,6 +13,7 @@
 #include "korvex/testing/UzytkownicyPomoc.h"
 #include "korvex/users/PassDlg.h"
 #include "korvex/shell/dtmMain.h"
+#include "platform/sys/SilentAbort.h"
 
 using gui::MsgButton;
 
@@ -238,6 +242,129 @@ TEST_F(Logowanie, AMissingCaseSettingRefusesTheDialog) {
   EXPECT_FALSE(PassDlg::Zaloguj(QString()));
   EXPECT_EQ(komunikaty(), QStringList{QStringLiteral("Wystąpił odczytem parametru UsrCap")});
   EXPECT_TRUE(odp.tryby.isEmpty());
+}
+
+namespace {
+
+// Types the text into the box key by key, as the user does.
+void wpisz(QWidget* w, const QString& tekst) {
+  for (const QChar c : tekst) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &e);
+  }
+}
+
+// Answers the login dialog once: the login typed, the password put in, OK; records the login box.
+class WpisanyLogin : public QObject {
+ public:
+  WpisanyLogin(const QString& login, const QString& haslo) {
+    t_.setInterval(5);
+    connect(&t_, &QTimer::timeout, this, [this, login, haslo] {
+      auto* d = qobject_cast<TFrmPassDlg*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      if (odpowiedziano) {
+        d->btnAnuluj->click();
+        return;
+      }
+      odpowiedziano = true;
+      wpisz(d->User, login);
+      wLoginie = d->User->text();
+      d->Haslo->setText(haslo);
+      d->btnOK->click();
+    });
+    t_.start();
+  }
+  bool odpowiedziano = false;
+  QString wLoginie;
+
+ private:
+  QTimer t_;
+};
+
+}  // namespace
+
+// Logins of every length and letter typed into the dialog: the box takes no more than the
+// column holds, and a login no account can have is a wrong login, never a fatal stop.
+TEST_F(Logowanie, LoginsOfEveryLengthTypedIntoTheDialog) {
+  struct Przypadek {
+    const char* nazwa;
+    QString konto;    // an account of this login besides KOWAL, when not empty
+    QString wpisany;
+    QString wLoginie;
+    bool wynik;
+  };
+  const QString pietnascie = QStringLiteral("ABCDEFGHIJKLMNO");
+  const std::vector<Przypadek> przypadki = {
+      {"15 characters log in", pietnascie, pietnascie, pietnascie, true},
+      {"16 characters: the box keeps 15", QString(), QStringLiteral("NIEZNANYLOGIN123"), QStringLiteral("NIEZNANYLOGIN12"), false},
+      {"16 characters of an account of 15: the 16th is never typed", pietnascie, pietnascie + u'P', pietnascie, true},
+      {"5,000 characters", QString(), QString(5000, u'X'), QString(15, u'X'), false},
+      {"Polish letters log in", QStringLiteral("ŻÓŁWIŃSKA"), QStringLiteral("ŻÓŁWIŃSKA"), QStringLiteral("ŻÓŁWIŃSKA"), true},
+      {"15 Polish letters", QString(), QString(16, QChar(0x0179)), QString(15, QChar(0x0179)), false},
+      {"letters outside the code page", QString(), QStringLiteral("ΔΕΛΤΑ"), QStringLiteral("ΔΕΛΤΑ"), false},
+  };
+  uzyt::DodajKonto(DB(), konto(kSkrotZazolc, 1, 1));
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.nazwa);
+    okno.reset();
+    okno = std::make_unique<kxtest::SesjaTestu>();
+    dm().qryUserRights.close();
+    for (const Przypadek& inny : przypadki)
+      if (!inny.konto.isEmpty())
+        DB().execute(QStringLiteral("DELETE FROM USER_ WHERE USERID = :L"), {{QStringLiteral("L"), inny.konto}});
+    DB().commit();
+    if (!p.konto.isEmpty()) {
+      uzyt::Konto k = konto(kSkrotZazolc, 1, 1);
+      k.login = p.konto;
+      uzyt::DodajKonto(DB(), k);
+    }
+    boxes.clear();
+    if (!p.wynik) odpowiadajOk(1);
+    WpisanyLogin odp(p.wpisany, QStringLiteral("Zażółć"));
+    EXPECT_EQ(PassDlg::Zaloguj(QString()), p.wynik);
+    EXPECT_TRUE(odp.odpowiedziano);
+    EXPECT_EQ(odp.wLoginie, p.wLoginie);
+    EXPECT_EQ(komunikaty(), p.wynik ? QStringList() : QStringList{kNieznany});
+    EXPECT_TRUE(okno->Zakonczenia.isEmpty()) << qPrintable(okno->Zakonczenia.join(u','));
+    EXPECT_TRUE(okno->Przyczyny.isEmpty());
+    if (p.wynik) {
+      EXPECT_EQ(okno->s().UserLogin, p.wLoginie);
+    }
+    // a login without an account counts on no account
+    DB().rollback();
+    EXPECT_EQ(kolumna(QStringLiteral("KOWAL"), "FAIL_CNT").toInt(), 0);
+  }
+}
+
+// A login handed to the counting of failures that no account can have counts nothing and asks
+// the database nothing it would refuse.
+TEST_F(Logowanie, AnImpossibleLoginCountsNothing) {
+  uzyt::DodajKonto(DB(), konto(kSkrotZazolc, 1, 1));
+  for (const QString& login : {QString(16, u'K'), QString(5000, u'K'), QStringLiteral("KOWAL") + QString(11, u' ') + u'X',
+                               QStringLiteral("ΔΕΛΤΑ")}) {
+    SCOPED_TRACE(login.left(20).toStdString());
+    EXPECT_FALSE(PassDlg::LoginMozliwy(login));
+    EXPECT_NO_THROW(EXPECT_FALSE(PassDlg::PoliczNieudanaProbe(DB(), login)));
+  }
+  EXPECT_TRUE(PassDlg::LoginMozliwy(QStringLiteral("ŻÓŁWIŃSKA")));
+  EXPECT_EQ(kolumna(QStringLiteral("KOWAL"), "FAIL_CNT").toInt(), 0);
+}
+
+// A database failure while a try is checked stops the program with its message, and the
+// engine's text goes to the log.
+TEST_F(Logowanie, ADatabaseFailureAtLoginStopsWithItsMessageAndLogsTheCause) {
+  uzyt::DodajKonto(DB(), konto(kSkrotZazolc, 1, 1));
+  dm().TblUser.close();
+  DB().execute(QStringLiteral("ALTER TABLE USER_ DROP FAIL_MAX"));
+  DB().commit();
+  boxes.answer(MsgButton::Ok);
+  WpisanyLogin odp(QStringLiteral("KOWAL"), QStringLiteral("zle"));
+  EXPECT_THROW(PassDlg::Zaloguj(QString()), SilentAbort);
+  EXPECT_EQ(komunikaty(), QStringList{kZle});
+  EXPECT_EQ(okno->Zakonczenia, QStringList{QStringLiteral("Błąd otwarcia podstawowych tabel bazy danych systemu.")});
+  ASSERT_EQ(okno->Przyczyny.size(), 1);
+  EXPECT_TRUE(okno->Przyczyny[0].startsWith(QStringLiteral("Error: "))) << qPrintable(okno->Przyczyny[0]);
+  EXPECT_TRUE(okno->Przyczyny[0].contains(QStringLiteral("FAIL_MAX"))) << qPrintable(okno->Przyczyny[0]);
 }
 
 TEST(SkrotHasla, UpperCaseHexOfTheMd5OfTheCp1250Bytes) {

@@ -252,3 +252,81 @@ TEST_F(Logowanie, ALockoutHereHoldsInKorvex) {
   EXPECT_EQ(kolumna("ISACTIVE").toInt(), 2);
   korvex.DB.rollback();
 }
+
+// Logins of every length and letter typed into the login window: the box takes no more than
+// the column holds, and a login no account can have is refused as any wrong login, counting
+// nothing, never ending the program.
+TEST_F(Logowanie, LoginsOfEveryLengthTypedIntoTheWindow) {
+  struct Przypadek {
+    const char* nazwa;
+    QString konto;  // an account of this login besides KOWAL, when not empty
+    QString wpisany;
+    QString wLoginie;
+    bool zalogowany;
+  };
+  const QString pietnascie = QStringLiteral("ABCDEFGHIJKLMNO");
+  const std::vector<Przypadek> przypadki = {
+      {"15 characters log in", pietnascie, pietnascie, pietnascie, true},
+      {"16 characters: the box keeps 15", QString(), QStringLiteral("NIEZNANYLOGIN123"), QStringLiteral("NIEZNANYLOGIN12"), false},
+      {"16 characters of an account of 15: the 16th is never typed", pietnascie, pietnascie + u'P', pietnascie, true},
+      {"5,000 characters", QString(), QString(5000, u'X'), QString(15, u'X'), false},
+      {"Polish letters log in", QStringLiteral("ŻÓŁWIŃSKA"), QStringLiteral("ŻÓŁWIŃSKA"), QStringLiteral("ŻÓŁWIŃSKA"), true},
+      {"16 Polish letters", QString(), QString(16, QChar(0x0179)), QString(15, QChar(0x0179)), false},
+      {"letters outside the code page", QString(), QStringLiteral("ΔΕΛΤΑ"), QStringLiteral("ΔΕΛΤΑ"), false},
+  };
+  const OdpowiedziLogowania::Odpowiedz anuluj{QString(), QString(), true};
+  uzyt::DodajKonto(DB(), konto(kSkrotZazolc, 1, 1));
+  for (const Przypadek& p : przypadki) {
+    SCOPED_TRACE(p.nazwa);
+    Session::Sesja().Wyloguj();
+    for (const Przypadek& inny : przypadki)
+      if (!inny.konto.isEmpty())
+        DB().execute(QStringLiteral("DELETE FROM USER_ WHERE USERID = :L"), {{QStringLiteral("L"), inny.konto}});
+    if (!p.konto.isEmpty()) {
+      uzyt::Konto k = konto(kSkrotZazolc, 1, 1);
+      k.login = p.konto;
+      uzyt::DodajKonto(DB(), k);
+    }
+    boxes.clear();
+    if (!p.zalogowany) boxes.answer(gui::MsgButton::Ok);
+    OdpowiedziLogowania odp;
+    odp.kolejka.push_back({p.wpisany, QStringLiteral("Zażółć")});
+    if (!p.zalogowany) odp.kolejka.push_back(anuluj);
+    EXPECT_EQ(Session::Sesja().Zaloguj(), p.zalogowany);
+    EXPECT_EQ(odp.nieoczekiwane, 0);
+    EXPECT_EQ(odp.wielkieLitery, QStringList{p.wLoginie});
+    QStringList pokazane;
+    for (const auto& r : boxes.shown()) pokazane << r.text;
+    EXPECT_EQ(pokazane, p.zalogowany ? QStringList() : QStringList{kNieprawidlowe});
+    if (p.zalogowany) {
+      EXPECT_EQ(Session::Sesja().Uzytkownik()->Login(), p.wLoginie);
+    }
+    EXPECT_EQ(kolumna("FAIL_CNT").toInt(), 0);
+  }
+  // handed in by code, past the box: the same wrong login, no query the database refuses
+  for (const QString& login : {QString(16, u'K'), QString(5000, u'K'), QStringLiteral("ΔΕΛΤΑ")}) {
+    try {
+      TUser u(login, DB(), QStringLiteral("Zażółć"));
+      ADD_FAILURE() << "logged in";
+    } catch (const EAuthentication& e) {
+      EXPECT_EQ(e.message(), kNieprawidlowe);
+    }
+  }
+}
+
+// A database failure while a try is checked shows the engine's text and brings the login window
+// back: the program goes on and the user may cancel.
+TEST_F(Logowanie, ADatabaseFailureAtLoginIsShownAndTheWindowComesBack) {
+  uzyt::DodajKonto(DB(), konto(kSkrotZazolc, 1, 1));
+  DB().execute(QStringLiteral("ALTER TABLE USER_ DROP FAIL_MAX"));
+  boxes.answer(gui::MsgButton::Ok);
+  OdpowiedziLogowania odp;
+  odp.kolejka.push_back({QStringLiteral("KOWAL"), QStringLiteral("zle")});
+  odp.kolejka.push_back({QString(), QString(), true});
+  EXPECT_FALSE(Session::Sesja().Zaloguj());
+  EXPECT_EQ(odp.nieoczekiwane, 0);
+  EXPECT_TRUE(odp.kolejka.empty());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].title, QStringLiteral(" BŁĄD "));
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("FAIL_MAX"))) << qPrintable(boxes.shown()[0].text);
+}
