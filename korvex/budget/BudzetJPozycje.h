@@ -107,6 +107,8 @@ class TPozycjeBudzetuJ {
   // Which sources the picker offers for the window's flow: expenditures and outflows those of
   // kind "Z", revenues and inflows those of kind "D", other flows all.
   static bool ZrodloDlaPrzeplywu(const QString& przeplywOkna, const QString& rodzajZrodla);
+  // Raises SilentAbort (after a message) when the source belongs to the other flow.
+  void WymagajZrodlaPrzeplywu(int idZf) const;
   // Kind letter of notes: "B" plan versions, "W" request versions.
   QString LiteraUwag() const { return U.Tryb == 1 ? QStringLiteral("W") : QStringLiteral("B"); }
   // Told when the current position's splits or their sum changed (the window's labels).

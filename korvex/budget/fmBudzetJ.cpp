@@ -246,7 +246,7 @@ void TfrmBudzetJ::zbudujOkno() {
   lblID_COMPARE->hide();
   edID_COMPARE->hide();
   connect(edID_COMPARE, &QLineEdit::editingFinished, this, [this] {
-    if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+    if (!dtm_ || dtm_->qryBudzetJ.isEmpty() || !WersjaRobocza()) return;
     const QString t = edID_COMPARE->text().trimmed();
     if (calkowita(wersja("ID_COMPARE")) == t.toInt() && !t.isEmpty() == !wersja("ID_COMPARE").isNull()) return;
     gui::runGuarded([&] {
@@ -259,8 +259,8 @@ void TfrmBudzetJ::zbudujOkno() {
   });
   chkZadaniaJednostek = pole("chkZadaniaJednostek", "Zadania tylko dla wybranej jednoski", this, true);
   connect(chkZadaniaJednostek, &QCheckBox::toggled, this, [this](bool on) {
-    okno_.ZadaniaJednostki = on;
-    if (dtm_ && dtm_->tblZadania.isActive()) dtm_->tblZadania.refilter();
+    okno_.ZadaniaJednostki = on && chkZadaniaJednostek->isVisible();
+    if (dtm_) gui::runGuarded([this] { ustawZadaniaJednostki(); });
   });
   btnPrzewWyk = przycisk("btnPrzewWyk", "Przew. wykonanie", this);
   connect(btnPrzewWyk, &QPushButton::clicked, this, [this] { btnPrzewWykClick(); });
@@ -863,6 +863,7 @@ void TfrmBudzetJ::UstawPrzyciskiWgUprawnien() {
     chkArch->setChecked(false);
     chkArch->hide();
   }
+  UstawPrzyciskiWersji();
   UstawEdycjePozycji();
 }
 
@@ -999,6 +1000,7 @@ void TfrmBudzetJ::FormShow() {
   }
   dtmOtwarty_ = true;
   dtm_ = dtmBudzetJ();
+  FiltrujZrodlaFinansowania();
   fmCzekajObliczenia::KrokCzekaj();
   Pozycje->UstawSlowniki(&dtm_->tblZadania, &dtm_->tblKontr, &dtm_->tblZrFin);
   dtm_->UstawParametryPlanuPoZ(u.TrybZmian);
@@ -1091,7 +1093,7 @@ void TfrmBudzetJ::FormShow() {
     FJednostkaStartowa = 0;
   if (FJednostkaStartowa == 0) dtm_->qryJB.first();
   for (db::Dataset* d : {static_cast<db::Dataset*>(&dtm_->qryPlanPoZ), static_cast<db::Dataset*>(&dtm_->qryPlanPrzew),
-                         static_cast<db::Dataset*>(&dtm_->qryPlanStary)})
+                         static_cast<db::Dataset*>(&dtm_->qryPlanStary), static_cast<db::Dataset*>(&dtm_->qryZadaniaKStare)})
     d->close();
   poZmianieJednostki();
 
@@ -1181,12 +1183,38 @@ bool TfrmBudzetJ::FormClose() {
 
 // ------------------------------------------------------------------ units, versions, requests
 
+void TfrmBudzetJ::ustawZadaniaJednostki() {
+  dtm_->UstawZadaniaJednostki(chkZadaniaJednostek->isChecked());
+  dtm_->tblZadania.refilter();
+}
+
 void TfrmBudzetJ::poZmianieJednostki() {
   if (!dtm_) return;
+  // the task lists follow the unit: its own tasks, or every unit's with the box unticked
+  gui::runGuarded([this] { ustawZadaniaJednostki(); });
   WczytajUprawnienia();
   if (TrybWnioskow() && qryWnioski.isActive()) poZmianieWniosku();
   odswiezNaglowek();
   UstawPrzyciskiWgUprawnien();
+}
+
+bool TfrmBudzetJ::WersjaRobocza() const {
+  return !wersja("IDSPRAW").isNull() && calkowita(wersja("STATUS")) == 1 && wersja("DATAZATW").isNull() &&
+         FPoziomJednostki == 5;
+}
+
+void TfrmBudzetJ::UstawPrzyciskiWersji() {
+  if (!TrybPlanow() || !dtm_) return;
+  auto pozwala = [this](int poziom) { return poziom == dmMain::DostepTak && FPoziomJednostki == 5; };
+  const bool jest = dtm_->qryBudzetJ.isActive() && !dtm_->qryBudzetJ.isEmpty();
+  const int status = calkowita(wersja("STATUS"));
+  const bool zamknieta = status == 9 || status == 10;
+  BtnZatw->setEnabled(pozwala(FPrawoZatw) && jest && !zamknieta && wersja("DATAZATW").isNull());
+  // an adopted version stays out of this: it would leave the plan in force
+  btnWersjaOst->setEnabled(pozwala(FPrawoOstateczna) && jest && (status == 1 || status == 2));
+  BtnArch->setEnabled(pozwala(FPrawoArch) && jest && !zamknieta);
+  // the compared version is chosen on a working version only
+  edID_COMPARE->setReadOnly(!WersjaRobocza());
 }
 
 void TfrmBudzetJ::poZmianieWersji() {
@@ -1194,6 +1222,7 @@ void TfrmBudzetJ::poZmianieWersji() {
   const QVariant porownaj = wersja("ID_COMPARE");
   edID_COMPARE->setText(porownaj.isNull() ? QString() : porownaj.toString());
   odswiezNaglowek();
+  UstawPrzyciskiWersji();
   UstawEdycjePozycji();
 }
 
@@ -1291,8 +1320,10 @@ void TfrmBudzetJ::pgBudzetJChange(int indeks) {
 void TfrmBudzetJ::wejdzNaStrone(QWidget* strona) {
   if (!dtm_) return;
   TKlepsydra klepsydra;
+  ustawZadaniaJednostki();
   Pozycje->FZadanieDomyslne = 0;
   dtm_->qryPlanPoZ.close();
+  dtm_->qryZadaniaKStare.close();
   const bool pozycje = strona == tabBJPoz || strona == TabPrzyRoz;
   if (pozycje) {
     dtm_->WczytajPlanPoprzedniegoRoku(9);
@@ -1346,7 +1377,7 @@ void TfrmBudzetJ::WczytajPozycje() {
   p.FIdSpraw = calkowita(wersja("IDSPRAW"));
   p.FWgZadania = chkWgZadan->isChecked() && lcWgZadan->currentIndex() >= 0;
   p.FZadanieWidoku = p.FWgZadania ? lcWgZadan->currentData().toInt() : 0;
-  for (db::Dataset* d : {&dtm_->tblParD, &dtm_->tblParW, &dtm_->tblZadania}) d->refilter();
+  for (db::Dataset* d : {&dtm_->tblParD, &dtm_->tblParW, &dtm_->tblZadania, &dtm_->tblZrFin}) d->refilter();
   const bool dochodowe = p.FPrzeplyw == QLatin1String("D") || p.FPrzeplyw == QLatin1String("P") ||
                          p.FPrzeplyw == QLatin1String("S");
   db::Dataset* par = dochodowe ? static_cast<db::Dataset*>(&dtm_->tblParD) : &dtm_->tblParW;
