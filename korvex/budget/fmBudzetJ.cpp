@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -237,6 +238,8 @@ void TfrmBudzetJ::zbudujOkno() {
                  ? (void)gui::messageBox().show(QStringLiteral("Brak zainicjowanych wniosków."), QString())
                  : fmWnioskiDruk::DrukujWniosek(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
     if (!TrybPlanow() || !dtm_ || !dtm_->qryJB.isActive() || dtm_->qryJB.isEmpty()) return Util::FunkcjaNiedostepna();
+    if (WidokWersji() && !TrybZmian() && wersja("IDSPRAW").isNull())
+      return (void)gui::messageBox().show(QStringLiteral("Brak zainicjowanych budżetów jednostkowych."), QString());
     fmBudzetJdruk::DrukujBudzetJednostki(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
   });
   lblID_COMPARE = new QLabel(QStringLiteral("Pokazuj zmiany\nw stosunku do wersji:"), this);
@@ -418,6 +421,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   GridWnioski->addColumn(QStringLiteral("C_PODTYP"), QStringLiteral("Podtyp"), 90);
   GridWnioski->addColumn(QStringLiteral("DATAZATW"), QStringLiteral("Data zatw."), 90);
   GridWnioski->addColumn(QStringLiteral("DECYZJAJST"), QStringLiteral("Data decyzji"), 120);
+  GridWnioski->addColumn(QStringLiteral("LU_UCHWALA"), QStringLiteral("Uchwała"), 120);
   lw->addWidget(GridWnioski, 1);
   FlowPanelEditWn = new QWidget(pw);
   FlowPanelEditWn->setObjectName(QStringLiteral("FlowPanelEditWn"));
@@ -977,6 +981,8 @@ void TfrmBudzetJ::FormShow() {
   for (const char* n : {"PLAN", "ZMIANA", "PlanPoZm", "PlanUb", "WykPrzew", "ZMIANA_P", "ZMIANA_M", "Zodoradovorav", "PlanNowy"})
     Pozycje->memBudzet_J_POZ.fieldByName(QString::fromLatin1(n)).setEditFormat(format);
   btnPrzewWyk->setVisible(Pozycje->U.PlanKX);
+  // copying last year's plan is refused on anything but the budget plan: not offered there
+  mnuPoprzedniRok->setVisible(Pozycje->U.PlanKX);
   chkZadaniaJednostek->setVisible(par.ZadaniaWszystkich);
   fmCzekajObliczenia::KrokCzekaj();
 
@@ -1258,8 +1264,27 @@ void TfrmBudzetJ::odswiezNaglowek() {
     lblWniosek->setText(QStringLiteral("wniosek nr %1 z dnia %2  status: %3")
                             .arg(wniosek("NR_W").toString().trimmed(),
                                  wniosek("DATA_W").toDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                 wniosek("STATUS").toString()));
+                                 wniosek("C_STATUS").toString()) +
+                        OpisUchwalyWniosku());
   }
+}
+
+QString TfrmBudzetJ::OpisUchwalyWniosku() const {
+  // the request's own resolution once it was taken into one, else the one it would go into
+  TdtmMain* m = dtmMain();
+  if (!m || !m->qryUchwaly.isActive() || m->qryUchwaly.isEmpty() || wniosek("ID_WNIOSKU").isNull()) return {};
+  const QVariant id = wniosek("ID_UCHWALY").isNull() ? uchwala("ID_UCHWALY") : wniosek("ID_UCHWALY");
+  auto pole = [&](const char* n) {
+    return m->qryUchwaly.lookup(QStringLiteral("ID_UCHWALY"), id, QString::fromLatin1(n));
+  };
+  if (id.isNull() || pole("ID_UCHWALY").isNull()) return {};
+  static const QHash<QString, QString> rodzaje = {{QStringLiteral("KX"), QStringLiteral("plan")},
+                                                  {QStringLiteral("KP"), QStringLiteral("korekta")},
+                                                  {QStringLiteral("SP"), QStringLiteral("szkic planu")}};
+  const QString rodzaj = pole("TYPSPR").toString().trimmed();
+  return QStringLiteral("  zmienia uchwałę nr %1 z dnia %2 (%3%4)")
+      .arg(pole("NR_U").toString().trimmed(), pole("DATA_U").toDate().toString(QStringLiteral("yyyy-MM-dd")),
+           rodzaje.value(rodzaj, rodzaj), pole("STATUS").toInt() == 9 ? QStringLiteral(", uchwalona") : QString());
 }
 
 // ------------------------------------------------------------------ pages

@@ -288,6 +288,8 @@ class TfrmBudzetJ : public QDialog {
   // pressing the window's default button; false when the focus is elsewhere.
   bool PotwierdzPoleWniosku();
   void odswiezNaglowek();
+  // ", zmienia uchwałę nr ... z dnia ... (rodzaj)" of the request's header; empty without one.
+  QString OpisUchwalyWniosku() const;
   void wstawPozycje(bool naKoncu);
   bool moznaWstawiac() const;
   void usunPozycje();

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -341,6 +343,49 @@ TEST_F(OknoPlanuPrzed, ARevenuePositionIsOfferedAndTakesRevenueSourcesOnly) {
   EXPECT_TRUE(z.isEditing());
   z.cancel();
   EXPECT_EQ(z.recordCount(), 1);
+}
+
+TEST_F(OknoPlanuPrzed, TheWindowSaysWhatIsMissingAndWhichResolutionARequestChanges) {
+  zalogujZKodami(kPrawaPlanu + QStringList{QStringLiteral("P_W"), QStringLiteral("P_Wn")});
+  jednostka(QStringLiteral("C"));
+  struct Przypadek {
+    int uchwala;
+    bool poprzedniRok;
+  };
+  for (const Przypadek& p : {Przypadek{1, true}, Przypadek{2, false}}) {
+    SCOPED_TRACE(p.uchwala);
+    biezaca(p.uchwala);
+    TfrmBudzetJ& o = otworzOkno(0);
+    EXPECT_EQ(o.mnuPoprzedniRok->isVisible(), p.poprzedniRok);
+    if (p.uchwala == 1) {
+      // unit C has no version of the budget plan: nothing to print, and the window says so
+      wybierz(o.dbgrdJB, 2);
+      ASSERT_TRUE(o.RxDBGrid3->dataset()->isEmpty());
+      boxes.answer(gui::MsgButton::Ok);
+      o.btnPrint->click();
+      EXPECT_EQ(pokazane(), QStringList{QStringLiteral("Brak zainicjowanych budżetów jednostkowych.")});
+    }
+    EXPECT_TRUE(o.FormClose());
+    okno.reset();
+  }
+  // a request of unit B taken into the correction, and one not yet taken into any
+  biezaca(2);
+  const int wzietyDo = wniosek(b, QStringLiteral("B/1"), QDate(2024, 2, 1), -300);
+  sql(QStringLiteral("UPDATE KX_WNIOSKI SET ID_UCHWALY=2 WHERE ID_WNIOSKU=:W"), {{QStringLiteral("W"), wzietyDo}});
+  wniosek(b, QStringLiteral("B/2"), QDate(2024, 6, 1), -300);
+  TfrmBudzetJ& o = otworzOkno(1);
+  wybierz(o.GridJB, 1);
+  const int kolumna = o.GridWnioski->columnOf(QStringLiteral("LU_UCHWALA"));
+  ASSERT_GE(kolumna, 0);
+  QAbstractItemModel* m = o.GridWnioski->model();
+  EXPECT_EQ(m->headerData(kolumna, Qt::Horizontal).toString(), QStringLiteral("Uchwała"));
+  EXPECT_EQ(m->index(0, kolumna).data().toString().trimmed(), QStringLiteral("U/2"));
+  EXPECT_EQ(m->index(1, kolumna).data().toString().trimmed(), QString());
+  wybierz(o.GridWnioski, 0);
+  EXPECT_EQ(o.lblWniosek->text(), QStringLiteral("wniosek nr B/1 z dnia 2024-02-01  status: ") +
+                                       o.qryWnioski.fieldByName(QStringLiteral("C_STATUS")).asString() +
+                                       QStringLiteral("  zmienia uchwałę nr U/2 z dnia 2024-03-31 (korekta)"));
+  EXPECT_FALSE(o.lblWniosek->text().contains(QStringLiteral("status: 1")));
 }
 
 }  // namespace
