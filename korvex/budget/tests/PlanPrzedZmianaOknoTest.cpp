@@ -388,4 +388,41 @@ TEST_F(OknoPlanuPrzed, TheWindowSaysWhatIsMissingAndWhichResolutionARequestChang
   EXPECT_FALSE(o.lblWniosek->text().contains(QStringLiteral("status: 1")));
 }
 
+TEST_F(OknoPlanuPrzed, TheTasksPageCreatesOnlyWithTheWriteRightOfTasks) {
+  sql(QStringLiteral("UPDATE OR INSERT INTO CONF (KOD, IDPAR, PARNUM) VALUES ('WnZad', 0, 1) MATCHING (KOD)"));
+  biezaca(2);
+  wniosek(b, QStringLiteral("B/1"), QDate(2024, 2, 1), -300);
+  struct Przypadek {
+    const char* opis;
+    bool zapis;  // "P_WZad" for writing too
+  };
+  for (const Przypadek& p : {Przypadek{"read only", false}, Przypadek{"read and write", true}}) {
+    SCOPED_TRACE(p.opis);
+    QByteArray odczyt = uConstSlw::PustePrawa();
+    for (const char* k : {"P_W", "P_Wn", "P_WZad", "I_JB"})
+      dmUzytkownicy::UstawBit(odczyt, uzyt::BitFunkcji(QString::fromLatin1(k)), true);
+    QByteArray zapis = odczyt;
+    if (!p.zapis) dmUzytkownicy::UstawBit(zapis, uzyt::BitFunkcji(QStringLiteral("P_WZad")), false);
+    uzyt::Konto k;
+    k.login = QStringLiteral("Z%1").arg(p.zapis);
+    konto = uzyt::DodajKonto(DB(), k);
+    uzyt::UstawPrawa(DB(), konto, odczyt, zapis);
+    sesja->s().UserID = konto;
+    dm().qryUserRights.close();
+    dm().qryUserRights.setParam(QStringLiteral("ID"), konto);
+    dm().qryUserRights.open();
+    dmMain::WczytajUprawnieniaJednostek(konto);
+    TfrmBudzetJ& o = otworzOkno(1);
+    wybierz(o.GridJB, 1);
+    wybierz(o.GridWnioski, 0);
+    ASSERT_TRUE(o.pgBudzetJ->isTabVisible(o.pgBudzetJ->indexOf(o.tabZadania)));
+    ASSERT_TRUE(nastrone(o.tabZadania));
+    EXPECT_EQ(o.btnNewZadLevel->isEnabled(), p.zapis);
+    EXPECT_EQ(o.btnNowaWerZad->isEnabled(), p.zapis);
+    EXPECT_EQ(o.btnEdycjaZad->text(), p.zapis ? QStringLiteral("Zmień") : QStringLiteral("Podgląd"));
+    EXPECT_TRUE(o.FormClose());
+    okno.reset();
+  }
+}
+
 }  // namespace
