@@ -2,6 +2,8 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -85,6 +87,10 @@ class TPozycjeBudzetuJ {
   void WykluczZmiany(bool zwiekszenie);
   // Column sums of the amount fields; percentage columns from the totals.
   void PrzeliczStopki();
+  // The amount columns the footers sum.
+  static constexpr size_t kKolumnyKwot = 8;
+  static constexpr const char* kKwotyStopki[kKolumnyKwot] = {"PLAN",     "ZMIANA_P", "ZMIANA_M", "PlanPoZm",
+                                                             "PlanUb",   "WykPrzew", "PlanNowy", "Zodoradovorav"};
   QString TekstStopki(const QString& pole) const;
   QHash<QString, Currency> FSumyKolumn;
   QHash<QString, QVariant> FProcentyStopki;
@@ -153,6 +159,10 @@ class TPozycjeBudzetuJ {
   void oznaczZmianeZrodel();
   QString kluczZrodla(int idZf) const;
   QHash<QString, Currency> planZrodel_;
+  // the footers' amounts of the row being edited, as they were before (zeros for a new row)
+  std::optional<std::array<Currency, kKolumnyKwot>> sumyWierszaPrzed_;
+  std::array<Currency, kKolumnyKwot> kwotyWiersza() const;
+  void przeliczProcentyStopki();
   // summary view: sums per source of the adopted versions by classification and task
   using SumyZrodel = QHash<QString, QList<QPair<int, Currency>>>;
   SumyZrodel sumyZrodelWidoku(const QString& warunekDaty) const;

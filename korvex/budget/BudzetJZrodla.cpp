@@ -473,6 +473,8 @@ void TPozycjeBudzetuJ::wczytajZrodlaIUwagi() {
   const std::vector<db::Field*> f = t.fieldList(QStringLiteral("IDD_SRC;UWAGI;BLAD_ZR;sZrFin"));
   for (t.first(); !t.eof(); t.next()) {
     const int iddBazy = zrCalk(f[0]->value());
+    // the load gave every row no note, no error and a sum of 0: only the others are touched
+    if (!uwagiPoz.contains(iddBazy) && !bledne.contains(iddBazy) && !sumy.contains(iddBazy)) continue;
     t.edit();
     f[1]->setValue(uwagiPoz.value(iddBazy));
     f[2]->setValue(bledne.contains(iddBazy) ? 1 : 0);
