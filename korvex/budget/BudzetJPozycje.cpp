@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "korvex/budget/dtmBudzetJ.h"
 #include "korvex/shell/Sesja.h"
@@ -232,9 +233,12 @@ void TPozycjeBudzetuJ::utworzPola() {
   t.beforePost = [this](db::Dataset& ds) { memBudzet_J_POZBeforePost(ds); };
   t.afterPost = [this](db::Dataset& ds) { memBudzet_J_POZAfterPost(ds); };
   t.afterCancel = [this](db::Dataset&) {
+    sumyWierszaPrzed_.reset();
     if (trybEdycjiPozycji) trybEdycjiPozycji(false);
   };
   t.afterEdit = [this](db::Dataset&) {
+    // the row's amounts before the change: its post moves the footers by the difference only
+    if (FPozycjeGotowe && !FZajety) sumyWierszaPrzed_ = kwotyWiersza();
     if (FPozycjeGotowe && trybEdycjiPozycji) trybEdycjiPozycji(true);
   };
   t.beforeEdit = [this](db::Dataset&) {
@@ -326,7 +330,8 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
         pozycje.fieldList(QStringLiteral("IDD;ID_ZADANIA;DZIAL;ROZDZIAL;PAR;PAR4;WARTOSC;ID_ZRFIN;ID_KONTR;STAT_KONTR"));
     const std::vector<db::Field*> wyj = t.fieldList(QStringLiteral(
         "IDD_SRC;ID_ZADANIA;DZIAL;ROZDZIAL;PAR;PAR4;PLAN;ZMIANA_P;ZMIANA_M;ID_ZRFIN;ID_KONTR;STAT_KONTR;idd;POSTED;"
-        "UNI_CHK"));
+        "UNI_CHK;BLAD_ZR;sZrFin"));
+    const bool zrodlaWPrzeplywie = ZrodlaWPrzeplywie();
     // equal keys are numbered 0, 1, 2 ... so that they fit the unique index, however many
     QHash<QString, int> liczniki;
     for (int r = 0; r < pozycje.rowCount(); ++r) {
@@ -358,6 +363,9 @@ void TPozycjeBudzetuJ::Wczytaj(db::Dataset& pozycje) {
       wyj[13]->setValue(0);
       int& n = liczniki[klucz({v[2], v[3], v[4], v[5], calk(v[1])})];
       wyj[14]->setValue(n++);
+      // what the loading of splits and notes leaves on a row without them
+      wyj[15]->setValue(0);
+      if (zrodlaWPrzeplywie) wyj[16]->setAsCurrency(Currency());
       try {
         t.post();
       } catch (const db::DbError& e) {
@@ -613,6 +621,8 @@ void TPozycjeBudzetuJ::memBudzet_J_POZNewRecord(db::Dataset& ds) {
     p("DZIAL").setValue(FOstatniDzial);
     p("ROZDZIAL").setValue(FOstatniRozdzial);
   }
+  // a new row had nothing in the footers
+  if (FPozycjeGotowe && !FZajety) sumyWierszaPrzed_ = std::array<Currency, kKolumnyKwot>{};
   if (FWgZadania)
     p("ID_ZADANIA").setValue(FZadanieWidoku);
   else if (FPrzeplyw == QLatin1String("W") && FZadanieDomyslne > 0)
@@ -674,9 +684,23 @@ void TPozycjeBudzetuJ::memBudzet_J_POZBeforePost(db::Dataset& ds) {
 
 void TPozycjeBudzetuJ::memBudzet_J_POZAfterPost(db::Dataset&) {
   FZmiany = true;
+  const std::optional<std::array<Currency, kKolumnyKwot>> przed = std::exchange(sumyWierszaPrzed_, std::nullopt);
   if (!FPozycjeGotowe || FZajety) return;
   if (trybEdycjiPozycji) trybEdycjiPozycji(false);
-  PrzeliczStopki();
+  if (!przed) {
+    PrzeliczStopki();
+    return;
+  }
+  // one row changed: reading every row's calculated columns again would cost the whole table
+  const std::array<Currency, kKolumnyKwot> po = kwotyWiersza();
+  for (size_t i = 0; i < kKolumnyKwot; ++i) FSumyKolumn[pozT(kKwotyStopki[i])] += po[i] - (*przed)[i];
+  przeliczProcentyStopki();
+}
+
+std::array<Currency, TPozycjeBudzetuJ::kKolumnyKwot> TPozycjeBudzetuJ::kwotyWiersza() const {
+  std::array<Currency, kKolumnyKwot> out{};
+  for (size_t i = 0; i < kKolumnyKwot; ++i) out[i] = memBudzet_J_POZ.fieldByName(pozT(kKwotyStopki[i])).asCurrency();
+  return out;
 }
 
 void TPozycjeBudzetuJ::memBudzet_J_POZCalcFields(db::Dataset&) {
@@ -750,19 +774,22 @@ void TPozycjeBudzetuJ::WykluczZmiany(bool zwiekszenie) {
 
 void TPozycjeBudzetuJ::PrzeliczStopki() {
   FSumyKolumn.clear();
-  FProcentyStopki.clear();
+  sumyWierszaPrzed_.reset();
   db::MemTable& t = memBudzet_J_POZ;
-  static const char* const kwoty[] = {"PLAN", "ZMIANA_P", "ZMIANA_M", "PlanPoZm", "PlanUb", "WykPrzew", "PlanNowy",
-                                      "Zodoradovorav"};
   if (t.isActive()) {
     std::vector<db::Field*> f;
-    for (const char* n : kwoty) f.push_back(&t.fieldByName(pozT(n)));
+    for (const char* n : kKwotyStopki) f.push_back(&t.fieldByName(pozT(n)));
     for (int r = 0; r < t.rowCount(); ++r) {
       db::Dataset::RowContext ctx(t, r);
       for (db::Field* x : f) FSumyKolumn[x->name()] += x->asCurrency();
     }
   }
-  for (const char* n : kwoty) FSumyKolumn[pozT(n)] += Currency();
+  for (const char* n : kKwotyStopki) FSumyKolumn[pozT(n)] += Currency();
+  przeliczProcentyStopki();
+}
+
+void TPozycjeBudzetuJ::przeliczProcentyStopki() {
+  FProcentyStopki.clear();
   auto s = [this](const char* n) { return FSumyKolumn.value(pozT(n)); };
   // the percentage of the totals, not a sum of the rows' percentages
   auto procent = [](Currency a, Currency b) -> QVariant {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -86,6 +88,10 @@ class TPozycjeBudzetuJ {
   void WykluczZmiany(bool zwiekszenie);
   // Column sums of the amount fields; percentage columns from the totals.
   void PrzeliczStopki();
+  // The amount columns the footers sum.
+  static constexpr size_t kKolumnyKwot = 8;
+  static constexpr const char* kKwotyStopki[kKolumnyKwot] = {"PLAN",     "ZMIANA_P", "ZMIANA_M", "PlanPoZm",
+                                                             "PlanUb",   "WykPrzew", "PlanNowy", "Zodoradovorav"};
   QString TekstStopki(const QString& pole) const;
   QHash<QString, Currency> FSumyKolumn;
   QHash<QString, QVariant> FProcentyStopki;
@@ -108,6 +114,8 @@ class TPozycjeBudzetuJ {
   // Which sources the picker offers for the window's flow: expenditures and outflows those of
   // kind "Z", revenues and inflows those of kind "D", other flows all.
   static bool ZrodloDlaPrzeplywu(const QString& przeplywOkna, const QString& rodzajZrodla);
+  // Raises SilentAbort (after a message) when the source belongs to the other flow.
+  void WymagajZrodlaPrzeplywu(int idZf) const;
   // Kind letter of notes: "B" plan versions, "W" request versions.
   QString LiteraUwag() const { return U.Tryb == 1 ? QStringLiteral("W") : QStringLiteral("B"); }
   // Told when the current position's splits or their sum changed (the window's labels).
@@ -152,6 +160,10 @@ class TPozycjeBudzetuJ {
   void oznaczZmianeZrodel();
   QString kluczZrodla(int idZf) const;
   QHash<QString, Currency> planZrodel_;
+  // the footers' amounts of the row being edited, as they were before (zeros for a new row)
+  std::optional<std::array<Currency, kKolumnyKwot>> sumyWierszaPrzed_;
+  std::array<Currency, kKolumnyKwot> kwotyWiersza() const;
+  void przeliczProcentyStopki();
   // summary view: sums per source of the adopted versions by classification and task
   using SumyZrodel = QHash<QString, QList<QPair<int, Currency>>>;
   SumyZrodel sumyZrodelWidoku(const QString& warunekDaty) const;

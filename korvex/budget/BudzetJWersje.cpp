@@ -166,7 +166,8 @@ bool UstawOstateczna(db::Connection& db, int tryb, int idSpraw) {
   int status = 0;
   bool zatw = false;
   QVariantMap w;
-  if (!stanWersji(db, tryb, idSpraw, status, zatw, &w) || status == 0 || status == 10) return false;
+  // an adopted version (9) belongs to the plan in force: never demoted to a final one
+  if (!stanWersji(db, tryb, idSpraw, status, zatw, &w) || (status != 1 && status != 2)) return false;
   return jednaTransakcja(db, [&] {
     db.execute(QStringLiteral("UPDATE ") + TabelaWersji(tryb) +
                    QStringLiteral(" SET STATUS=1 WHERE STATUS=0 AND ID_UCHWALY=:U AND ID_JB=:JB"),

@@ -35,7 +35,8 @@ bool Zatwierdz(db::Connection& db, int tryb, int idSpraw);
 // "Przenieś do archiwum": a version of status 0 or 1 becomes 10. Commits.
 bool Archiwizuj(db::Connection& db, int tryb, int idSpraw);
 // "Wersja ostateczna": the final version of its unit and resolution becomes working again and
-// this one final, in one commit. Not for a final (0) or archived (10) version.
+// this one final, in one commit. Only for a working version (status 1 or 2): a final, adopted,
+// archived or rejected one is refused (false, nothing written).
 bool UstawOstateczna(db::Connection& db, int tryb, int idSpraw);
 
 // Adds the positions of the unit's requests accepted into the resolution (their accepted

@@ -92,6 +92,11 @@ void TPozycjeBudzetuJ::utworzZrodla() {
   z.beforePost = [this](db::Dataset& ds) {
     if (FZajety) return;
     auto p = [&ds](const char* n) -> db::Field& { return ds.fieldByName(QString::fromLatin1(n)); };
+    // a change is weighed against the source's plan before it, whatever the row showed
+    if (U.TrybZmian) {
+      const auto it = planZrodel_.constFind(kluczZrodla(zrCalk(p("ID_ZF").value())));
+      p("PLAN").setAsCurrency(it != planZrodel_.constEnd() ? *it : Currency());
+    }
     if (p("PLAN").asCurrency() + p("ZMIANA_P").asCurrency() - p("ZMIANA_M").asCurrency() < Currency()) {
       gui::messageBox().show(
           QStringLiteral("[3] Plan po zmianie jest ujemny.\nPrawdopodobnie nieprawidłowe źródło finansowania."),
@@ -100,8 +105,6 @@ void TPozycjeBudzetuJ::utworzZrodla() {
     }
     if (U.TrybZmian) {
       p("KWOTA").setAsCurrency(p("ZMIANA_P").asCurrency() - p("ZMIANA_M").asCurrency());
-      const auto it = planZrodel_.constFind(kluczZrodla(zrCalk(p("ID_ZF").value())));
-      if (it != planZrodel_.constEnd()) p("PLAN").setAsCurrency(*it);
     } else {
       p("KWOTA").setAsCurrency(p("PLAN").asCurrency());
     }
@@ -111,6 +114,7 @@ void TPozycjeBudzetuJ::utworzZrodla() {
       zrBlad(QStringLiteral("Przed zapisaniem do bazy należy uzupełnić pola \"Źródło finansowania\" i \"Kwota\""));
       throw SilentAbort();
     }
+    WymagajZrodlaPrzeplywu(zrCalk(p("ID_ZF").value()));
   };
   z.onPostError = [](db::Dataset&, const std::exception& e, db::ErrorAction& a) {
     const auto* d = dynamic_cast<const db::DbError*>(&e);
@@ -135,6 +139,18 @@ bool TPozycjeBudzetuJ::ZrodloDlaPrzeplywu(const QString& przeplywOkna, const QSt
   if (przeplywOkna == QLatin1String("W") || przeplywOkna == QLatin1String("R")) return r == QLatin1String("Z");
   if (przeplywOkna == QLatin1String("D") || przeplywOkna == QLatin1String("P")) return r == QLatin1String("D");
   return true;
+}
+
+void TPozycjeBudzetuJ::WymagajZrodlaPrzeplywu(int idZf) const {
+  const QVariant rodzaj = db_.value(QStringLiteral("SELECT PRZEPLYW FROM KX_S_ZRFIN WHERE ID_ZRFIN=:ID"),
+                                    {{QStringLiteral("ID"), idZf}});
+  if (ZrodloDlaPrzeplywu(FPrzeplyw, zrTekst(rodzaj))) return;
+  const bool dochody = FPrzeplyw == QLatin1String("D") || FPrzeplyw == QLatin1String("P");
+  zrBlad(dochody ? QStringLiteral("Wybrane źródło nie jest źródłem dochodów. Pozycja dochodów przyjmuje tylko "
+                                  "źródła dochodów.")
+                 : QStringLiteral("Wybrane źródło nie jest źródłem finansowania wydatków. Pozycja wydatków przyjmuje "
+                                  "tylko źródła finansowania."));
+  throw SilentAbort();
 }
 
 Currency TPozycjeBudzetuJ::SumaZrodel() const {
@@ -449,6 +465,8 @@ void TPozycjeBudzetuJ::wczytajZrodlaIUwagi() {
   const std::vector<db::Field*> f = t.fieldList(QStringLiteral("IDD_SRC;UWAGI;BLAD_ZR;sZrFin"));
   for (t.first(); !t.eof(); t.next()) {
     const int iddBazy = zrCalk(f[0]->value());
+    // the load gave every row no note, no error and a sum of 0: only the others are touched
+    if (!uwagiPoz.contains(iddBazy) && !bledne.contains(iddBazy) && !sumy.contains(iddBazy)) continue;
     t.edit();
     f[1]->setValue(uwagiPoz.value(iddBazy));
     f[2]->setValue(bledne.contains(iddBazy) ? 1 : 0);

@@ -56,12 +56,8 @@ TdtmBudzetJ::TdtmBudzetJ(int tryb) : db_(rdzen().DB), FTryb(tryb == 1 ? 1 : 0) {
 
   FMakraZadan = std::make_unique<TZQueryMakra>(tblZadania);
   // the unit is bound, never pasted into the text
-  FMakraZadan->UstawMakro(QStringLiteral("wybranajb"), QStringLiteral("ID_JB=:WYBRANAJB"));
   FMakraZadan->UstawMakro(QStringLiteral("Sorted_Fields"), QStringLiteral("ID_ZADANIA"));
-  FMakraZadan->Zastosuj();
-  tblZadania.setParam(QStringLiteral("WYBRANAJB"),
-                      qryJB.isEmpty() ? 0 : qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
-  tblZadania.open();
+  UstawZadaniaJednostki(true);
   tblKontr.open();
   FMakraZrodel = std::make_unique<TZQueryMakra>(tblZrFin);
   FMakraZrodel->UstawMakro(QStringLiteral("Sorted_Fields"), QStringLiteral("ID_ZRFIN"));
@@ -383,11 +379,15 @@ void TdtmBudzetJ::UstawParametryPlanuPoZ(bool trybZmian) {
 
 void TdtmBudzetJ::OtworzPlanPrzedZmianami() {
   qryPlanPoZ.close();
+  qryZadaniaKStare.close();
   const bool wersja = qryBudzetJ.isActive() && !qryBudzetJ.isEmpty();
   const QVariant idJB = wersja ? qryBudzetJ.fieldByName(QStringLiteral("ID_JB")).value() : QVariant();
   if (TrybWnioskow()) {
-    // the resolution the request was taken into, once it is accepted
+    // the request chosen now, not the one current when the window opened: its date is the base
     const auto* o = dmBudzetJ::Okno();
+    qryPlanPoZ.setParam(QStringLiteral("ID_UCHWALY"), o ? liczba(o->IdWniosku) : 0);
+    qryPlanPoZ.setParam(QStringLiteral("DATA_U"), o && o->DataW.isValid() ? QVariant(o->DataW) : QVariant());
+    // the resolution the request was taken into, once it is accepted
     const bool przyjety = o && !o->IdUchwalyWniosku.isNull() && liczba(o->StatusWniosku) == 9;
     qryPlanPoZ.setParam(QStringLiteral("ID_W_UCHWALY"), przyjety ? liczba(o->IdUchwalyWniosku) : 0);
   }
@@ -405,6 +405,23 @@ void TdtmBudzetJ::OtworzPlanPrzedZmianami() {
     }
   }
   qryPlanPoZ.open();
+  // the sources' plan before the change: the same resolutions (or request date) as the positions'
+  for (const char* n : {"ID_JB", "ROK", "StatusU", "ID_UCHWALY", "ID_W_UCHWALY", "DATA_U", "KOLEJ_U"})
+    ustaw(qryZadaniaKStare, QString::fromLatin1(n), qryPlanPoZ.param(QString::fromLatin1(n)));
+  qryZadaniaKStare.open();
+}
+
+void TdtmBudzetJ::UstawZadaniaJednostki(bool tylkoJednostki) {
+  const int idJB = qryJB.isActive() && !qryJB.isEmpty() ? qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger() : 0;
+  // the unit is bound, never pasted into the text
+  const QString warunek = tylkoJednostki ? QStringLiteral("ID_JB=:WYBRANAJB") : QStringLiteral("1=1");
+  if (tblZadania.isActive() && warunek == FWarunekZadan && (!tylkoJednostki || FJednostkaZadan == idJB)) return;
+  FMakraZadan->UstawMakro(QStringLiteral("wybranajb"), warunek);
+  FMakraZadan->Zastosuj();
+  if (tylkoJednostki) tblZadania.setParam(QStringLiteral("WYBRANAJB"), idJB);
+  tblZadania.open();
+  FWarunekZadan = warunek;
+  FJednostkaZadan = idJB;
 }
 
 void TdtmBudzetJ::WczytajPlanPoprzedniegoRoku(int status) {

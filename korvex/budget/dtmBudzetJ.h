@@ -89,6 +89,9 @@ class TdtmBudzetJ {
   void UstawParametryPlanuPoZ(bool trybZmian);
   // Binds the parameters that follow the current version and opens the base.
   void OtworzPlanPrzedZmianami();
+  // The task dictionary of the current unit alone, or of every unit; read again only when the
+  // unit or the choice changed since it was last read.
+  void UstawZadaniaJednostki(bool tylkoJednostki);
   // The unit's plan of the previous year over the versions of that status, copied into
   // kbmPlanPrzepisany. Nothing without a resolution.
   void WczytajPlanPoprzedniegoRoku(int status);
@@ -128,5 +131,7 @@ class TdtmBudzetJ {
   bool jestUchwala() const;
 
   int FTryb = 0;
+  QString FWarunekZadan;
+  int FJednostkaZadan = 0;
   std::unique_ptr<db::DataChangeLink> dsJB_;
 };

@@ -62,6 +62,14 @@ const QString kDokumentyRejestru = QStringLiteral(
     "       and d.DATA_DOK between :DATAOD and :DATADO)\n"
     "  and extract(year from ter.TERMIN) = :ROK\n");
 
+// A refused start gives its lock back at once; a failed rollback leaves nothing worse.
+void wycofajPW(db::Connection& db) {
+  try {
+    db.rollback();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 TdtmPrzewidWykon* dtmPrzewidWykon() { return g_modulPW; }
@@ -593,7 +601,17 @@ void TdtmPrzewidWykon::inicjuj(int idPwykJ, int idJB, int procent, bool zaangazo
 
 int TdtmPrzewidWykon::NoweWykonanie(int typ, const QDate& data, int procent, bool zaangazowanie, int wybor,
                                     const QStringList& typy, const std::function<void(int, int)>& postep) {
+  // The year's row is the lock of its headers until the commit: a second workstation creating a
+  // header meanwhile gets the lock message, and after the commit it counts this header.
+  if (!dmMain::WykonajSQL(QStringLiteral("UPDATE KX_LATA SET ROKB = ROKB WHERE ROKB = :ROKB"), true, false,
+                          {{QStringLiteral("ROKB"), fmPrzewidWykon::RokWykonania()}})) {
+    wycofajPW(db_);
+    if (qryKX_PWYK.isActive()) qryKX_PWYK.refresh();
+    return 0;
+  }
   if (JestNaglowek(data, typ)) {
+    wycofajPW(db_);
+    if (qryKX_PWYK.isActive()) qryKX_PWYK.refresh();
     gui::messageBox().show(QStringLiteral("Dokument na dzień: ") + data.toString(QStringLiteral("yyyy-MM-dd")) +
                                QStringLiteral(" już istnieje!"),
                            QString());

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -237,6 +238,8 @@ void TfrmBudzetJ::zbudujOkno() {
                  ? (void)gui::messageBox().show(QStringLiteral("Brak zainicjowanych wniosków."), QString())
                  : fmWnioskiDruk::DrukujWniosek(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
     if (!TrybPlanow() || !dtm_ || !dtm_->qryJB.isActive() || dtm_->qryJB.isEmpty()) return Util::FunkcjaNiedostepna();
+    if (WidokWersji() && !TrybZmian() && wersja("IDSPRAW").isNull())
+      return (void)gui::messageBox().show(QStringLiteral("Brak zainicjowanych budżetów jednostkowych."), QString());
     fmBudzetJdruk::DrukujBudzetJednostki(calkowita(wersja("IDSPRAW")), dtm_->qryJB.fieldByName(QStringLiteral("ID_JB")).asInteger());
   });
   lblID_COMPARE = new QLabel(QStringLiteral("Pokazuj zmiany\nw stosunku do wersji:"), this);
@@ -246,7 +249,7 @@ void TfrmBudzetJ::zbudujOkno() {
   lblID_COMPARE->hide();
   edID_COMPARE->hide();
   connect(edID_COMPARE, &QLineEdit::editingFinished, this, [this] {
-    if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
+    if (!dtm_ || dtm_->qryBudzetJ.isEmpty() || !WersjaRobocza()) return;
     const QString t = edID_COMPARE->text().trimmed();
     if (calkowita(wersja("ID_COMPARE")) == t.toInt() && !t.isEmpty() == !wersja("ID_COMPARE").isNull()) return;
     gui::runGuarded([&] {
@@ -259,8 +262,8 @@ void TfrmBudzetJ::zbudujOkno() {
   });
   chkZadaniaJednostek = pole("chkZadaniaJednostek", "Zadania tylko dla wybranej jednoski", this, true);
   connect(chkZadaniaJednostek, &QCheckBox::toggled, this, [this](bool on) {
-    okno_.ZadaniaJednostki = on;
-    if (dtm_ && dtm_->tblZadania.isActive()) dtm_->tblZadania.refilter();
+    okno_.ZadaniaJednostki = on && chkZadaniaJednostek->isVisible();
+    if (dtm_) gui::runGuarded([this] { ustawZadaniaJednostki(); });
   });
   btnPrzewWyk = przycisk("btnPrzewWyk", "Przew. wykonanie", this);
   connect(btnPrzewWyk, &QPushButton::clicked, this, [this] { btnPrzewWykClick(); });
@@ -418,6 +421,7 @@ QWidget* TfrmBudzetJ::zbudujStroneWnioskow() {
   GridWnioski->addColumn(QStringLiteral("C_PODTYP"), QStringLiteral("Podtyp"), 90);
   GridWnioski->addColumn(QStringLiteral("DATAZATW"), QStringLiteral("Data zatw."), 90);
   GridWnioski->addColumn(QStringLiteral("DECYZJAJST"), QStringLiteral("Data decyzji"), 120);
+  GridWnioski->addColumn(QStringLiteral("LU_UCHWALA"), QStringLiteral("Uchwała"), 120);
   lw->addWidget(GridWnioski, 1);
   FlowPanelEditWn = new QWidget(pw);
   FlowPanelEditWn->setObjectName(QStringLiteral("FlowPanelEditWn"));
@@ -863,6 +867,7 @@ void TfrmBudzetJ::UstawPrzyciskiWgUprawnien() {
     chkArch->setChecked(false);
     chkArch->hide();
   }
+  UstawPrzyciskiWersji();
   UstawEdycjePozycji();
 }
 
@@ -976,6 +981,8 @@ void TfrmBudzetJ::FormShow() {
   for (const char* n : {"PLAN", "ZMIANA", "PlanPoZm", "PlanUb", "WykPrzew", "ZMIANA_P", "ZMIANA_M", "Zodoradovorav", "PlanNowy"})
     Pozycje->memBudzet_J_POZ.fieldByName(QString::fromLatin1(n)).setEditFormat(format);
   btnPrzewWyk->setVisible(Pozycje->U.PlanKX);
+  // copying last year's plan is refused on anything but the budget plan: not offered there
+  mnuPoprzedniRok->setVisible(Pozycje->U.PlanKX);
   chkZadaniaJednostek->setVisible(par.ZadaniaWszystkich);
   fmCzekajObliczenia::KrokCzekaj();
 
@@ -999,6 +1006,7 @@ void TfrmBudzetJ::FormShow() {
   }
   dtmOtwarty_ = true;
   dtm_ = dtmBudzetJ();
+  FiltrujZrodlaFinansowania();
   fmCzekajObliczenia::KrokCzekaj();
   Pozycje->UstawSlowniki(&dtm_->tblZadania, &dtm_->tblKontr, &dtm_->tblZrFin);
   dtm_->UstawParametryPlanuPoZ(u.TrybZmian);
@@ -1091,7 +1099,7 @@ void TfrmBudzetJ::FormShow() {
     FJednostkaStartowa = 0;
   if (FJednostkaStartowa == 0) dtm_->qryJB.first();
   for (db::Dataset* d : {static_cast<db::Dataset*>(&dtm_->qryPlanPoZ), static_cast<db::Dataset*>(&dtm_->qryPlanPrzew),
-                         static_cast<db::Dataset*>(&dtm_->qryPlanStary)})
+                         static_cast<db::Dataset*>(&dtm_->qryPlanStary), static_cast<db::Dataset*>(&dtm_->qryZadaniaKStare)})
     d->close();
   poZmianieJednostki();
 
@@ -1181,12 +1189,38 @@ bool TfrmBudzetJ::FormClose() {
 
 // ------------------------------------------------------------------ units, versions, requests
 
+void TfrmBudzetJ::ustawZadaniaJednostki() {
+  dtm_->UstawZadaniaJednostki(chkZadaniaJednostek->isChecked());
+  dtm_->tblZadania.refilter();
+}
+
 void TfrmBudzetJ::poZmianieJednostki() {
   if (!dtm_) return;
+  // the task lists follow the unit: its own tasks, or every unit's with the box unticked
+  gui::runGuarded([this] { ustawZadaniaJednostki(); });
   WczytajUprawnienia();
   if (TrybWnioskow() && qryWnioski.isActive()) poZmianieWniosku();
   odswiezNaglowek();
   UstawPrzyciskiWgUprawnien();
+}
+
+bool TfrmBudzetJ::WersjaRobocza() const {
+  return !wersja("IDSPRAW").isNull() && calkowita(wersja("STATUS")) == 1 && wersja("DATAZATW").isNull() &&
+         FPoziomJednostki == 5;
+}
+
+void TfrmBudzetJ::UstawPrzyciskiWersji() {
+  if (!TrybPlanow() || !dtm_) return;
+  auto pozwala = [this](int poziom) { return poziom == dmMain::DostepTak && FPoziomJednostki == 5; };
+  const bool jest = dtm_->qryBudzetJ.isActive() && !dtm_->qryBudzetJ.isEmpty();
+  const int status = calkowita(wersja("STATUS"));
+  const bool zamknieta = status == 9 || status == 10;
+  BtnZatw->setEnabled(pozwala(FPrawoZatw) && jest && !zamknieta && wersja("DATAZATW").isNull());
+  // an adopted version stays out of this: it would leave the plan in force
+  btnWersjaOst->setEnabled(pozwala(FPrawoOstateczna) && jest && (status == 1 || status == 2));
+  BtnArch->setEnabled(pozwala(FPrawoArch) && jest && !zamknieta);
+  // the compared version is chosen on a working version only
+  edID_COMPARE->setReadOnly(!WersjaRobocza());
 }
 
 void TfrmBudzetJ::poZmianieWersji() {
@@ -1194,6 +1228,7 @@ void TfrmBudzetJ::poZmianieWersji() {
   const QVariant porownaj = wersja("ID_COMPARE");
   edID_COMPARE->setText(porownaj.isNull() ? QString() : porownaj.toString());
   odswiezNaglowek();
+  UstawPrzyciskiWersji();
   UstawEdycjePozycji();
 }
 
@@ -1229,8 +1264,27 @@ void TfrmBudzetJ::odswiezNaglowek() {
     lblWniosek->setText(QStringLiteral("wniosek nr %1 z dnia %2  status: %3")
                             .arg(wniosek("NR_W").toString().trimmed(),
                                  wniosek("DATA_W").toDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                 wniosek("STATUS").toString()));
+                                 wniosek("C_STATUS").toString()) +
+                        OpisUchwalyWniosku());
   }
+}
+
+QString TfrmBudzetJ::OpisUchwalyWniosku() const {
+  // the request's own resolution once it was taken into one, else the one it would go into
+  TdtmMain* m = dtmMain();
+  if (!m || !m->qryUchwaly.isActive() || m->qryUchwaly.isEmpty() || wniosek("ID_WNIOSKU").isNull()) return {};
+  const QVariant id = wniosek("ID_UCHWALY").isNull() ? uchwala("ID_UCHWALY") : wniosek("ID_UCHWALY");
+  auto pole = [&](const char* n) {
+    return m->qryUchwaly.lookup(QStringLiteral("ID_UCHWALY"), id, QString::fromLatin1(n));
+  };
+  if (id.isNull() || pole("ID_UCHWALY").isNull()) return {};
+  static const QHash<QString, QString> rodzaje = {{QStringLiteral("KX"), QStringLiteral("plan")},
+                                                  {QStringLiteral("KP"), QStringLiteral("korekta")},
+                                                  {QStringLiteral("SP"), QStringLiteral("szkic planu")}};
+  const QString rodzaj = pole("TYPSPR").toString().trimmed();
+  return QStringLiteral("  zmienia uchwałę nr %1 z dnia %2 (%3%4)")
+      .arg(pole("NR_U").toString().trimmed(), pole("DATA_U").toDate().toString(QStringLiteral("yyyy-MM-dd")),
+           rodzaje.value(rodzaj, rodzaj), pole("STATUS").toInt() == 9 ? QStringLiteral(", uchwalona") : QString());
 }
 
 // ------------------------------------------------------------------ pages
@@ -1291,8 +1345,10 @@ void TfrmBudzetJ::pgBudzetJChange(int indeks) {
 void TfrmBudzetJ::wejdzNaStrone(QWidget* strona) {
   if (!dtm_) return;
   TKlepsydra klepsydra;
+  ustawZadaniaJednostki();
   Pozycje->FZadanieDomyslne = 0;
   dtm_->qryPlanPoZ.close();
+  dtm_->qryZadaniaKStare.close();
   const bool pozycje = strona == tabBJPoz || strona == TabPrzyRoz;
   if (pozycje) {
     dtm_->WczytajPlanPoprzedniegoRoku(9);
@@ -1346,7 +1402,7 @@ void TfrmBudzetJ::WczytajPozycje() {
   p.FIdSpraw = calkowita(wersja("IDSPRAW"));
   p.FWgZadania = chkWgZadan->isChecked() && lcWgZadan->currentIndex() >= 0;
   p.FZadanieWidoku = p.FWgZadania ? lcWgZadan->currentData().toInt() : 0;
-  for (db::Dataset* d : {&dtm_->tblParD, &dtm_->tblParW, &dtm_->tblZadania}) d->refilter();
+  for (db::Dataset* d : {&dtm_->tblParD, &dtm_->tblParW, &dtm_->tblZadania, &dtm_->tblZrFin}) d->refilter();
   const bool dochodowe = p.FPrzeplyw == QLatin1String("D") || p.FPrzeplyw == QLatin1String("P") ||
                          p.FPrzeplyw == QLatin1String("S");
   db::Dataset* par = dochodowe ? static_cast<db::Dataset*>(&dtm_->tblParD) : &dtm_->tblParW;

@@ -77,6 +77,11 @@ class TfrmBudzetJ : public QDialog {
   void WczytajUprawnienia();
   void UstawPrzyciskiWgUprawnien();
   void UstawEdycjePozycji();
+  // "Zatwierdź", "Wersja ostateczna", "Przenieś do archiwum" and the compared version by the
+  // selected version's status and approval, over the rights.
+  void UstawPrzyciskiWersji();
+  // A working version (status 1, not approved) of a unit the user may change.
+  bool WersjaRobocza() const;
   bool BrakEdycji() const;
   // Warns and throws SilentAbort unless nothing is being edited.
   void WymagajBrakuEdycji();
@@ -115,6 +120,9 @@ class TfrmBudzetJ : public QDialog {
   void btnPrzepiszSumeZrodelClick();
   // The sources panel's edit controls follow the positions' editing.
   void UstawEdycjeZrodel(bool edycja);
+  // The financing-source dictionary keeps the sources of the flow shown; refiltered whenever
+  // the flow changes, so a revenue position is never offered an expenditure source.
+  void FiltrujZrodlaFinansowania();
   // The labels "Wartość:", "Suma:" and "Różnica:" of the current position.
   void PokazSumyZrodel();
   // Sort order of the source and task pickers ([Settings] DBZrFinSort, lcZadanie): "KOD_ZRFIN"
@@ -254,6 +262,7 @@ class TfrmBudzetJ : public QDialog {
   void pgBudzetJChange(int indeks);
   bool wolnoOpuscic(QWidget* strona);
   void wejdzNaStrone(QWidget* strona);
+  void ustawZadaniaJednostki();
   void poZmianieJednostki();
   void poZmianieWersji();
   void poZmianieWniosku();
@@ -279,6 +288,8 @@ class TfrmBudzetJ : public QDialog {
   // pressing the window's default button; false when the focus is elsewhere.
   bool PotwierdzPoleWniosku();
   void odswiezNaglowek();
+  // ", zmienia uchwałę nr ... z dnia ... (rodzaj)" of the request's header; empty without one.
+  QString OpisUchwalyWniosku() const;
   void wstawPozycje(bool naKoncu);
   bool moznaWstawiac() const;
   void usunPozycje();

@@ -282,9 +282,7 @@ void TfrmBudzetJ::mnuPoprzedniRokClick() {
   if (!potwierdz(QStringLiteral("Czy chcesz utworzyć nową wersję projektu i skopiować dane z poprzedniego roku?")))
     return;
   // the tasks of last year's plan may belong to any unit: the dictionary shows them all from now on
-  dtm_->FMakraZadan->UstawMakro(QStringLiteral("wybranajb"), QStringLiteral("1=1"));
-  dtm_->FMakraZadan->Zastosuj();
-  dtm_->tblZadania.open();
+  dtm_->UstawZadaniaJednostki(false);
   dtm_->WczytajPlanPoprzedniegoRoku(9);
   if (dtm_->kbmPlanPrzepisany.isEmpty()) {
     if (!potwierdz(QStringLiteral("Brak wersji uchwalonej! Czy chcesz pobrać z wersji ostatecznej ?"))) return;
@@ -324,7 +322,7 @@ void TfrmBudzetJ::btnWersjaOstClick() {
   if (!dtm_ || dtm_->qryBudzetJ.isEmpty()) return;
   const int status = wersja("STATUS").toInt();
   const int id = wersja("IDSPRAW").toInt();
-  if (status != 0 && status != 10 &&
+  if ((status == 1 || status == 2) &&
       potwierdz(QStringLiteral("Czy chcesz ustawić wybraną wersję projektu jako ostateczną?")))
     BudzetJWersje::UstawOstateczna(GlownyModulDanych().DB, FTryb, id);
   PokazWersje(id);
@@ -376,11 +374,7 @@ void TfrmBudzetJ::chkEdZadKClick() {
     chkEdZadK->setChecked(on);
     if (on && dtm_) {
       db::Dataset& zr = dtm_->tblZrFin;
-      zr.onFilterRecord = [this](db::Dataset& ds, bool& a) {
-        a = TPozycjeBudzetuJ::ZrodloDlaPrzeplywu(Przeplyw(), ds.fieldByName(QStringLiteral("PRZEPLYW")).asString());
-      };
-      zr.setFiltered(true);
-      zr.refilter();
+      FiltrujZrodlaFinansowania();
       DBZrFin->setList(&zr, QStringLiteral("ID_ZRFIN"),
                        mniSWN->isChecked() ? QStringLiteral("NAZWA;KOD_ZRFIN") : QStringLiteral("KOD_ZRFIN;NAZWA"));
       SpeedButton4->setToolTip(Przeplyw() == QLatin1String("D") ? QStringLiteral("Uwagi do źródła dochodów")
@@ -394,6 +388,17 @@ void TfrmBudzetJ::chkEdZadKClick() {
     edUwagiZF->hide();
     PokazSumyZrodel();
   });
+}
+
+void TfrmBudzetJ::FiltrujZrodlaFinansowania() {
+  if (!dtm_) return;
+  db::Dataset& zr = dtm_->tblZrFin;
+  if (!zr.onFilterRecord)
+    zr.onFilterRecord = [this](db::Dataset& ds, bool& a) {
+      a = TPozycjeBudzetuJ::ZrodloDlaPrzeplywu(Przeplyw(), ds.fieldByName(QStringLiteral("PRZEPLYW")).asString());
+    };
+  zr.setFiltered(true);
+  if (zr.isActive()) zr.refilter();
 }
 
 void TfrmBudzetJ::UstawEdycjeZrodel(bool edycja) {

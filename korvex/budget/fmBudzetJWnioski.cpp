@@ -405,7 +405,14 @@ void TfrmBudzetJ::RadioGroupFilterWClick(QCheckBox* box) {
 void TfrmBudzetJ::ustawFiltrWnioskow() {
   qryWnioski.addCalcField(QStringLiteral("C_STATUS"), db::FieldType::String, 30);
   qryWnioski.addCalcField(QStringLiteral("C_PODTYP"), db::FieldType::String, 15);
+  qryWnioski.addCalcField(QStringLiteral("LU_UCHWALA"), db::FieldType::String, 40);
   qryWnioski.onCalcFields = [](db::Dataset& ds) {
+    const QVariant idUchwaly = ds.fieldByName(QStringLiteral("ID_UCHWALY")).value();
+    TdtmMain* m = dtmMain();
+    ds.fieldByName(QStringLiteral("LU_UCHWALA"))
+        .setValue(idUchwaly.isNull() || !m || !m->qryUchwaly.isActive()
+                      ? QVariant()
+                      : m->qryUchwaly.lookup(QStringLiteral("ID_UCHWALY"), idUchwaly, QStringLiteral("NR_U")));
     QVariantMap w;
     for (const char* p : {"STATUS", "DATAZATW", "DATAWERYF", "DATAWYS", "DATAWYSJST"})
       w.insert(QString::fromLatin1(p), ds.fieldByName(QString::fromLatin1(p)).value());

@@ -172,9 +172,12 @@ void TfrmBudzetJ::UstawPrzyciskiZadan() {
   // a new version only while the version (the request) is working and not approved
   const bool roboczy = TrybWnioskow() ? zdCalk(wniosek("STATUS")) == 1 && wniosek("DATAZATW").isNull()
                                       : zdCalk(wersja("STATUS")) == 1 && wersja("DATAZATW").isNull();
-  btnNowaWerZad->setEnabled(idSpraw && roboczy);
-  btnNewZadLevel->setEnabled(idSpraw && roboczy);
-  btnEdycjaZad->setText(roboczy ? QStringLiteral("Zmień") : QStringLiteral("Podgląd"));
+  // and only with the write right of tasks (read and write) on the unit
+  const bool pisze =
+      (TrybWnioskow() ? FPrawoZadaniaWn : FPrawoZadania) == dmMain::DostepPelny && FPoziomJednostki == 5;
+  btnNowaWerZad->setEnabled(idSpraw && roboczy && pisze);
+  btnNewZadLevel->setEnabled(idSpraw && roboczy && pisze);
+  btnEdycjaZad->setText(roboczy && pisze ? QStringLiteral("Zmień") : QStringLiteral("Podgląd"));
   btnEdycjaZad->setEnabled(id && n == 0);
   pnlZmianaZadania->hide();
 }

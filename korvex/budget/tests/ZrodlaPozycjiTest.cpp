@@ -223,31 +223,22 @@ TEST_F(ZrodlaBJ, ChoosingASourceBringsItsPlanBeforeTheChange) {
     int idZf;
     double plan;  // the source's plan before the change; 0: none
   };
+  // adopted under the budget plan: the line with source 1, and the same classification in
+  // revenues with source 3, which must not be taken
+  const int przyjeta = nowaWersja(1, 1, 9);
+  zrodlo(dodaj(przyjeta, 250), 1, 250);
+  zrodlo(dodaj(przyjeta, 70, "421", "D"), 3, 70);
   for (const Przypadek p : {Przypadek{1, 250}, Przypadek{2, 0}}) {
     SCOPED_TRACE(p.idZf);
     biezaca(2);
     const int v = nowaWersja(2);
     dodaj(v, 100);
     wczytaj(v, true);
-    db::MemTable stary;
-    for (const char* n : {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "PRZEPLYW"})
-      stary.addField(QString::fromLatin1(n), db::FieldType::String, 10);
-    stary.addField(QStringLiteral("ID_ZADANIA"), db::FieldType::Integer);
-    stary.addField(QStringLiteral("ID_ZF"), db::FieldType::Integer);
-    stary.addField(QStringLiteral("PlanZadK"), db::FieldType::Currency);
-    stary.open();
-    // the same classification in another flow and another source must not be taken
-    for (const auto& [przeplyw, idZf, plan] : {std::tuple{"W", 1, 250.0}, std::tuple{"D", 2, 70.0}, std::tuple{"W", 3, 90.0}}) {
-      stary.append();
-      for (const auto& [n, w] : {std::pair{"DZIAL", "750"}, std::pair{"ROZDZIAL", "75023"}, std::pair{"PAR", "421"},
-                                 std::pair{"PAR4", "0"}, std::pair{"PRZEPLYW", przeplyw}})
-        stary.fieldByName(QString::fromLatin1(n)).setValue(QString::fromLatin1(w));
-      stary.fieldByName(QStringLiteral("ID_ZADANIA")).setValue(0);
-      stary.fieldByName(QStringLiteral("ID_ZF")).setValue(idZf);
-      stary.fieldByName(QStringLiteral("PlanZadK")).setAsCurrency(Currency::fromDouble(plan));
-      stary.post();
-    }
-    poz->UstawPlanZrodel(&stary);
+    // the base as the window reads it: the data module's query of the sources' plan before
+    TdtmBudzetJ& m = *dtmBudzetJ();
+    m.UstawParametryPlanuPoZ(true);
+    m.OtworzPlanPrzedZmianami();
+    poz->UstawPlanZrodel(&m.qryZadaniaKStare);
     zr().open();
     zr().append();
     zr().fieldByName(QStringLiteral("ID_ZF")).setValue(p.idZf);

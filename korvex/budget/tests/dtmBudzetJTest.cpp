@@ -39,10 +39,11 @@ class PlanPrzed : public BudzetJDbTest {
   }
   // The plan in force before the resolution for the unit's version of that number, or "" when the
   // base has no row.
-  QString plan(TdtmBudzetJ& m, int nrWersji) {
+  // Without wiazac the parameters bound when the window opened stay, as on entering a page.
+  QString plan(TdtmBudzetJ& m, int nrWersji, bool wiazac = true) {
     EXPECT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("A")));
     EXPECT_TRUE(m.qryBudzetJ.locate(QStringLiteral("WERSJA"), nrWersji));
-    m.UstawParametryPlanuPoZ(false);
+    if (wiazac) m.UstawParametryPlanuPoZ(false);
     m.OtworzPlanPrzedZmianami();
     QStringList out;
     for (m.qryPlanPoZ.first(); !m.qryPlanPoZ.eof(); m.qryPlanPoZ.next())
@@ -93,19 +94,25 @@ TEST_F(PlanPrzed, RequestModeLeavesOutTheResolutionTheRequestWasTakenInto) {
   const int wniosek = 777;
   wersja(a, wniosek, 1, 1, 0, {}, QStringLiteral("KX_WNIOSEK_J"));
   biezaca(3);
+  // the module opens before any request is chosen, as in the window; each request is chosen
+  // afterwards and only the page is entered again
+  dmBudzetJ::TOknoBudzetuJ okno;
+  dmBudzetJ::UstawOkno(&okno);
+  TdtmBudzetJ& m = otworz(1);
+  m.UstawParametryPlanuPoZ(false);
   for (const auto& p : przypadki) {
     SCOPED_TRACE(p.opis);
-    dmBudzetJ::TOknoBudzetuJ okno;
     okno.IdWniosku = wniosek;
     okno.IdUchwalyWniosku = p.idUchwaly;
     okno.StatusWniosku = p.status;
     okno.DataW = p.data;
-    dmBudzetJ::UstawOkno(&okno);
-    TdtmBudzetJ& m = otworz(1);
-    EXPECT_EQ(plan(m, 1), QString::fromUtf8(p.oczekiwany));
-    dmBudzetJ::ZwolnijDtmBudzetJ();
-    dmBudzetJ::UstawOkno(nullptr);
+    m.qryBudzetJ.close();
+    m.qryBudzetJ.setParam(QStringLiteral("ID_UCHWALY"), wniosek);
+    m.qryBudzetJ.open();
+    EXPECT_EQ(plan(m, 1, false), QString::fromUtf8(p.oczekiwany));
   }
+  dmBudzetJ::ZwolnijDtmBudzetJ();
+  dmBudzetJ::UstawOkno(nullptr);
 }
 
 TEST_F(PlanPrzed, FinancingSourcesOfTheBaseAreTheUnitsOwn) {
@@ -124,13 +131,11 @@ TEST_F(PlanPrzed, FinancingSourcesOfTheBaseAreTheUnitsOwn) {
   biezaca(3);
   TdtmBudzetJ& m = otworz(0);
   ASSERT_TRUE(m.qryJB.locate(QStringLiteral("KOD_JB"), QStringLiteral("A")));
-  for (const char* p : {"ROK", "StatusU", "ID_UCHWALY", "DATA_U", "KOLEJ_U"}) ASSERT_TRUE(m.qryZadaniaKStare.hasParam(QString::fromLatin1(p)));
-  m.qryZadaniaKStare.setParam(QStringLiteral("ROK"), QStringLiteral("2024"));
-  m.qryZadaniaKStare.setParam(QStringLiteral("StatusU"), 9);
-  m.qryZadaniaKStare.setParam(QStringLiteral("ID_UCHWALY"), 3);
-  m.qryZadaniaKStare.setParam(QStringLiteral("DATA_U"), QDate(2024, 3, 1));
-  m.qryZadaniaKStare.setParam(QStringLiteral("KOLEJ_U"), 2);
-  m.qryZadaniaKStare.open();
+  // bound and opened with the plan before changes, as the positions page does
+  ASSERT_TRUE(m.qryBudzetJ.locate(QStringLiteral("WERSJA"), 1));
+  m.UstawParametryPlanuPoZ(true);
+  m.OtworzPlanPrzedZmianami();
+  ASSERT_TRUE(m.qryZadaniaKStare.isActive());
   ASSERT_EQ(m.qryZadaniaKStare.recordCount(), 1);
   EXPECT_EQ(m.qryZadaniaKStare.fieldByName(QStringLiteral("PlanZadK")).asFloat(), 10.0);
   EXPECT_EQ(m.qryZadaniaKStare.fieldByName(QStringLiteral("ID_JB")).asInteger(), a);
