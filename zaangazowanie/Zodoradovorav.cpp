@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   gui::Application app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Zodoradovorav"));
   QApplication::setApplicationName(QStringLiteral("Zodoradovorav - rejestr zaangażowania"));
-  gui::installPolishTranslation(app);
+  gui::installPolishUi(app);
   UtilRejestru::WlaczRegulyBledow();
   UslugiRejestru::Ustaw();
   // the session's logout or shutdown ends every event loop, open dialogs included; without this
