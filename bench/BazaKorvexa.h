@@ -14,6 +14,7 @@
 #include "korvex/dictionaries/SMiernikiAktualizacja.h"
 #include "korvex/forecast/WPFwykonanieKonwer_DM.h"
 #include "korvex/schedules/uHarmonogramyDruk.h"
+#include "korvex/shell/Sesja.h"
 #include "korvex/shell/dtmMain.h"
 #include "korvex/upgrade/AktualizacjaBazy.h"
 #include "korvex/upgrade/dmMainAktualizacja.h"
@@ -54,6 +55,15 @@ inline void OtworzZaktualizowana(TdtmMain& dm, const QString& sciezka) {
   dm.DB.open(Parametry(sciezka));
   dm.ZapewnijWersjeBazy();
   TAktualizacjaBazy(dm).SprawdzWersjeBazy();
+}
+
+// The upgrade's administrator account logged in, as the login does it for the rights checks.
+inline void ZalogujAdministratora(TdtmMain& dm) {
+  const int id = dm.DB.value(QStringLiteral("select ID from USER_ where USERID = 'ADM'")).toInt();
+  Sesja().UserID = id;
+  dm.qryUserRights.close();
+  dm.qryUserRights.setParam(QStringLiteral("ID"), id);
+  dm.qryUserRights.open();
 }
 
 // Seconds the call took.

@@ -183,6 +183,7 @@ void prognoza(benchmark::State& state) {
     gui::MessageBoxScope zakres(odpowiedzi);
     TdtmMain dm;
     bench::OtworzZaktualizowana(dm, sciezka);
+    bench::ZalogujAdministratora(dm);  // the data module writes only for a user with the right
     const int v = zasiej(dm.DB);
     {
       // read once before, so that neither side pays for a cold cache

@@ -14,7 +14,7 @@
 int main(int argc, char* argv[]) {
   gui::Application app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Korvex"));
-  gui::installPolishTranslation(app);
+  gui::installPolishUi(app);
   // the upgrade at start runs routines of these folders
   WPFwykonanieKonwer_DM::ZarejestrujKrokiAktualizacji();
   uHarmonogramyDruk::ZarejestrujKrokiAktualizacji();

@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  gui::installPolishTranslation(app);
+  gui::installPolishUi(app);
   QMainWindow w;
   w.setWindowTitle(QStringLiteral("Quellin"));
   w.resize(835, 760);

@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
   gui::Application app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Zodoradovorav"));
   QApplication::setApplicationName(QStringLiteral("Zodoradovorav - rejestr zaangażowania"));
-  gui::installPolishTranslation(app);
+  gui::installPolishUi(app);
   UtilRejestru::WlaczRegulyBledow();
   UslugiRejestru::Ustaw();
   const int rc = ProgramRejestru::Uruchom();

@@ -145,7 +145,19 @@ void GrupyParagrafowPR(TBudowaDrukuBO& b) {
     Dolacz(warunki, LiniaListy(O.rozdzialy.lista, QStringLiteral("poz.ROZDZIAL"), QStringLiteral("I_RD")));
   if (O.zadaniaNadrzWyb.Aktywny())
     Dolacz(warunki, LiniaListy(O.zadaniaNadrzWyb.lista, QStringLiteral("zad.ZAD_PARENT"), QStringLiteral("I_ZN")));
-  if (G) {
+  if (G && O.grupyParD.Aktywny() && O.grupyParW.Aktywny()) {
+    // both lists: a row is matched by the groups of its own flow (the two conditions at once
+    // would ask a revenue paragraph to be in an expense group too)
+    const TTekstBO d = LiniaGrup(O.grupyParD.lista.klucze, QStringLiteral("I_GRD"));
+    const TTekstBO w = LiniaGrup(O.grupyParW.lista.klucze, QStringLiteral("I_GRW"));
+    TTekstBO oba;
+    Dolacz(oba, d);
+    Dolacz(oba, w);
+    oba.linie = QStringList{QStringLiteral(" AND ((poz.PRZEPLYW = 'D'") + d.linie.join(QLatin1Char(' ')) +
+                            QStringLiteral(") OR (poz.PRZEPLYW = 'W'") + w.linie.join(QLatin1Char(' ')) +
+                            QStringLiteral(")) ")};
+    Dolacz(warunki, oba);
+  } else if (G) {
     if (O.grupyParD.Aktywny()) Dolacz(warunki, LiniaGrup(O.grupyParD.lista.klucze, QStringLiteral("I_GRD")));
     if (O.grupyParW.Aktywny()) Dolacz(warunki, LiniaGrup(O.grupyParW.lista.klucze, QStringLiteral("I_GRW")));
   }

@@ -552,7 +552,7 @@ void TdtmBudzetO::OtworzPlanOrganu() {
     p.plan->setParam(QStringLiteral("ROK"), rok);
     p.plan->setParam(QStringLiteral("StatusU"), 9);
     p.plan->setParam(QStringLiteral("ID_UCHWALY"), uchwala(QStringLiteral("ID_UCHWALY")));
-    p.plan->setParam(QStringLiteral("DATA_U"), dataUod);
+    p.plan->setParam(QStringLiteral("DATA_U"), uchwala(QStringLiteral("DATA_U")));
     p.plan->setParam(QStringLiteral("KOLEJ_U"), uchwala(QStringLiteral("KOLEJ_U")));
     p.plan->open();
     p.ubr->close();
@@ -567,7 +567,6 @@ void TdtmBudzetO::OtworzPlanOrganu() {
 }
 
 void TdtmBudzetO::otworzSumy(const QVariantList& wybrane) {
-  (void)wybrane;
   // a paragraph of a group of the current part counts once however many such groups hold it
   const QString czescBiezaca = QStringLiteral(
       "SUM(CASE WHEN EXISTS (SELECT 1 FROM KX_GRUPY_PAR gp JOIN KX_S_GRUPY_PAR_X g ON g.ID_GRPAR = gp.ID_GRPAR\n"
@@ -579,21 +578,25 @@ void TdtmBudzetO::otworzSumy(const QVariantList& wybrane) {
   qryBOsumy.close();
   QVariantMap parametry{{QStringLiteral("DATAH"), uchwala(QStringLiteral("DATA_UOD"))}};
   if (planUchwaly()) {
+    parametry.insert(QStringLiteral("IDSPRAW_O"), qryBudzetO.isActive() && !qryBudzetO.isEmpty()
+                                                      ? qryBudzetO.fieldByName(QStringLiteral("IDSPRAW")).value()
+                                                      : QVariant(0));
     qryBOsumy.setSql(linieO({QStringLiteral("SELECT jb.TYP_JB, poz.PRZEPLYW, CAST('P' AS CHAR(1)) AS TYP, "
                                             "SUM(poz.WARTOSC) AS WARTOSC,"),
                              czescBiezaca, zrodlo,
                              QStringLiteral("WHERE bj.IDSPRAW IN (SELECT ID_BUD_J FROM KX_BUDZET_O_J WHERE IDSPRAW = "
                                             ":IDSPRAW_O)"),
                              QStringLiteral("GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")}));
-    parametry.insert(QStringLiteral("IDSPRAW_O"), qryBudzetO.isActive() && !qryBudzetO.isEmpty()
-                                                      ? qryBudzetO.fieldByName(QStringLiteral("IDSPRAW")).value()
-                                                      : QVariant(0));
   } else {
     const dmBudzetJdruk::TWarunekUchwal w = dmBudzetJdruk::WhereUchwalyPrzed(
         QStringLiteral("AND "), rdzenO().qryUchwaly, QStringLiteral("u"), QStringLiteral("bj"), false);
     qryBOsumy.setSql(linieO({QStringLiteral("SELECT jb.TYP_JB, poz.PRZEPLYW, CAST('Z' AS CHAR(1)) AS TYP, "
                                             "SUM(poz.WARTOSC) AS WARTOSC,"),
-                             czescBiezaca, zrodlo, QStringLiteral("WHERE bj.ID_UCHWALY = :ID_UCHWALY"),
+                             czescBiezaca, zrodlo,
+                             // the act's own versions: only those the plan counts, not the archived or
+                             // rejected ones beside them
+                             QStringLiteral("WHERE bj.ID_UCHWALY = :ID_UCHWALY AND ") +
+                                 WarunekListy(QStringLiteral("bj.IDSPRAW"), QStringLiteral("W"), int(wybrane.size())),
                              QStringLiteral("GROUP BY 1, 2, 3"), QStringLiteral("UNION ALL"),
                              QStringLiteral("SELECT jb.TYP_JB, poz.PRZEPLYW, CAST('P' AS CHAR(1)) AS TYP, "
                                             "SUM(poz.WARTOSC) AS WARTOSC,"),
@@ -603,6 +606,7 @@ void TdtmBudzetO::otworzSumy(const QVariantList& wybrane) {
     parametry.insert(w.parametry);
     parametry.insert(QStringLiteral("ID_UCHWALY"), uchwala(QStringLiteral("ID_UCHWALY")));
     parametry.insert(QStringLiteral("ROK"), uchwala(QStringLiteral("ROKB")).toString().trimmed());
+    for (int k = 0; k < wybrane.size(); ++k) parametry.insert(QStringLiteral("W%1").arg(k), wybrane[k]);
   }
   for (auto it = parametry.cbegin(); it != parametry.cend(); ++it) ustawO(qryBOsumy, it.key(), it.value());
   qryBOsumy.open();

@@ -130,6 +130,14 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   auto* uklad = new QVBoxLayout(this);
   pgCtrl0 = new QTabWidget(this);
   uklad->addWidget(pgCtrl0);
+  {
+    auto* dol = new QHBoxLayout;
+    dol->addStretch();
+    btnZamknij = przycisk(this, dol, QStringLiteral("&Zamknij"), "btnZamknij");
+    btnZamknij->setAutoDefault(false);
+    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    uklad->addLayout(dol);
+  }
 
   // ---- versions
   tabPlany = new QWidget;
@@ -276,9 +284,22 @@ TfrmBudzetO::TfrmBudzetO(QWidget* parent) : QDialog(parent) {
   GridPar = new gui::DbGrid(strona0);
   GridPar->setObjectName(QStringLiteral("GridPar"));
   GridPar->setReadOnly(true);
-  for (const char* pole : {"DZIAL", "ROZDZIAL", "PAR", "PAR4", "KOD_Z", "Plan", "Zwiekszenie", "Zmniejszenie", "Z_P",
-                           "PlanUb", "U_B", "PlanWyk", "Wyk_P", "PlanZm"})
-    GridPar->addColumn(QString::fromLatin1(pole));
+  {
+    // amounts 118 pixels wide, ratios 63
+    const struct {
+      const char* pole;
+      const char* tytul;
+      int szerokosc;
+    } kolumny[] = {{"DZIAL", "Dział", 50},           {"ROZDZIAL", "Rozdział", 65},
+                   {"PAR", "Paragraf", 65},          {"PAR4", "4 cyfra", 50},
+                   {"KOD_Z", "Zadanie", 110},        {"Plan", "Plan", 118},
+                   {"Zwiekszenie", "Zwiększenie", 118}, {"Zmniejszenie", "Zmniejszenie", 118},
+                   {"Z_P", "% zmian", 63},           {"PlanUb", "Plan ub. roku", 118},
+                   {"U_B", "% ub. roku", 63},        {"PlanWyk", "Przewidywane wykonanie", 118},
+                   {"Wyk_P", "% wykonania", 63},     {"PlanZm", "Plan po zmianach", 118}};
+    for (const auto& k : kolumny)
+      GridPar->addColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul), k.szerokosc);
+  }
   l0->addWidget(GridPar);
   GridPar->setCellStyle([this](db::Dataset&, const db::Field& f, int, gui::CellStyle& st) {
     if (FSzareKolumny.contains(f.name())) st.background = palette().color(QPalette::Button);
@@ -567,7 +588,8 @@ void TfrmBudzetO::FormShow() {
   FKorekta = typ.toString().trimmed() != QLatin1String("KX");
   FBudzetowa = !podtyp.isNull() && podtyp.toInt() == 0;
   const bool admin = administrator();
-  btnCofnij->setVisible(admin && !status.isNull() && (status.toInt() == 0 || status.toInt() == 9));
+  btnCofnij->setVisible(admin && dmMain::Uprawnienie(QStringLiteral("P_Oper")) == dmMain::DostepPelny && !status.isNull() &&
+                        (status.toInt() == 0 || status.toInt() == 9));
   gridWersje->setDataset(&M().qryBudzetO);
   gridPlanyJ->setDataset(&M().memPlanyJ);
   // the tick of a unit with a final version
@@ -709,7 +731,7 @@ void TfrmBudzetO::Weryfikacja() {
 
 void TfrmBudzetO::CofnijUchwalenie() {
   const int id = BiezacaWersja();
-  if (!id || !uchwalona()) return;
+  if (!id || !uchwalona() || !administrator()) return;
   if (gui::messageBox().show(QStringLiteral("Status \"uchwalona\" zostanie zniesiony!!!\nTa operacja jest niebezpieczna "
                                             "!!!\n\n\nCzy chcesz kontynuować ?"),
                              QStringLiteral("PYTANIE"), gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
@@ -809,6 +831,8 @@ void TfrmBudzetO::LiczPlanOrganu() {
     const int k = GridPar->columnOf(QString::fromLatin1(pole));
     if (k >= 0) GridPar->datasetModel()->column(k).visible = FKorekta;
   }
+  if (const int k = GridPar->columnOf(QStringLiteral("Plan")); k >= 0)
+    GridPar->datasetModel()->column(k).title = FKorekta ? QStringLiteral("Plan\n(po zmianach)") : QStringLiteral("Plan");
   GridPar->refreshColumns();
   UstawGrosze();
   UstawPoziom();

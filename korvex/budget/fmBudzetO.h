@@ -61,6 +61,7 @@ class TfrmBudzetO : public QDialog {
   QPushButton *btnZastosuj, *btnZastosujJ;
   // the final-version panel
   QPushButton* btnPokazWersje;
+  QPushButton* btnZamknij;
   QWidget* PanelVer;
   gui::DbGrid* RxDBGrid3;
   QPushButton* BitBtn4;

@@ -161,6 +161,8 @@ bool UsunWersje(db::Connection& db, int idSpraw) {
 }
 
 bool CofnijUchwalenie(db::Connection& db, int idSpraw) {
+  // the administrator word alone is no right: the users' administrator only
+  if (dmMain::Uprawnienie(QStringLiteral("P_Oper")) != dmMain::DostepPelny) return dmMain::OdmowaUprawnien();
   const TStanWersji s = stan(db, idSpraw);
   if (!s.jest || s.status != 9) return false;
   const QVariantMap p{{QStringLiteral("ID"), idSpraw}};

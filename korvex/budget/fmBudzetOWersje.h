@@ -52,7 +52,8 @@ bool Zatwierdz(db::Connection& db, int idSpraw);
 bool UsunWersje(db::Connection& db, int idSpraw);
 // "!": an adopted version becomes final again, its unit plans final, the schedules of every
 // unit-plan version of the act working, and the act open (STATUS and STATUS_H 1, approval
-// cleared). One transaction.
+// cleared). One transaction. Refused (shown, false) for a user without "P_Oper" with read and
+// write.
 bool CofnijUchwalenie(db::Connection& db, int idSpraw);
 
 }  // namespace fmBudzetO

@@ -115,6 +115,16 @@ TfrmUchwaly::TfrmUchwaly(int tryb, QWidget* parent) : QDialog(parent), Tryb(tryb
   pgc->addTab(shOpis, QStringLiteral("Opis"));
   pgc->addTab(shKolej, QStringLiteral("Kolejność"));
   glowny->addWidget(pgc);
+  {
+    auto* dol = new QHBoxLayout;
+    dol->addStretch();
+    btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
+    btnZamknij->setAutoDefault(false);
+    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    dol->addWidget(btnZamknij);
+    glowny->addLayout(dol);
+  }
   connect(pgc, &QTabWidget::currentChanged, this, [this](int s) { pgcChange(s); });
   grdUchwaly->installEventFilter(this);
   grdKolej->installEventFilter(this);

@@ -52,6 +52,7 @@ class TfrmUchwaly : public QDialog {
   gui::DbGrid* grdUchwaly = nullptr;
   TDBRichEdit* edUwagiL = nullptr;
   QPushButton* btnDelU = nullptr;
+  QPushButton* btnZamknij = nullptr;
   QPushButton* btnZatw = nullptr;
   QGroupBox* bandNewU = nullptr;
   QLabel* lblTypNew = nullptr;

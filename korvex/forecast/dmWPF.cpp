@@ -4,6 +4,8 @@
 #include "korvex/credits/Wejscia.h"
 #include "korvex/forecast/KwotyWPF.h"
 #include "korvex/forecast/WPFzapytanie.h"
+#include "korvex/forecast/fmWPFWersje.h"
+#include "korvex/shell/dmMain.h"
 #include "platform/db/Statement.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/sys/AppError.h"
@@ -91,6 +93,7 @@ void TdtmWPF::wczytajUchwale(int idUchwaly) {
 }
 
 void TdtmWPF::utworzModuly() {
+  prawoZmiany_ = fmWPF::PrawoZmianyWPF();
   if (typSpr_ == QLatin1String("PW"))
     FWykonanie = std::make_unique<TWPFwykonanieDanePW>(DB);
   else if (typSpr_ == QLatin1String("KW"))
@@ -126,7 +129,7 @@ TdtmWPF::~TdtmWPF() {
   }
 }
 
-bool TdtmWPF::JestRobocza() const { return status_ == 1 && !zatwierdzona_; }
+bool TdtmWPF::JestRobocza() const { return status_ == 1 && !zatwierdzona_ && prawoZmiany_; }
 
 // ------------------------------------------------------------------ opening
 
@@ -164,7 +167,9 @@ void TdtmWPF::DefinicjePrognozy() {
     FAutosumowanie.DodajPole(KwotyWPF::PoleRoku(rok));
     FInterpreter->DodajPole(KwotyWPF::PoleRoku(rok));
     if (rok > rokOd_) {
-      memWskazniki.addField(KwotyWPF::PoleRoku(rok), FieldType::Currency);
+      db::Field& w = memWskazniki.addField(KwotyWPF::PoleRoku(rok), FieldType::Currency);
+      w.setDisplayFormat(QStringLiteral(",0.00%"));
+      w.setEditFormat(QStringLiteral("#0.00"));
       memWskazniki.addField(KwotyWPF::PoleAtrybutu(rok), FieldType::Integer);
     }
   }
@@ -525,6 +530,7 @@ QString TdtmWPF::IdPozycjiAliasu(const QString& alias) {
 // ------------------------------------------------------------------ saving
 
 bool TdtmWPF::Zapisz(bool pokazBledy) {
+  if (!fmWPF::PrawoZmianyWPF()) return dmMain::OdmowaUprawnien();  // the right asked again: it may have been taken
   if (!JestRobocza()) return false;
   memPrognoza.checkBrowseMode();
   memWskazniki.checkBrowseMode();

@@ -42,7 +42,8 @@ class TdtmWPF {
   // unless statements fetched on opening changed amounts.
   void OtworzWersje();
   // Writes the switches, amounts, indicators, debt amount and execution values in one
-  // transaction. A version that is not working is never written (false). A failure rolls back,
+  // transaction. A version that is not working, or a user without the right to change the
+  // forecast (refusal shown), is never written (false). A failure rolls back,
   // keeps the tables and the modified flag, is shown when pokazBledy and raised.
   bool Zapisz(bool pokazBledy);
 
@@ -50,7 +51,8 @@ class TdtmWPF {
   int IdWersji() const { return FIdWczytanejWersji; }
   int RokOd() const { return rokOd_; }
   int RokDo() const { return rokDo_; }
-  bool JestRobocza() const;
+  bool JestRobocza() const;  // also: the user may change it
+  bool PrawoZmiany() const { return prawoZmiany_; }
   bool JestZmieniony() const { return FZmieniony || (FWykonanie && FWykonanie->JestZmieniony()); }
   void UstawZmieniony(bool flaga) { FZmieniony = flaga; }
   TWPFwykonanieDane& Wykonanie() { return *FWykonanie; }
@@ -148,6 +150,7 @@ class TdtmWPF {
   int rokOd_ = 0, rokDo_ = 0;
   int status_ = 0;
   bool zatwierdzona_ = false;
+  bool prawoZmiany_ = false;  // the logged user's right when the module was made
   int idUchwalyWersji_ = 0;
 
   // the forecast resolution

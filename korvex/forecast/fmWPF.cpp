@@ -434,13 +434,6 @@ TfrmWPF::TfrmWPF(TdtmWPF& dm, QWidget* parent) : QDialog(parent), dm_(dm), qryUw
 
   // ---- 4.-9.
   btnSQLE->setVisible(admin_);
-  int statusUchwaly = 0;
-  {
-    const QVariant s = DB.value(QStringLiteral("select STATUS from KX_UCHWALY_N where ID_UCHWALY = :U"),
-                                {{QStringLiteral("U"), dm_.IdUchwaly()}});
-    statusUchwaly = s.toInt();
-  }
-  Button3->setVisible(admin_ && (statusUchwaly == 0 || statusUchwaly == 9));
   PageControl1->setCurrentIndex(0);
   for (QWidget* w : std::initializer_list<QWidget*>{btnZapisz, pnlUstDruk, sbtnCopy, sbtnDrukuj, sbtnUstawWydruk})
     w->setVisible(false);
@@ -668,6 +661,9 @@ fmWPF::TStanWersjiWPF TfrmWPF::StanWersji() {
   s.US = us.toInt();
   s.A = DB.value(QStringLiteral("select count(1) from KX_WPF_PROG where ID_UCHWALY = :U and STATUS = 9"), u).toInt();
   s.Admin = admin_;
+  s.Zapis = fmWPF::PrawoZmianyWPF();
+  s.Zatwierdzanie = fmWPF::PrawoZatwierdzaniaWPF();
+  s.Operator = fmWPF::PrawoCofaniaWPF();
   return s;
 }
 
@@ -684,9 +680,12 @@ void TfrmWPF::UstawPrzyciski() {
   for (QWidget* w : std::initializer_list<QWidget*>{btnPobDane, btnWyliczProg, btnWskG, WskaznikiIndeksoweButton, lblZRoku,
                                                     cbRokPob, btnWartDom, lblOdRoku, cbRokAuto, lblWskDef, vedWskDef,
                                                     btnZapisz, edKwDlugu})
-    w->setEnabled(p.Zatwierdz);
+    w->setEnabled(p.Edycja);
   BandEditP->setEnabled(p.EdytujWPF);
-  BandNewP->setEnabled(s.A == 0);
+  BandNewP->setEnabled(s.A == 0 && s.Zapis);
+  SpeedButtonUwagiEdit->setEnabled(s.Zapis);
+  // the administrator word alone is no right: the users' administrator only
+  Button3->setVisible(admin_ && s.Operator && (s.US == 0 || s.US == 9));
   lblWersja->setText(s.V ? QStringLiteral("WPF: %1 %2").arg(tekstPola(dm_.qryProg, "NR"), tekstPola(dm_.qryProg, "C_STATUS"))
                          : QStringLiteral("WPF:"));
   UstawCofnijZatwierdzenie();
@@ -780,7 +779,7 @@ void TfrmWPF::BtArchiveClick() {
 }
 
 void TfrmWPF::CofnijZatwierdzenieButtonClick() {
-  if (!JestWersja()) return;
+  if (!JestWersja() || !admin_) return;
   if (gui::messageBox().show(QStringLiteral("Status \"zatwierdzona\" dla wybranej prognozy zostanie zniesiony!\r\nPrognoza "
                                             "otrzyma status \"otwarta\".\r\nCzy chcesz kontynuować ?"),
                              QString(), gui::MsgIcon::Question, gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
@@ -792,6 +791,7 @@ void TfrmWPF::CofnijZatwierdzenieButtonClick() {
 }
 
 void TfrmWPF::Button3Click() {
+  if (!admin_) return;
   if (gui::messageBox().show(QStringLiteral("Status \"uchwalona\" zostanie zniesiony!!!\nTa operacja jest niebezpieczna "
                                             "!!!\n\nCzy chcesz kontynuować ?"),
                              QString(), gui::MsgIcon::Question, gui::MsgButtons::YesNo) != gui::MsgButton::Yes)
@@ -1049,6 +1049,10 @@ void TfrmWPF::PodlaczInformacje(bool zrodlo) {
 
 void TfrmWPF::SpeedButtonUwagiEditClick() {
   if (!JestWersja()) return;
+  if (!fmWPF::PrawoZmianyWPF()) {
+    dmMain::OdmowaUprawnien();
+    return;
+  }
   const int id = IdWybranejWersji();
   qryUwagi.close();
   qryUwagi.setParam(QStringLiteral("ID"), id);

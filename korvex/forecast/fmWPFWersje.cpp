@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "common/Util.h"
+#include "common/PrawaKorvexa.h"
 #include "korvex/shell/dmMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -86,16 +87,30 @@ int przyjete(db::Connection& db, int idUchwaly) {
 
 }  // namespace
 
+bool PrawoZmianyWPF() {
+  return dmMain::Uprawnienie(QStringLiteral("WPF_p")) == dmMain::DostepTak &&
+         dmMain::Uprawnienie(QStringLiteral("P_Uchw")) == dmMain::DostepPelny;
+}
+
+bool PrawoZatwierdzaniaWPF() {
+  return dmMain::Uprawnienie(QStringLiteral("WPF_p")) == dmMain::DostepTak &&
+         dmMain::Uprawnienie(QStringLiteral("P_U1")) == dmMain::DostepTak;
+}
+
+bool PrawoCofaniaWPF() { return dmMain::Uprawnienie(QStringLiteral("P_Oper")) == dmMain::DostepPelny; }
+
 TPrzyciskiWPF PrzyciskiWPF(const TStanWersjiWPF& s) {
   TPrzyciskiWPF p;
   p.Strony = s.V;
-  p.Zatwierdz = s.V && s.S == 1 && !s.Z;
-  p.Weryfikuj = s.V && s.S == 1 && s.Z && !s.W;
-  p.Wlacz = s.A == 0 && s.U && s.V && s.US == 1 && s.S == 1 && s.W;
-  p.Usun = s.U && s.V && s.US == 1 && s.S == 9;
-  p.Odrzuc = s.V && s.S == 1;
-  p.EdytujWPF = p.Zatwierdz;
-  p.CofnijZatwierdzenie = s.Admin && s.US == 1 && s.V && s.S == 1 && s.Z && !s.W;
+  const bool z = s.Zatwierdzanie;
+  p.Zatwierdz = z && s.V && s.S == 1 && !s.Z;
+  p.Weryfikuj = z && s.V && s.S == 1 && s.Z && !s.W;
+  p.Wlacz = z && s.A == 0 && s.U && s.V && s.US == 1 && s.S == 1 && s.W;
+  p.Usun = z && s.U && s.V && s.US == 1 && s.S == 9;
+  p.Odrzuc = s.Zapis && s.V && s.S == 1;
+  p.Edycja = s.Zapis && s.V && s.S == 1 && !s.Z;
+  p.EdytujWPF = p.Edycja;
+  p.CofnijZatwierdzenie = s.Admin && s.Operator && s.US == 1 && s.V && s.S == 1 && s.Z && !s.W;
   return p;
 }
 
@@ -106,6 +121,10 @@ bool PokazWersje(const TFiltrWersjiWPF& f, int status, bool zatwierdzona, bool z
 }
 
 bool WykonajAkcje(db::Connection& db, int idWersji, TAkcjaWPF akcja, int uzytkownik) {
+  const bool prawo = akcja == TAkcjaWPF::CofnijZatwierdzenie                      ? PrawoCofaniaWPF()
+                     : akcja == TAkcjaWPF::Odrzuc || akcja == TAkcjaWPF::Archiwizuj ? PrawoZmianyWPF()
+                                                                                    : PrawoZatwierdzaniaWPF();
+  if (!prawo) return dmMain::OdmowaUprawnien();
   bool zmieniona = false;
   const bool ok = wJednejTransakcji(db, [&] {
     TWersja v = wersja(db, idWersji, false);
@@ -160,6 +179,7 @@ bool WykonajAkcje(db::Connection& db, int idWersji, TAkcjaWPF akcja, int uzytkow
 }
 
 bool CofnijUchwalenie(db::Connection& db, int idUchwaly) {
+  if (!PrawoCofaniaWPF()) return dmMain::OdmowaUprawnien();
   return wJednejTransakcji(db, [&] {
     zablokujUchwale(idUchwaly);
     const QVariantMap u{{QStringLiteral("U"), idUchwaly}};
@@ -177,6 +197,10 @@ bool CofnijUchwalenie(db::Connection& db, int idUchwaly) {
 
 int NowaWersja(db::Connection& db, int idUchwaly, const QString& nr, const QString& rokB, int rokOd, int rokDo,
                int uzytkownik) {
+  if (!PrawoZmianyWPF()) {
+    dmMain::OdmowaUprawnien();
+    throw SilentAbort();
+  }
   zablokujUchwale(idUchwaly);
   if (przyjete(db, idUchwaly) > 0)
     throw AppError(QStringLiteral("Uchwała ma już przyjętą prognozę - nowej prognozy nie można utworzyć."));
@@ -201,6 +225,7 @@ int NowaWersja(db::Connection& db, int idUchwaly, const QString& nr, const QStri
 }
 
 bool EdytujWersje(db::Connection& db, int idWersji, const QString& nr, int rokOd, int rokDo) {
+  if (!PrawoZmianyWPF()) return dmMain::OdmowaUprawnien();
   if (rokOd <= 0 || rokDo < rokOd) {
     gui::messageBox().show(QStringLiteral("Niepoprawny zakres lat prognozy."), QStringLiteral("BŁĄD"));
     return false;

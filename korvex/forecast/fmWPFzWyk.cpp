@@ -246,7 +246,7 @@ void TWPFzWykForm::UstawPrzyciski() {
   TfrmWPF::UstawPrzyciski();
   if (!WykonanieTabSheet) return;  // the base constructor's call
   PageControl1->setTabVisible(PageControl1->indexOf(WykonanieTabSheet), PageControl1->isTabVisible(PageControl1->indexOf(TabSheet1)));
-  const bool robocza = BtZatw->isEnabled();
+  const bool robocza = fmWPF::PrzyciskiWPF(StanWersji()).Edycja;
   for (QPushButton* b : {WykonaniePobierzDaneButton, ButtonKopiaWPFdlaNowegoRoku, ButtonKwotaDluguWykRecznie,
                          ButtonKwotaDluguRecznie, btnZbowiazanieWykonanie, brnZobowiazaniaWPF})
     b->setEnabled(robocza);
@@ -300,7 +300,7 @@ void TWPFzWykForm::UstawEdycjeWykonania() {
   TWPFwykonanieDane& w = dm_.Wykonanie();
   if (!w.MemTabela.isActive() || w.MemTabela.isEditing()) return;
   try {
-    if (!w.JestRobocza() || w.MemTabela.isEmpty() || tekstWiersza(w.MemTabela, "CZY_PUSTE_KWOTY") == QLatin1String("T")) {
+    if (!w.JestRobocza() || !dm_.PrawoZmiany() || w.MemTabela.isEmpty() || tekstWiersza(w.MemTabela, "CZY_PUSTE_KWOTY") == QLatin1String("T")) {
       UstawTylkoOdczytWykonania(true);
       return;
     }

@@ -76,6 +76,9 @@ QString KodWKatalogu(const QString& kod);
 // The access level to a function code of the rights catalogue. A code the catalogue does not
 // know gives no access, unless it is one of the codes that are always allowed.
 int Uprawnienie(const QString& kod, int konto = 0);
+// The refusal of a routine called without its right (the button may be stale, or the routine
+// called from elsewhere): the information "Brak uprawnień do wybranej opcji" shown, false returned.
+bool OdmowaUprawnien();
 // The access level to a budget unit: the better of the right to all units ("I_JB") and the
 // account's own right to that unit.
 int UprawnienieDoJednostki(int idJb, int konto = 0);

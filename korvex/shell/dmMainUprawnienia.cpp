@@ -9,6 +9,7 @@
 #include "korvex/shell/dtmMain.h"
 #include "korvex/shell/uMACAddress.h"
 #include "platform/db/Statement.h"
+#include "platform/gui/MessageBox.h"
 
 namespace dmMain {
 
@@ -81,6 +82,11 @@ int Uprawnienie(const QString& kod, int konto) {
   } catch (...) {
     Util::OznaczBlad(QStringLiteral("dmMain-Uprawnienie-P7W3"));
   }
+}
+
+bool OdmowaUprawnien() {
+  gui::messageBox().show(QStringLiteral("Brak uprawnień do wybranej opcji"), QStringLiteral("INFORMACJA"));
+  return false;
 }
 
 void WczytajUprawnieniaJednostek(int konto) {

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+
+#include "platform/gui/DateTyping.h"
 
 namespace gui {
 
@@ -14,6 +17,14 @@ bool installPolishTranslation(QApplication& app) {
   }
   QApplication::installTranslator(tr);
   return true;
+}
+
+void setPolishLocale() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+
+bool installPolishUi(QApplication& app) {
+  setPolishLocale();
+  installDateTyping(app);
+  return installPolishTranslation(app);
 }
 
 }  // namespace gui

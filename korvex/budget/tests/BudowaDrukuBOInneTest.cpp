@@ -29,6 +29,7 @@
 #include "korvex/shell/PodgladWydruku.h"
 #include "korvex/shell/Sesja.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/Export.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -720,6 +721,35 @@ TEST_F(DrukInne, ChangedPositionsPrintNoPlanBeforeTheCorrection) {
 
 // A sub-version no statement is defined for builds and opens nothing (its format is refused on
 // the page before a run can start).
+// Kind 12 by chosen groups with a revenue and an expense group: each row is matched by the groups
+// of its own flow, so both flows print. The PDF goes to KX_PDF_DIR when it is set.
+TEST_F(DrukInne, ChosenRevenueAndExpenseGroupsPrintBothFlows) {
+  TOpcjeDrukuBO o = opcje(12, QStringLiteral("gDxG"), 1);
+  o.grupyParD = wybor({903});
+  o.grupyParW = wybor({901});
+  TBudowaDrukuBO& r = buduj(o);
+  EXPECT_EQ(wiersze(otwarty(r.qryBOxGrP)), 4);  // 031 and 069 of DB00, 421 of A and of B in B000
+  EXPECT_EQ(sumyWedlug(r.qryBOxGrP, QStringLiteral("WARTOSC"), {QStringLiteral("PRZEPLYW")}),
+            (QMap<QString, double>{{QStringLiteral("D"), 5080}, {QStringLiteral("W"), 1200}}));
+  const report::PreparedReport w = wypelnij("BO/DochodyWydatkiGrupy", o, {QStringLiteral("frxDGrPar")});
+  const QStringList t = teksty(w);
+  for (const char* s : {"DB00 DB00", "B000 B000", "Razem Dochody", "Razem Wydatki", "5 000,00", "80,00", "1 000,00", "200,00"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.join(u'|').toStdString();
+  if (const QByteArray pdf = qgetenv("KX_PDF_DIR"); !pdf.isEmpty()) {
+    report::Report rap;
+    rap.load(kxtest::korvexSourceDir() + QStringLiteral("/reports/"), QStringLiteral("BO/DochodyWydatkiGrupy"));
+    run->Przypisz(rap);
+    for (auto it = run->Zbiory.begin(); it != run->Zbiory.end(); ++it)
+      if (it.value()->isActive()) rap.setDataset(it.key(), *it.value());
+    rap.setVariable(QStringLiteral("Korekta"), false);
+    rap.setVariable(QStringLiteral("TylkoZmiany"), false);
+    rap.setVariable(QStringLiteral("UkryjPozZerowe"), false);
+    rap.setVariable(QStringLiteral("PgFtNum_Start"), 1);
+    rap.setVariable(QStringLiteral("ParFRF"), o.param);
+    rap.exportTo(report::ExportFormat::Pdf, QString::fromLocal8Bit(pdf) + QStringLiteral("/rodzaj12.pdf"));
+  }
+}
+
 TEST_F(DrukInne, AnUndefinedSubVersionOpensNothing) {
   TOpcjeDrukuBO o = opcje(14, QStringLiteral("g"), 1);
   o.subVer = 5;

@@ -216,8 +216,8 @@ TEST_F(BudzetO, SumsPerUnitTypeCountAParagraphInTwoGroupsOnce) {
     const char* typ;
     double wartosc, wartoscB;
   };
-  // Z: every version of act 2 (250-500+1+1+40+5); P: the adopted plans of act 1
-  const Przypadek przypadki[] = {{"Z", -203, 297}, {"P", 1000 + 3 * 186, 1000}};
+  // Z: the marked version of act 2 (250-500), not its other versions; P: the adopted plans of act 1
+  const Przypadek przypadki[] = {{"Z", -250, 250}, {"P", 1000 + 3 * 186, 1000}};
   ASSERT_EQ(m.qryBOsumy.recordCount(), 2);
   for (const Przypadek& p : przypadki) {
     SCOPED_TRACE(p.typ);

@@ -182,6 +182,7 @@ TEST_F(WersjeO, ApproveArchiveAndDelete) {
 }
 
 TEST_F(WersjeO, UndoOfAnAdoptionReopensVersionPlansSchedulesAndAct) {
+  zalogujZPrawami({QStringLiteral("P_Oper")});
   sql(QStringLiteral("UPDATE KX_UCHWALY SET STATUS = 9, STATUS_H = 9, DATAZATW = '2024-03-02', ZATWOPER = 1 WHERE "
                      "ID_UCHWALY = 2"));
   sql(QStringLiteral("UPDATE KX_BUDZET_J SET STATUS = 9 WHERE IDSPRAW = :P"), {{QStringLiteral("P"), pa}});
@@ -202,6 +203,7 @@ TEST_F(WersjeO, UndoOfAnAdoptionReopensVersionPlansSchedulesAndAct) {
 
 // A failure in the database part-way through an action leaves every row as it was.
 TEST_F(WersjeO, FailureMidWayLeavesTheDatabaseUnchanged) {
+  zalogujZPrawami({QStringLiteral("P_Oper")});
   struct Przypadek {
     const char* opis;
     const char* wyzwalacz;  // fails the action's later statement

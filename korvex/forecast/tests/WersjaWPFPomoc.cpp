@@ -1,5 +1,7 @@
 #include "WersjaWPFPomoc.h"
 
+#include "common/dmUzytkownicy.h"
+#include "korvex/testing/UzytkownicyPomoc.h"
 #include "platform/db/Statement.h"
 
 namespace wpftest {
@@ -54,6 +56,9 @@ const Kolumna kKolumny[] = {
 
 void WersjaWPFTest::SetUp() {
   KorvexDbTest::SetUp();
+  sesja = std::make_unique<kxtest::SesjaTestu>();
+  zaloguj({QStringLiteral("WPF_p"), QStringLiteral("P_Uchw"), QStringLiteral("P_Oper")},
+          {QStringLiteral("P_Uchw"), QStringLiteral("P_U1"), QStringLiteral("P_Oper")});
   for (const char* t : {"KX_WPF_PROG_WART_WYK", "KX_WPF_PROG_WSK", "KX_WPF_PROG_WART", "KX_WPF_PROG_POZ", "KX_WPF_PROG",
                         "KX_WPF_SQL", "KX_S_WPF_KOLUM", "KX_S_WPF"})
     DB().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
@@ -96,6 +101,29 @@ void WersjaWPFTest::SetUp() {
                   {QStringLiteral("OP"), QLatin1String(k.opcjonalna)},
                   {QStringLiteral("K"), k.kolejnosc}});
   DB().commit();
+}
+
+void WersjaWPFTest::TearDown() {
+  sesja.reset();
+  KorvexDbTest::TearDown();
+}
+
+int WersjaWPFTest::zaloguj(const QStringList& odczyt, const QStringList& zapis) {
+  static int konta = 0;
+  const auto bity = [](const QStringList& kody) {
+    QByteArray b = uzyt::Bity({});
+    for (const QString& k : kody) dmUzytkownicy::UstawBit(b, uzyt::BitFunkcji(k), true);
+    return b;
+  };
+  uzyt::Konto k;
+  k.login = QStringLiteral("WPF%1").arg(++konta);
+  const int id = uzyt::DodajKonto(DB(), k);
+  uzyt::UstawPrawa(DB(), id, bity(odczyt), bity(zapis));
+  sesja->s().UserID = id;
+  dm().qryUserRights.close();
+  dm().qryUserRights.setParam(QStringLiteral("ID"), id);
+  dm().qryUserRights.open();
+  return id;
 }
 
 int WersjaWPFTest::uchwala(const QString& typ, const QDate& dataUod, const QString& rokB, int status) {

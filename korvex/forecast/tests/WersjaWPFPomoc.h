@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "korvex/testing/KorvexTestDatabase.h"
+#include "korvex/testing/SesjaTestu.h"
 #include "platform/sys/Currency.h"
 
 namespace wpftest {
@@ -16,6 +19,11 @@ Currency kwota(const char* tekst);
 class WersjaWPFTest : public kxtest::KorvexDbTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
+
+  // A new account logged in with the read bits of the codes of odczyt and the write bits of those
+  // of zapis; its key. SetUp logs in one with every right of the forecast and of the users.
+  int zaloguj(const QStringList& odczyt, const QStringList& zapis);
 
   // A forecast resolution and a working version 2025-2030 of it.
   int uchwala(const QString& typ, const QDate& dataUod, const QString& rokB = QStringLiteral("2025"), int status = 1);
@@ -33,6 +41,7 @@ class WersjaWPFTest : public kxtest::KorvexDbTest {
   int wersjaWzorcowa();
 
   int idUchwaly = 0;
+  std::unique_ptr<kxtest::SesjaTestu> sesja;
 };
 
 }  // namespace wpftest

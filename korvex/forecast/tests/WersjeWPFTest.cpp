@@ -37,7 +37,11 @@ TEST(PrzyciskiWPF, FollowStatusDatesAdoptedCountAndResolutionStatus) {
       {"archived", {true, 10, true, false, true, 1, 0, true}, {true, false, false, false, false, false, false, false}},
       {"rejected", {true, 11, false, false, true, 1, 0, false}, {true, false, false, false, false, false, false, false}},
   };
-  for (const Przypadek& p : przypadki) EXPECT_EQ(fmWPF::PrzyciskiWPF(p.s), p.p) << p.opis;
+  for (Przypadek p : przypadki) {
+    p.s.Zapis = p.s.Zatwierdzanie = p.s.Operator = true;  // the rights: PrawaWPFTest
+    p.p.Edycja = p.p.Zatwierdz;
+    EXPECT_EQ(fmWPF::PrzyciskiWPF(p.s), p.p) << p.opis;
+  }
 }
 
 TEST(PrzyciskiWPF, FilterBoxesShowAVersionWhenAnyCheckedBoxMatches) {

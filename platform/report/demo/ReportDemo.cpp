@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  gui::installPolishTranslation(app);
+  gui::installPolishUi(app);
   QString dir = QStringLiteral("reports");
   bool editor = false;
   for (int i = 1; i < argc; ++i) {
