@@ -164,6 +164,9 @@ TEST_F(OknoPlanuPrzed, ARequestChosenAfterOpeningTakesThePlanBeforeItsOwnDate) {
   EXPECT_EQ(pokazane(), QStringList{});
   EXPECT_FALSE(t.isEditing());
   EXPECT_EQ(pole(t, "PlanNowy"), Currency::fromInt(1000));
+  // the footers follow the posted row
+  EXPECT_EQ(o.dbgrBJPoz->footerText(o.dbgrBJPoz->columnOf(QStringLiteral("PlanNowy"))), QStringLiteral("1 000,00"));
+  EXPECT_EQ(o.dbgrBJPoz->footerText(o.dbgrBJPoz->columnOf(QStringLiteral("ZMIANA_M"))), QStringLiteral("4 000,00"));
 }
 
 TEST_F(OknoPlanuPrzed, ACorrectionShowsThePlanBeforeOfPositionsAndSourcesOfTheSecondUnit) {
