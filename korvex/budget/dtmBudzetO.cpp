@@ -166,7 +166,8 @@ void TdtmBudzetO::utworzZbiory() {
   memOJ_Sum.addField(QStringLiteral("ID_JB"), db::FieldType::Integer);
   memOJ_Sum.addField(QStringLiteral("KOD_JB"), db::FieldType::String, 15);
   memOJ_Sum.addField(QStringLiteral("Ostat"), db::FieldType::String, 1);
-  memOJ_Sum.addField(QStringLiteral("RobVer"), db::FieldType::String, 3);
+  // a version number of any size (a narrower field cut 1000 to "100")
+  memOJ_Sum.addField(QStringLiteral("RobVer"), db::FieldType::String, 11);
   memOJ_Sum.addIndex(QStringLiteral("idxKod"), QStringLiteral("KOD_JB"));
   memOJ_Sum.setIndexName(QStringLiteral("idxKod"));
 

@@ -337,6 +337,38 @@ TEST_F(MiernikiWymianaTest, FileOfAnotherFormatIsRefused) {
   }
 }
 
+// A goal code longer than its column is refused naming the field and its length, not cut to fit;
+// nothing of the file is written.
+TEST_F(MiernikiWymianaTest, ACodeLongerThanItsColumnRefusesTheImport) {
+  const QString plik = eksportuj();
+  jednostka(*B, 20, QStringLiteral("SP1"), QStringLiteral("111111111"), {});
+  QFile f(plik);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray b = f.readAll();
+  f.close();
+  const QByteArray bylo = "name=\"KOD_CELU\" size=\"2\">";
+  const qsizetype pole = b.indexOf(bylo);
+  ASSERT_GE(pole, 0);
+  b.replace(b.indexOf("C1", pole), 2, "CEL.2024." + QByteArray(31, 'x'));
+  b.replace(pole, bylo.size(), "name=\"KOD_CELU\" size=\"40\">");
+  QFile g(dir.filePath(QStringLiteral("dlugi.xml")));
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(b);
+  g.close();
+  const QStringList przed = kxtest::fingerprint(*B);
+  TdtmMiernikiEksportImport m(*B);
+  boxes.clear();
+  try {
+    m.ImportujBezDokumentu(g.fileName());
+    ADD_FAILURE() << "imported";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Tekst w polu 'KOD_CELU' jest za długi: pole mieści najwyżej 32 zn., "
+                                                     "a podano 40 zn.")))
+        << e.message().toStdString();
+  }
+  EXPECT_EQ(kxtest::fingerprint(*B), przed);
+}
+
 TEST_F(MiernikiWymianaTest, UnitsWithoutWriteRightAreNotWritten) {
   const QString plik = eksportuj();
   jednostka(*B, 20, QStringLiteral("SP1"), QStringLiteral("111111111"), {});

@@ -210,7 +210,10 @@ TEST_F(Units, RequiredFieldsAndConversionsAreChecked) {
   EXPECT_EQ(t.state(), db::DatasetState::Insert);
   EXPECT_THROW(t.fieldByName(QStringLiteral("ID")).setText(QStringLiteral("siedem")), DbError);
   EXPECT_EQ(t.fieldByName(QStringLiteral("ID")).asInteger(), 7);  // a refused value changes nothing
-  t.fieldByName(QStringLiteral("KOD")).setAsString(QStringLiteral("0123456789012345678"));
+  // a text longer than the field is refused, not cut
+  EXPECT_THROW(t.fieldByName(QStringLiteral("KOD")).setAsString(QStringLiteral("0123456789012345678")), DbError);
+  EXPECT_TRUE(t.fieldByName(QStringLiteral("KOD")).isNull());
+  t.fieldByName(QStringLiteral("KOD")).setAsString(QStringLiteral("012345678901234"));
   EXPECT_EQ(t.fieldByName(QStringLiteral("KOD")).asString().size(), 15);
   t.fieldByName(QStringLiteral("KWOTA")).setText(QStringLiteral("1 234,565"));
   EXPECT_EQ(t.fieldByName(QStringLiteral("KWOTA")).asCurrency(), Currency::fromRaw(12345650));

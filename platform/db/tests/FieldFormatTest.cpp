@@ -1,6 +1,7 @@
 // Number masks and the texts fields show and accept.
 #include <gtest/gtest.h>
 
+#include "platform/db/DbError.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/MemTable.h"
 
@@ -78,4 +79,54 @@ TEST(FieldText, DisplayAndEditTextsAndTypedText) {
   EXPECT_EQ(nazwa.displayText(), QStringLiteral("ALA"));
   EXPECT_EQ(nazwa.editText(), QStringLiteral("ala"));
   m.post();
+}
+
+// A text longer than its field is refused with the field's name and size, never cut; the field
+// keeps its value.
+TEST(FieldText, TextsLongerThanTheFieldAreRefusedNotCut) {
+  db::MemTable t;
+  t.setName(QStringLiteral("memCele"));
+  t.addField(QStringLiteral("KOD_CELU"), db::FieldType::String, 32).setDisplayLabel(QStringLiteral("Kod celu"));
+  t.addField(QStringLiteral("PAR4"), db::FieldType::String, 1);
+  t.addField(QStringLiteral("OPIS"), db::FieldType::Memo);
+  t.open();
+  t.append();
+  t.fieldByName(QStringLiteral("KOD_CELU")).setValue(QStringLiteral("przed"));
+  struct Case {
+    const char* pole;
+    QString tekst;
+    int podano;  // 0: accepted
+  } const cases[] = {
+      {"KOD_CELU", QString(32, QLatin1Char('x')), 0},
+      {"KOD_CELU", QString(32, QChar(u'ż')), 0},
+      {"KOD_CELU", QString(), 0},
+      {"KOD_CELU", QString(33, QLatin1Char('x')), 33},
+      {"KOD_CELU", QStringLiteral("CEL.2024.") + QString(31, QChar(u'ą')), 40},
+      {"PAR4", QStringLiteral("0"), 0},
+      {"PAR4", QStringLiteral("01"), 2},
+      {"OPIS", QString(100000, QLatin1Char('m')), 0},
+  };
+  for (const Case& c : cases) {
+    db::Field& f = t.fieldByName(QString::fromLatin1(c.pole));
+    const QVariant przed = f.value();
+    try {
+      f.setValue(c.tekst);
+      EXPECT_EQ(c.podano, 0) << c.pole << " " << qPrintable(c.tekst);
+      EXPECT_EQ(f.asString(), c.tekst);
+    } catch (const db::DbError& e) {
+      EXPECT_NE(c.podano, 0) << qPrintable(e.message());
+      EXPECT_EQ(e.message(), QStringLiteral("memCele: Tekst w polu '%1' jest za długi: pole mieści najwyżej %2 zn., a "
+                                            "podano %3 zn.")
+                                 .arg(f.displayLabel())
+                                 .arg(f.size())
+                                 .arg(c.podano));
+      EXPECT_EQ(f.value(), przed);
+    }
+  }
+  t.fieldByName(QStringLiteral("KOD_CELU")).setText(QStringLiteral("C1"));
+  t.post();
+  t.edit();
+  EXPECT_THROW(t.fieldByName(QStringLiteral("KOD_CELU")).setText(QString(40, QLatin1Char('k'))), db::DbError);
+  t.post();
+  EXPECT_EQ(t.fieldByName(QStringLiteral("KOD_CELU")).asString(), QStringLiteral("C1"));
 }
