@@ -9,6 +9,9 @@
 #include "korvex/shell/dtmMain.h"
 #include "korvex/testing/Zasiew.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Statement.h"
+#include "platform/sys/Currency.h"
 
 namespace bench {
 
@@ -79,6 +82,40 @@ inline int WersjaOrganuKorekty2024(db::Connection& c, const QString& warunek = {
             {{QStringLiteral("O"), o}});
   c.commit();
   return o;
+}
+
+// Rows of the positions page changed in memory as a user would: every tenth row from the first
+// gets a new increase; the keys of the changed rows come back for the raw statements.
+inline QVariantList ZmienCoDziesiatyWiersz(db::MemTable& t, int ile, int przebieg) {
+  QVariantList klucze;
+  t.first();
+  for (int n = 0; n < ile && !t.eof(); ++n) {
+    t.edit();
+    t.fieldByName(QStringLiteral("ZMIANA_P")).setAsCurrency(Currency::fromInt(10 + przebieg + n));
+    t.fieldByName(QStringLiteral("ZMIANA_M")).setAsCurrency(Currency());
+    t.post();
+    klucze << t.fieldByName(QStringLiteral("IDD_SRC")).value();
+    for (int k = 0; k < 9 && !t.eof(); ++k) t.next();
+  }
+  return klucze;
+}
+
+// The writes of a save of those rows as raw statements; the caller commits or rolls back.
+inline void ZapiszPozycjeSurowo(db::Connection& c, const QVariantList& klucze, int wersja, int przebieg) {
+  db::Statement s(c, QStringLiteral("UPDATE KX_BUDZET_J_POZ SET ID_ZADANIA=:Z, DZIAL=:DZ, ROZDZIAL=:RO, "
+                                    "PAR=:P, PAR4=:P4, ID_KONTR=0, ID_ZRFIN=0, STAT_KONTR='', WARTOSC=:W, "
+                                    "PRZEPLYW='W' WHERE IDD=:IDD AND IDSPRAW=:S"));
+  for (const QVariant& idd : klucze) {
+    s.setParams({{QStringLiteral("Z"), 0},
+                 {QStringLiteral("DZ"), QStringLiteral("600")},
+                 {QStringLiteral("RO"), QStringLiteral("60000")},
+                 {QStringLiteral("P"), QStringLiteral("400")},
+                 {QStringLiteral("P4"), QStringLiteral("0")},
+                 {QStringLiteral("W"), 10.0 + przebieg},
+                 {QStringLiteral("IDD"), idd},
+                 {QStringLiteral("S"), wersja}});
+    s.execute();
+  }
 }
 
 }  // namespace bench

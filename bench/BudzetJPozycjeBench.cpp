@@ -116,35 +116,12 @@ void pozycjeWersji(benchmark::State& state) {
         });
 
         // 200 rows changed in memory, then one save
-        db::MemTable& t = poz.memBudzet_J_POZ;
-        QVariantList klucze;
-        t.first();
-        for (int n = 0; n < kZmienione && !t.eof(); ++n) {
-          t.edit();
-          t.fieldByName(QStringLiteral("ZMIANA_P")).setAsCurrency(Currency::fromInt(10 + i + n));
-          t.fieldByName(QStringLiteral("ZMIANA_M")).setAsCurrency(Currency());
-          t.post();
-          klucze << t.fieldByName(QStringLiteral("IDD_SRC")).value();
-          for (int k = 0; k < 9 && !t.eof(); ++k) t.next();
-        }
+        const QVariantList klucze = bench::ZmienCoDziesiatyWiersz(poz.memBudzet_J_POZ, kZmienione, i);
         zapis += bench::Czas([&] {
           if (!poz.Zapisz()) state.SkipWithError("the save failed");
         });
         surowyZapis += bench::Czas([&] {
-          db::Statement s(dm.DB, QStringLiteral("UPDATE KX_BUDZET_J_POZ SET ID_ZADANIA=:Z, DZIAL=:DZ, ROZDZIAL=:RO, "
-                                                "PAR=:P, PAR4=:P4, ID_KONTR=0, ID_ZRFIN=0, STAT_KONTR='', WARTOSC=:W, "
-                                                "PRZEPLYW='W' WHERE IDD=:IDD AND IDSPRAW=:S"));
-          for (const QVariant& idd : klucze) {
-            s.setParams({{QStringLiteral("Z"), 0},
-                         {QStringLiteral("DZ"), QStringLiteral("600")},
-                         {QStringLiteral("RO"), QStringLiteral("60000")},
-                         {QStringLiteral("P"), QStringLiteral("400")},
-                         {QStringLiteral("P4"), QStringLiteral("0")},
-                         {QStringLiteral("W"), 10.0 + i},
-                         {QStringLiteral("IDD"), idd},
-                         {QStringLiteral("S"), wersja}});
-            s.execute();
-          }
+          bench::ZapiszPozycjeSurowo(dm.DB, klucze, wersja, i);
           dm.DB.rollback();  // the same writes, not kept
         });
       }

@@ -116,35 +116,12 @@ void oknoPozycji(benchmark::State& state) {
             benchmark::DoNotOptimize(suma);
           });
           // 200 rows changed on the page, then "Zapisz zmiany do bazy"
-          db::MemTable& t = o.Pozycje->memBudzet_J_POZ;
-          QVariantList klucze;
-          t.first();
-          for (int n = 0; n < kZmienione && !t.eof(); ++n) {
-            t.edit();
-            t.fieldByName(QStringLiteral("ZMIANA_P")).setAsCurrency(Currency::fromInt(10 + i + n));
-            t.fieldByName(QStringLiteral("ZMIANA_M")).setAsCurrency(Currency());
-            t.post();
-            klucze << t.fieldByName(QStringLiteral("IDD_SRC")).value();
-            for (int k = 0; k < 9 && !t.eof(); ++k) t.next();
-          }
+          const QVariantList klucze = bench::ZmienCoDziesiatyWiersz(o.Pozycje->memBudzet_J_POZ, kZmienione, i);
           zapis += bench::Czas([&] {
             if (!o.ZapiszPozycje()) state.SkipWithError("the save failed");
           });
           surowyZapis += bench::Czas([&] {
-            db::Statement s(dm.DB, QStringLiteral("UPDATE KX_BUDZET_J_POZ SET ID_ZADANIA=:Z, DZIAL=:DZ, ROZDZIAL=:RO, "
-                                                  "PAR=:P, PAR4=:P4, ID_KONTR=0, ID_ZRFIN=0, STAT_KONTR='', WARTOSC=:W, "
-                                                  "PRZEPLYW='W' WHERE IDD=:IDD AND IDSPRAW=:S"));
-            for (const QVariant& idd : klucze) {
-              s.setParams({{QStringLiteral("Z"), 0},
-                           {QStringLiteral("DZ"), QStringLiteral("600")},
-                           {QStringLiteral("RO"), QStringLiteral("60000")},
-                           {QStringLiteral("P"), QStringLiteral("400")},
-                           {QStringLiteral("P4"), QStringLiteral("0")},
-                           {QStringLiteral("W"), 10.0 + i},
-                           {QStringLiteral("IDD"), idd},
-                           {QStringLiteral("S"), wersja}});
-              s.execute();
-            }
+            bench::ZapiszPozycjeSurowo(dm.DB, klucze, wersja, i);
             dm.DB.commit();
           });
         }
