@@ -84,6 +84,23 @@ inline int WersjaOrganuKorekty2024(db::Connection& c, const QString& warunek = {
   return o;
 }
 
+// n expenditure lines of a version, spread over divisions, chapters and 20 paragraphs, with the
+// amount of line i; one prepared statement, as the bulk of a county's plan.
+template <typename Kwota>
+void PozycjeWydatkow(db::Connection& c, int idSpraw, int n, Kwota kwota) {
+  db::Statement pozycja(c, QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
+                                          "PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, :S, 0, "
+                                          ":DZ, :RO, :PAR, '0', :K, 'W', 0, 0, '')"));
+  for (int i = 0; i < n; ++i) {
+    pozycja.setParam(QStringLiteral("S"), idSpraw);
+    pozycja.setParam(QStringLiteral("DZ"), QString::number(600 + i / 200));
+    pozycja.setParam(QStringLiteral("RO"), QString::number(60000 + i / 20));
+    pozycja.setParam(QStringLiteral("PAR"), QString::number(400 + i % 20));
+    pozycja.setParam(QStringLiteral("K"), kwota(i));
+    pozycja.execute();
+  }
+}
+
 // Rows of the positions page changed in memory as a user would: every tenth row from the first
 // gets a new increase; the keys of the changed rows come back for the raw statements.
 inline QVariantList ZmienCoDziesiatyWiersz(db::MemTable& t, int ile, int przebieg) {

@@ -41,17 +41,7 @@ int zasiej(db::Connection& c) {
                         .nr = QStringLiteral("1/2024")})
                      .plan({.status = 1})
                      .idSpraw();
-  db::Statement pozycja(c, QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
-                                          "PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, :S, 0, "
-                                          ":DZ, :RO, :PAR, '0', :K, 'W', 0, 0, '')"));
-  for (int i = 0; i < kPozycje; ++i) {
-    pozycja.setParam(QStringLiteral("S"), id);
-    pozycja.setParam(QStringLiteral("DZ"), QString::number(600 + i / 200));
-    pozycja.setParam(QStringLiteral("RO"), QString::number(60000 + i / 20));
-    pozycja.setParam(QStringLiteral("PAR"), QString::number(400 + i % 20));
-    pozycja.setParam(QStringLiteral("K"), (i % 3 == 0 ? -1 : 1) * (1000.0 + i));
-    pozycja.execute();
-  }
+  bench::PozycjeWydatkow(c, id, kPozycje, [](int i) { return (i % 3 == 0 ? -1 : 1) * (1000.0 + i); });
   c.commit();
   return id;
 }

@@ -32,33 +32,15 @@ constexpr int kPowtorzenia = 5;
 // The budget act (adopted, the unit's adopted plan of every line) and its correction with the
 // unit's working version of the same 2,000 lines changed; the key of the working version.
 int zasiej(db::Connection& c) {
-  c.execute(QStringLiteral("INSERT INTO KX_LATA (ROKB) VALUES ('2024')"));
-  c.execute(QStringLiteral("UPDATE OR INSERT INTO KX_S_JB_TYPY (TYP_JB, NAZWA) VALUES ('U', 'Urząd') MATCHING (TYP_JB)"));
-  c.execute(QStringLiteral("INSERT INTO KX_S_JB (ID_JB, KOD_JB, TYP_JB, NAZWA, DPOCZ, DKON, ID_PARENT) VALUES (:ID, "
-                           "'UG', 'U', 'Urząd Gminy', '2001-01-01', '2080-12-31', 0)"),
-            {{QStringLiteral("ID"), kJednostka}});
-  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, "
-                           "NR_U) VALUES (1, '2024', 9, 'KX', 2, '2024-01-10', '2024-01-10', 1, '1/2024')"));
-  c.execute(QStringLiteral("INSERT INTO KX_UCHWALY (ID_UCHWALY, ROKB, STATUS, TYPSPR, PODTYP, DATA_U, DATA_UOD, KOLEJ_U, "
-                           "NR_U) VALUES (2, '2024', 1, 'KP', 2, '2024-03-01', '2024-03-02', 1, '2/2024')"));
-  int id = 0;
-  for (int u = 1; u <= 2; ++u) {
-    id = c.value(QStringLiteral("INSERT INTO KX_BUDZET_J (IDSPRAW, ID_JB, ROK, STATUS, WERSJA, ID_UCHWALY) VALUES (0, "
-                                ":JB, '2024', :S, 1, :U) RETURNING IDSPRAW"),
-                 {{QStringLiteral("JB"), kJednostka}, {QStringLiteral("S"), u == 1 ? 9 : 1}, {QStringLiteral("U"), u}})
-             .toInt();
-    db::Statement pozycja(c, QStringLiteral("INSERT INTO KX_BUDZET_J_POZ (IDD, IDSPRAW, ID_ZADANIA, DZIAL, ROZDZIAL, PAR, "
-                                            "PAR4, WARTOSC, PRZEPLYW, ID_ZRFIN, ID_KONTR, STAT_KONTR) VALUES (0, :S, 0, "
-                                            ":DZ, :RO, :PAR, '0', :K, 'W', 0, 0, '')"));
-    for (int i = 0; i < kPozycje; ++i) {
-      pozycja.setParam(QStringLiteral("S"), id);
-      pozycja.setParam(QStringLiteral("DZ"), QString::number(600 + i / 200));
-      pozycja.setParam(QStringLiteral("RO"), QString::number(60000 + i / 20));
-      pozycja.setParam(QStringLiteral("PAR"), QString::number(400 + i % 20));
-      pozycja.setParam(QStringLiteral("K"), u == 1 ? 100000.0 + i : (i % 3 == 0 ? -1 : 1) * (1000.0 + i));
-      pozycja.execute();
-    }
-  }
+  kxtest::Zasiew z = bench::UrzadGminy2024(c, kJednostka);
+  z.akt({.id = 1, .typ = QStringLiteral("KX"), .data = QDate(2024, 1, 10), .status = 9, .podtyp = 2, .kolej = 1,
+         .nr = QStringLiteral("1/2024")});
+  const int przyjety = z.plan({.status = 9}).idSpraw();
+  bench::PozycjeWydatkow(c, przyjety, kPozycje, [](int i) { return 100000.0 + i; });
+  z.akt({.id = 2, .typ = QStringLiteral("KP"), .data = QDate(2024, 3, 1), .status = 1, .podtyp = 2, .kolej = 1,
+         .nr = QStringLiteral("2/2024"), .dataUod = QDate(2024, 3, 2)});
+  const int id = z.plan({.status = 1}).idSpraw();
+  bench::PozycjeWydatkow(c, id, kPozycje, [](int i) { return (i % 3 == 0 ? -1 : 1) * (1000.0 + i); });
   c.commit();
   return id;
 }
